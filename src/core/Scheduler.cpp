@@ -1,0 +1,197 @@
+#include "core/Scheduler.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace {
+Scheduler *g_installed = nullptr;
+
+Scheduler *defaultScheduler()
+{
+    static RealScheduler *s = new RealScheduler; // lives for the process
+    return s;
+}
+} // namespace
+
+Scheduler::~Scheduler()
+{
+    for (auto it = m_watched.begin(); it != m_watched.end(); ++it)
+        QObject::disconnect(it.value());
+}
+
+Scheduler *Scheduler::instance()
+{
+    return g_installed ? g_installed : defaultScheduler();
+}
+
+void Scheduler::setInstance(Scheduler *s)
+{
+    g_installed = s;
+}
+
+Scheduler::TimerId Scheduler::arm(QObject *owner, qint64 delayMs, Callback fn, bool repeat)
+{
+    Q_ASSERT_X(owner, "Scheduler::arm", "every timer needs an owner");
+    if (!owner || !fn)
+        return 0;
+    if (delayMs < 0)
+        delayMs = 0;
+    Entry e;
+    e.owner = owner;
+    e.ownerKey = owner;
+    e.due = now() + delayMs;
+    e.period = repeat ? qMax<qint64>(1, delayMs) : 0;
+    e.seq = m_nextSeq++;
+    e.fn = std::move(fn);
+    const TimerId id = m_nextId++;
+    m_queue.emplace(Key{e.due, e.seq}, id);
+    m_timers.emplace(id, std::move(e));
+    watchOwner(owner);
+    scheduleWake();
+    return id;
+}
+
+void Scheduler::watchOwner(QObject *owner)
+{
+    if (m_watched.contains(owner))
+        return;
+    m_watched.insert(owner, QObject::connect(owner, &QObject::destroyed, [this, owner] {
+        m_watched.remove(owner);
+        cancelAll(owner);
+    }));
+}
+
+void Scheduler::cancel(TimerId id)
+{
+    auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return;
+    m_queue.erase(Key{it->second.due, it->second.seq});
+    m_timers.erase(it);
+}
+
+void Scheduler::cancelAll(QObject *owner)
+{
+    for (auto it = m_timers.begin(); it != m_timers.end();) {
+        if (it->second.ownerKey == owner) {
+            m_queue.erase(Key{it->second.due, it->second.seq});
+            it = m_timers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+qint64 Scheduler::nextDue() const
+{
+    return m_queue.empty() ? -1 : m_queue.begin()->first.due;
+}
+
+void Scheduler::fireDue(qint64 until)
+{
+    if (m_firing)
+        return; // a nested event loop: the outer pass goes on
+    m_firing = true;
+    while (!m_queue.empty() && m_queue.begin()->first.due <= until) {
+        const TimerId id = m_queue.begin()->second;
+        m_queue.erase(m_queue.begin());
+        auto it = m_timers.find(id);
+        if (it == m_timers.end())
+            continue;
+        Entry &e = it->second;
+        if (!e.owner) { // owner already gone
+            m_timers.erase(it);
+            continue;
+        }
+        Callback fn = e.fn;
+        if (e.period > 0) {
+            e.due += e.period;
+            e.seq = m_nextSeq++;
+            m_queue.emplace(Key{e.due, e.seq}, id);
+        } else {
+            m_timers.erase(it);
+        }
+        fn();
+    }
+    m_firing = false;
+    scheduleWake();
+}
+
+// --- RealScheduler ---------------------------------------------------------
+
+namespace {
+QElapsedTimer &wallClock()
+{
+    static QElapsedTimer t = [] { QElapsedTimer e; e.start(); return e; }();
+    return t;
+}
+} // namespace
+
+RealScheduler::RealScheduler()
+    : m_host(std::make_unique<QObject>())
+{
+    m_timer = new QTimer(m_host.get());
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_timer, &QTimer::timeout, m_host.get(), [this] { fireDue(now()); });
+}
+
+RealScheduler::~RealScheduler() = default;
+
+qint64 RealScheduler::now() const
+{
+    return wallClock().elapsed();
+}
+
+void RealScheduler::scheduleWake()
+{
+    const qint64 due = nextDue();
+    if (due < 0) {
+        m_timer->stop();
+        return;
+    }
+    const qint64 wait = qMax<qint64>(0, due - now());
+    if (!m_timer->isActive() || m_timer->remainingTime() > wait)
+        m_timer->start(int(qMin<qint64>(wait, std::numeric_limits<int>::max())));
+}
+
+// --- VirtualScheduler ------------------------------------------------------
+
+void VirtualScheduler::advance(qint64 ms)
+{
+    const qint64 target = m_now + qMax<qint64>(0, ms);
+    for (;;) {
+        const qint64 due = nextDue();
+        if (due < 0 || due > target)
+            break;
+        m_now = qMax(m_now, due);
+        fireDue(m_now);
+    }
+    m_now = target;
+}
+
+bool VirtualScheduler::runNext()
+{
+    const qint64 due = nextDue();
+    if (due < 0)
+        return false;
+    m_now = qMax(m_now, due);
+    fireDue(m_now);
+    return true;
+}
+
+int VirtualScheduler::runUntilIdle(qint64 maxMs)
+{
+    const qint64 limit = m_now + maxMs;
+    int fired = 0;
+    for (;;) {
+        const qint64 due = nextDue();
+        if (due < 0 || due > limit)
+            break;
+        m_now = qMax(m_now, due);
+        fireDue(m_now);
+        ++fired;
+    }
+    return fired;
+}

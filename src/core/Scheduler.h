@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QObject>
+#include <QHash>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QTimer;
+
+// The one place every one-shot or repeating timer of the app goes through.
+//
+// - Timers due at the same moment fire in the order they were armed.
+// - A 0 ms timer is still deferred: it never fires inside arm().
+// - Every timer belongs to an owner (a QObject); it is cancelled when the owner is
+//   destroyed, so nothing fires into a dead object. cancelAll(owner) drops them all.
+// - now() is the scheduler's clock in milliseconds; the tween clock reads it too.
+//
+// RealScheduler runs on one QTimer and the wall clock. VirtualScheduler's time only
+// moves when a test advances it, jumping straight to the next due timer, so a whole
+// match with its real delays runs at CPU speed.
+class Scheduler
+{
+public:
+    using TimerId = quint64;
+    using Callback = std::function<void()>;
+
+    virtual ~Scheduler();
+
+    // The scheduler in force (a RealScheduler unless one was installed).
+    static Scheduler *instance();
+    // Installs s (not owned) as the scheduler in force; nullptr restores the default.
+    static void setInstance(Scheduler *s);
+
+    // Shorthands on instance().
+    static TimerId after(QObject *owner, qint64 delayMs, Callback fn) { return instance()->arm(owner, delayMs, std::move(fn), false); }
+    static TimerId every(QObject *owner, qint64 periodMs, Callback fn) { return instance()->arm(owner, periodMs, std::move(fn), true); }
+    static void stop(TimerId id) { if (id) instance()->cancel(id); }
+    static qint64 nowMs() { return instance()->now(); }
+
+    // Arms a timer owned by owner (must not be null). A repeating timer fires every
+    // delayMs (at least 1 ms apart). Returns a non-zero id.
+    TimerId arm(QObject *owner, qint64 delayMs, Callback fn, bool repeat = false);
+    // Cancels one timer; unknown or already fired ids are ignored.
+    void cancel(TimerId id);
+    // Cancels every timer of owner.
+    void cancelAll(QObject *owner);
+    bool isArmed(TimerId id) const { return m_timers.count(id) != 0; }
+    int pendingCount() const { return int(m_timers.size()); }
+
+    virtual qint64 now() const = 0;
+
+protected:
+    struct Entry {
+        QPointer<QObject> owner;
+        QObject *ownerKey = nullptr;
+        qint64 due = 0;
+        qint64 period = 0;
+        quint64 seq = 0;
+        Callback fn;
+    };
+    // Runs every timer due at or before `until`, in (due, arm order) order.
+    void fireDue(qint64 until);
+    // Due time of the earliest timer, or -1 when none is armed.
+    qint64 nextDue() const;
+    virtual void scheduleWake() = 0;
+
+private:
+    struct Key {
+        qint64 due;
+        quint64 seq;
+        bool operator<(const Key &o) const { return due != o.due ? due < o.due : seq < o.seq; }
+    };
+    void watchOwner(QObject *owner);
+    std::map<TimerId, Entry> m_timers;
+    std::map<Key, TimerId> m_queue;
+    QHash<QObject *, QMetaObject::Connection> m_watched;
+    quint64 m_nextId = 1;
+    quint64 m_nextSeq = 1;
+    bool m_firing = false;
+};
+
+class RealScheduler : public Scheduler
+{
+public:
+    RealScheduler();
+    ~RealScheduler() override;
+    qint64 now() const override;
+
+protected:
+    void scheduleWake() override;
+
+private:
+    std::unique_ptr<QObject> m_host;
+    QTimer *m_timer = nullptr;
+};
+
+class VirtualScheduler : public Scheduler
+{
+public:
+    explicit VirtualScheduler(qint64 startMs = 0) : m_now(startMs) {}
+    qint64 now() const override { return m_now; }
+
+    // Moves time forward by ms, firing everything due on the way in order.
+    void advance(qint64 ms);
+    // Fires the earliest due timer (and any due with it), moving time to it.
+    // Returns false when nothing is armed.
+    bool runNext();
+    // Runs timers until none is armed or time has moved by maxMs; returns the
+    // number of timer firings.
+    int runUntilIdle(qint64 maxMs = 24LL * 3600 * 1000);
+
+protected:
+    void scheduleWake() override {}
+
+private:
+    qint64 m_now;
+};
+
+// Installs a VirtualScheduler for the lifetime of a test scope.
+class ScopedVirtualScheduler
+{
+public:
+    explicit ScopedVirtualScheduler(qint64 startMs = 0) : m_sched(startMs) { Scheduler::setInstance(&m_sched); }
+    ~ScopedVirtualScheduler() { Scheduler::setInstance(nullptr); }
+    VirtualScheduler *operator->() { return &m_sched; }
+    VirtualScheduler &get() { return m_sched; }
+
+private:
+    VirtualScheduler m_sched;
+};

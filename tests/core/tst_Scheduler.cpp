@@ -1,0 +1,101 @@
+#include <QtTest>
+
+#include "core/RandomSource.h"
+#include "core/Scheduler.h"
+
+class tst_Scheduler : public QObject
+{
+    Q_OBJECT
+private slots:
+    void equalDueTimesFireInArmOrder()
+    {
+        ScopedVirtualScheduler vs;
+        QObject owner;
+        QStringList order;
+        Scheduler::after(&owner, 100, [&] { order << "a"; });
+        Scheduler::after(&owner, 50, [&] { order << "b"; });
+        Scheduler::after(&owner, 100, [&] { order << "c"; });
+        Scheduler::after(&owner, 0, [&] { order << "zero"; });
+        QVERIFY(order.isEmpty()); // a 0 ms timer is deferred
+        vs->advance(99);
+        QCOMPARE(order, (QStringList{"zero", "b"}));
+        vs->advance(1);
+        QCOMPARE(order, (QStringList{"zero", "b", "a", "c"}));
+        QCOMPARE(vs->now(), 100);
+    }
+
+    void timersArmedWhileFiringKeepTheClock()
+    {
+        ScopedVirtualScheduler vs;
+        QObject owner;
+        QList<qint64> at;
+        Scheduler::after(&owner, 10, [&] {
+            at << vs->now();
+            Scheduler::after(&owner, 0, [&] { at << vs->now(); });
+            Scheduler::after(&owner, 5, [&] { at << vs->now(); });
+        });
+        vs->runUntilIdle();
+        QCOMPARE(at, (QList<qint64>{10, 10, 15}));
+    }
+
+    void ownerDeathAndCancelAll()
+    {
+        ScopedVirtualScheduler vs;
+        int fired = 0;
+        auto *dying = new QObject;
+        QObject keeper;
+        Scheduler::after(dying, 10, [&] { ++fired; });
+        Scheduler::every(dying, 5, [&] { ++fired; });
+        const auto kept = Scheduler::after(&keeper, 10, [&] { fired += 100; });
+        Scheduler::after(&keeper, 20, [&] { fired += 1000; });
+        delete dying;
+        vs->advance(10);
+        QCOMPARE(fired, 100);
+        QVERIFY(!vs->isArmed(kept));
+        Scheduler::instance()->cancelAll(&keeper);
+        vs->advance(100);
+        QCOMPARE(fired, 100);
+        QCOMPARE(vs->pendingCount(), 0);
+    }
+
+    void repeatingTimerAndCancelFromInside()
+    {
+        ScopedVirtualScheduler vs;
+        QObject owner;
+        int ticks = 0;
+        Scheduler::TimerId id = 0;
+        id = Scheduler::every(&owner, 1000, [&] {
+            if (++ticks == 3)
+                Scheduler::stop(id);
+        });
+        vs->advance(10000);
+        QCOMPARE(ticks, 3);
+    }
+
+    void realSchedulerDefersZero()
+    {
+        QObject owner;
+        bool fired = false;
+        Scheduler::after(&owner, 0, [&] { fired = true; });
+        QVERIFY(!fired);
+        QTRY_VERIFY_WITH_TIMEOUT(fired, 2000);
+    }
+
+    void randomSourceIsSeedableAndInRange()
+    {
+        RandomSource::seed(42);
+        QList<double> a;
+        for (int i = 0; i < 1000; ++i) {
+            const double v = RandomSource::next();
+            QVERIFY(v >= 0.0 && v < 1.0);
+            a << v;
+        }
+        RandomSource::seed(42);
+        for (int i = 0; i < 1000; ++i)
+            QCOMPARE(RandomSource::next(), a[i]);
+        QCOMPARE(RandomSource::nextInt(0), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Scheduler)
+#include "tst_Scheduler.moc"
