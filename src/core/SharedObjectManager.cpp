@@ -1,0 +1,176 @@
+#include "core/SharedObjectManager.h"
+
+#include "core/Settings.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+constexpr quint32 kMagic = 0x4C505354; // "LPST"
+constexpr quint32 kVersion = 1;
+constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
+
+void syncDirectory(const QString &dir)
+{
+#ifdef Q_OS_UNIX
+    // Makes the rename itself durable.
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(dir);
+#endif
+}
+} // namespace
+
+struct SharedObjectManager::State {
+    QString folder;
+    QString path;
+    QVariantMap data;
+    bool open = false;
+    bool warnedClosed = false;
+};
+
+SharedObjectManager::State &SharedObjectManager::state()
+{
+    static State s;
+    return s;
+}
+
+void SharedObjectManager::setup()
+{
+    setup(Settings::storeDir());
+}
+
+void SharedObjectManager::setup(const QString &folder)
+{
+    State &s = state();
+    s = State();
+    s.folder = folder;
+    s.path = QDir(folder).filePath(SHARED_OBJECT_NAME + QStringLiteral(".store"));
+    s.open = true;
+    if (!QDir().mkpath(folder))
+        qWarning().noquote() << "store: cannot create the folder" << folder;
+    if (!QFileInfo::exists(s.path))
+        return;
+    QString why;
+    QVariantMap loaded;
+    if (load(s.path, loaded, why)) {
+        s.data = loaded;
+        return;
+    }
+    qWarning().noquote() << "store: cannot read" << s.path << "(" + why + "); it is kept aside and an empty store is used";
+    keepAside(s.path);
+}
+
+bool SharedObjectManager::load(const QString &path, QVariantMap &out, QString &why)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        why = f.errorString();
+        return false;
+    }
+    QDataStream in(&f);
+    in.setVersion(kStreamVersion);
+    quint32 magic = 0, version = 0;
+    in >> magic >> version;
+    if (in.status() != QDataStream::Ok || magic != kMagic) {
+        why = QStringLiteral("not a store file");
+        return false;
+    }
+    if (version != kVersion) {
+        why = QStringLiteral("unknown store version %1").arg(version);
+        return false;
+    }
+    QVariantMap map;
+    in >> map;
+    if (in.status() != QDataStream::Ok) {
+        why = QStringLiteral("damaged store file");
+        return false;
+    }
+    if (!in.atEnd()) {
+        why = QStringLiteral("trailing bytes after the store");
+        return false;
+    }
+    out = map;
+    return true;
+}
+
+void SharedObjectManager::keepAside(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    QString aside = path + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 1; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path, aside))
+        qWarning().noquote() << "store: cannot move the unreadable store aside to" << aside;
+}
+
+QVariant SharedObjectManager::getData(const QString &key)
+{
+    return state().data.value(key);
+}
+
+void SharedObjectManager::setData(const QString &key, const QVariant &value)
+{
+    state().data.insert(key, value);
+    save();
+}
+
+bool SharedObjectManager::save()
+{
+    State &s = state();
+    if (!s.open) {
+        if (!s.warnedClosed)
+            qWarning() << "store: written before setup(); the values stay in memory only";
+        s.warnedClosed = true;
+        return false;
+    }
+    QDir().mkpath(s.folder);
+    QSaveFile f(s.path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << "store: cannot write" << s.path << ":" << f.errorString();
+        return false;
+    }
+    QDataStream out(&f);
+    out.setVersion(kStreamVersion);
+    out << kMagic << kVersion << s.data;
+    if (out.status() != QDataStream::Ok) {
+        f.cancelWriting();
+        qWarning().noquote() << "store: cannot write" << s.path << ": the values cannot be encoded";
+        return false;
+    }
+    if (!f.commit()) {
+        qWarning().noquote() << "store: cannot write" << s.path << ":" << f.errorString();
+        return false;
+    }
+    syncDirectory(s.folder);
+    return true;
+}
+
+QString SharedObjectManager::filePath()
+{
+    return state().path;
+}
+
+QVariantMap SharedObjectManager::allData()
+{
+    return state().data;
+}
+
+void SharedObjectManager::close()
+{
+    state() = State();
+}

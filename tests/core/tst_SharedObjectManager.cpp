@@ -1,0 +1,137 @@
+#include "core/SharedObjectManager.h"
+
+#include <QtTest>
+
+class tst_SharedObjectManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dir.reset(new QTemporaryDir);
+        QVERIFY(m_dir->isValid());
+    }
+    void cleanup() { SharedObjectManager::close(); }
+
+    void freshStoreIsEmpty()
+    {
+        SharedObjectManager::setup(m_dir->path());
+        QVERIFY(!SharedObjectManager::getData(SharedObjectManager::SHARED_SITE_USER).isValid());
+        QVERIFY(SharedObjectManager::allData().isEmpty());
+    }
+
+    void typesSurviveReopen_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("false") << QVariant(false);
+        QTest::newRow("true") << QVariant(true);
+        QTest::newRow("int 0") << QVariant(0);
+        QTest::newRow("int") << QVariant(-42);
+        QTest::newRow("real") << QVariant(1.5e12 + 0.25);
+        QTest::newRow("text") << QVariant(QStringLiteral("número"));
+        QTest::newRow("empty text") << QVariant(QString(""));
+        QTest::newRow("date") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 14, 15, 16), Qt::UTC));
+        QTest::newRow("array") << QVariant(QVariantList{QStringLiteral("ana"), 3, true});
+        QTest::newRow("map") << QVariant(QVariantMap{{QStringLiteral("http://x/img.png"), 2},
+                                                     {QStringLiteral("nested"), QVariantMap{{QStringLiteral("a"), 1.25}}}});
+    }
+    void typesSurviveReopen()
+    {
+        QFETCH(QVariant, value);
+        SharedObjectManager::setup(m_dir->path());
+        SharedObjectManager::setData(QStringLiteral("k"), value);
+        SharedObjectManager::close();
+
+        SharedObjectManager::setup(m_dir->path());
+        const QVariant back = SharedObjectManager::getData(QStringLiteral("k"));
+        QCOMPARE(back.typeId(), value.typeId());
+        QCOMPARE(back, value);
+    }
+
+    void everyWriteIsOnDisk()
+    {
+        SharedObjectManager::setup(m_dir->path());
+        SharedObjectManager::setData(SharedObjectManager::SHARED_SOUND_SETTINGS, true);
+        SharedObjectManager::setData(SharedObjectManager::SHARED_CARDS_SPEED, 2);
+        // Read the file as another process would, without closing the store first.
+        const QByteArray onDisk = [&] {
+            QFile f(SharedObjectManager::filePath());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QTemporaryDir copy;
+        QFile out(copy.filePath(SharedObjectManager::SHARED_OBJECT_NAME + QStringLiteral(".store")));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(onDisk);
+        out.close();
+        SharedObjectManager::setup(copy.path());
+        QCOMPARE(SharedObjectManager::getData(SharedObjectManager::SHARED_SOUND_SETTINGS), QVariant(true));
+        QCOMPARE(SharedObjectManager::getData(SharedObjectManager::SHARED_CARDS_SPEED), QVariant(2));
+        // No temporary file is left behind.
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 1);
+    }
+
+    void unreadableFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("foreign") << QByteArray("[General]\nsoundSettings=true\n");
+        QTest::newRow("empty") << QByteArray();
+        QByteArray truncated;
+        {
+            QTemporaryDir d;
+            SharedObjectManager::setup(d.path());
+            SharedObjectManager::setData(QStringLiteral("a"), QStringLiteral("a long enough text value"));
+            QFile f(SharedObjectManager::filePath());
+            if (f.open(QIODevice::ReadOnly))
+                truncated = f.readAll();
+            SharedObjectManager::close();
+        }
+        truncated.chop(5);
+        QTest::newRow("truncated") << truncated;
+    }
+    void unreadableFileIsKeptAside()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = m_dir->filePath(SharedObjectManager::SHARED_OBJECT_NAME + QStringLiteral(".store"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot read .*kept aside"));
+        SharedObjectManager::setup(m_dir->path());
+        QVERIFY(SharedObjectManager::allData().isEmpty());
+
+        const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral("*.unreadable-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QFile kept(m_dir->filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+
+        // The store works again from empty.
+        SharedObjectManager::setData(QStringLiteral("x"), 1);
+        SharedObjectManager::close();
+        SharedObjectManager::setup(m_dir->path());
+        QCOMPARE(SharedObjectManager::getData(QStringLiteral("x")), QVariant(1));
+    }
+
+    void failedWriteIsLoggedAndKeptInMemory()
+    {
+        // The store's folder is taken by a plain file, so nothing can be written there.
+        const QString blocked = m_dir->filePath(QStringLiteral("blocked"));
+        {
+            QFile f(blocked);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot create the folder"));
+        SharedObjectManager::setup(blocked);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write"));
+        SharedObjectManager::setData(QStringLiteral("autoLogin"), true);
+        QCOMPARE(SharedObjectManager::getData(QStringLiteral("autoLogin")), QVariant(true));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_GUILESS_MAIN(tst_SharedObjectManager)
+#include "tst_SharedObjectManager.moc"
