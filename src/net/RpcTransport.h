@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+
+// Status of a real-time connection, told apart by role.
+enum class NetStatus {
+    ConnectSuccess,
+    Rejected,
+    Closed,
+    Failed,
+    InvalidApp,
+    NetworkChange,
+    AppShutdown,
+    Other,
+};
+
+QString netStatusName(NetStatus s);
+
+// The real-time RPC link under a game or chat connection: connect with arguments, calls
+// with or without a reply handler, calls of the server on the client, status by role.
+// RtmpRpcTransport is the one the app uses; tests may put their own in its place.
+class RpcTransport : public QObject
+{
+    Q_OBJECT
+public:
+    // All values of a reply, in order (the command object left out).
+    using ResultFn = std::function<void(const QVariantList &values)>;
+    // The error answer of the server (its information record).
+    using ErrorFn = std::function<void(const QVariant &info)>;
+    // A call of the server on the client: method name and arguments.
+    using ClientCallFn = std::function<void(const QString &name, const QVariantList &args)>;
+
+    explicit RpcTransport(QObject *parent = nullptr) : QObject(parent) {}
+    ~RpcTransport() override = default;
+
+    virtual void connectTo(const QString &url, const QVariantList &args) = 0;
+    // A call that expects a reply: onResult or onError runs once, later.
+    virtual void callWithReply(const QString &command, ResultFn onResult, ErrorFn onError, const QVariantList &args) = 0;
+    // A call sent without a reply handler (the server sends no answer).
+    virtual void callNoReply(const QString &command, const QVariantList &args) = 0;
+    virtual void close() = 0;
+    virtual bool isConnected() const = 0;
+    virtual QString uri() const = 0;
+
+    void setClient(ClientCallFn fn) { m_client = std::move(fn); }
+
+    // Makes the transport of a new connection; tests replace it. Returns the previous one.
+    using Factory = std::function<RpcTransport *(QObject *parent)>;
+    static Factory setFactory(Factory f);
+    static RpcTransport *create(QObject *parent);
+    // The app's own transport (RTMP with AMF0 objects).
+    static RpcTransport *createDefault(QObject *parent);
+
+signals:
+    void status(NetStatus role, const QVariantMap &info);
+
+protected:
+    void deliverClientCall(const QString &name, const QVariantList &args)
+    {
+        if (m_client)
+            m_client(name, args);
+    }
+
+private:
+    ClientCallFn m_client;
+};

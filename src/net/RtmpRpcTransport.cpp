@@ -1,0 +1,6 @@
+#include "net/RpcTransport.h"
+
+RpcTransport *RpcTransport::createDefault(QObject *)
+{
+    return nullptr;
+}
