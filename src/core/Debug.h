@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <type_traits>
+
+// The app's numbered in-memory log.
+//
+// Every line goes to the developer trace (qDebug) as "<n> <text>" and is appended,
+// with a line feed, to traces(), which holds the whole log of the run (no limit; the
+// hidden log gesture copies it to the clipboard). The counter starts at 0.
+//
+// Never pass a password or an access token to print().
+//
+// Cards: core cannot see the card interface of the rule layer, so printCards() takes
+// any list of cards that answer getAsString() (objects, raw or smart pointers), or
+// the card codes themselves as a QStringList.
+class Debug
+{
+public:
+    Debug() = delete;
+
+    // Logs str; sender only names the caller and is not written.
+    static void print(const QString &str, const QString &sender = QStringLiteral("default"));
+
+    // Logs "Card = " followed by "<code>, " for every card, in order.
+    static void printCards(const QStringList &cardCodes);
+    template <typename CardList>
+        requires(!std::is_convertible_v<const CardList &, QStringList>)
+    static void printCards(const CardList &auxCards)
+    {
+        QStringList codes;
+        for (const auto &card : auxCards)
+            codes << codeOf(card);
+        printCards(codes);
+    }
+
+    // Shows the "Log" notice and puts the whole log on the system clipboard.
+    // Defined by the UI layer (it needs the clipboard and the popups).
+    static void copyTraces();
+
+    // The whole log of the run.
+    static const QString &traces();
+    // Lines written so far (the number the next line gets).
+    static qint64 lineCount();
+
+private:
+    template <typename C>
+    static QString codeOf(const C &card)
+    {
+        if constexpr (requires { card->getAsString(); })
+            return card ? QString(card->getAsString()) : QStringLiteral("null");
+        else
+            return QString(card.getAsString());
+    }
+};
