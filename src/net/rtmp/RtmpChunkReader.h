@@ -1,0 +1,60 @@
+#pragma once
+
+#include "net/rtmp/RtmpMessage.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <vector>
+
+// Reassembles RTMP messages from the chunk stream of a peer.
+//
+// Bytes may arrive split anywhere; a chunk is taken only once all of it is there.
+// The reader applies the peer's Set Chunk Size and Abort itself (they change how the
+// following chunks are cut) and hands every other message on. Everything read is
+// checked: a chunk size of 0 or 2^31 and above, a stream continued before it began, a
+// new message header in the middle of a message, a message longer than
+// maxMessageLength or more than maxPendingBytes held in unfinished messages end the
+// stream with error(); after an error the reader takes nothing more.
+class RtmpChunkReader
+{
+public:
+    static constexpr quint32 defaultChunkSize = 128;
+    static constexpr quint32 maxMessageLength = 4u * 1024 * 1024;
+    static constexpr qsizetype maxPendingBytes = 8 * 1024 * 1024;
+
+    // Takes bytes; appends each message completed by them to out. False on a
+    // protocol error (messages completed before it are still in out).
+    bool feed(const QByteArray &bytes, std::vector<RtmpMessage> &out);
+
+    quint32 chunkSize() const { return m_chunkSize; }
+    bool failed() const { return !m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    // Bytes waiting for the rest of their chunk.
+    qsizetype buffered() const { return m_buffer.size() - m_pos; }
+
+private:
+    struct Stream {
+        bool started = false;
+        bool extended = false; // last header carried an extended timestamp
+        quint32 timestamp = 0;
+        quint32 delta = 0;
+        quint32 length = 0;
+        quint8 type = 0;
+        quint32 streamId = 0;
+        QByteArray partial;
+        bool inMessage = false;
+    };
+    // 1: one chunk taken, 0: need more bytes, -1: error.
+    int takeChunk(std::vector<RtmpMessage> &out);
+    bool fail(const QString &why);
+    int failChunk(const QString &why);
+    bool applyControl(const RtmpMessage &m);
+
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    quint32 m_chunkSize = defaultChunkSize;
+    QHash<quint32, Stream> m_streams;
+    qsizetype m_pending = 0;
+    QString m_error;
+};

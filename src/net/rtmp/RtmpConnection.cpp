@@ -1,0 +1,376 @@
+#include "net/rtmp/RtmpConnection.h"
+
+#include "core/Scheduler.h"
+#include "net/rtmp/RtmpCommand.h"
+#include "net/rtmp/RtmpProtocol.h"
+
+#include <QDebug>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <cmath>
+
+namespace {
+constexpr quint32 kOutgoingChunkSize = 4096;
+
+struct CodeRole {
+    const char *code;
+    RtmpConnection::Role role;
+};
+constexpr CodeRole kCodes[] = {
+    {"NetConnection.Connect.Success", RtmpConnection::Role::ConnectSuccess},
+    {"NetConnection.Connect.Rejected", RtmpConnection::Role::Rejected},
+    {"NetConnection.Connect.Closed", RtmpConnection::Role::Closed},
+    {"NetConnection.Connect.Failed", RtmpConnection::Role::Failed},
+    {"NetConnection.Connect.InvalidApp", RtmpConnection::Role::InvalidApp},
+    {"NetConnection.Connect.NetworkChange", RtmpConnection::Role::NetworkChange},
+    {"NetConnection.Connect.AppShutdown", RtmpConnection::Role::AppShutdown},
+};
+
+RtmpConnection::Status statusOf(RtmpConnection::Role role, const QString &description)
+{
+    RtmpConnection::Status st;
+    st.role = role;
+    st.code = RtmpConnection::codeForRole(role);
+    st.level = role == RtmpConnection::Role::ConnectSuccess || role == RtmpConnection::Role::Closed
+                   ? QStringLiteral("status") : QStringLiteral("error");
+    st.description = description;
+    st.info = {{QStringLiteral("code"), st.code},
+               {QStringLiteral("level"), st.level},
+               {QStringLiteral("description"), st.description}};
+    return st;
+}
+
+RtmpConnection::Status statusFromInfo(const QVariant &infoValue)
+{
+    RtmpConnection::Status st;
+    st.info = infoValue.toMap();
+    st.code = st.info.value(QStringLiteral("code")).toString();
+    st.level = st.info.value(QStringLiteral("level")).toString();
+    st.description = st.info.value(QStringLiteral("description")).toString();
+    st.application = st.info.value(QStringLiteral("application"));
+    st.role = RtmpConnection::roleForCode(st.code);
+    return st;
+}
+
+quint64 txKey(double id)
+{
+    return quint64(id);
+}
+}
+
+RtmpConnection::RtmpConnection(QObject *parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<RtmpConnection::Status>();
+}
+
+RtmpConnection::~RtmpConnection()
+{
+    m_protocol.reset();
+    if (m_socket) {
+        // The socket may be the sender of the signal we are being deleted in.
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->setParent(nullptr);
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
+}
+
+RtmpConnection::Role RtmpConnection::roleForCode(const QString &code)
+{
+    for (const CodeRole &c : kCodes) {
+        if (code == QLatin1String(c.code))
+            return c.role;
+    }
+    return Role::Other;
+}
+
+QString RtmpConnection::codeForRole(Role role)
+{
+    for (const CodeRole &c : kCodes) {
+        if (c.role == role)
+            return QString::fromLatin1(c.code);
+    }
+    return {};
+}
+
+void RtmpConnection::connect(const QString &url, const QVariantList &args)
+{
+    if (m_state != State::Idle) {
+        qWarning().noquote() << "RtmpConnection: connect ignored, the connection is already in use";
+        return;
+    }
+    m_url = url;
+    m_connectArgs = args;
+    m_parsedUrl = QUrl(url);
+    m_state = State::Connecting;
+    const QString scheme = m_parsedUrl.scheme().toLower();
+    if (!m_parsedUrl.isValid() || m_parsedUrl.host().isEmpty() || (scheme != QLatin1String("rtmp") && scheme != QLatin1String("rtmps"))) {
+        finishFailed(QStringLiteral("not an rtmp address: %1").arg(url));
+        return;
+    }
+    const bool tls = scheme == QLatin1String("rtmps");
+    const quint16 port = quint16(m_parsedUrl.port(tls ? 443 : 1935));
+
+    m_protocol = std::make_unique<RtmpProtocol>(RtmpProtocol::Role::Client);
+    m_protocol->onSend = [this](const QByteArray &bytes) {
+        if (m_socket)
+            m_socket->write(bytes);
+    };
+    m_protocol->onHandshakeDone = [this]() {
+        if (m_state != State::Connecting)
+            return;
+        m_protocol->setOutgoingChunkSize(kOutgoingChunkSize);
+        sendConnect();
+    };
+    m_protocol->onCommand = [this](const RtmpCommand &cmd) { onCommand(cmd); };
+    m_protocol->onError = [this](const QString &why) {
+        qWarning().noquote() << "RtmpConnection: protocol error:" << why;
+        finishFailed(why);
+    };
+
+    if (tls) {
+        auto *ssl = new QSslSocket(this);
+        m_socket = ssl;
+        QObject::connect(ssl, &QSslSocket::encrypted, this, &RtmpConnection::onSocketConnected);
+        QObject::connect(ssl, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
+            qWarning().noquote() << "RtmpConnection: TLS errors:" << (errors.isEmpty() ? QString() : errors.first().errorString());
+        });
+    } else {
+        m_socket = new QTcpSocket(this);
+        QObject::connect(m_socket, &QTcpSocket::connected, this, &RtmpConnection::onSocketConnected);
+    }
+    QObject::connect(m_socket, &QTcpSocket::readyRead, this, &RtmpConnection::onSocketReadyRead);
+    QObject::connect(m_socket, &QTcpSocket::errorOccurred, this, &RtmpConnection::onSocketError);
+    QObject::connect(m_socket, &QTcpSocket::disconnected, this, &RtmpConnection::onSocketDisconnected);
+    if (tls)
+        static_cast<QSslSocket *>(m_socket)->connectToHostEncrypted(m_parsedUrl.host(), port);
+    else
+        m_socket->connectToHost(m_parsedUrl.host(), port);
+}
+
+void RtmpConnection::onSocketConnected()
+{
+    if (m_state != State::Connecting || !m_protocol)
+        return;
+    m_protocol->start();
+}
+
+void RtmpConnection::sendConnect()
+{
+    QString app = m_parsedUrl.path();
+    while (app.startsWith(QLatin1Char('/')))
+        app.remove(0, 1);
+    if (m_parsedUrl.hasQuery())
+        app += QLatin1Char('?') + m_parsedUrl.query(QUrl::FullyEncoded);
+    RtmpCommand cmd;
+    cmd.name = QStringLiteral("connect");
+    cmd.transactionId = 1;
+    cmd.commandObject = QVariantMap{
+        {QStringLiteral("app"), app},
+        {QStringLiteral("flashVer"), QStringLiteral("LNX 11,2,202,235")},
+        {QStringLiteral("tcUrl"), m_url},
+        {QStringLiteral("fpad"), false},
+        {QStringLiteral("capabilities"), 15.0},
+        {QStringLiteral("audioCodecs"), 0.0},
+        {QStringLiteral("videoCodecs"), 0.0},
+        {QStringLiteral("videoFunction"), 0.0},
+        {QStringLiteral("objectEncoding"), 0.0},
+    };
+    cmd.args = m_connectArgs;
+    m_protocol->sendCommand(cmd);
+}
+
+void RtmpConnection::onSocketReadyRead()
+{
+    if (!m_socket || !m_protocol)
+        return;
+    const QByteArray bytes = m_socket->readAll();
+    if (m_state == State::Connecting || m_state == State::Connected)
+        m_protocol->receive(bytes); // may delete this
+}
+
+void RtmpConnection::onSocketError()
+{
+    if (!m_socket)
+        return;
+    if (m_socket->error() == QAbstractSocket::RemoteHostClosedError) {
+        onSocketDisconnected();
+        return;
+    }
+    finishFailed(m_socket->errorString());
+}
+
+void RtmpConnection::onSocketDisconnected()
+{
+    finishFailed(QStringLiteral("the server closed the connection"));
+}
+
+void RtmpConnection::sendCommand(const RtmpCommand &cmd)
+{
+    if (m_protocol)
+        m_protocol->sendCommand(cmd);
+}
+
+void RtmpConnection::call(const QString &method, Reply onResult, Reply onStatus, const QVariantList &args)
+{
+    if (m_state != State::Connected) {
+        qWarning().noquote() << "RtmpConnection: call" << method << "dropped, not connected";
+        return;
+    }
+    RtmpCommand cmd;
+    cmd.name = method;
+    cmd.args = args;
+    if (onResult || onStatus) {
+        cmd.transactionId = m_nextTransaction;
+        m_nextTransaction += 1;
+        m_pending.insert(txKey(cmd.transactionId), Pending{std::move(onResult), std::move(onStatus)});
+    }
+    sendCommand(cmd);
+}
+
+void RtmpConnection::call(const QString &method, const QVariantList &args)
+{
+    call(method, Reply(), Reply(), args);
+}
+
+void RtmpConnection::close()
+{
+    if (m_state == State::Connecting || m_state == State::Connected)
+        finish(statusOf(Role::Closed, QStringLiteral("closed by the client")));
+}
+
+void RtmpConnection::onCommand(const RtmpCommand &cmd)
+{
+    const bool isResult = cmd.name == QLatin1String("_result");
+    const bool isError = cmd.name == QLatin1String("_error");
+
+    if (m_state == State::Connecting) {
+        if ((isResult || isError) && cmd.transactionId == 1) {
+            const QVariant infoValue = cmd.args.isEmpty() ? cmd.commandObject : cmd.args.first();
+            Status st = statusFromInfo(infoValue);
+            if (isResult && (st.role == Role::ConnectSuccess || st.code.isEmpty())) {
+                if (st.code.isEmpty()) {
+                    st.code = codeForRole(Role::ConnectSuccess);
+                    st.role = Role::ConnectSuccess;
+                }
+                m_state = State::Connected;
+                emit status(st); // may delete this
+                return;
+            }
+            if (st.role != Role::Rejected && st.role != Role::InvalidApp && st.role != Role::Failed)
+                st.role = Role::Rejected;
+            finish(st);
+            return;
+        }
+        if (cmd.name == QLatin1String("onStatus")) {
+            Status st = statusFromInfo(cmd.args.isEmpty() ? cmd.commandObject : cmd.args.first());
+            if (st.role == Role::Rejected || st.role == Role::InvalidApp || st.role == Role::Failed || st.role == Role::Closed) {
+                if (st.role == Role::Closed)
+                    st.role = Role::Failed;
+                finish(st);
+                return;
+            }
+            emit status(st);
+            return;
+        }
+        // Servers may call the client before answering connect (bandwidth checks).
+        if (!isResult && !isError)
+            answerServerCall(cmd);
+        return;
+    }
+    if (m_state != State::Connected)
+        return;
+
+    if (isResult || isError) {
+        auto it = m_pending.find(txKey(cmd.transactionId));
+        if (cmd.transactionId < 1 || std::floor(cmd.transactionId) != cmd.transactionId || it == m_pending.end()) {
+            qWarning().noquote() << "RtmpConnection: answer to unknown transaction" << cmd.transactionId << "dropped";
+            return;
+        }
+        const Pending p = *it;
+        m_pending.erase(it);
+        QVariantList values = cmd.args;
+        const Reply &fn = isResult ? p.onResult : p.onStatus;
+        if (fn)
+            fn(values); // may delete this
+        return;
+    }
+    if (cmd.name == QLatin1String("onStatus")) {
+        Status st = statusFromInfo(cmd.args.isEmpty() ? cmd.commandObject : cmd.args.first());
+        if (st.role == Role::Closed) {
+            finish(st);
+            return;
+        }
+        emit status(st);
+        return;
+    }
+    if (cmd.name == QLatin1String("close")) {
+        finish(statusOf(Role::Closed, QStringLiteral("closed by the server")));
+        return;
+    }
+    answerServerCall(cmd);
+}
+
+void RtmpConnection::answerServerCall(const RtmpCommand &cmd)
+{
+    QPointer<RtmpConnection> self(this);
+    std::optional<QVariant> result;
+    if (m_client)
+        result = m_client(cmd.name, cmd.args); // may delete this
+    if (!self)
+        return;
+    if (!result)
+        qWarning().noquote() << "RtmpConnection: the server called the unknown method" << cmd.name;
+    if (cmd.transactionId == 0 || !m_protocol || (m_state != State::Connected && m_state != State::Connecting))
+        return;
+    RtmpCommand answer;
+    answer.transactionId = cmd.transactionId;
+    answer.streamId = cmd.streamId;
+    if (result) {
+        answer.name = QStringLiteral("_result");
+        answer.args = {*result};
+    } else {
+        answer.name = QStringLiteral("_error");
+        answer.args = {QVariantMap{
+            {QStringLiteral("level"), QStringLiteral("error")},
+            {QStringLiteral("code"), QStringLiteral("NetConnection.Call.Failed")},
+            {QStringLiteral("description"), QStringLiteral("Method not found (%1).").arg(cmd.name)},
+        }};
+    }
+    sendCommand(answer);
+}
+
+void RtmpConnection::finishFailed(const QString &reason)
+{
+    if (m_state == State::Connected)
+        finish(statusOf(Role::Closed, reason));
+    else if (m_state == State::Connecting)
+        finish(statusOf(Role::Failed, reason));
+}
+
+void RtmpConnection::finish(const Status &st)
+{
+    if (m_state == State::Done || m_state == State::Idle)
+        return;
+    m_state = State::Done;
+    m_pending.clear();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
+    // The protocol object stays: it may be the caller, and every callback of it
+    // checks the state first.
+    postStatus(st);
+}
+
+void RtmpConnection::postStatus(const Status &st)
+{
+    if (m_statusFinalPosted)
+        return;
+    m_statusFinalPosted = true;
+    Scheduler::after(this, 0, [this, st]() { emit status(st); });
+}

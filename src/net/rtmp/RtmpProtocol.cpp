@@ -1,0 +1,215 @@
+#include "net/rtmp/RtmpProtocol.h"
+
+#include <QDebug>
+#include <QtEndian>
+
+namespace {
+QByteArray be32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToBigEndian(v, b.data());
+    return b;
+}
+}
+
+RtmpProtocol::RtmpProtocol(Role role)
+    : m_handshake(role)
+{
+}
+
+RtmpProtocol::~RtmpProtocol()
+{
+    *m_alive = false;
+}
+
+void RtmpProtocol::send(const QByteArray &bytes)
+{
+    if (onSend && !bytes.isEmpty())
+        onSend(bytes);
+}
+
+void RtmpProtocol::fatal(const QString &why)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    if (onError)
+        onError(why);
+}
+
+void RtmpProtocol::start()
+{
+    send(m_handshake.start());
+}
+
+void RtmpProtocol::receive(const QByteArray &bytes)
+{
+    if (m_failed || bytes.isEmpty())
+        return;
+    const auto alive = m_alive;
+    m_received += quint64(bytes.size());
+    QByteArray chunkBytes = bytes;
+    if (!m_handshake.done()) {
+        m_handshakeBuffer.append(bytes);
+        QByteArray answer;
+        if (!m_handshake.feed(m_handshakeBuffer, answer)) {
+            fatal(QStringLiteral("handshake: ") + m_handshake.error());
+            return;
+        }
+        send(answer);
+        if (!*alive)
+            return;
+        if (!m_handshake.done())
+            return;
+        chunkBytes = std::exchange(m_handshakeBuffer, {});
+        if (onHandshakeDone)
+            onHandshakeDone();
+        if (!*alive || m_failed)
+            return;
+    }
+
+    std::vector<RtmpMessage> messages;
+    const bool ok = m_reader.feed(chunkBytes, messages);
+    for (const RtmpMessage &m : messages) {
+        handleMessage(m);
+        if (!*alive || m_failed)
+            return;
+    }
+    if (!ok) {
+        fatal(m_reader.error());
+        return;
+    }
+    if (m_peerWindow > 0 && m_received - m_receivedAtAck >= m_peerWindow) {
+        m_receivedAtAck = m_received;
+        m_lastAck = quint32(m_received & 0xFFFFFFFF);
+        RtmpMessage ack;
+        ack.chunkStream = 2;
+        ack.type = RtmpMessage::Acknowledgement;
+        ack.payload = be32(m_lastAck);
+        sendMessage(ack);
+    }
+}
+
+void RtmpProtocol::handleMessage(const RtmpMessage &m)
+{
+    switch (m.type) {
+    case RtmpMessage::Acknowledgement:
+        if (m.payload.size() >= 4)
+            m_ackReceived = qFromBigEndian<quint32>(m.payload.constData());
+        return;
+    case RtmpMessage::WindowAckSize:
+        if (m.payload.size() < 4) {
+            qWarning() << "RTMP: short Window Acknowledgement Size dropped";
+            return;
+        }
+        m_peerWindow = qFromBigEndian<quint32>(m.payload.constData());
+        return;
+    case RtmpMessage::SetPeerBandwidth: {
+        if (m.payload.size() < 5) {
+            qWarning() << "RTMP: short Set Peer Bandwidth dropped";
+            return;
+        }
+        const quint32 size = qFromBigEndian<quint32>(m.payload.constData());
+        if (size != m_ownWindowSent)
+            sendWindowAckSize(size);
+        return;
+    }
+    case RtmpMessage::UserControl:
+        handleUserControl(m);
+        return;
+    case RtmpMessage::Amf0Command:
+    case RtmpMessage::Amf3Command: {
+        QString error;
+        const auto cmd = RtmpCommand::decode(m.type, m.payload, &error, m_keepUndefined);
+        if (!cmd) {
+            qWarning().noquote() << "RTMP: command dropped:" << error;
+            return;
+        }
+        RtmpCommand c = *cmd;
+        c.streamId = m.streamId;
+        if (onCommand)
+            onCommand(c);
+        return;
+    }
+    default:
+        if (onOtherMessage)
+            onOtherMessage(m);
+        return;
+    }
+}
+
+void RtmpProtocol::handleUserControl(const RtmpMessage &m)
+{
+    if (m.payload.size() < 2) {
+        qWarning() << "RTMP: short User Control message dropped";
+        return;
+    }
+    const quint16 event = qFromBigEndian<quint16>(m.payload.constData());
+    if (event == 6) { // ping request
+        if (m.payload.size() < 6) {
+            qWarning() << "RTMP: short ping dropped";
+            return;
+        }
+        RtmpMessage pong;
+        pong.chunkStream = 2;
+        pong.type = RtmpMessage::UserControl;
+        pong.payload = QByteArray("\x00\x07", 2) + m.payload.mid(2, 4);
+        ++m_pongs;
+        sendMessage(pong);
+    }
+}
+
+void RtmpProtocol::sendMessage(const RtmpMessage &m)
+{
+    if (m_failed || !m_handshake.done())
+        return;
+    send(m_writer.write(m));
+}
+
+void RtmpProtocol::sendCommand(const RtmpCommand &cmd, quint32 chunkStream)
+{
+    RtmpMessage m;
+    m.chunkStream = chunkStream;
+    m.type = cmd.messageType();
+    m.streamId = cmd.streamId;
+    m.payload = cmd.encode();
+    sendMessage(m);
+}
+
+void RtmpProtocol::setOutgoingChunkSize(quint32 size)
+{
+    RtmpMessage m;
+    m.chunkStream = 2;
+    m.type = RtmpMessage::SetChunkSize;
+    m.payload = be32(size);
+    sendMessage(m);
+    m_writer.setChunkSize(size);
+}
+
+void RtmpProtocol::sendWindowAckSize(quint32 size)
+{
+    RtmpMessage m;
+    m.chunkStream = 2;
+    m.type = RtmpMessage::WindowAckSize;
+    m.payload = be32(size);
+    m_ownWindowSent = size;
+    sendMessage(m);
+}
+
+void RtmpProtocol::sendPeerBandwidth(quint32 size, quint8 limitType)
+{
+    RtmpMessage m;
+    m.chunkStream = 2;
+    m.type = RtmpMessage::SetPeerBandwidth;
+    m.payload = be32(size) + QByteArray(1, char(limitType));
+    sendMessage(m);
+}
+
+void RtmpProtocol::sendPing(quint32 timestamp)
+{
+    RtmpMessage m;
+    m.chunkStream = 2;
+    m.type = RtmpMessage::UserControl;
+    m.payload = QByteArray("\x00\x06", 2) + be32(timestamp);
+    sendMessage(m);
+}
