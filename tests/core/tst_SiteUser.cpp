@@ -1,0 +1,165 @@
+#include "core/SharedObjectManager.h"
+#include "core/data/KeyFileKeySource.h"
+#include "core/data/PasswordProtector.h"
+#include "core/data/SiteUser.h"
+
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+// The stored login: the password never stands in the store in clear, the older clear
+// form migrates, and a password that cannot be turned back loads as none.
+class tst_SiteUser : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_store.reset(new QTemporaryDir);
+        m_keys.reset(new QTemporaryDir);
+        SharedObjectManager::setup(m_store->path());
+        useKeyFile(m_keys->filePath(QStringLiteral("private/lumpaveta.key")));
+    }
+    void cleanup()
+    {
+        SharedObjectManager::close();
+        PasswordProtector::setKeySources({});
+    }
+
+    void storedBytesNeverHoldThePassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("plain") << QStringLiteral("hunter2-Senha");
+        QTest::newRow("accents") << QStringLiteral("coração123");
+        QTest::newRow("json-ish") << QStringLiteral("\"a\\b\":{}");
+    }
+    void storedBytesNeverHoldThePassword()
+    {
+        QFETCH(QString, password);
+        const SiteUser user(QVariantMap{{"username", "ana"}, {"password", password}, {"id", 4321.0},
+                                        {"photo", "p/ana.jpg"}, {"accountCreated", "1700000000000"}});
+        SiteUser::store(user);
+
+        QVERIFY(!storeFileBytes().isEmpty());
+        QVERIFY(!storeFileHolds(password));
+        const QString text = SharedObjectManager::getData(SharedObjectManager::SHARED_SITE_USER).toString();
+        QVERIFY(!text.contains(password));
+        QVERIFY(!text.contains(QStringLiteral("\"password\"")));
+        QVERIFY(text.contains(QStringLiteral("\"username\":\"ana\"")));
+
+        // Another run reads it back.
+        SharedObjectManager::close();
+        SharedObjectManager::setup(m_store->path());
+        useKeyFile(m_keys->filePath(QStringLiteral("private/lumpaveta.key")));
+        const auto back = SiteUser::loadStored();
+        QVERIFY(back);
+        QCOMPARE(back->getUsername(), QStringLiteral("ana"));
+        QCOMPARE(back->getPassword(), password);
+        QCOMPARE(back->getId(), 4321.0);
+        QCOMPARE(back->getPhoto(), QStringLiteral("p/ana.jpg"));
+        QCOMPARE(back->getAccountCreated(), QStringLiteral("1700000000000"));
+        QVERIFY(!back->toString().contains(password));
+    }
+
+    void olderClearFormMigrates()
+    {
+        const QString old = QStringLiteral(R"({"accountCreated":"1700000000000","id":77,"password":"velha-senha","photo":"","username":"bia"})");
+        SharedObjectManager::setData(SharedObjectManager::SHARED_SITE_USER, old);
+        QVERIFY(storeFileHolds(QStringLiteral("velha-senha")));
+
+        const auto user = SiteUser::loadStored();
+        QVERIFY(user);
+        QCOMPARE(user->getPassword(), QStringLiteral("velha-senha"));
+        QCOMPARE(user->getUsername(), QStringLiteral("bia"));
+        // Rewritten protected at once.
+        QVERIFY(!storeFileHolds(QStringLiteral("velha-senha")));
+        const auto again = SiteUser::loadStored();
+        QCOMPARE(again->getPassword(), QStringLiteral("velha-senha"));
+    }
+
+    void passwordThatCannotBeTurnedBackIsNone_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("key lost") << 0;
+        QTest::newRow("other installation") << 1;
+        QTest::newRow("altered") << 2;
+    }
+    void passwordThatCannotBeTurnedBackIsNone()
+    {
+        QFETCH(int, how);
+        SiteUser::store(SiteUser(QVariantMap{{"username", "caio"}, {"password", "segredo"}}));
+        QString text = SharedObjectManager::getData(SharedObjectManager::SHARED_SITE_USER).toString();
+        if (how == 0) {
+            QVERIFY(QFile::remove(m_keys->filePath(QStringLiteral("private/lumpaveta.key"))));
+            useKeyFile(m_keys->filePath(QStringLiteral("private/lumpaveta.key")));
+        } else if (how == 1) {
+            useKeyFile(m_keys->filePath(QStringLiteral("other.key")));
+            QVERIFY(!PasswordProtector::protect(QStringLiteral("x")).isEmpty()); // makes the other key
+        } else {
+            const int at = text.indexOf(QStringLiteral("lp1:file:")) + 20;
+            text[at] = text[at] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+            SharedObjectManager::setData(SharedObjectManager::SHARED_SITE_USER, text);
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be turned back"));
+        const auto user = SiteUser::loadStored();
+        QVERIFY(user);
+        QCOMPARE(user->getUsername(), QStringLiteral("caio"));
+        QCOMPARE(user->getPassword(), QString(""));
+    }
+
+    void keyFileIsPrivate()
+    {
+        QVERIFY(!PasswordProtector::protect(QStringLiteral("x")).isEmpty());
+        const QString path = m_keys->filePath(QStringLiteral("private/lumpaveta.key"));
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!path.startsWith(m_store->path()));
+#ifdef Q_OS_UNIX
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+#endif
+        // Two protections of one password differ (fresh nonce) and both turn back.
+        const QString a = PasswordProtector::protect(QStringLiteral("senha"));
+        const QString b = PasswordProtector::protect(QStringLiteral("senha"));
+        QVERIFY(a != b);
+        QCOMPARE(PasswordProtector::unprotect(a).value_or(QString()), QStringLiteral("senha"));
+        QCOMPARE(PasswordProtector::unprotect(b).value_or(QString()), QStringLiteral("senha"));
+    }
+
+    void oddStoredValues()
+    {
+        QVERIFY(!SiteUser::loadStored());
+        SharedObjectManager::setData(SharedObjectManager::SHARED_SITE_USER, QStringLiteral("{not json"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a JSON object"));
+        QVERIFY(!SiteUser::loadStored());
+        SharedObjectManager::setData(SharedObjectManager::SHARED_SITE_USER, 5);
+        QVERIFY(!SiteUser::loadStored());
+    }
+
+private:
+    void useKeyFile(const QString &path)
+    {
+        PasswordProtector::setKeySources({std::make_shared<KeyFileKeySource>(path)});
+    }
+    QByteArray storeFileBytes()
+    {
+        QFile f(SharedObjectManager::filePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The store file holds text as UTF-16; look for both encodings.
+    bool storeFileHolds(const QString &text)
+    {
+        QByteArray utf16;
+        for (QChar c : text)
+            utf16.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+        const QByteArray bytes = storeFileBytes();
+        return bytes.contains(text.toUtf8()) || bytes.contains(utf16);
+    }
+    std::unique_ptr<QTemporaryDir> m_store;
+    std::unique_ptr<QTemporaryDir> m_keys;
+};
+
+QTEST_GUILESS_MAIN(tst_SiteUser)
+#include "tst_SiteUser.moc"
