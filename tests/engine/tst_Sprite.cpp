@@ -1,0 +1,226 @@
+#include "engine/Image.h"
+#include "engine/Quad.h"
+#include "engine/Sprite.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtMath>
+
+class tst_Sprite : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void stageHooksRunOnWholeSubtree();
+    void removeAndDispose();
+    void childOrder();
+    void pivotScaleRotation();
+    void widthHeightScale();
+    void alphaAndTouchable();
+    void touchBubblesToAncestors();
+    void textFieldAutoSize();
+
+private:
+    Stage *m_stage = nullptr;
+};
+
+void tst_Sprite::initTestCase()
+{
+    m_stage = new Stage(320, 480, this);
+    QVERIFY(!m_stage->usesOpenGL());          // offscreen: raster viewport
+    QCOMPARE(Stage::current(), m_stage);
+    QVERIFY(m_stage->root()->isOnStage());
+}
+
+void tst_Sprite::stageHooksRunOnWholeSubtree()
+{
+    auto *parent = new Sprite;
+    auto *child = new Sprite;
+    auto *grandChild = new Quad(10, 10, Qt::red);
+    child->addChild(grandChild);
+    parent->addChild(child);
+    QSignalSpy addedP(parent, &Sprite::addedToStage), addedG(grandChild, &Sprite::addedToStage);
+    QSignalSpy removedC(child, &Sprite::removedFromStage), removedG(grandChild, &Sprite::removedFromStage);
+    QVERIFY(!grandChild->isOnStage());
+
+    m_stage->root()->addChild(parent);
+    QCOMPARE(addedP.count(), 1);
+    QCOMPARE(addedG.count(), 1);
+    QVERIFY(grandChild->isOnStage());
+
+    // Moving within the stage is not a stage change.
+    m_stage->root()->addChild(grandChild);
+    QCOMPARE(addedG.count(), 1);
+    QCOMPARE(removedG.count(), 0);
+    child->addChild(grandChild);
+
+    child->removeFromParent();
+    QCOMPARE(removedC.count(), 1);
+    QCOMPARE(removedG.count(), 1);
+    QVERIFY(!child->isOnStage() && !grandChild->isOnStage());
+    QVERIFY(child->scene() == nullptr);
+    QCOMPARE(child->parentItem(), nullptr);
+
+    // Back on the stage: the hooks run again.
+    parent->addChild(child);
+    QCOMPARE(addedG.count(), 2);
+    parent->dispose();
+    QCOMPARE(removedG.count(), 2);
+}
+
+void tst_Sprite::removeAndDispose()
+{
+    auto *parent = new Sprite;
+    m_stage->root()->addChild(parent);
+    QPointer<Sprite> a = new Quad(5, 5), b = new Quad(5, 5);
+    parent->addChild(a);
+    parent->addChild(b);
+    parent->removeChild(a, true);
+    parent->removeChild(b);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(a.isNull());
+    QVERIFY(!b.isNull());
+    QCOMPARE(parent->numChildren(), 0);
+    delete b.data();
+    parent->dispose();
+    parent->dispose();   // twice is harmless
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_Sprite::childOrder()
+{
+    Sprite box;
+    auto *a = new Quad(1, 1), *b = new Quad(1, 1), *c = new Quad(1, 1);
+    box.addChild(a);
+    box.addChild(b);
+    box.addChild(c);
+    QCOMPARE(box.getChildIndex(c), 2);
+    box.addChild(a);                        // raises to the top
+    QCOMPARE(box.getChildAt(2), a);
+    QCOMPARE(box.getChildAt(0), b);
+    box.setChildIndex(a, 0);
+    QCOMPARE(box.getChildAt(0), a);
+    QCOMPARE(box.getChildAt(1), b);
+    auto *d = new Quad(1, 1);
+    box.addChildAt(d, 1);
+    QCOMPARE(box.getChildIndex(d), 1);
+    QCOMPARE(box.numChildren(), 4);
+    QVERIFY(box.contains(d));
+}
+
+void tst_Sprite::pivotScaleRotation()
+{
+    Sprite parent;
+    auto *q = new Quad(40, 20);
+    parent.addChild(q);
+    q->setPivot(20, 10);
+    q->setPos(100, 50);
+    // The pivot lands on (x, y).
+    QCOMPARE(q->mapToParent(QPointF(20, 10)), QPointF(100, 50));
+    QCOMPARE(q->bounds(), QRectF(80, 40, 40, 20));
+    q->setScale(2);
+    QCOMPARE(q->bounds(), QRectF(60, 30, 80, 40));
+    q->setScale(1);
+    q->setRotation(M_PI / 2);
+    const QRectF r = q->bounds();
+    QVERIFY(qAbs(r.width() - 20) < 1e-6 && qAbs(r.height() - 40) < 1e-6);
+    QVERIFY(qAbs(r.center().x() - 100) < 1e-6 && qAbs(r.center().y() - 50) < 1e-6);
+    // Angles stay in (-pi, pi].
+    q->setRotation(3 * M_PI / 2);
+    QVERIFY(qAbs(q->rotation() + M_PI / 2) < 1e-9);
+}
+
+void tst_Sprite::widthHeightScale()
+{
+    Sprite box;
+    auto *a = new Quad(10, 10);
+    auto *b = new Quad(10, 10);
+    b->setPos(30, 10);
+    box.addChild(a);
+    box.addChild(b);
+    QCOMPARE(box.width(), 40.0);
+    QCOMPARE(box.height(), 20.0);
+    box.setWidth(80);
+    QCOMPARE(box.scaleX(), 2.0);
+    QCOMPARE(box.width(), 80.0);
+    QCOMPARE(box.height(), 20.0);
+    // Property access (what tweens use).
+    box.setProperty("height", 60.0);
+    QCOMPARE(box.scaleY(), 3.0);
+    Sprite empty;
+    empty.setWidth(100);                 // nothing to scale: left alone
+    QCOMPARE(empty.scaleX(), 1.0);
+}
+
+void tst_Sprite::alphaAndTouchable()
+{
+    Quad q(10, 10);
+    q.setAlpha(0.25);
+    QCOMPARE(q.opacity(), 0.25);
+    QCOMPARE(q.property("alpha").toDouble(), 0.25);
+    Sprite parent;
+    auto *child = new Quad(10, 10);
+    parent.addChild(child);
+    QVERIFY(child->isTouchableChain());
+    parent.setTouchable(false);
+    QVERIFY(!child->isTouchableChain());
+}
+
+void tst_Sprite::touchBubblesToAncestors()
+{
+    auto *button = new Sprite;
+    auto *skin = new Quad(50, 50, Qt::blue);
+    button->addChild(skin);
+    button->setPos(10, 10);
+    m_stage->root()->addChild(button);
+    m_stage->view()->show();
+
+    QList<TouchEvent::Phase> phases;
+    QPointer<Sprite> target;
+    connect(button, &Sprite::touched, this, [&](TouchEvent *e) {
+        phases << e->phase;
+        target = e->target;
+    });
+    QSignalSpy stageTouches(m_stage, &Stage::touched);
+
+    QWidget *vp = m_stage->view()->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(200, 200));   // ends elsewhere
+    QCOMPARE(phases, (QList<TouchEvent::Phase>{TouchEvent::Began, TouchEvent::Ended}));
+    QCOMPARE(target.data(), skin);
+    QCOMPARE(stageTouches.count(), 2);
+
+    // An untouchable button lets the touch through.
+    phases.clear();
+    button->setTouchable(false);
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(30, 30));
+    QVERIFY(phases.isEmpty());
+    button->dispose();
+}
+
+void tst_Sprite::textFieldAutoSize()
+{
+    TextField tf(100, 20, QStringLiteral("Jogar Online"), QStringLiteral("Arial"), 14, Qt::white);
+    QCOMPARE(tf.width(), 100.0);
+    tf.setAutoSize(TextField::Horizontal);
+    const qreal oneLine = tf.width();
+    QVERIFY(oneLine > 20 && oneLine < 200);
+    tf.setText(QStringLiteral("Jogar Online Jogar Online"));
+    QVERIFY(tf.width() > oneLine * 1.5);
+    // Vertical keeps the width and wraps.
+    tf.setAutoSize(TextField::Vertical);
+    QCOMPARE(tf.width(), 100.0);
+    QVERIFY(tf.height() > 30);
+    // autoScale shrinks the font to fit the box.
+    TextField fit(40, 20, QStringLiteral("Uma frase longa demais"), QStringLiteral("Arial"), 30, Qt::white);
+    fit.setAutoScale(true);
+    QVERIFY(fit.currentFont().pixelSize() < 30);
+}
+
+QTEST_MAIN(tst_Sprite)
+#include "tst_Sprite.moc"
