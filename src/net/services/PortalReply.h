@@ -60,3 +60,8 @@ private:
     QString m_text;
     QVariantMap m_object;
 };
+
+#include <functional>
+
+// The completion of a portal operation: every request has its own.
+using PortalCallback = std::function<void(const PortalReply &)>;

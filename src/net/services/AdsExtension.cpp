@@ -1,0 +1,3 @@
+#include "net/services/AdsExtension.h"
+
+AdsExtension::~AdsExtension() = default;

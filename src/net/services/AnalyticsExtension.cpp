@@ -1,0 +1,3 @@
+#include "net/services/AnalyticsExtension.h"
+
+AnalyticsExtension::~AnalyticsExtension() = default;

@@ -1,0 +1,3 @@
+#include "net/services/DeviceIdExtension.h"
+
+DeviceIdExtension::~DeviceIdExtension() = default;

@@ -1,0 +1,3 @@
+#include "net/services/FacebookExtension.h"
+
+FacebookExtension::~FacebookExtension() = default;

@@ -1,0 +1,3 @@
+#include "net/services/InstallReferrerExtension.h"
+
+InstallReferrerExtension::~InstallReferrerExtension() = default;

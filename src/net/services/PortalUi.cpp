@@ -1,0 +1,3 @@
+#include "net/services/PortalUi.h"
+
+PortalUi::~PortalUi() = default;

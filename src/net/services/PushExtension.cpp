@@ -1,0 +1,3 @@
+#include "net/services/PushExtension.h"
+
+PushExtension::~PushExtension() = default;

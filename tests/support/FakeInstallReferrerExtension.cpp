@@ -1,0 +1,7 @@
+#include "FakeInstallReferrerExtension.h"
+
+QVariant FakeInstallReferrerExtension::call(const QString &function)
+{
+    calls << function;
+    return function == QLatin1String("getParams") ? params : QVariant();
+}
