@@ -1,0 +1,211 @@
+#pragma once
+
+#include "ui/Skin.h"
+#include "ui/TextFormat.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QImage>
+
+class QGraphicsItem;
+#include <QGraphicsScene>
+class UiControl;
+class Button;
+
+// The app's look for every toolkit control. It keeps a registry of style functions
+// by control kind and style name and styles each control as it enters the stage
+// below its root: a control that carries a style name registered for its exact kind
+// takes that style, any other its kind's default style; a kind with no entry is left
+// as it is. Sizes of the stock styles follow the theme's own DPI scale.
+class LumPavetaMobileTheme : public QObject
+{
+    Q_OBJECT
+public:
+    using Style = std::function<void(UiControl *)>;
+
+    // What the theme needs to know of the device; tests put their own in place.
+    struct Device {
+        double dpi = 326;
+        bool tablet = false;
+        double contentScaleFactor = 1;
+        bool restoresLostContexts = false; // the atlas image is kept for restoring GPU contexts
+    };
+    // The device the next theme reads (none: the primary screen).
+    static void setDeviceOverride(const std::optional<Device> &d);
+    static Device currentDevice();
+    // The DPI scale and reference DPI for a device.
+    static double computeScale(const Device &d, bool scaleToDPI, int *originalDPI = nullptr);
+
+    static constexpr QRgb PRIMARY_BACKGROUND_COLOR = 0x333333;
+    static constexpr QRgb LIGHT_TEXT_COLOR = 0xB2B2B2;
+    static constexpr QRgb DARK_TEXT_COLOR = 0x000000;
+    static constexpr QRgb SELECTED_TEXT_COLOR = 0xFFFFFF;
+    static constexpr QRgb DISABLED_TEXT_COLOR = 0x8A8A8A;
+    static constexpr QRgb DARK_DISABLED_TEXT_COLOR = 0x383430;
+    static constexpr QRgb LIST_BACKGROUND_COLOR = 0xFFFFFF;
+    static constexpr QRgb TAB_DISABLED_BACKGROUND_COLOR = 0x333333;
+    static constexpr QRgb GROUPED_LIST_HEADER_BACKGROUND_COLOR = 0x2E2A26;
+    static constexpr QRgb GROUPED_LIST_FOOTER_BACKGROUND_COLOR = 0x2E2A26;
+    static constexpr QRgb MODAL_OVERLAY_COLOR = 0x29241E;
+    static constexpr qreal MODAL_OVERLAY_ALPHA = 0.8;
+    static constexpr int ORIGINAL_DPI_IPHONE_RETINA = 326;
+    static constexpr int ORIGINAL_DPI_IPAD_RETINA = 264;
+
+    static inline const QString COMPONENT_NAME_PICKER_LIST_ITEM_RENDERER = QStringLiteral("picker-list-item-renderer");
+    static inline const QString COMPONENT_NAME_ALERT_BUTTON_GROUP_BUTTON = QStringLiteral("alert-button-group-button");
+    // Variant names of the toolkit's own controls.
+    static inline const QString ALTERNATE_NAME_CALL_TO_ACTION_BUTTON = QStringLiteral("feathers-call-to-action-button");
+    static inline const QString ALTERNATE_NAME_QUIET_BUTTON = QStringLiteral("feathers-quiet-button");
+    static inline const QString ALTERNATE_NAME_DANGER_BUTTON = QStringLiteral("feathers-danger-button");
+    static inline const QString ALTERNATE_NAME_BACK_BUTTON = QStringLiteral("feathers-back-button");
+    static inline const QString ALTERNATE_NAME_FORWARD_BUTTON = QStringLiteral("feathers-forward-button");
+    static inline const QString ALTERNATE_NAME_HEADING_LABEL = QStringLiteral("feathers-heading-label");
+    static inline const QString ALTERNATE_NAME_DETAIL_LABEL = QStringLiteral("feathers-detail-label");
+    static inline const QString ALTERNATE_NAME_INSET_GROUPED_LIST = QStringLiteral("feathers-inset-grouped-list");
+    static inline const QString ALTERNATE_NAME_SEARCH_TEXT_INPUT = QStringLiteral("feathers-search-text-input");
+    static inline const QString ALTERNATE_NAME_TOOLBAR_SCROLL_CONTAINER = QStringLiteral("feathers-toolbar-scroll-container");
+    static inline const QString ALTERNATE_NAME_HEADER_WITHOUT_BACKGROUND = QStringLiteral("feathers-header-without-background");
+
+    // Style names that composite controls give the buttons they make.
+    static inline const QString BUTTON_GROUP_BUTTON_ROLE = QStringLiteral("feathers-button-group-button");
+    static inline const QString TAB_ROLE = QStringLiteral("feathers-tab-bar-tab");
+    static inline const QString TOGGLE_SWITCH_THUMB_ROLE = QStringLiteral("feathers-toggle-switch-thumb");
+    static inline const QString TOGGLE_SWITCH_TRACK_ROLE = QStringLiteral("feathers-toggle-switch-on-track");
+    static inline const QString SLIDER_THUMB_ROLE = QStringLiteral("feathers-slider-thumb");
+    static inline const QString SLIDER_MINIMUM_TRACK_ROLE = QStringLiteral("feathers-slider-minimum-track");
+    static inline const QString SLIDER_MAXIMUM_TRACK_ROLE = QStringLiteral("feathers-slider-maximum-track");
+    static inline const QString SCROLL_BAR_THUMB_ROLE = QStringLiteral("feathers-simple-scroll-bar-thumb");
+    static inline const QString PICKER_LIST_BUTTON_ROLE = QStringLiteral("feathers-picker-list-button");
+    static inline const QString PICKER_LIST_LIST_ROLE = QStringLiteral("feathers-picker-list-list");
+    static inline const QString NUMERIC_STEPPER_INCREMENT_ROLE = QStringLiteral("feathers-numeric-stepper-increment-button");
+    static inline const QString NUMERIC_STEPPER_DECREMENT_ROLE = QStringLiteral("feathers-numeric-stepper-decrement-button");
+    static inline const QString NUMERIC_STEPPER_TEXT_INPUT_ROLE = QStringLiteral("feathers-numeric-stepper-text-input");
+    static inline const QString HEADER_OF_PANEL_ROLE = QStringLiteral("feathers-panel-header");
+    static inline const QString HEADER_OF_ALERT_ROLE = QStringLiteral("feathers-alert-header");
+    static inline const QString ALERT_BUTTON_GROUP_ROLE = QStringLiteral("feathers-alert-button-group");
+    static inline const QString ALERT_MESSAGE_ROLE = QStringLiteral("feathers-alert-message");
+    static inline const QString ITEM_ACCESSORY_LABEL_ROLE = QStringLiteral("feathers-item-renderer-accessory-label");
+    static inline const QString INSET_ITEM_ROLE = QStringLiteral("feathers-inset-item-renderer");
+    static inline const QString INSET_FIRST_ITEM_ROLE = QStringLiteral("feathers-inset-first-item-renderer");
+    static inline const QString INSET_LAST_ITEM_ROLE = QStringLiteral("feathers-inset-last-item-renderer");
+    static inline const QString INSET_SINGLE_ITEM_ROLE = QStringLiteral("feathers-inset-single-item-renderer");
+    static inline const QString INSET_HEADER_ROLE = QStringLiteral("feathers-inset-header-renderer");
+    static inline const QString INSET_FOOTER_ROLE = QStringLiteral("feathers-inset-footer-renderer");
+    static inline const QString FOOTER_ROLE = QStringLiteral("feathers-grouped-list-footer-renderer");
+
+    static inline const QRectF DEFAULT_SCALE9_GRID{5, 5, 22, 22};
+    static inline const QRectF POPUP_SCALE9_GRID{22, 22, 22, 22};
+    static inline const QRectF BUTTON_SCALE9_GRID{5, 5, 50, 50};
+    static inline const QRectF BUTTON_SELECTED_SCALE9_GRID{8, 8, 44, 44};
+    static inline const QRectF TAB_SCALE9_GRID{19, 19, 50, 50};
+    static inline const QRectF ITEM_RENDERER_SCALE9_GRID{13, 0, 2, 82};
+    static inline const QRectF INSET_ITEM_RENDERER_FIRST_SCALE9_GRID{13, 13, 3, 70};
+    static inline const QRectF INSET_ITEM_RENDERER_LAST_SCALE9_GRID{13, 0, 3, 75};
+    static inline const QRectF INSET_ITEM_RENDERER_SINGLE_SCALE9_GRID{13, 13, 3, 62};
+    static constexpr int BACK_BUTTON_SCALE3_REGION1 = 24, BACK_BUTTON_SCALE3_REGION2 = 6;
+    static constexpr int FORWARD_BUTTON_SCALE3_REGION1 = 6, FORWARD_BUTTON_SCALE3_REGION2 = 6;
+    static constexpr int SCROLL_BAR_THUMB_REGION1 = 5, SCROLL_BAR_THUMB_REGION2 = 14;
+
+    // root: the container whose controls are styled; none means the whole stage.
+    explicit LumPavetaMobileTheme(QGraphicsItem *container = nullptr, bool scaleToDPI = true, QObject *parent = nullptr);
+    ~LumPavetaMobileTheme() override;
+
+    int originalDPI() const { return _originalDPI; }
+    bool scaleToDPI() const { return _scaleToDPI; }
+    double scale = 1;
+
+    // Registry. A style for exactly one kind, under a style name or (empty name) as
+    // the kind's default; registering again for the same kind and name replaces it.
+    void setInitializerForClass(const QMetaObject *kind, Style style, const QString &styleName = QString());
+    template<typename T>
+    void setInitializerForClass(std::function<void(T *)> style, const QString &styleName = QString())
+    {
+        setInitializerForClass(&T::staticMetaObject, [style](UiControl *c) { style(static_cast<T *>(c)); }, styleName);
+    }
+    // A style for a kind and every kind derived from it.
+    void setInitializerForClassAndSubclasses(const QMetaObject *kind, Style style);
+    bool hasInitializer(const QMetaObject *kind, const QString &styleName = QString()) const;
+    // Applies the registry rule to c (called when c enters the stage below the root).
+    void applyStyles(UiControl *c);
+    // Whether c stands below the theme's root.
+    bool isBelowRoot(const UiControl *c) const;
+
+    // The theme in force for the controls (Global::theme); may be null.
+    static LumPavetaMobileTheme *current();
+
+    // Text formats (sizes follow scale).
+    TextFormat headerTextFormat, darkUITextFormat, lightUITextFormat, selectedUITextFormat,
+        lightUIDisabledTextFormat, darkUIDisabledTextFormat, lightCenteredUITextFormat,
+        largeUIDarkTextFormat, largeUIDisabledTextFormat, darkTextFormat, lightTextFormat,
+        disabledTextFormat, smallLightTextFormat, smallDisabledTextFormat, largeDarkTextFormat,
+        largeLightTextFormat, largeDisabledTextFormat;
+
+    // Factories installed for the whole toolkit.
+    static TextFormat textRendererFormat();   // "Arial" 16 white
+    static TextFormat textEditorFormat();     // "Arial" 16 black, native editor
+    static TextFormat stepperTextEditorFormat();
+    static Skin popUpOverlaySkin();           // 100 x 100 of 0x29241E at 0.8
+    qreal calloutStageMargin = 16;
+
+    // The atlas and the skins cut from it.
+    // Regions of the theme atlas, by name.
+    const QHash<QString, QPixmap> &atlas() const { return m_regions; }
+    // The decoded atlas image, kept only where lost GPU contexts are restored.
+    QImage atlasBitmapData;
+    QPixmap atlasTexture(const QString &region) const;
+    Skin atlasSkin(const QString &region) const; // the skin of that region as cut by the theme
+
+    Skin backgroundSkinTextures, backgroundInsetSkinTextures, backgroundDisabledSkinTextures,
+        backgroundFocusedSkinTextures, backgroundSkinProgressBar, backgroundSkinProgressBarFill,
+        backgroundPopUpSkinTextures, buttonUpSkinTextures, buttonDownSkinTextures,
+        buttonDisabledSkinTextures, buttonSelectedUpSkinTextures, buttonSelectedDisabledSkinTextures,
+        buttonCallToActionUpSkinTextures, buttonCallToActionDownSkinTextures,
+        buttonQuietUpSkinTextures, buttonQuietDownSkinTextures, buttonDangerUpSkinTextures,
+        buttonDangerDownSkinTextures, buttonBackUpSkinTextures, buttonBackDownSkinTextures,
+        buttonBackDisabledSkinTextures, buttonForwardUpSkinTextures, buttonForwardDownSkinTextures,
+        buttonForwardDisabledSkinTextures, tabDownSkinTextures, tabSelectedSkinTextures,
+        tabSelectedDisabledSkinTextures, itemRendererUpSkinTextures, itemRendererSelectedSkinTextures,
+        insetItemRendererFirstUpSkinTextures, insetItemRendererFirstSelectedSkinTextures,
+        insetItemRendererLastUpSkinTextures, insetItemRendererLastSelectedSkinTextures,
+        insetItemRendererSingleUpSkinTextures, insetItemRendererSingleSelectedSkinTextures,
+        horizontalScrollBarThumbSkinTextures, verticalScrollBarThumbSkinTextures,
+        radioUpIconTexture, radioDownIconTexture, radioDisabledIconTexture,
+        radioSelectedUpIconTexture, radioSelectedDownIconTexture, radioSelectedDisabledIconTexture,
+        checkUpIconTexture, checkDownIconTexture, checkDisabledIconTexture,
+        checkSelectedUpIconTexture, checkSelectedDownIconTexture, checkSelectedDisabledIconTexture,
+        pickerListButtonIconTexture, pickerListItemSelectedIconTexture, searchIconTexture,
+        pageIndicatorNormalSkinTexture, pageIndicatorSelectedSkinTexture, headerBackgroundSkinTexture,
+        calloutTopArrowSkinTexture, calloutRightArrowSkinTexture, calloutBottomArrowSkinTexture,
+        calloutLeftArrowSkinTexture, drillDownAccessoryIconTexture;
+
+    // Every atlas region the theme cuts a skin from.
+    static QStringList atlasRegionNames();
+    // Where the embedded atlas comes from (resource paths).
+    static inline QString ATLAS_IMAGE = QStringLiteral(":/theme/atlas.png");
+    static inline QString ATLAS_XML = QStringLiteral(":/theme/atlas.xml");
+
+    // The stage colour; a theme rooted at the stage paints every stage handed to it.
+    QColor stageColor;
+    void colourStage(QGraphicsScene *stage);
+
+protected:
+    void initialize();
+    void initializeRoot();
+    void initializeStyleProviders();
+    void initializeOtherStyles();
+
+private:
+    struct Entry { const QMetaObject *kind; QString name; Style style; };
+    QVector<Entry> m_exact;
+    QVector<Entry> m_derived;
+    QGraphicsItem *m_root = nullptr;
+    int _originalDPI = ORIGINAL_DPI_IPHONE_RETINA;
+    bool _scaleToDPI = true;
+    QHash<QString, QPixmap> m_regions;
+    QVector<QPointer<QGraphicsScene>> m_colouredStages;
+};

@@ -1,0 +1,31 @@
+#include "ui/UiAssets.h"
+
+#include "core/Global.h"
+
+namespace {
+UiAssets::Source g_source;
+UiAssets::PrefixSource g_prefix;
+}
+
+void UiAssets::setSource(Source s) { g_source = std::move(s); }
+void UiAssets::setPrefixSource(PrefixSource s) { g_prefix = std::move(s); }
+
+QPixmap UiAssets::texture(const QString &name)
+{
+    if (g_source)
+        return g_source(name);
+    return QPixmap();
+}
+
+QList<QPixmap> UiAssets::texturesWithPrefix(const QString &prefix)
+{
+    QStringList names = g_prefix ? g_prefix(prefix) : QStringList();
+    names.sort();
+    QList<QPixmap> out;
+    for (const QString &n : names) {
+        const QPixmap p = texture(n);
+        if (!p.isNull())
+            out << p;
+    }
+    return out;
+}
