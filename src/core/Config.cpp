@@ -1,9 +1,10 @@
 #include "core/Config.h"
 
+#include "core/Debug.h"
+
 #include "core/Global.h"
 #include "core/SharedObjectManager.h"
 
-#include <QDebug>
 #include <cmath>
 #include <limits>
 
@@ -128,7 +129,7 @@ void Config::loadAnimationSpeed()
 void Config::setAnimationSpeed(double factor)
 {
     if (!std::isfinite(factor) || factor < 0) {
-        qWarning() << "config: animation speed" << factor << "refused";
+        Debug::print(QStringLiteral("config: animation speed ") + QString::number(factor) + QStringLiteral(" refused"));
         return;
     }
     s_animationFactor = factor;
@@ -188,12 +189,12 @@ Config::WriteResult Config::setTunable(const QString &name, const QString &value
         bool ok = false;
         number = value.toDouble(&ok);
         if (!ok || !std::isfinite(number)) {
-            qWarning().noquote() << "config:" << name << "keeps its value: the value" << value << "is not a finite number";
+            Debug::print(QStringLiteral("config: ") + name + QStringLiteral(" keeps its value: the value ") + value + QStringLiteral(" is not a finite number"));
             return WriteResult::Refused;
         }
     }
     const auto refuse = [&](const char *why) {
-        qWarning().noquote() << "config:" << name << "keeps its value: the value" << value << why;
+        Debug::print(QStringLiteral("config: ") + name + QStringLiteral(" keeps its value: the value ") + value + QStringLiteral(" ") + why);
         return WriteResult::Refused;
     };
     switch (t->kind) {

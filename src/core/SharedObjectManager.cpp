@@ -1,10 +1,11 @@
 #include "core/SharedObjectManager.h"
 
+#include "core/Debug.h"
+
 #include "core/Settings.h"
 
 #include <QDataStream>
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,7 +63,7 @@ void SharedObjectManager::setup(const QString &folder)
     s.path = QDir(folder).filePath(SHARED_OBJECT_NAME + QStringLiteral(".store"));
     s.open = true;
     if (!QDir().mkpath(folder))
-        qWarning().noquote() << "store: cannot create the folder" << folder;
+        Debug::print(QStringLiteral("store: cannot create the folder ") + folder);
     if (!QFileInfo::exists(s.path))
         return;
     QString why;
@@ -71,7 +72,8 @@ void SharedObjectManager::setup(const QString &folder)
         s.data = loaded;
         return;
     }
-    qWarning().noquote() << "store: cannot read" << s.path << "(" + why + "); it is kept aside and an empty store is used";
+    Debug::print(QStringLiteral("store: cannot read ") + s.path + QStringLiteral(" (") + why
+                 + QStringLiteral("); it is kept aside and an empty store is used"));
     keepAside(s.path);
 }
 
@@ -115,7 +117,7 @@ void SharedObjectManager::keepAside(const QString &path)
     for (int n = 1; QFileInfo::exists(aside); ++n)
         aside = path + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(path, aside))
-        qWarning().noquote() << "store: cannot move the unreadable store aside to" << aside;
+        Debug::print(QStringLiteral("store: cannot move the unreadable store aside to ") + aside);
 }
 
 QVariant SharedObjectManager::getData(const QString &key)
@@ -134,14 +136,14 @@ bool SharedObjectManager::save()
     State &s = state();
     if (!s.open) {
         if (!s.warnedClosed)
-            qWarning() << "store: written before setup(); the values stay in memory only";
+            Debug::print(QStringLiteral("store: written before setup(); the values stay in memory only"));
         s.warnedClosed = true;
         return false;
     }
     QDir().mkpath(s.folder);
     QSaveFile f(s.path);
     if (!f.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "store: cannot write" << s.path << ":" << f.errorString();
+        Debug::print(QStringLiteral("store: cannot write ") + s.path + QStringLiteral(": ") + f.errorString());
         return false;
     }
     QDataStream out(&f);
@@ -149,11 +151,11 @@ bool SharedObjectManager::save()
     out << kMagic << kVersion << s.data;
     if (out.status() != QDataStream::Ok) {
         f.cancelWriting();
-        qWarning().noquote() << "store: cannot write" << s.path << ": the values cannot be encoded";
+        Debug::print(QStringLiteral("store: cannot write ") + s.path + QStringLiteral(": the values cannot be encoded"));
         return false;
     }
     if (!f.commit()) {
-        qWarning().noquote() << "store: cannot write" << s.path << ":" << f.errorString();
+        Debug::print(QStringLiteral("store: cannot write ") + s.path + QStringLiteral(": ") + f.errorString());
         return false;
     }
     syncDirectory(s.folder);

@@ -102,7 +102,7 @@ private slots:
         Global::HEIGHT = 320;
         Config::setAnimationSpeed(3.0);
         if (result == int(Config::WriteResult::Refused))
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("keeps its value"));
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("keeps its value"));
         QCOMPARE(int(Config::setTunable(name, value)), result);
         QCOMPARE(Config::tunable(name), reads);
         Global::WIDTH = Global::HEIGHT = 0;

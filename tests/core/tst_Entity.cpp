@@ -171,7 +171,7 @@ private slots:
         QVariantMap chain{{"eventType", "last"}};
         for (int i = 0; i < 1000; ++i)
             chain = QVariantMap{{"eventType", QString::number(i)}, {"secondEventObject", chain}};
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("nested deeper"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("nested deeper"));
         const EventObjectTO e(chain);
         int depth = 0;
         for (auto p = e.getSecondEventObject(); p; p = p->getSecondEventObject())

@@ -137,7 +137,7 @@ private slots:
 
     void refusedConfigValueKeepsTheOldOne()
     {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("keeps its value"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("keeps its value"));
         const auto p = BuracoServerConfigHandler::parseReply(QStringLiteral("CONFIG_CONFIG_TIME_TO_BUY_CARD=-5&mainServer=m"));
         QCOMPARE(Config::CONFIG_TIME_TO_BUY_CARD, 30u);
         QCOMPARE(p.mainServer, QStringLiteral("m"));

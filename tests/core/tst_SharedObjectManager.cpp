@@ -97,7 +97,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
         }
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot read .*kept aside"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("cannot read .*kept aside"));
         SharedObjectManager::setup(m_dir->path());
         QVERIFY(SharedObjectManager::allData().isEmpty());
 
@@ -122,9 +122,9 @@ private slots:
             QFile f(blocked);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot create the folder"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("cannot create the folder"));
         SharedObjectManager::setup(blocked);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("cannot write"));
         SharedObjectManager::setData(QStringLiteral("autoLogin"), true);
         QCOMPARE(SharedObjectManager::getData(QStringLiteral("autoLogin")), QVariant(true));
     }

@@ -102,7 +102,7 @@ private slots:
             text[at] = text[at] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
             SharedObjectManager::setData(SharedObjectManager::SHARED_SITE_USER, text);
         }
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be turned back"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("cannot be turned back"));
         const auto user = SiteUser::loadStored();
         QVERIFY(user);
         QCOMPARE(user->getUsername(), QStringLiteral("caio"));
@@ -132,7 +132,7 @@ private slots:
     {
         QVERIFY(!SiteUser::loadStored());
         SharedObjectManager::setData(SharedObjectManager::SHARED_SITE_USER, QStringLiteral("{not json"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a JSON object"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("not a JSON object"));
         QVERIFY(!SiteUser::loadStored());
         SharedObjectManager::setData(SharedObjectManager::SHARED_SITE_USER, 5);
         QVERIFY(!SiteUser::loadStored());

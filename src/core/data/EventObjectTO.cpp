@@ -1,6 +1,7 @@
 #include "core/data/EventObjectTO.h"
 
-#include <QDebug>
+#include "core/Debug.h"
+
 #include <limits>
 
 EventObjectTO::EventObjectTO(const QVariant &data)
@@ -69,7 +70,7 @@ const EntityFields<EventObjectTO> &EventObjectTO::fields()
 void EventObjectTO::setSecondEventObject(const QVariant &value)
 {
     if (s_nesting >= MAX_SECOND_EVENT_DEPTH) {
-        qWarning() << "event: second events nested deeper than" << MAX_SECOND_EVENT_DEPTH << "are dropped";
+        Debug::print(QStringLiteral("event: second events nested deeper than ") + QString::number(MAX_SECOND_EVENT_DEPTH) + QStringLiteral(" are dropped"));
         _secondEventObject.reset();
         return;
     }

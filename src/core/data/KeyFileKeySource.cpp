@@ -1,8 +1,9 @@
 #include "core/data/KeyFileKeySource.h"
 
+#include "core/Debug.h"
+
 #include "core/data/PasswordProtector.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,17 +29,17 @@ QByteArray KeyFileKeySource::readKey()
 #ifdef Q_OS_UNIX
     struct stat st;
     if (::stat(QFile::encodeName(m_path).constData(), &st) == 0 && (st.st_mode & 077) != 0) {
-        qWarning().noquote() << "password key: narrowing the permissions of" << m_path;
+        Debug::print(QStringLiteral("password key: narrowing the permissions of ") + m_path);
         ::chmod(QFile::encodeName(m_path).constData(), S_IRUSR | S_IWUSR);
     }
 #endif
     if (!f.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "password key: cannot read" << m_path << ":" << f.errorString();
+        Debug::print(QStringLiteral("password key: cannot read ") + m_path + QStringLiteral(": ") + f.errorString());
         return QByteArray();
     }
     const QByteArray decoded = QByteArray::fromBase64(f.readAll().trimmed());
     if (decoded.size() != PasswordProtector::KEY_BYTES) {
-        qWarning().noquote() << "password key: the key file" << m_path << "holds no key";
+        Debug::print(QStringLiteral("password key: the key file ") + m_path + QStringLiteral(" holds no key"));
         return QByteArray();
     }
     return decoded;
@@ -48,7 +49,7 @@ bool KeyFileKeySource::writeKey(const QByteArray &key)
 {
     const QString dir = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(dir)) {
-        qWarning().noquote() << "password key: cannot create the folder" << dir;
+        Debug::print(QStringLiteral("password key: cannot create the folder ") + dir);
         return false;
     }
     const QByteArray text = key.toBase64() + '\n';
@@ -58,7 +59,7 @@ bool KeyFileKeySource::writeKey(const QByteArray &key)
     ::unlink(tmp.constData());
     const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) {
-        qWarning().noquote() << "password key: cannot create" << m_path;
+        Debug::print(QStringLiteral("password key: cannot create ") + m_path);
         return false;
     }
     bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
@@ -67,13 +68,13 @@ bool KeyFileKeySource::writeKey(const QByteArray &key)
     ok = ok && ::rename(tmp.constData(), QFile::encodeName(m_path).constData()) == 0;
     if (!ok) {
         ::unlink(tmp.constData());
-        qWarning().noquote() << "password key: cannot write" << m_path;
+        Debug::print(QStringLiteral("password key: cannot write ") + m_path);
     }
     return ok;
 #else
     QFile f(m_path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qWarning().noquote() << "password key: cannot write" << m_path << ":" << f.errorString();
+        Debug::print(QStringLiteral("password key: cannot write ") + m_path + QStringLiteral(": ") + f.errorString());
         return false;
     }
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

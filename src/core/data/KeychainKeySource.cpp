@@ -1,10 +1,11 @@
 #include "core/data/KeychainKeySource.h"
 
+#include "core/Debug.h"
+
 #include "core/Scheduler.h"
 #include "core/data/PasswordProtector.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QEventLoop>
 #include <QObject>
 
@@ -61,8 +62,7 @@ KeychainKeySource::Outcome KeychainKeySource::read(QByteArray &key)
     } else if (done && job->error() == QKeychain::EntryNotFound) {
         outcome = Outcome::NotFound;
     } else {
-        qWarning().noquote() << "password key: the keychain does not answer:"
-                             << (done ? job->errorString() : QStringLiteral("no answer"));
+        Debug::print(QStringLiteral("password key: the keychain does not answer: ") + (done ? job->errorString() : QStringLiteral("no answer")));
     }
     job->deleteLater();
     return outcome;
@@ -77,7 +77,7 @@ bool KeychainKeySource::write(const QByteArray &key)
     job->setBinaryData(key.toBase64());
     const bool ok = runJob(job, m_waitMs) && job->error() == QKeychain::NoError;
     if (!ok)
-        qWarning() << "password key: the keychain refused the key";
+        Debug::print(QStringLiteral("password key: the keychain refused the key"));
     job->deleteLater();
     return ok;
 }

@@ -1,11 +1,12 @@
 #include "core/data/PasswordProtector.h"
 
+#include "core/Debug.h"
+
 #include "core/Settings.h"
 #include "core/data/KeyFileKeySource.h"
 #include "core/data/KeychainKeySource.h"
 
 #include <QByteArray>
-#include <QDebug>
 #include <QStringList>
 
 #include <sodium.h>
@@ -54,7 +55,7 @@ bool PasswordProtector::isProtected(const QString &text)
 QString PasswordProtector::protect(const QString &clear)
 {
     if (!ensureSodium()) {
-        qWarning() << "password: the cipher library cannot be used";
+        Debug::print(QStringLiteral("password: the cipher library cannot be used"));
         return QString();
     }
     for (const auto &source : sources()) {
@@ -76,7 +77,7 @@ QString PasswordProtector::protect(const QString &clear)
         out.resize(int(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + cipherLen));
         return kPrefix + source->id() + QLatin1Char(':') + QString::fromLatin1(out.toBase64());
     }
-    qWarning() << "password: no key source answers; the password is not stored";
+    Debug::print(QStringLiteral("password: no key source answers; the password is not stored"));
     return QString();
 }
 

@@ -1,8 +1,9 @@
 #include "core/data/SiteUser.h"
 
+#include "core/Debug.h"
+
 #include "core/SharedObjectManager.h"
 #include "core/data/PasswordProtector.h"
-#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <limits>
@@ -73,7 +74,7 @@ std::shared_ptr<SiteUser> SiteUser::fromStoredText(const QString &text, bool *wa
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (!doc.isObject()) {
-        qWarning() << "SiteUser: the stored record is not a JSON object; it is ignored";
+        Debug::print(QStringLiteral("SiteUser: the stored record is not a JSON object; it is ignored"));
         return nullptr;
     }
     QVariantMap map = doc.object().toVariantMap();
@@ -83,7 +84,7 @@ std::shared_ptr<SiteUser> SiteUser::fromStoredText(const QString &text, bool *wa
         if (const auto clear = PasswordProtector::unprotect(protectedText))
             map.insert(QStringLiteral("password"), *clear);
         else
-            qWarning() << "SiteUser: the stored password cannot be turned back on this installation; it is dropped";
+            Debug::print(QStringLiteral("SiteUser: the stored password cannot be turned back on this installation; it is dropped"));
     } else if (!map.value(QStringLiteral("password")).toString().isEmpty()) {
         if (wasClear)
             *wasClear = true;
