@@ -1,0 +1,3 @@
+#include "rules/ICard.h"
+
+ICard::~ICard() = default;

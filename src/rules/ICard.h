@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A playing card as the rule sets, the score tables, the robots and the offline server
+// see it. Two kinds implement it: LocalServerCard (the offline server's card) and the
+// table's display card (which parses its code through CardFace).
+//
+// Ownership: card lists hold plain, non-owning pointers (CardList). A card object is
+// owned by whoever made it (the offline server's deck and hands, a robot's trial
+// cards, the scene for display cards) and must outlive every list that points at it.
+// Rule operations never delete, copy or create cards; they only reorder the pointers
+// of lists they are given, and the lists they answer hold the same card objects.
+//
+// Identity: the decks hold every code twice, so lists are searched and cleaned by
+// pointer identity, never by code.
+class ICard
+{
+public:
+    virtual ~ICard();
+
+    // Suit letter: "P" clubs, "C" hearts, "E" spades, "O" diamonds; "K" for the joker
+    // card "JK"; "X" for a face-down display card.
+    virtual QString getSuit() const = 0;
+    // Value text: "A", "2" to "10", "J", "Q", "K"; the joker card reads "X" on the
+    // offline card and "J" on the display card.
+    virtual QString getCardValue() const = 0;
+    // A 14, K 13, Q 12, J 11, the digit cards their number; the joker card 1 on the
+    // offline card and 11 on the display card; anything else 0.
+    virtual int getCardNumberValue() const = 0;
+    // The card code.
+    virtual QString getAsString() const = 0;
+    // A wild card: any 2, or the joker card.
+    virtual bool isJoker() const = 0;
+    virtual bool isAce() const = 0;
+    // "3P" or "3E".
+    virtual bool isBlack3() const = 0;
+    // "3C" or "3O".
+    virtual bool isRed3() const = 0;
+    // The code the card was made from (or, on a display card, last changed to).
+    virtual QString cardName() const = 0;
+    // Identity text of the card object.
+    virtual QString id() const = 0;
+};
+
+// An ordered list of cards; see ICard for ownership.
+using CardList = QList<ICard *>;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "rules/ICard.h"
+
+#include <memory>
+
+// The card object of the offline server and the robots. Immutable after
+// construction. Each object takes the next serial of a counter that lives as long as
+// the app, so two cards of one code never share an id().
+//
+// The joker card "JK" reads suit "K", value "X" and number value 1 (the display card
+// reads it as "J", 11).
+class LocalServerCard final : public ICard
+{
+public:
+    // code must be a face-up card code (CardCode::isValid): the deck and the robots
+    // build cards from their own codes. Codes from outside go through fromCode().
+    explicit LocalServerCard(const QString &code);
+
+    // A new card, or null (and a log line) when code is not a face-up card code.
+    static std::unique_ptr<LocalServerCard> fromCode(const QString &code);
+
+    // Offline number value of a value text: "A" 14, "K" 13, "Q" 12, "J" 11, "X" 1,
+    // a whole number its value, any other text 0.
+    static int getCardNumber(const QString &value);
+
+    // The serial the next card will take (starts at 1).
+    static int nextSerial() { return IDS; }
+
+    // "[" + code + "]", the card's form in the debug log.
+    QString toString() const;
+
+    QString getSuit() const override { return _suit; }
+    QString getCardValue() const override { return _cardValue; }
+    int getCardNumberValue() const override { return _cardNumberValue; }
+    QString getAsString() const override { return _cardName; }
+    bool isJoker() const override;
+    bool isAce() const override;
+    bool isBlack3() const override;
+    bool isRed3() const override;
+    QString cardName() const override { return _cardName; }
+    // code + ":" + serial.
+    QString id() const override { return _cardName + QLatin1Char(':') + _id; }
+
+private:
+    static inline int IDS = 1;
+
+    QString _id;
+    QString _cardName;
+    QString _suit;
+    QString _cardValue;
+    int _cardNumberValue = 0;
+};

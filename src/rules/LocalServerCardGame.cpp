@@ -1,0 +1,7 @@
+#include "rules/LocalServerCardGame.h"
+
+LocalServerCardGame::LocalServerCardGame(const QString &id, const QString &locale)
+    : _id(id)
+    , _locale(locale)
+{
+}

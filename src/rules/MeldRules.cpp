@@ -1,0 +1,952 @@
+#include "rules/MeldRules.h"
+
+#include "core/Debug.h"
+
+#include <QSet>
+
+#include <array>
+#include <bit>
+
+namespace {
+
+// Bonuses of the score tables (the same values in all four).
+constexpr int REAL_CANASTA = 1000;
+constexpr int HALF_REAL_CANASTA = 500;
+constexpr int CLEAN_CANASTA = 200;
+constexpr int CANASTA = 100;
+
+// Longest list the engine ever validates: longer lists are refused by size first.
+constexpr int BUF = 16;
+
+// What the engine reads of a card, read once.
+struct CardInfo
+{
+    ICard *card = nullptr;
+    int number = 0;
+    char suit = 0;
+    bool wild = false;
+    bool ace = false;
+    bool jk = false; // the code is "JK"
+    bool red3 = false;
+    int points = 0;
+};
+
+char suitChar(const QString &s)
+{
+    return s.size() == 1 ? s.at(0).toLatin1() : char(0);
+}
+
+int suitIndex(char s)
+{
+    switch (s) {
+    case 'P': return 0;
+    case 'C': return 1;
+    case 'E': return 2;
+    case 'O': return 3;
+    default: return 4;
+    }
+}
+
+int buracoPoints(const CardInfo &c)
+{
+    if (c.wild)
+        return c.number == 2 ? 10 : 50;
+    if (c.ace)
+        return 15;
+    if (c.number >= 8)
+        return 10;
+    return 5;
+}
+
+CardInfo infoOf(const MeldVariant &v, ICard *card)
+{
+    CardInfo c;
+    c.card = card;
+    c.number = card->getCardNumberValue();
+    c.suit = suitChar(card->getSuit());
+    c.wild = card->isJoker();
+    c.ace = !c.wild && card->isAce();
+    c.jk = card->cardName() == u"JK";
+    c.red3 = card->isRed3();
+    c.points = v.flatCardPoints ? 10 : buracoPoints(c);
+    return c;
+}
+
+using Verdict = MeldRules::Verdict;
+
+// A small list of places (indices into the list being validated).
+struct Places
+{
+    std::array<quint8, BUF> at{};
+    int n = 0;
+    void push(int i) { at[size_t(n++)] = quint8(i); }
+    void insert(int pos, int i)
+    {
+        for (int k = n; k > pos; --k)
+            at[size_t(k)] = at[size_t(k - 1)];
+        at[size_t(pos)] = quint8(i);
+        ++n;
+    }
+    int takeAt(int pos)
+    {
+        const int v = at[size_t(pos)];
+        for (int k = pos; k + 1 < n; ++k)
+            at[size_t(k)] = at[size_t(k + 1)];
+        --n;
+        return v;
+    }
+    int first() const { return at[0]; }
+    int last() const { return at[size_t(n - 1)]; }
+};
+
+// Places the aces of a run (each in list order) at its low or high end.
+bool placeAce(const MeldVariant &v, const CardInfo *const *in, Places &L, int ace)
+{
+    if (L.n < 2) {
+        L.push(ace);
+        return true;
+    }
+    const CardInfo &f = *in[L.at[0]];
+    const CardInfo &s = *in[L.at[1]];
+    const CardInfo *t = L.n >= 3 ? in[L.at[2]] : nullptr;
+    const CardInfo &l = *in[L.last()];
+    const CardInfo &p = *in[L.at[size_t(L.n - 2)]];
+
+    if (f.number == 2 && s.number == 2 && t && t->number == 4 && l.number == 13) {
+        L.push(ace);
+    } else if (f.number == 2 && s.number == 3 && l.number == 13) {
+        L.push(ace);
+    } else if (f.number == 2 && s.number == 3) {
+        L.insert(0, ace);
+    } else if (f.wild && s.number == 2 && t && t->number == 4) {
+        L.insert(0, ace);
+    } else if (v.jokerStandsForTwo && f.jk && s.number == 3 && l.number != 13) {
+        L.insert(0, ace);
+    } else if (f.wild && s.number == 2) {
+        L.insert(0, ace);
+        L.push(L.takeAt(1));
+    } else if (f.wild && l.number == 12) {
+        L.push(L.takeAt(0));
+        L.push(ace);
+    } else if (l.number == 13) {
+        L.push(ace);
+    } else if (l.wild && p.number == 12) {
+        L.push(ace);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Validates the list in (n cards, list order). On Valid, out holds the table order
+// as places of in.
+Verdict validate(const MeldVariant &v, const CardInfo *const *in, int n, Places &out)
+{
+    out.n = 0;
+    if (v.loneRedThree && n == 1 && in[0]->red3) {
+        out.push(0);
+        return Verdict::Valid;
+    }
+    if (n < MeldRules::MIN_GAME_SIZE)
+        return Verdict::MinGame;
+    if (n > v.maxGameSize)
+        return Verdict::MaxGame;
+
+    Places wilds, naturals;
+    for (int i = 0; i < n; ++i) {
+        if (in[i]->wild) {
+            wilds.push(i);
+        } else {
+            if (v.loneRedThree && in[i]->number == 3)
+                return Verdict::UsingCard3;
+            naturals.push(i);
+        }
+    }
+
+    if (naturals.n == 0) {
+        if (v.allWildMelds) {
+            int jokers = 0;
+            for (int k = 0; k < wilds.n; ++k)
+                jokers += in[wilds.at[size_t(k)]]->jk ? 1 : 0;
+            if (jokers == 0 || jokers == wilds.n) {
+                for (int i = 0; i < n; ++i)
+                    out.push(i);
+                return Verdict::Valid;
+            }
+        }
+        return Verdict::OnlyJokers;
+    }
+    if (wilds.n > v.maxWilds)
+        return Verdict::ManyJokers;
+
+    // Naturals by ascending number, stable (aces, 14, come last).
+    for (int i = 1; i < naturals.n; ++i) {
+        const quint8 x = naturals.at[size_t(i)];
+        int k = i - 1;
+        while (k >= 0 && in[naturals.at[size_t(k)]]->number > in[x]->number) {
+            naturals.at[size_t(k + 1)] = naturals.at[size_t(k)];
+            --k;
+        }
+        naturals.at[size_t(k + 1)] = x;
+    }
+
+    bool sameNumber = true;
+    for (int k = 1; k < naturals.n; ++k)
+        sameNumber = sameNumber && in[naturals.at[size_t(k)]]->number == in[naturals.first()]->number;
+    if (sameNumber && wilds.n <= 1) {
+        if (!v.sameRankMelds)
+            return Verdict::InvalidCigar;
+        for (int k = 0; k < wilds.n; ++k)
+            out.push(wilds.at[size_t(k)]);
+        for (int k = 0; k < naturals.n; ++k)
+            out.push(naturals.at[size_t(k)]);
+        return Verdict::Valid;
+    }
+
+    const char suit = in[naturals.first()]->suit;
+    Places work, held;
+    int ownTwo = -1;
+    if (v.maxWilds >= 2 && wilds.n == 2) {
+        for (int k = 0; k < wilds.n; ++k) {
+            if (in[wilds.at[size_t(k)]]->suit == suit)
+                ownTwo = k;
+        }
+    }
+    for (int k = 0; k < wilds.n; ++k) {
+        if (k != ownTwo)
+            held.push(wilds.at[size_t(k)]);
+    }
+    if (ownTwo >= 0)
+        work.push(wilds.at[size_t(ownTwo)]);
+    for (int k = 0; k < naturals.n; ++k)
+        work.push(naturals.at[size_t(k)]);
+
+    const int start = in[work.first()]->number;
+    int filled = 0;
+    int spare = held.n;
+    int gap = 0;
+    for (int i = 1; i < work.n; ++i) {
+        const CardInfo &c = *in[work.at[size_t(i)]];
+        if (c.suit != suit)
+            return Verdict::WrongSuit;
+        if (v.acesLowOrHigh && c.ace)
+            continue;
+        const int expected = start + filled + i;
+        if (c.number > expected + 1)
+            return Verdict::InvalidSequence;
+        if (c.number == expected + 1) {
+            if (spare == 0)
+                return Verdict::InvalidSequence;
+            ++filled;
+            gap = i;
+            --spare;
+        } else if (c.number < expected) {
+            return Verdict::InvalidSequence;
+        }
+    }
+    if (held.n > 1)
+        return Verdict::ManyJokers;
+    if (held.n == 1)
+        work.insert(gap, held.first());
+
+    if (v.acesLowOrHigh) {
+        Places aces;
+        for (int k = 0; k < work.n;) {
+            if (in[work.at[size_t(k)]]->ace)
+                aces.push(work.takeAt(k));
+            else
+                ++k;
+        }
+        if (aces.n > 2)
+            return Verdict::DoubleAces;
+        for (int k = 0; k < aces.n; ++k) {
+            if (!placeAce(v, in, work, aces.at[size_t(k)]))
+                return Verdict::InvalidSequence;
+        }
+    }
+    out = work;
+    return Verdict::Valid;
+}
+
+// The clean test of a canasta already in table order.
+bool cleanInOrder(const MeldVariant &v, const CardInfo *const *in, const Places &order)
+{
+    int wilds = 0;
+    bool allTwos = true;
+    for (int k = 0; k < order.n; ++k) {
+        const CardInfo &c = *in[order.at[size_t(k)]];
+        wilds += c.wild ? 1 : 0;
+        allTwos = allTwos && c.number == 2;
+    }
+    if (v.cleanWhenAllTwos && allTwos)
+        return true;
+    if (wilds == 0)
+        return true;
+    if (!v.cleanWithOwnTwo || wilds > 1)
+        return false;
+    const CardInfo &f = *in[order.at[0]];
+    const CardInfo &s = *in[order.at[1]];
+    if (f.suit != s.suit)
+        return false;
+    return (f.ace && s.number == 2) || (f.number == 2 && s.number == 3);
+}
+
+int pointsOf(const CardInfo *const *in, int n)
+{
+    int sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += in[i]->points;
+    return sum;
+}
+
+// Total of a list whose verdict is known (order is its table order when valid).
+int totalOf(const MeldVariant &v, const CardInfo *const *in, int n, bool valid, const Places &order)
+{
+    const int points = pointsOf(in, n);
+    if (!valid || n < MeldRules::MIN_CANASTRA_SIZE)
+        return points;
+    if (!cleanInOrder(v, in, order))
+        return points + CANASTA;
+    if (v.royalBonuses && n == v.maxGameSize)
+        return points + REAL_CANASTA;
+    if (v.royalBonuses && n == v.maxGameSize - 1)
+        return points + HALF_REAL_CANASTA;
+    return points + CLEAN_CANASTA;
+}
+
+// Card infos of a list no longer than BUF.
+struct Infos
+{
+    std::array<CardInfo, BUF> info;
+    std::array<const CardInfo *, BUF> ptr{};
+    int n = 0;
+    Infos(const MeldVariant &v, const CardList &cards)
+    {
+        n = int(cards.size());
+        Q_ASSERT(n <= BUF);
+        for (int i = 0; i < n; ++i) {
+            info[size_t(i)] = infoOf(v, cards[i]);
+            ptr[size_t(i)] = &info[size_t(i)];
+        }
+    }
+};
+
+void rewrite(CardList &cards, const Places &order)
+{
+    std::array<ICard *, BUF> tmp{};
+    for (int k = 0; k < order.n; ++k)
+        tmp[size_t(k)] = cards[order.at[size_t(k)]];
+    for (int k = 0; k < order.n; ++k)
+        cards[k] = tmp[size_t(k)];
+}
+
+bool tooLong(const MeldVariant &v, const CardList &cards)
+{
+    return cards.size() > v.maxGameSize;
+}
+
+} // namespace
+
+MeldRules::MeldRules(const MeldVariant &variant)
+    : _v(variant)
+{
+}
+
+const MeldRules &MeldRules::buraco()
+{
+    static const MeldRules rules(MeldVariant{});
+    return rules;
+}
+
+const MeldRules &MeldRules::buracoFechado()
+{
+    static const MeldRules rules([] {
+        MeldVariant v;
+        v.sameRankMelds = true;
+        v.allWildMelds = true;
+        v.jokerStandsForTwo = true;
+        v.cleanWhenAllTwos = true;
+        return v;
+    }());
+    return rules;
+}
+
+const MeldRules &MeldRules::buracoSTBL()
+{
+    static const MeldRules rules([] {
+        MeldVariant v;
+        v.jokerStandsForTwo = true;
+        return v;
+    }());
+    return rules;
+}
+
+const MeldRules &MeldRules::tranca()
+{
+    static const MeldRules rules([] {
+        MeldVariant v;
+        v.maxGameSize = 11;
+        v.maxWilds = 1;
+        v.sameRankMelds = true;
+        v.allWildMelds = true;
+        v.acesLowOrHigh = false;
+        v.loneRedThree = true;
+        v.cleanWhenAllTwos = true;
+        v.cleanWithOwnTwo = false;
+        v.flatCardPoints = true;
+        v.royalBonuses = false;
+        return v;
+    }());
+    return rules;
+}
+
+QString MeldRules::verdictText(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Valid: return QStringLiteral("validGame");
+    case Verdict::MinGame: return QStringLiteral("minGame");
+    case Verdict::MaxGame: return QStringLiteral("maxGame");
+    case Verdict::UsingCard3: return QStringLiteral("usingCard3");
+    case Verdict::OnlyJokers: return QStringLiteral("onlyJokers");
+    case Verdict::ManyJokers: return QStringLiteral("manyJokers");
+    case Verdict::WrongSuit: return QStringLiteral("wrongSuit");
+    case Verdict::InvalidSequence: return QStringLiteral("invalidSequence");
+    case Verdict::DoubleAces: return QStringLiteral("doubleAces");
+    case Verdict::InvalidCigar: return QStringLiteral("invalidCigar");
+    }
+    return QString();
+}
+
+MeldRules::Verdict MeldRules::verify(CardList &cards) const
+{
+    const int n = int(cards.size());
+    if (!(_v.loneRedThree && n == 1) && n < MIN_GAME_SIZE)
+        return Verdict::MinGame;
+    if (n > _v.maxGameSize)
+        return Verdict::MaxGame;
+    const Infos infos(_v, cards);
+    Places order;
+    const Verdict verdict = validate(_v, infos.ptr.data(), n, order);
+    if (verdict == Verdict::Valid)
+        rewrite(cards, order);
+    return verdict;
+}
+
+bool MeldRules::isCanasta(CardList &cards) const
+{
+    if (cards.size() < MIN_CANASTRA_SIZE)
+        return false;
+    return verify(cards) == Verdict::Valid;
+}
+
+bool MeldRules::isCleanCanasta(CardList &cards) const
+{
+    if (cards.size() < MIN_CANASTRA_SIZE || tooLong(_v, cards))
+        return false;
+    const Infos infos(_v, cards);
+    Places order;
+    if (validate(_v, infos.ptr.data(), infos.n, order) != Verdict::Valid)
+        return false;
+    rewrite(cards, order);
+    return cleanInOrder(_v, infos.ptr.data(), order);
+}
+
+bool MeldRules::isSequenceGame(CardList &cards) const
+{
+    if (verify(cards) != Verdict::Valid)
+        return false;
+    int wilds = 0;
+    int naturals = 0;
+    bool sameNumber = true;
+    int first = 0;
+    for (const ICard *c : std::as_const(cards)) {
+        if (c->isJoker()) {
+            ++wilds;
+            continue;
+        }
+        if (naturals == 0)
+            first = c->getCardNumberValue();
+        else
+            sameNumber = sameNumber && c->getCardNumberValue() == first;
+        ++naturals;
+    }
+    if (naturals == 0)
+        return false;
+    return !(sameNumber && wilds <= 1);
+}
+
+bool MeldRules::canastaCanBeCleared(CardList &cards) const
+{
+    if (!isCanasta(cards) || isCleanCanasta(cards))
+        return false;
+    const bool run = isSequenceGame(cards);
+    const CardList wilds = jokersFromCardList(cards);
+    QString runSuit;
+    for (const ICard *c : std::as_const(cards)) {
+        if (!c->isJoker()) {
+            runSuit = c->getSuit();
+            break;
+        }
+    }
+    if (run && wilds.size() > 1)
+        return false;
+    if (!run && !wilds.isEmpty())
+        return false;
+    for (const ICard *w : wilds) {
+        if (w->getSuit() == u"K")
+            return false;
+        if (run && w->getSuit() != runSuit)
+            return false;
+    }
+    return true;
+}
+
+int MeldRules::getValue(const ICard *card) const
+{
+    return infoOf(_v, const_cast<ICard *>(card)).points;
+}
+
+int MeldRules::calculate(const CardList &cards) const
+{
+    int sum = 0;
+    for (const ICard *c : cards)
+        sum += getValue(c);
+    return sum;
+}
+
+int MeldRules::calculateTotal(CardList &cards) const
+{
+    if (cards.size() < MIN_CANASTRA_SIZE || tooLong(_v, cards))
+        return calculate(cards);
+    const Infos infos(_v, cards);
+    Places order;
+    const bool valid = validate(_v, infos.ptr.data(), infos.n, order) == Verdict::Valid;
+    if (valid)
+        rewrite(cards, order);
+    return totalOf(_v, infos.ptr.data(), infos.n, valid, order);
+}
+
+QString MeldRules::cardsToString(const CardList &cards)
+{
+    QString text;
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += cards[i]->getAsString();
+    }
+    return text;
+}
+
+QString MeldRules::convertCardListToString(const CardList &cards)
+{
+    if (cards.isEmpty())
+        return QString();
+    QString text = cards.first()->getAsString();
+    for (const ICard *c : cards) {
+        if (c != cards.first())
+            text += QLatin1Char(',') + c->getAsString();
+    }
+    return text;
+}
+
+QList<CardList> MeldRules::generateAllCombinations(const CardList &cards)
+{
+    QList<CardList> all;
+    if (cards.size() > MAX_COMBINATION_CARDS) {
+        Debug::print(QStringLiteral("generateAllCombinations: %1 cards, more than %2; no subsets listed")
+                         .arg(cards.size())
+                         .arg(MAX_COMBINATION_CARDS));
+        return all;
+    }
+    all.reserve((qsizetype(1) << cards.size()) - 1);
+    CardList prefix;
+    // Depth first: each card in turn joins the prefix, is recorded, and the cards after
+    // it extend it.
+    auto recurse = [&](auto &self, qsizetype from) -> void {
+        for (qsizetype i = from; i < cards.size(); ++i) {
+            prefix.append(cards[i]);
+            all.append(prefix);
+            self(self, i + 1);
+            prefix.removeLast();
+        }
+    };
+    recurse(recurse, 0);
+    return all;
+}
+
+// ---------------------------------------------------------------------------------
+// Searches
+
+struct MeldRules::Search
+{
+    // Input.
+    std::vector<CardInfo> candidates;
+    int baseCount = 0;
+    std::array<CardInfo, BUF> base;
+    bool extension = false; // results must beat baseTotal
+    int baseTotal = 0;
+    bool collectAll = false; // every result (else only the best)
+
+    // Per suit index, the numbers of the natural candidates from a place on.
+    std::vector<std::array<quint32, 5>> suffixNumbers;
+
+    // Walk state.
+    std::array<const CardInfo *, BUF> list{};
+
+    // Best result.
+    int bestTotal = 0;
+    int bestCount = 0;
+    std::array<ICard *, BUF> best{};
+
+    // Every result: cards in table order, flat.
+    std::vector<ICard *> flat;
+    std::vector<std::pair<int, int>> results; // (total, offset into flat); size by next
+
+    Search(const MeldVariant &v, const CardList &cands)
+    {
+        candidates.reserve(size_t(cands.size()));
+        for (ICard *c : cands)
+            candidates.push_back(infoOf(v, c));
+        suffixNumbers.assign(candidates.size() + 1, {0, 0, 0, 0, 0});
+        for (int j = int(candidates.size()) - 1; j >= 0; --j) {
+            suffixNumbers[size_t(j)] = suffixNumbers[size_t(j + 1)];
+            const CardInfo &c = candidates[size_t(j)];
+            if (!c.wild && c.number >= 0 && c.number < 32)
+                suffixNumbers[size_t(j)][size_t(suitIndex(c.suit))] |= quint32(1) << c.number;
+        }
+    }
+};
+
+namespace {
+
+// False when no list made of the n cards in and any further candidates (those from
+// place `from` on) can be a meld. Every test is one that adding cards cannot undo.
+bool mayGrowIntoMeld(const MeldVariant &v, const CardInfo *const *in, int n, quint32 remaining[5])
+{
+    if (n >= v.maxGameSize)
+        return false;
+    int wilds = 0, jokers = 0, naturals = 0, aces = 0;
+    bool mixedSuit = false, sameNumber = true, repeated = false;
+    char suit = 0;
+    int first = -1;
+    quint32 numbers = 0;
+    int low = 99, high = -1;
+    for (int i = 0; i < n; ++i) {
+        const CardInfo &c = *in[i];
+        if (c.wild) {
+            ++wilds;
+            jokers += c.jk ? 1 : 0;
+            continue;
+        }
+        if (v.loneRedThree && c.number == 3)
+            return false;
+        if (naturals == 0) {
+            suit = c.suit;
+            first = c.number;
+        } else {
+            mixedSuit = mixedSuit || c.suit != suit;
+            sameNumber = sameNumber && c.number == first;
+        }
+        ++naturals;
+        const bool highAceOnly = !v.acesLowOrHigh;
+        if (c.ace && !highAceOnly) {
+            ++aces;
+            continue;
+        }
+        if (c.number >= 0 && c.number < 32) {
+            const quint32 bit = quint32(1) << c.number;
+            repeated = repeated || (numbers & bit);
+            numbers |= bit;
+        }
+        low = std::min(low, c.number);
+        high = std::max(high, c.number);
+    }
+    if (naturals == 0) {
+        if (wilds > v.maxWilds)
+            return v.allWildMelds && (jokers == 0 || jokers == wilds);
+        return true;
+    }
+    if (wilds > v.maxWilds)
+        return false;
+    const bool sameRank = v.sameRankMelds && sameNumber && wilds <= 1;
+    bool run = !mixedSuit && !repeated && aces <= 2;
+    if (run && high > low + 1) {
+        // Numbers strictly inside the run that neither the list nor a further
+        // candidate of the suit holds: a run fills at most one with a wild card.
+        const quint32 inside = ((quint32(1) << high) - 1) & ~((quint32(2) << low) - 1);
+        const quint32 missing = inside & ~numbers & ~remaining[suitIndex(suit)];
+        run = std::popcount(missing) <= 1;
+    }
+    return sameRank || run;
+}
+
+} // namespace
+
+void MeldRules::runSearch(Search &s) const
+{
+    const int nc = int(s.candidates.size());
+    for (int i = 0; i < s.baseCount; ++i)
+        s.list[size_t(i)] = &s.base[size_t(i)];
+    if (s.baseCount > 0 && !mayGrowIntoMeld(_v, s.list.data(), s.baseCount, s.suffixNumbers[0].data()))
+        return;
+
+    Places order;
+    auto visit = [&](int n) {
+        if (validate(_v, s.list.data(), n, order) != Verdict::Valid)
+            return;
+        const int total = totalOf(_v, s.list.data(), n, true, order);
+        if (s.extension && total <= s.baseTotal)
+            return;
+        if (s.collectAll) {
+            s.results.emplace_back(total, int(s.flat.size()));
+            for (int k = 0; k < order.n; ++k)
+                s.flat.push_back(s.list[order.at[size_t(k)]]->card);
+        } else if (total > s.bestTotal) {
+            s.bestTotal = total;
+            s.bestCount = order.n;
+            for (int k = 0; k < order.n; ++k)
+                s.best[size_t(k)] = s.list[order.at[size_t(k)]]->card;
+        }
+    };
+    auto dfs = [&](auto &self, int from, int n) -> void {
+        for (int j = from; j < nc; ++j) {
+            s.list[size_t(n)] = &s.candidates[size_t(j)];
+            visit(n + 1);
+            if (mayGrowIntoMeld(_v, s.list.data(), n + 1, s.suffixNumbers[size_t(j + 1)].data()))
+                self(self, j + 1, n + 1);
+        }
+    };
+    if (s.baseCount < _v.maxGameSize)
+        dfs(dfs, 0, s.baseCount);
+}
+
+namespace {
+
+bool tooManyCandidates(const char *what, const CardList &candidates)
+{
+    if (candidates.size() <= MeldRules::MAX_SEARCH_CANDIDATES)
+        return false;
+    Debug::print(QStringLiteral("%1: %2 candidates, more than %3; nothing searched")
+                     .arg(QLatin1String(what))
+                     .arg(candidates.size())
+                     .arg(MeldRules::MAX_SEARCH_CANDIDATES));
+    return true;
+}
+
+QList<CardList> sortedResults(std::vector<ICard *> &flat, std::vector<std::pair<int, int>> &results)
+{
+    std::vector<std::pair<int, int>> ranked; // (total, result index)
+    ranked.reserve(results.size());
+    for (size_t i = 0; i < results.size(); ++i)
+        ranked.emplace_back(results[i].first, int(i));
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<CardList> out;
+    out.reserve(qsizetype(ranked.size()));
+    for (const auto &r : ranked) {
+        const size_t begin = size_t(results[size_t(r.second)].second);
+        const size_t end = size_t(r.second) + 1 < results.size() ? size_t(results[size_t(r.second) + 1].second)
+                                                                  : flat.size();
+        out.append(CardList(flat.begin() + qsizetype(begin), flat.begin() + qsizetype(end)));
+    }
+    return out;
+}
+
+} // namespace
+
+CardList MeldRules::createBestGame(const CardList &candidates) const
+{
+    if (tooManyCandidates("createBestGame", candidates))
+        return {};
+    Search s(_v, candidates);
+    runSearch(s);
+    return CardList(s.best.begin(), s.best.begin() + s.bestCount);
+}
+
+CardList MeldRules::createBestGame2(CardList &meld, const CardList &candidates) const
+{
+    if (tooManyCandidates("createBestGame2", candidates))
+        return {};
+    const int baseTotal = calculateTotal(meld);
+    if (meld.size() >= _v.maxGameSize)
+        return {};
+    Search s(_v, candidates);
+    s.extension = true;
+    s.baseTotal = baseTotal;
+    s.baseCount = int(meld.size());
+    for (int i = 0; i < s.baseCount; ++i)
+        s.base[size_t(i)] = infoOf(_v, meld[i]);
+    runSearch(s);
+    CardList added(s.best.begin(), s.best.begin() + s.bestCount);
+    for (ICard *own : std::as_const(meld)) {
+        const qsizetype at = added.indexOf(own);
+        if (at >= 0)
+            added.removeAt(at);
+    }
+    return added;
+}
+
+QList<CardList> MeldRules::getBestPossibilities(const CardList &candidates) const
+{
+    if (tooManyCandidates("getBestPossibilities", candidates))
+        return {};
+    Search s(_v, candidates);
+    s.collectAll = true;
+    runSearch(s);
+    return sortedResults(s.flat, s.results);
+}
+
+QList<CardList> MeldRules::getBestPossibilities2(CardList &meld, const CardList &candidates) const
+{
+    if (tooManyCandidates("getBestPossibilities2", candidates))
+        return {};
+    const int baseTotal = calculateTotal(meld);
+    if (meld.size() >= _v.maxGameSize)
+        return {};
+    Search s(_v, candidates);
+    s.collectAll = true;
+    s.extension = true;
+    s.baseTotal = baseTotal;
+    s.baseCount = int(meld.size());
+    for (int i = 0; i < s.baseCount; ++i)
+        s.base[size_t(i)] = infoOf(_v, meld[i]);
+    runSearch(s);
+    return sortedResults(s.flat, s.results);
+}
+
+bool MeldRules::verifyEligibleCardCardsInAllGames(const QList<CardList> &games, ICard *card) const
+{
+    const CardList one{card};
+    for (const CardList &game : games) {
+        CardList copy = game;
+        const QList<CardList> better = getBestPossibilities2(copy, one);
+        for (const CardList &b : better) {
+            if (b.contains(card))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool MeldRules::hasAnyCanasta(const QList<CardList> &games, const CardList &unselectedCards) const
+{
+    for (const CardList &game : games) {
+        CardList copy = game;
+        if (isCanasta(copy))
+            return true;
+    }
+    for (ICard *card : unselectedCards) {
+        for (const CardList &game : games) {
+            CardList copy = game;
+            copy.append(card);
+            if (isCanasta(copy))
+                return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------
+// Filters and sorts
+
+CardList MeldRules::jokersFromCardList(const CardList &cards)
+{
+    CardList wilds;
+    for (ICard *c : cards) {
+        if (c->isJoker())
+            wilds.append(c);
+    }
+    std::stable_sort(wilds.begin(), wilds.end(),
+                     [](const ICard *a, const ICard *b) { return cardComparator(a, b) < 0; });
+    return wilds;
+}
+
+CardList MeldRules::cardsByNipe(const CardList &cards, const QString &suit)
+{
+    CardList out;
+    for (ICard *c : cards) {
+        if (c->getSuit() == suit)
+            out.append(c);
+    }
+    return out;
+}
+
+CardList MeldRules::cardsByNipeWithSecondWild(const CardList &cards, const QString &suit)
+{
+    CardList out;
+    QSet<QString> taken;
+    int wildsTaken = 0;
+    for (ICard *c : cards) {
+        if (c->getSuit() != suit)
+            continue;
+        const QString value = c->getCardValue();
+        const bool wild = c->isJoker();
+        if (!taken.contains(value) || (wild && wildsTaken <= 1)) {
+            out.append(c);
+            taken.insert(value);
+            wildsTaken += wild ? 1 : 0;
+        }
+    }
+    return out;
+}
+
+CardList MeldRules::cardsByNipeFirstOfValue(const CardList &cards, const QString &suit)
+{
+    CardList out;
+    QSet<QString> taken;
+    for (ICard *c : cards) {
+        if (c->getSuit() != suit)
+            continue;
+        const QString value = c->getCardValue();
+        if (!taken.contains(value)) {
+            out.append(c);
+            taken.insert(value);
+        }
+    }
+    return out;
+}
+
+bool MeldRules::hasJokers(const CardList &cards)
+{
+    return std::any_of(cards.begin(), cards.end(), [](const ICard *c) { return c->isJoker(); });
+}
+
+bool MeldRules::isRed3(const CardList &cards)
+{
+    return cards.size() == 1 && cards.first()->isRed3();
+}
+
+int MeldRules::getRelativeDistance(CardList &meld1, CardList &meld2) const
+{
+    if (verify(meld1) != Verdict::Valid)
+        return -4;
+    if (verify(meld2) != Verdict::Valid)
+        return -4;
+    auto acesBothEnds = [](const CardList &m) { return m.first()->isAce() && m.last()->isAce(); };
+    if (acesBothEnds(meld1) || acesBothEnds(meld2))
+        return -3;
+    auto range = [](const CardList &m) {
+        int low = m.first()->getCardNumberValue();
+        int high = m.last()->getCardNumberValue();
+        if (m.first()->isJoker())
+            low = m.at(1)->getCardNumberValue() - 1;
+        else if (m.first()->isAce())
+            low = 1;
+        if (m.last()->isJoker())
+            high = m.at(m.size() - 2)->getCardNumberValue() + 1;
+        return std::pair<int, int>(low, high);
+    };
+    const auto [low1, high1] = range(meld1);
+    const auto [low2, high2] = range(meld2);
+    if ((low1 >= low2 && high1 <= high2) || (low2 >= low1 && high2 <= high1))
+        return -2;
+    if ((low1 <= low2 && low2 <= high1) || (low2 <= low1 && low1 <= high2))
+        return -1;
+    if (high1 < low2)
+        return low2 - high1 - 1;
+    return low1 - high2 - 1;
+}
+
+void MeldRules::sortByScore2(QList<CardList> &cardGames) const
+{
+    sortByKey(cardGames, [this](CardList &cards) { return calculateTotal(cards); });
+}
