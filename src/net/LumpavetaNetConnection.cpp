@@ -40,8 +40,7 @@ RpcTransport *LumpavetaNetConnection::transport()
         if (m_transport) {
             QPointer<LumpavetaNetConnection> self(this);
             m_transport->setClient([self](const QString &name, const QVariantList &args) {
-                if (self && self->m_client)
-                    self->m_client(name, args);
+                return self && self->m_client ? self->m_client(name, args) : false;
             });
             QObject::connect(m_transport, &RpcTransport::status, this, &LumpavetaNetConnection::status);
         }

@@ -1,6 +1,7 @@
 #include "net/NetLog.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QDebug>
 #include <QList>
 
@@ -84,6 +85,34 @@ QString NetLog::describeList(const QVariantList &values, const QString &separato
     for (const QVariant &v : values)
         parts << describeAt(v, 0);
     return parts.join(separator);
+}
+
+QVariant NetLog::withoutSecrets(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QVariantMap) {
+        QVariantMap m = value.toMap();
+        for (auto it = m.begin(); it != m.end();) {
+            if (isSecretKey(it.key())) {
+                it = m.erase(it);
+            } else {
+                it.value() = withoutSecrets(it.value());
+                ++it;
+            }
+        }
+        return m;
+    }
+    if (value.typeId() == QMetaType::QVariantList) {
+        QVariantList l = value.toList();
+        for (QVariant &e : l)
+            e = withoutSecrets(e);
+        return l;
+    }
+    return value;
+}
+
+QString NetLog::json(const QVariant &value)
+{
+    return QString::fromUtf8(QJsonDocument::fromVariant(withoutSecrets(value)).toJson(QJsonDocument::Compact));
 }
 
 NetLog::Capture::Capture()

@@ -17,6 +17,10 @@ public:
     // every "password" entry left out, so no log line carries an account's password.
     static QString describe(const QVariant &value);
     static QString describeList(const QVariantList &values, const QString &separator = QStringLiteral(","));
+    // The value with every "password" entry of its records removed.
+    static QVariant withoutSecrets(const QVariant &value);
+    // Compact JSON text of a record or list, secrets removed.
+    static QString json(const QVariant &value);
 
     // Records every line printed while it lives (nested captures all record).
     class Capture

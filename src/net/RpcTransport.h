@@ -31,8 +31,9 @@ public:
     using ResultFn = std::function<void(const QVariantList &values)>;
     // The error answer of the server (its information record).
     using ErrorFn = std::function<void(const QVariant &info)>;
-    // A call of the server on the client: method name and arguments.
-    using ClientCallFn = std::function<void(const QString &name, const QVariantList &args)>;
+    // A call of the server on the client: method name and arguments; false when the
+    // client offers no operation of that name.
+    using ClientCallFn = std::function<bool(const QString &name, const QVariantList &args)>;
 
     explicit RpcTransport(QObject *parent = nullptr) : QObject(parent) {}
     ~RpcTransport() override = default;
@@ -59,10 +60,9 @@ signals:
     void status(NetStatus role, const QVariantMap &info);
 
 protected:
-    void deliverClientCall(const QString &name, const QVariantList &args)
+    bool deliverClientCall(const QString &name, const QVariantList &args)
     {
-        if (m_client)
-            m_client(name, args);
+        return m_client ? m_client(name, args) : false;
     }
 
 private:

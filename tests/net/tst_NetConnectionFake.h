@@ -39,6 +39,9 @@ public:
     void close() override
     {
         ++closeCount;
+        // Like the real link: pending answers are dropped with the connection.
+        for (Sent &s : sent)
+            s.onResult = {}, s.onError = {};
         if (m_open) {
             m_open = false;
             if (closeEmitsStatus)
