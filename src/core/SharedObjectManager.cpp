@@ -154,6 +154,14 @@ bool SharedObjectManager::save()
         Debug::print(QStringLiteral("store: cannot write ") + s.path + QStringLiteral(": the values cannot be encoded"));
         return false;
     }
+#ifdef Q_OS_UNIX
+    // The data itself is on disk before the rename makes it the store.
+    if (!f.flush() || ::fsync(f.handle()) != 0) {
+        f.cancelWriting();
+        Debug::print(QStringLiteral("store: cannot write ") + s.path + QStringLiteral(": the data does not reach the disk"));
+        return false;
+    }
+#endif
     if (!f.commit()) {
         Debug::print(QStringLiteral("store: cannot write ") + s.path + QStringLiteral(": ") + f.errorString());
         return false;
