@@ -112,8 +112,8 @@ public:
     QRectF bounds() const;
     qreal width() const { return bounds().width(); }
     qreal height() const { return bounds().height(); }
-    void setWidth(qreal w);
-    void setHeight(qreal h);
+    virtual void setWidth(qreal w);
+    virtual void setHeight(qreal h);
 
     // --- touch ----------------------------------------------------------------
     // A sprite that is not touchable, or has an untouchable ancestor, lets touches

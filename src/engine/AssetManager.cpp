@@ -1,0 +1,232 @@
+#include "engine/AssetManager.h"
+
+#include "core/Global.h"
+#include "core/Scheduler.h"
+#include "core/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcessEnvironment>
+#include <algorithm>
+
+namespace {
+QString g_rootOverride;
+
+bool isSound(const QString &suffix)
+{
+    return suffix == QLatin1String("wav") || suffix == QLatin1String("mp3") || suffix == QLatin1String("ogg");
+}
+} // namespace
+
+AssetManager::AssetManager(int textureFactor, QObject *parent)
+    : QObject(parent)
+{
+    m_factor = textureFactor > 0 ? textureFactor : (Global::TEXTURE_FACTOR > 0 ? Global::TEXTURE_FACTOR : 1);
+}
+
+AssetManager::~AssetManager() = default;
+
+void AssetManager::setAssetsRoot(const QString &dir)
+{
+    g_rootOverride = dir;
+}
+
+QString AssetManager::assetsRoot()
+{
+    if (!g_rootOverride.isEmpty())
+        return QDir::cleanPath(g_rootOverride);
+    const QStringList args = QCoreApplication::instance() ? QCoreApplication::arguments().mid(1) : QStringList();
+    const QString set = Settings::lookup(args, QProcessEnvironment::systemEnvironment(),
+                                         QStringLiteral("assets-dir"), QStringLiteral("LUMPAVETA_ASSETS_DIR"));
+    if (!set.isEmpty())
+        return QDir::cleanPath(set);
+    QDir dir(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath());
+    for (int up = 0; up < 4; ++up) {
+        if (QFileInfo(dir.filePath(QStringLiteral("assets/images"))).isDir())
+            return QDir::cleanPath(dir.filePath(QStringLiteral("assets")));
+        if (!dir.cdUp())
+            break;
+    }
+    return QString();
+}
+
+QString AssetManager::resolve(const QString &path) const
+{
+    if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
+    const QString root = assetsRoot();
+    return root.isEmpty() ? QString() : QDir::cleanPath(root + QLatin1Char('/') + path);
+}
+
+void AssetManager::enqueue(const QString &path)
+{
+    m_queue << path;
+}
+
+void AssetManager::enqueueImages()
+{
+    enqueue(QStringLiteral("images/%1x").arg(m_factor));
+}
+
+void AssetManager::loadQueue(std::function<void(double)> onProgress)
+{
+    Q_ASSERT_X(!m_loading, "AssetManager::loadQueue", "already loading");
+    if (m_loading)
+        return;
+    m_onProgress = std::move(onProgress);
+    m_files.clear();
+    m_done = 0;
+    for (const QString &entry : std::as_const(m_queue)) {
+        const QString p = resolve(entry);
+        const QFileInfo fi(p);
+        if (p.isEmpty() || !fi.exists()) {
+            qWarning("AssetManager: asset folder %s not found (assets root: %s)", qPrintable(entry),
+                     qPrintable(assetsRoot().isEmpty() ? QStringLiteral("none") : assetsRoot()));
+            continue;
+        }
+        if (fi.isDir()) {
+            QDir d(p);
+            // Region lists are read with their pictures; everything else is a file to load.
+            const QFileInfoList list = d.entryInfoList(QDir::Files, QDir::Name);
+            for (const QFileInfo &f : list) {
+                const QString suf = f.suffix().toLower();
+                if (suf == QLatin1String("png") || suf == QLatin1String("jpg") || isSound(suf))
+                    m_files << f.absoluteFilePath();
+            }
+        } else {
+            m_files << fi.absoluteFilePath();
+        }
+    }
+    m_queue.clear();
+    m_loading = true;
+    Scheduler::after(this, 0, [this] { loadNext(); });
+}
+
+void AssetManager::loadNext()
+{
+    if (m_done < m_files.size()) {
+        loadFile(m_files.at(m_done));
+        ++m_done;
+    }
+    const double ratio = m_files.isEmpty() ? 1.0 : double(m_done) / m_files.size();
+    const bool finished = m_done >= m_files.size();
+    if (finished)
+        m_loading = false;
+    auto cb = m_onProgress;     // the callback may start another queue
+    emit progress(ratio);
+    if (cb)
+        cb(ratio);
+    if (finished)
+        emit completed();
+    else
+        Scheduler::after(this, 0, [this] { loadNext(); });
+}
+
+bool AssetManager::loadFile(const QString &filePath)
+{
+    const QFileInfo fi(filePath);
+    const QString suf = fi.suffix().toLower();
+    const QString name = fi.completeBaseName();
+    if (isSound(suf)) {
+        m_sounds.insert(name, fi.absoluteFilePath());
+        return true;
+    }
+    QImageReader reader(filePath);
+    QImage img = reader.read();
+    if (img.isNull()) {
+        qWarning("AssetManager: cannot read %s: %s", qPrintable(filePath), qPrintable(reader.errorString()));
+        return false;
+    }
+    const QString xmlPath = fi.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".xml");
+    if (QFileInfo::exists(xmlPath)) {
+        QFile f(xmlPath);
+        if (!f.open(QIODevice::ReadOnly)) {
+            qWarning("AssetManager: cannot read %s", qPrintable(xmlPath));
+            return false;
+        }
+        auto atlas = std::make_shared<TextureAtlas>(Texture::fromImage(img, name), f.readAll());
+        if (!atlas->isValid()) {
+            qWarning("AssetManager: bad region list %s: %s", qPrintable(xmlPath), qPrintable(atlas->errorString()));
+            return false;
+        }
+        for (const QString &n : atlas->getNames())
+            m_textures.insert(n, atlas->getTexture(n));
+        m_atlases.insert(name, atlas);
+        return true;
+    }
+    m_textures.insert(name, Texture::fromImage(img, name));
+    return true;
+}
+
+Texture AssetManager::getTexture(const QString &name) const
+{
+    auto it = m_textures.constFind(name);
+    if (it == m_textures.constEnd()) {
+        qWarning("AssetManager: texture '%s' not found", qPrintable(name));
+        return Texture();
+    }
+    return it.value();
+}
+
+bool AssetManager::hasTexture(const QString &name) const
+{
+    return m_textures.contains(name);
+}
+
+QStringList AssetManager::getTextureNames(const QString &prefix) const
+{
+    QStringList out;
+    for (auto it = m_textures.constBegin(); it != m_textures.constEnd(); ++it)
+        if (it.key().startsWith(prefix))
+            out << it.key();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QList<Texture> AssetManager::getTextures(const QString &prefix) const
+{
+    QList<Texture> out;
+    for (const QString &n : getTextureNames(prefix))
+        out << m_textures.value(n);
+    return out;
+}
+
+const TextureAtlas *AssetManager::getTextureAtlas(const QString &name) const
+{
+    auto it = m_atlases.constFind(name);
+    return it == m_atlases.constEnd() ? nullptr : it.value().get();
+}
+
+QString AssetManager::getSound(const QString &name) const
+{
+    return m_sounds.value(name);
+}
+
+QStringList AssetManager::getSoundNames(const QString &prefix) const
+{
+    QStringList out;
+    for (auto it = m_sounds.constBegin(); it != m_sounds.constEnd(); ++it)
+        if (it.key().startsWith(prefix))
+            out << it.key();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void AssetManager::addTexture(const QString &name, const Texture &t)
+{
+    m_textures.insert(name, t);
+}
+
+void AssetManager::addSound(const QString &name, const QString &filePath)
+{
+    m_sounds.insert(name, filePath);
+}
+
+void AssetManager::purge()
+{
+    m_textures.clear();
+    m_atlases.clear();
+    m_sounds.clear();
+}

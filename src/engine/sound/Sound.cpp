@@ -1,0 +1,3 @@
+#include "engine/sound/Sound.h"
+
+Sound::~Sound() = default;

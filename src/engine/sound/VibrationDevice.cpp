@@ -1,0 +1,3 @@
+#include "engine/sound/VibrationDevice.h"
+
+VibrationDevice::~VibrationDevice() = default;
