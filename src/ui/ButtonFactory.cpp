@@ -5,6 +5,8 @@
 #include "ui/LumPavetaMobileTheme.h"
 #include "ui/UiAssets.h"
 
+#include <QPointer>
+
 namespace {
 const char *kFontSizeProperty = "buttonFactoryFontSize";
 
@@ -156,6 +158,12 @@ Button *ButtonFactory::createButton(const QString &buttonTheme, QGraphicsItem *c
 {
     rebuild(fontSize);
     LumPavetaMobileTheme *theme = Global::theme;
+    // The registered set belongs to the theme it was registered on (one for the run).
+    static QPointer<LumPavetaMobileTheme> registeredOn;
+    if (registeredOn != theme) {
+        s_registered.clear();
+        registeredOn = theme;
+    }
     auto *b = new Button;
     b->addStyleName(buttonTheme);
     b->setProperty(kFontSizeProperty, fontSize);

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <functional>
 
-class Screen;
+#include "ui/navigation/Screen.h"
 
 // Shows one screen at a time, by id. Each id names a factory; every showScreen builds
 // a new instance, and the screen left is removed and disposed (after the transition,
