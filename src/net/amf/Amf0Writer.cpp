@@ -3,7 +3,7 @@
 #include "net/amf/Amf0Undefined.h"
 
 #include <QDateTime>
-#include <QDebug>
+#include "core/Debug.h"
 #include <QStringList>
 #include <QtEndian>
 #include <algorithm>
@@ -80,7 +80,7 @@ void Amf0Writer::writeObjectKey(const QString &key)
 {
     QByteArray utf8 = key.toUtf8();
     if (utf8.size() > 0xFFFF) {
-        qWarning() << "Amf0Writer: object key longer than 65535 bytes cut";
+        Debug::print(QStringLiteral("Amf0Writer: object key longer than 65535 bytes cut"));
         utf8.truncate(0xFFFF);
     }
     writeUtf8(utf8, false);
@@ -140,7 +140,7 @@ void Amf0Writer::writeValue(const QVariant &value, int depth)
     }
 
     if (depth >= kMaxWriteDepth) {
-        qWarning() << "Amf0Writer: value nested deeper than" << kMaxWriteDepth << "written as null";
+        Debug::print(QStringLiteral("Amf0Writer: value nested deeper than %1 written as null").arg(kMaxWriteDepth));
         m_out.append(char(0x05));
         return;
     }
@@ -177,7 +177,7 @@ void Amf0Writer::writeValue(const QVariant &value, int depth)
         return;
     }
     default:
-        qWarning() << "Amf0Writer: no AMF0 form for" << value.metaType().name() << "- written as null";
+        Debug::print(QStringLiteral("Amf0Writer: no AMF0 form for %1 - written as null").arg(QLatin1String(value.metaType().name())));
         m_out.append(char(0x05));
         return;
     }

@@ -4,7 +4,7 @@
 #include "net/rtmp/RtmpCommand.h"
 #include "net/rtmp/RtmpProtocol.h"
 
-#include <QDebug>
+#include "core/Debug.h"
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <cmath>
@@ -98,7 +98,7 @@ QString RtmpConnection::codeForRole(Role role)
 void RtmpConnection::connect(const QString &url, const QVariantList &args)
 {
     if (m_state != State::Idle) {
-        qWarning().noquote() << "RtmpConnection: connect ignored, the connection is already in use";
+        Debug::print(QStringLiteral("RtmpConnection: connect ignored, the connection is already in use"));
         return;
     }
     m_url = url;
@@ -126,7 +126,7 @@ void RtmpConnection::connect(const QString &url, const QVariantList &args)
     };
     m_protocol->onCommand = [this](const RtmpCommand &cmd) { onCommand(cmd); };
     m_protocol->onError = [this](const QString &why) {
-        qWarning().noquote() << "RtmpConnection: protocol error:" << why;
+        Debug::print(QStringLiteral("RtmpConnection: protocol error: ") + why);
         finishFailed(why);
     };
 
@@ -135,7 +135,7 @@ void RtmpConnection::connect(const QString &url, const QVariantList &args)
         m_socket = ssl;
         QObject::connect(ssl, &QSslSocket::encrypted, this, &RtmpConnection::onSocketConnected);
         QObject::connect(ssl, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
-            qWarning().noquote() << "RtmpConnection: TLS errors:" << (errors.isEmpty() ? QString() : errors.first().errorString());
+            Debug::print(QStringLiteral("RtmpConnection: TLS error: ") + (errors.isEmpty() ? QString() : errors.first().errorString()));
         });
     } else {
         m_socket = new QTcpSocket(this);
@@ -216,7 +216,7 @@ void RtmpConnection::sendCommand(const RtmpCommand &cmd)
 void RtmpConnection::call(const QString &method, Reply onResult, Reply onStatus, const QVariantList &args)
 {
     if (m_state != State::Connected) {
-        qWarning().noquote() << "RtmpConnection: call" << method << "dropped, not connected";
+        Debug::print(QStringLiteral("RtmpConnection: call %1 dropped, not connected").arg(method));
         return;
     }
     RtmpCommand cmd;
@@ -286,7 +286,7 @@ void RtmpConnection::onCommand(const RtmpCommand &cmd)
     if (isResult || isError) {
         auto it = m_pending.find(txKey(cmd.transactionId));
         if (cmd.transactionId < 1 || std::floor(cmd.transactionId) != cmd.transactionId || it == m_pending.end()) {
-            qWarning().noquote() << "RtmpConnection: answer to unknown transaction" << cmd.transactionId << "dropped";
+            Debug::print(QStringLiteral("RtmpConnection: answer to unknown transaction %1 dropped").arg(cmd.transactionId));
             return;
         }
         const Pending p = *it;
@@ -322,7 +322,7 @@ void RtmpConnection::answerServerCall(const RtmpCommand &cmd)
     if (!self)
         return;
     if (!result)
-        qWarning().noquote() << "RtmpConnection: the server called the unknown method" << cmd.name;
+        Debug::print(QStringLiteral("RtmpConnection: the server called the unknown method ") + cmd.name);
     if (cmd.transactionId == 0 || !m_protocol || (m_state != State::Connected && m_state != State::Connecting))
         return;
     RtmpCommand answer;

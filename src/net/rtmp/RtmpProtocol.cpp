@@ -1,6 +1,6 @@
 #include "net/rtmp/RtmpProtocol.h"
 
-#include <QDebug>
+#include "core/Debug.h"
 #include <QtEndian>
 
 namespace {
@@ -99,14 +99,14 @@ void RtmpProtocol::handleMessage(const RtmpMessage &m)
         return;
     case RtmpMessage::WindowAckSize:
         if (m.payload.size() < 4) {
-            qWarning() << "RTMP: short Window Acknowledgement Size dropped";
+            Debug::print(QStringLiteral("RTMP: short Window Acknowledgement Size dropped"));
             return;
         }
         m_peerWindow = qFromBigEndian<quint32>(m.payload.constData());
         return;
     case RtmpMessage::SetPeerBandwidth: {
         if (m.payload.size() < 5) {
-            qWarning() << "RTMP: short Set Peer Bandwidth dropped";
+            Debug::print(QStringLiteral("RTMP: short Set Peer Bandwidth dropped"));
             return;
         }
         const quint32 size = qFromBigEndian<quint32>(m.payload.constData());
@@ -122,7 +122,7 @@ void RtmpProtocol::handleMessage(const RtmpMessage &m)
         QString error;
         const auto cmd = RtmpCommand::decode(m.type, m.payload, &error, m_keepUndefined);
         if (!cmd) {
-            qWarning().noquote() << "RTMP: command dropped:" << error;
+            Debug::print(QStringLiteral("RTMP: command dropped: ") + error);
             return;
         }
         RtmpCommand c = *cmd;
@@ -141,13 +141,13 @@ void RtmpProtocol::handleMessage(const RtmpMessage &m)
 void RtmpProtocol::handleUserControl(const RtmpMessage &m)
 {
     if (m.payload.size() < 2) {
-        qWarning() << "RTMP: short User Control message dropped";
+        Debug::print(QStringLiteral("RTMP: short User Control message dropped"));
         return;
     }
     const quint16 event = qFromBigEndian<quint16>(m.payload.constData());
     if (event == 6) { // ping request
         if (m.payload.size() < 6) {
-            qWarning() << "RTMP: short ping dropped";
+            Debug::print(QStringLiteral("RTMP: short ping dropped"));
             return;
         }
         RtmpMessage pong;
