@@ -1,0 +1,62 @@
+#pragma once
+
+#include "rules/CardFace.h"
+#include "rules/ICard.h"
+#include "rules/LocalServerCard.h"
+#include "rules/RuleClass.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// Cards for the rule tests: a hand owns its cards and exposes them as a CardList.
+struct Hand
+{
+    std::vector<std::unique_ptr<ICard>> owned;
+    CardList cards;
+
+    Hand() = default;
+    // Codes separated by blanks; display cards read the joker card as "J"/11.
+    explicit Hand(const QString &codes, bool display = false)
+    {
+        for (const QString &c : codes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            add(c, display);
+    }
+    ICard *add(const QString &code, bool display = false)
+    {
+        if (display)
+            owned.push_back(std::make_unique<CardFace>(code));
+        else
+            owned.push_back(std::make_unique<LocalServerCard>(code));
+        cards.append(owned.back().get());
+        return cards.last();
+    }
+};
+
+inline QString codesOf(const CardList &cards)
+{
+    QStringList out;
+    for (const ICard *c : cards)
+        out << c->getAsString();
+    return out.join(QLatin1Char(' '));
+}
+
+inline QString codesOf(const QList<CardList> &lists)
+{
+    QStringList out;
+    for (const CardList &l : lists)
+        out << codesOf(l);
+    return out.join(QLatin1String(" | "));
+}
+
+// "3C 4C ... 9C" style ranges are spelled out in full by this helper.
+inline QString runOf(const QString &suit, int from, int to)
+{
+    static const char *names[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    QStringList out;
+    for (int n = from; n <= to; ++n)
+        out << QLatin1String(names[n]) + suit;
+    return out.join(QLatin1Char(' '));
+}
