@@ -1,0 +1,271 @@
+#include <QtTest>
+
+#include "FakePortalEnvironment.h"
+#include "core/Global.h"
+#include "core/SharedObjectManager.h"
+#include "core/data/SiteUser.h"
+#include "net/services/SiteServices.h"
+
+using Op = std::function<void(SiteServices *, PortalCallback)>;
+Q_DECLARE_METATYPE(Op)
+
+namespace {
+const QString SERVER_FAIL =
+    QStringLiteral("Não foi possível conectar-se ao servidor, por favor tente novamente mais tarde ou jogue Offline");
+}
+
+// The account, ranking, friend, profile, support and picture operations: what reaches
+// the caller, the caches, the busy indicators and the failures.
+class tst_SiteServicesOps : public QObject
+{
+    Q_OBJECT
+private slots:
+    void changeTempPassword_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("passwordAfter");
+        QTest::addColumn<bool>("replyOk");
+        QTest::newRow("accepted") << "accepted" << "new-pw" << true;
+        QTest::newRow("refused") << "refused" << "temp-pw" << true;
+        QTest::newRow("unreachable") << "unreachable" << "temp-pw" << false;
+        QTest::newRow("not json") << "html" << "temp-pw" << false;
+    }
+    void changeTempPassword()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, passwordAfter);
+        QFETCH(bool, replyOk);
+        FakePortalEnvironment env;
+        auto user = std::make_shared<SiteUser>(QVariantMap{{"username", "ana"}, {"id", 3}});
+        user->setPassword("temp-pw");
+        Global::siteUser = user;
+        SiteUser::store(*user);
+        if (kind == "accepted")
+            env.portal.script("changeTempPassword", FakePortal::ok());
+        else if (kind == "refused")
+            env.portal.script("changeTempPassword", FakePortal::refusal(-2));
+        else if (kind == "html")
+            env.portal.script("changeTempPassword", FakePortal::raw("<html/>"));
+        else
+            env.makePortalUnreachable();
+
+        QList<PortalReply> replies;
+        env.site->requestChangePassword("new-pw", [&](const PortalReply &r) { replies << r; });
+        // Until the portal answers, the password that opens the account stays.
+        QCOMPARE(Global::siteUser->getPassword(), QString("temp-pw"));
+        QVERIFY(env.waitUntil([&] { return !replies.isEmpty(); }));
+        QCOMPARE(replies.size(), 1);
+        QCOMPARE(replies[0].ok(), replyOk);
+        QCOMPARE(Global::siteUser->getPassword(), passwordAfter);
+        QCOMPARE(SiteUser::loadStored()->getPassword(), passwordAfter);
+        if (kind != "unreachable") {
+            const FakePortal::Request r = env.portal.last();
+            QCOMPARE(r.field("username"), QString("ana"));
+            QCOMPARE(r.field("tempPassword"), QString("temp-pw"));
+            QCOMPARE(r.field("password"), QString("new-pw"));
+        }
+    }
+
+    void changeTempPasswordWithoutAccountReportsFailure()
+    {
+        FakePortalEnvironment env;
+        bool failed = false;
+        env.site->requestChangePassword("x", [&](const PortalReply &r) { failed = !r.ok(); });
+        env.vs->runUntilIdle();
+        QVERIFY(failed);
+        QCOMPARE(env.portal.requests().size(), 0);
+    }
+
+    void failuresReachTheCaller_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("kind");
+        const QList<QPair<QString, Op>> ops{
+            {"forgotPassword", [](SiteServices *s, PortalCallback cb) { s->sendEmailToRecoveryPassword("a@x", cb); }},
+            {"rankingFriends", [](SiteServices *s, PortalCallback cb) { s->getFriendRankListObject(cb); }},
+            {"listFriends", [](SiteServices *s, PortalCallback cb) { s->getListFriends(0, 10, "", cb); }},
+            {"addFriend", [](SiteServices *s, PortalCallback cb) { s->addFriend(1, cb); }},
+            {"removeFriend", [](SiteServices *s, PortalCallback cb) { s->removeFriends("1", cb); }},
+            {"listFriendshipRequests", [](SiteServices *s, PortalCallback cb) { s->listFriedRequest(cb); }},
+            {"replyFriendshipRequest", [](SiteServices *s, PortalCallback cb) { s->acceptFriendRequest(1, 2, true, cb); }},
+            {"createAccount", [](SiteServices *s, PortalCallback cb) { s->createAccount("a", "b", "c", cb); }},
+            {"profile", [](SiteServices *s, PortalCallback cb) { s->friendProfileRequest("zé", cb); }},
+            {"openTicket", [](SiteServices *s, PortalCallback cb) { s->sendEmailToSupport("a", "b", "c", cb); }},
+        };
+        for (const auto &o : ops) {
+            QTest::addRow("%s unreachable", qPrintable(o.first)) << o.second << o.first << "unreachable";
+            QTest::addRow("%s html", qPrintable(o.first)) << o.second << o.first << "html";
+            QTest::addRow("%s fieldless", qPrintable(o.first)) << o.second << o.first << "fieldless";
+        }
+    }
+    void failuresReachTheCaller()
+    {
+        // A failed request or an unreadable reply is reported, never left hanging:
+        // the caller gets a failed reply, or, where the operation answers failures
+        // with an alert, the alert shows and the busy indicator is gone.
+        QFETCH(Op, op);
+        QFETCH(QString, method);
+        QFETCH(QString, kind);
+        FakePortalEnvironment env;
+        if (kind == "unreachable")
+            env.makePortalUnreachable();
+        else if (kind == "html")
+            env.portal.script(method, FakePortal::raw("<html>error</html>"));
+        else
+            env.portal.script(method, FakePortal::json({{"data", QVariantList{}}}));
+        env.ui.showWaitingPopup("Conectando...", {}, 3000, true);
+
+        QList<PortalReply> replies;
+        op(env.site, [&](const PortalReply &r) { replies << r; });
+        QVERIFY(env.waitUntil([&] { return !replies.isEmpty() || !env.ui.alerts.isEmpty(); }));
+        QVERIFY(!env.ui.activityShown);
+        const bool alertsNetworkFailure = method == "createAccount" || method == "profile" || method == "openTicket";
+        if (kind == "unreachable" && alertsNetworkFailure) {
+            QVERIFY(replies.isEmpty());
+            QCOMPARE(env.ui.lastAlert()->message, SERVER_FAIL);
+            const int buttons = method == "createAccount" ? 2 : 1; // offline offer vs plain alert
+            QCOMPARE(env.ui.lastAlert()->buttons.size(), buttons);
+        } else {
+            QCOMPARE(replies.size(), 1);
+            QVERIFY(!replies[0].ok());
+            QVERIFY(!replies[0].success());
+            QVERIFY(env.ui.alerts.isEmpty());
+        }
+        if (method == "rankingFriends")
+            QVERIFY(!env.ui.waitingShown);
+        QVERIFY(!Global::friendRankingList.isValid());
+        QVERIFY(env.site->accessToken.isEmpty());
+    }
+
+    void eachCallerGetsItsOwnReply()
+    {
+        FakePortalEnvironment env;
+        env.portal.script("listFriends", FakePortal::held(FakePortal::ok(QVariantList{QVariantMap{{"username", "bia"}}})));
+        env.portal.script("profile", FakePortal::ok(QVariantMap{{"friend", true}}));
+        QVariant friends, profile;
+        env.site->getListFriends(0, 10, "", [&](const PortalReply &r) { friends = r.data(); });
+        QVERIFY(env.portal.waitForRequests(1));
+        env.site->friendProfileRequest("bia", [&](const PortalReply &r) { profile = r.data(); });
+        QVERIFY(env.waitUntil([&] { return profile.isValid(); }));
+        QVERIFY(!friends.isValid());
+        env.portal.releaseAll();
+        QVERIFY(env.waitUntil([&] { return friends.isValid(); }));
+        QCOMPARE(profile.toMap().value("friend").toBool(), true);
+        QCOMPARE(friends.toList().first().toMap().value("username").toString(), QString("bia"));
+    }
+
+    void rankingFillsItsCacheAndEndsOnHome()
+    {
+        FakePortalEnvironment env;
+        const QVariantList data{QVariantMap{{"gameType", "B"}, {"entries", QVariantList{QVariantMap{{"position", 1}}}}}};
+        env.portal.script("ranking", FakePortal::ok(data));
+        env.ui.showWaitingPopup("Conectando...", {}, 3000, true);
+        bool called = false;
+        env.site->getRankListObject([&](const PortalReply &) { called = true; });
+        QVERIFY(env.waitUntil([&] { return env.ui.active == "home"; }));
+        QVERIFY(!called);
+        QVERIFY(!env.ui.waitingShown);
+        QCOMPARE(Global::rankingList.toMap().value("data").toList(), data);
+    }
+
+    void rankingWithoutCallbackIsNotCached()
+    {
+        FakePortalEnvironment env;
+        env.portal.script("ranking", FakePortal::ok(QVariantList{}));
+        env.site->getRankListObject(nullptr);
+        QVERIFY(env.portal.waitForRequests(1));
+        QVERIFY(env.probe());
+        QVERIFY(!Global::rankingList.isValid());
+        QVERIFY(env.ui.events.isEmpty());
+    }
+
+    void failedRankingStillLeavesTheBusyPopup()
+    {
+        FakePortalEnvironment env;
+        env.makePortalUnreachable();
+        env.ui.showWaitingPopup("Conectando...", {}, 3000, true);
+        env.site->getRankListObject([](const PortalReply &) {});
+        QVERIFY(env.waitUntil([&] { return env.ui.active == "home"; }));
+        QVERIFY(!env.ui.waitingShown);
+        QVERIFY(!Global::rankingList.isValid());
+    }
+
+    void friendsRankingFillsItsCache()
+    {
+        FakePortalEnvironment env;
+        const QVariantList data{QVariantMap{{"gameType", "F"}, {"entries", QVariantList{}}}};
+        env.portal.script("rankingFriends", FakePortal::ok(data));
+        QVariant got;
+        env.site->getFriendRankListObject([&](const PortalReply &r) { got = r.parsed(); });
+        QVERIFY(env.waitUntil([&] { return got.isValid(); }));
+        QCOMPARE(Global::friendRankingList, got);
+        QCOMPARE(got.toMap().value("data").toList(), data);
+    }
+
+    void accountCreationTakesTheToken()
+    {
+        FakePortalEnvironment env;
+        env.portal.script("createAccount",
+                          FakePortal::ok(QVariantMap{{"user", QVariantMap{{"username", "ana"}}}, {"accessToken", "NEW"}}));
+        bool done = false;
+        env.site->createAccount("ana", "pw", "a@x", [&](const PortalReply &r) { done = r.success(); });
+        QVERIFY(env.waitUntil([&] { return done; }));
+        QCOMPARE(env.site->accessToken, QString("NEW"));
+        QVERIFY(!env.portal.last().hasHeader("x-mobileportal-token"));
+    }
+
+    void supportTicketShowsTheIndicatorUntilTheReply()
+    {
+        FakePortalEnvironment env;
+        env.portal.script("openTicket", FakePortal::held(FakePortal::ok()));
+        bool sent = false;
+        env.site->sendEmailToSupport("ana", "Outros", "texto", [&](const PortalReply &r) { sent = r.success(); });
+        QVERIFY(env.ui.activityShown);
+        QVERIFY(env.portal.waitForRequests(1));
+        env.portal.releaseAll();
+        QVERIFY(env.waitUntil([&] { return sent; }));
+        QVERIFY(!env.ui.activityShown);
+    }
+
+    void pictureDownload_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("picture") << 200 << QByteArray("\x89PNG-bytes") << true;
+        QTest::newRow("empty") << 200 << QByteArray() << false;
+        QTest::newRow("missing") << 404 << QByteArray("nope") << false;
+    }
+    void pictureDownload()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, delivered);
+        FakePortalEnvironment env;
+        env.site->accessToken = "TOKEN";
+        env.portal.script("/promo.png", FakePortal::raw(body, status, "image/png"));
+        QVariant texture;
+        env.site->getPhotoFromURL(env.portal.baseUrl() + "promo.png", [&](const QVariant &t) { texture = t; }, 300, 200);
+        QVERIFY(env.portal.waitForRequests(1));
+        QVERIFY(env.probe());
+        QCOMPARE(texture.isValid(), delivered);
+        if (delivered)
+            QCOMPARE(texture.toString(), QString("texture:300x200:%1").arg(body.size()));
+        QVERIFY(!env.portal.requests().first().hasHeader("x-mobileportal-token"));
+    }
+
+    void refreshFriendsFailureShowsTheAlert()
+    {
+        FakePortalEnvironment env;
+        env.makePortalUnreachable();
+        env.ui.showActivityIndicator();
+        env.site->refreshFriends();
+        QVERIFY(env.waitUntil([&] { return !env.ui.alerts.isEmpty(); }));
+        QVERIFY(!env.ui.activityShown);
+        QCOMPARE(env.ui.lastAlert()->message, SERVER_FAIL);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SiteServicesOps)
+#include "tst_SiteServicesOps.moc"
