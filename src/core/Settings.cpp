@@ -13,9 +13,24 @@ QString withTrailingSlash(QString url)
 }
 } // namespace
 
+Settings::Values Settings::read(const QStringList &args, const QProcessEnvironment &env)
+{
+    Values v;
+    v.portalUrl = lookup(args, env, QStringLiteral("portal"), QStringLiteral("LUMPAVETA_PORTAL_URL"));
+    v.storeDir = lookup(args, env, QStringLiteral("store-dir"), QStringLiteral("LUMPAVETA_STORE_DIR"));
+    v.chatServer = lookup(args, env, QStringLiteral("chat-server"), QStringLiteral("LUMPAVETA_CHAT_SERVER"));
+    v.gameServer = lookup(args, env, QStringLiteral("game-server"), QStringLiteral("LUMPAVETA_GAME_SERVER"));
+    v.analyticsId = lookup(args, env, QStringLiteral("analytics-id"), QStringLiteral("LUMPAVETA_ANALYTICS_ID"));
+    v.adWordsId = lookup(args, env, QStringLiteral("adwords-id"), QStringLiteral("LUMPAVETA_ADWORDS_ID"));
+    v.adWordsLabel = lookup(args, env, QStringLiteral("adwords-label"), QStringLiteral("LUMPAVETA_ADWORDS_LABEL"));
+    v.keyFile = lookup(args, env, QStringLiteral("key-file"), QStringLiteral("LUMPAVETA_KEY_FILE"));
+    return v;
+}
+
 Settings::Values &Settings::values()
 {
-    static Values v;
+    // Before init() (tests, tools) the environment still applies.
+    static Values v = read(QStringList(), QProcessEnvironment::systemEnvironment());
     return v;
 }
 
@@ -44,16 +59,7 @@ QString Settings::lookup(const QStringList &arguments, const QProcessEnvironment
 
 void Settings::init(const QStringList &arguments, const QProcessEnvironment &env)
 {
-    const QStringList args = arguments.mid(1);
-    Values &v = values();
-    v.portalUrl = lookup(args, env, QStringLiteral("portal"), QStringLiteral("LUMPAVETA_PORTAL_URL"));
-    v.storeDir = lookup(args, env, QStringLiteral("store-dir"), QStringLiteral("LUMPAVETA_STORE_DIR"));
-    v.chatServer = lookup(args, env, QStringLiteral("chat-server"), QStringLiteral("LUMPAVETA_CHAT_SERVER"));
-    v.gameServer = lookup(args, env, QStringLiteral("game-server"), QStringLiteral("LUMPAVETA_GAME_SERVER"));
-    v.analyticsId = lookup(args, env, QStringLiteral("analytics-id"), QStringLiteral("LUMPAVETA_ANALYTICS_ID"));
-    v.adWordsId = lookup(args, env, QStringLiteral("adwords-id"), QStringLiteral("LUMPAVETA_ADWORDS_ID"));
-    v.adWordsLabel = lookup(args, env, QStringLiteral("adwords-label"), QStringLiteral("LUMPAVETA_ADWORDS_LABEL"));
-    v.keyFile = lookup(args, env, QStringLiteral("key-file"), QStringLiteral("LUMPAVETA_KEY_FILE"));
+    values() = read(arguments.mid(1), env);
     Global::webServer = portalUrl();
 }
 
@@ -69,6 +75,11 @@ void Settings::reset()
 {
     values() = Values();
     Global::webServer = portalUrl();
+}
+
+bool Settings::keyFileGiven()
+{
+    return !values().keyFile.isEmpty();
 }
 
 QString Settings::portalUrl()

@@ -34,7 +34,7 @@ public:
     static void init(const QStringList &arguments,
                      const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
     static void init(int argc, char **argv);
-    // Back to the built-in defaults (tests).
+    // Back to the built-in defaults, ignoring the environment (tests).
     static void reset();
 
     // Portal base address, always ending in "/".
@@ -53,6 +53,8 @@ public:
     // File of the key that protects the stored password where no keychain answers;
     // kept apart from the store. Default: in the per-user configuration folder.
     static QString keyFile();
+    // True when the key file was given on the command line or in the environment.
+    static bool keyFileGiven();
 
     // Reads one setting without init() (arguments without the program name).
     static QString lookup(const QStringList &arguments, const QProcessEnvironment &env,
@@ -70,4 +72,5 @@ private:
         QString keyFile;
     };
     static Values &values();
+    static Values read(const QStringList &args, const QProcessEnvironment &env);
 };

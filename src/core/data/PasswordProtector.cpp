@@ -18,7 +18,8 @@ const QString kPrefix = QStringLiteral("lp1:");
 QList<std::shared_ptr<PasswordKeySource>> defaultSources()
 {
     QList<std::shared_ptr<PasswordKeySource>> list;
-    if (KeychainKeySource::plausible())
+    // A key file given explicitly is used alone.
+    if (!Settings::keyFileGiven() && KeychainKeySource::plausible())
         list << std::make_shared<KeychainKeySource>();
     list << std::make_shared<KeyFileKeySource>(Settings::keyFile());
     return list;

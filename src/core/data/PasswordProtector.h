@@ -30,7 +30,7 @@ public:
     // Replaces the key sources, in order of preference (tests inject a key file).
     static void setKeySources(QList<std::shared_ptr<PasswordKeySource>> sources);
     // Back to the default sources: keychain (where plausible) then the key file of
-    // Settings.
+    // Settings; only the key file when one was given explicitly.
     static void resetKeySources();
 
     // Initialises libsodium once; false when it cannot be used.
