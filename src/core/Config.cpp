@@ -1,7 +1,6 @@
 #include "core/Config.h"
 
 #include "core/Debug.h"
-
 #include "core/Global.h"
 #include "core/SharedObjectManager.h"
 

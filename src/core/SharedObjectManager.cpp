@@ -1,7 +1,6 @@
 #include "core/SharedObjectManager.h"
 
 #include "core/Debug.h"
-
 #include "core/Settings.h"
 
 #include <QDataStream>

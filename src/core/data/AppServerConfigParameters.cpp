@@ -1,6 +1,7 @@
 #include "core/data/AppServerConfigParameters.h"
 
 #include "core/Settings.h"
+
 #include <limits>
 
 AppServerConfigParameters::AppServerConfigParameters(const QVariant &data)

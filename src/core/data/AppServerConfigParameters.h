@@ -2,7 +2,6 @@
 
 #include "core/data/Entity.h"
 
-
 // The remote application configuration of the start-up configuration page. Built with
 // its defaults (the built-in addresses and identifiers come from Settings) and filled
 // from the reply by the record fill. The fill alone could never turn a true default
@@ -20,15 +19,15 @@ public:
     bool isCanSendAnalytics() const { return _canSendAnalytics; }
     void setCanSendAnalytics(bool value) { _canSendAnalytics = value; }
     QString getChatServer() const { return _chatServer; }
-    void setChatServer(const QString & value) { _chatServer = value; }
+    void setChatServer(const QString &value) { _chatServer = value; }
     QString getAnalyticsID() const { return _analyticsID; }
-    void setAnalyticsID(const QString & value) { _analyticsID = value; }
+    void setAnalyticsID(const QString &value) { _analyticsID = value; }
     QString getAdWordsId() const { return _adWordsId; }
-    void setAdWordsId(const QString & value) { _adWordsId = value; }
+    void setAdWordsId(const QString &value) { _adWordsId = value; }
     QString getAdWordsLabel() const { return _adWordsLabel; }
-    void setAdWordsLabel(const QString & value) { _adWordsLabel = value; }
+    void setAdWordsLabel(const QString &value) { _adWordsLabel = value; }
     QString getAdWordsValue() const { return _adWordsValue; }
-    void setAdWordsValue(const QString & value) { _adWordsValue = value; }
+    void setAdWordsValue(const QString &value) { _adWordsValue = value; }
     bool isAdWordsTrackAndroid() const { return _adWordsTrackAndroid; }
     void setAdWordsTrackAndroid(bool value) { _adWordsTrackAndroid = value; }
     bool isAdWordsTrackIOS() const { return _adWordsTrackIOS; }
@@ -36,9 +35,9 @@ public:
     bool isCrossPromotionAvailable() const { return _crossPromotionAvailable; }
     void setCrossPromotionAvailable(bool value) { _crossPromotionAvailable = value; }
     QString getCrossPromotionImage() const { return _crossPromotionImage; }
-    void setCrossPromotionImage(const QString & value) { _crossPromotionImage = value; }
+    void setCrossPromotionImage(const QString &value) { _crossPromotionImage = value; }
     QString getCrossPromotionImageLink() const { return _crossPromotionImageLink; }
-    void setCrossPromotionImageLink(const QString & value) { _crossPromotionImageLink = value; }
+    void setCrossPromotionImageLink(const QString &value) { _crossPromotionImageLink = value; }
     qint32 getCrossPromotionCount() const { return _crossPromotionCount; }
     void setCrossPromotionCount(qint32 value) { _crossPromotionCount = value; }
 

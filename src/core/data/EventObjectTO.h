@@ -1,10 +1,7 @@
 #pragma once
 
 #include "core/data/Entity.h"
-
 #include "core/data/ScoreBoardTO.h"
-
-class EventObjectTO;
 
 // A game event sent by a server to the table. An event may carry a second event that
 // the table handles right after it; nesting from the wire is limited to
@@ -35,15 +32,15 @@ public:
     void setSecondEventObject(const std::shared_ptr<EventObjectTO> &value) { _secondEventObject = value; }
 
     QString getPlayerName() const { return _playerName; }
-    void setPlayerName(const QString & value) { _playerName = value; }
+    void setPlayerName(const QString &value) { _playerName = value; }
     QString getPlayerLocale() const { return _playerLocale; }
-    void setPlayerLocale(const QString & value) { _playerLocale = value; }
+    void setPlayerLocale(const QString &value) { _playerLocale = value; }
     qint32 getActualCards() const { return _actualCards; }
     void setActualCards(qint32 value) { _actualCards = value; }
     QString getEventType() const { return _eventType; }
-    void setEventType(const QString & value) { _eventType = value; }
+    void setEventType(const QString &value) { _eventType = value; }
     QString getEventMessage() const { return _eventMessage; }
-    void setEventMessage(const QString & value) { _eventMessage = value; }
+    void setEventMessage(const QString &value) { _eventMessage = value; }
     qint32 getCardGamePoints() const { return _cardGamePoints; }
     void setCardGamePoints(qint32 value) { _cardGamePoints = value; }
     bool isIsBatida() const { return _isBatida; }
@@ -53,38 +50,38 @@ public:
     qint32 getTotalPlayerPoints() const { return _totalPlayerPoints; }
     void setTotalPlayerPoints(qint32 value) { _totalPlayerPoints = value; }
     QString getOpponentName() const { return _opponentName; }
-    void setOpponentName(const QString & value) { _opponentName = value; }
+    void setOpponentName(const QString &value) { _opponentName = value; }
     qint32 getTotalOpponentPoints() const { return _totalOpponentPoints; }
     void setTotalOpponentPoints(qint32 value) { _totalOpponentPoints = value; }
     QString getWinner() const { return _winner; }
-    void setWinner(const QString & value) { _winner = value; }
+    void setWinner(const QString &value) { _winner = value; }
     QString getWinnerMsg() const { return _winnerMsg; }
-    void setWinnerMsg(const QString & value) { _winnerMsg = value; }
+    void setWinnerMsg(const QString &value) { _winnerMsg = value; }
     QString getTournamentMsg() const { return _tournamentMsg; }
-    void setTournamentMsg(const QString & value) { _tournamentMsg = value; }
+    void setTournamentMsg(const QString &value) { _tournamentMsg = value; }
     qint32 getTotalCards() const { return _totalCards; }
     void setTotalCards(qint32 value) { _totalCards = value; }
     bool isIsFirstPlayerToPlay() const { return _isFirstPlayerToPlay; }
     void setIsFirstPlayerToPlay(bool value) { _isFirstPlayerToPlay = value; }
     std::shared_ptr<EventObjectTO> getSecondEventObject() const { return _secondEventObject; }
     QString getFirstActionPlayerName() const { return _firstActionPlayerName; }
-    void setFirstActionPlayerName(const QString & value) { _firstActionPlayerName = value; }
+    void setFirstActionPlayerName(const QString &value) { _firstActionPlayerName = value; }
     QString getReturnCode() const { return _returnCode; }
-    void setReturnCode(const QString & value) { _returnCode = value; }
+    void setReturnCode(const QString &value) { _returnCode = value; }
     QString getReturnMessage() const { return _returnMessage; }
-    void setReturnMessage(const QString & value) { _returnMessage = value; }
+    void setReturnMessage(const QString &value) { _returnMessage = value; }
     double getServerTime() const { return _serverTime; }
     void setServerTime(double value) { _serverTime = value; }
     QString getEventMessageCode() const { return _eventMessageCode; }
-    void setEventMessageCode(const QString & value) { _eventMessageCode = value; }
+    void setEventMessageCode(const QString &value) { _eventMessageCode = value; }
     QString getSecondMessageCode() const { return _secondMessageCode; }
-    void setSecondMessageCode(const QString & value) { _secondMessageCode = value; }
+    void setSecondMessageCode(const QString &value) { _secondMessageCode = value; }
     QString getWinnerPartner() const { return _winnerPartner; }
-    void setWinnerPartner(const QString & value) { _winnerPartner = value; }
+    void setWinnerPartner(const QString &value) { _winnerPartner = value; }
     std::shared_ptr<ScoreBoardTO> getWinnerScoreBoard() const { return _winnerScoreBoard; }
-    void setWinnerScoreBoard(const std::shared_ptr<ScoreBoardTO> & value) { _winnerScoreBoard = value; }
+    void setWinnerScoreBoard(const std::shared_ptr<ScoreBoardTO> &value) { _winnerScoreBoard = value; }
     std::shared_ptr<ScoreBoardTO> getLoserScoreBoard() const { return _loserScoreBoard; }
-    void setLoserScoreBoard(const std::shared_ptr<ScoreBoardTO> & value) { _loserScoreBoard = value; }
+    void setLoserScoreBoard(const std::shared_ptr<ScoreBoardTO> &value) { _loserScoreBoard = value; }
 
     QString className() const override { return QStringLiteral("EventObjectTO"); }
     static const EntityFields<EventObjectTO> &fields();

@@ -2,7 +2,6 @@
 
 #include "core/data/Entity.h"
 
-
 // A table (room) of the game server: its seats (N, S, L, O; N and S are partners),
 // their reservations and display names, the number of seats and the points target.
 // The flag _dynamic is read under "dynamic" but written under "_dynamic".
@@ -12,31 +11,31 @@ public:
     explicit GameObjectTO(const QVariant &data = QVariant());
 
     QString getType() const { return _type; }
-    void setType(const QString & value) { _type = value; }
+    void setType(const QString &value) { _type = value; }
     QString getPlayerN() const { return _playerN; }
-    void setPlayerN(const QString & value) { _playerN = value; }
+    void setPlayerN(const QString &value) { _playerN = value; }
     QString getPlayerS() const { return _playerS; }
-    void setPlayerS(const QString & value) { _playerS = value; }
+    void setPlayerS(const QString &value) { _playerS = value; }
     QString getPlayerL() const { return _playerL; }
-    void setPlayerL(const QString & value) { _playerL = value; }
+    void setPlayerL(const QString &value) { _playerL = value; }
     QString getPlayerO() const { return _playerO; }
-    void setPlayerO(const QString & value) { _playerO = value; }
+    void setPlayerO(const QString &value) { _playerO = value; }
     QString getPlayerNReserved() const { return _playerNReserved; }
-    void setPlayerNReserved(const QString & value) { _playerNReserved = value; }
+    void setPlayerNReserved(const QString &value) { _playerNReserved = value; }
     QString getPlayerSReserved() const { return _playerSReserved; }
-    void setPlayerSReserved(const QString & value) { _playerSReserved = value; }
+    void setPlayerSReserved(const QString &value) { _playerSReserved = value; }
     QString getPlayerLReserved() const { return _playerLReserved; }
-    void setPlayerLReserved(const QString & value) { _playerLReserved = value; }
+    void setPlayerLReserved(const QString &value) { _playerLReserved = value; }
     QString getPlayerOReserved() const { return _playerOReserved; }
-    void setPlayerOReserved(const QString & value) { _playerOReserved = value; }
+    void setPlayerOReserved(const QString &value) { _playerOReserved = value; }
     QString getPlayerNDisplay() const { return _playerNDisplay; }
-    void setPlayerNDisplay(const QString & value) { _playerNDisplay = value; }
+    void setPlayerNDisplay(const QString &value) { _playerNDisplay = value; }
     QString getPlayerSDisplay() const { return _playerSDisplay; }
-    void setPlayerSDisplay(const QString & value) { _playerSDisplay = value; }
+    void setPlayerSDisplay(const QString &value) { _playerSDisplay = value; }
     QString getPlayerLDisplay() const { return _playerLDisplay; }
-    void setPlayerLDisplay(const QString & value) { _playerLDisplay = value; }
+    void setPlayerLDisplay(const QString &value) { _playerLDisplay = value; }
     QString getPlayerODisplay() const { return _playerODisplay; }
-    void setPlayerODisplay(const QString & value) { _playerODisplay = value; }
+    void setPlayerODisplay(const QString &value) { _playerODisplay = value; }
     bool isHasPlayerPending() const { return _hasPlayerPending; }
     void setHasPlayerPending(bool value) { _hasPlayerPending = value; }
     bool isToBeginner() const { return _toBeginner; }
@@ -68,7 +67,7 @@ public:
     double getTimeToIncreaseBlind() const { return _timeToIncreaseBlind; }
     void setTimeToIncreaseBlind(double value) { _timeToIncreaseBlind = value; }
     QString getName() const { return _name; }
-    void setName(const QString & value) { _name = value; }
+    void setName(const QString &value) { _name = value; }
     qint32 getMaxPlayers() const { return _maxPlayers; }
     void setMaxPlayers(qint32 value) { _maxPlayers = value; }
     bool isUseMaxPoints() const { return _useMaxPoints; }

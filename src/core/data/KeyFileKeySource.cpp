@@ -1,7 +1,6 @@
 #include "core/data/KeyFileKeySource.h"
 
 #include "core/Debug.h"
-
 #include "core/data/PasswordProtector.h"
 
 #include <QDir>

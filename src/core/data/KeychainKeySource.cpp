@@ -1,7 +1,6 @@
 #include "core/data/KeychainKeySource.h"
 
 #include "core/Debug.h"
-
 #include "core/Scheduler.h"
 #include "core/data/PasswordProtector.h"
 

@@ -1,7 +1,6 @@
 #include "core/data/PasswordProtector.h"
 
 #include "core/Debug.h"
-
 #include "core/Settings.h"
 #include "core/data/KeyFileKeySource.h"
 #include "core/data/KeychainKeySource.h"

@@ -1,6 +1,7 @@
 #include "core/data/Player.h"
 
 #include "core/Global.h"
+
 #include <limits>
 
 Player::Player(const QVariant &data)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/data/Entity.h"
-
 #include "core/data/UserAccount.h"
+
 #include <QMetaType>
 
 // A participant at a table as the game protocol sends it, with its account.
@@ -36,19 +36,19 @@ public:
     static QString rotateSeat(const QString &seat, const QString &localSeat);
 
     QString getName() const { return _name; }
-    void setName(const QString & value) { _name = value; }
+    void setName(const QString &value) { _name = value; }
     qint32 getStatus() const { return _status; }
     void setStatus(qint32 value) { _status = value; }
     qint32 getGameStatus() const { return _gameStatus; }
     void setGameStatus(qint32 value) { _gameStatus = value; }
     QString getRoom() const { return _room; }
-    void setRoom(const QString & value) { _room = value; }
+    void setRoom(const QString &value) { _room = value; }
     QString getAvatarId() const { return _avatarId; }
-    void setAvatarId(const QString & value) { _avatarId = value; }
+    void setAvatarId(const QString &value) { _avatarId = value; }
     std::shared_ptr<UserAccount> getUserObj() const { return _userObj; }
-    void setUserObj(const std::shared_ptr<UserAccount> & value) { _userObj = value; }
+    void setUserObj(const std::shared_ptr<UserAccount> &value) { _userObj = value; }
     QString getGameLocale() const { return _gameLocale; }
-    void setGameLocale(const QString & value) { _gameLocale = value; }
+    void setGameLocale(const QString &value) { _gameLocale = value; }
 
     // The record as a plain object, under its written keys in WRITTEN_KEYS order.
     QVariantMap getAsObject() const;

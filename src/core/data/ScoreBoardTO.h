@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/data/Entity.h"
-
 #include "core/data/Player.h"
 
 // One side's score sheet for one hand.

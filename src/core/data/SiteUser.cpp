@@ -1,9 +1,9 @@
 #include "core/data/SiteUser.h"
 
 #include "core/Debug.h"
-
 #include "core/SharedObjectManager.h"
 #include "core/data/PasswordProtector.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <limits>

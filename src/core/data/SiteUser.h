@@ -2,7 +2,6 @@
 
 #include "core/data/Entity.h"
 
-
 // The signed-in portal account of this device, held in Global::siteUser and kept in
 // the local store under "SiteUser" for automatic login.
 //
@@ -31,15 +30,15 @@ public:
     static std::shared_ptr<SiteUser> loadStored();
 
     QString getUsername() const { return _username; }
-    void setUsername(const QString & value) { _username = value; }
+    void setUsername(const QString &value) { _username = value; }
     QString getPhoto() const { return _photo; }
-    void setPhoto(const QString & value) { _photo = value; }
+    void setPhoto(const QString &value) { _photo = value; }
     QString getPassword() const { return _password; }
-    void setPassword(const QString & value) { _password = value; }
+    void setPassword(const QString &value) { _password = value; }
     double getId() const { return _id; }
     void setId(double value) { _id = value; }
     QString getAccountCreated() const { return _accountCreated; }
-    void setAccountCreated(const QString & value) { _accountCreated = value; }
+    void setAccountCreated(const QString &value) { _accountCreated = value; }
 
     // The record as a plain object, under its written keys in WRITTEN_KEYS order.
     QVariantMap getAsObject() const;

@@ -1,6 +1,7 @@
 #include "core/data/UserAccount.h"
 
 #include "core/Global.h"
+
 #include <cmath>
 #include <limits>
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/data/Entity.h"
-
 #include "core/data/ClientInformation.h"
 
 // The game server's account record of a player. Three counters are read under other
@@ -27,31 +26,31 @@ public:
     qint32 getId() const { return _id; }
     void setId(qint32 value) { _id = value; }
     QString getName() const { return _name; }
-    void setName(const QString & value) { _name = value; }
+    void setName(const QString &value) { _name = value; }
     QString getNickname() const { return _nickname; }
-    void setNickname(const QString & value) { _nickname = value; }
+    void setNickname(const QString &value) { _nickname = value; }
     QString getPassword() const { return _password; }
-    void setPassword(const QString & value) { _password = value; }
+    void setPassword(const QString &value) { _password = value; }
     QString getEmail() const { return _email; }
-    void setEmail(const QString & value) { _email = value; }
+    void setEmail(const QString &value) { _email = value; }
     qint32 getStatus() const { return _status; }
     void setStatus(qint32 value) { _status = value; }
     bool isActive() const { return _active; }
     void setActive(bool value) { _active = value; }
     QDateTime getLastLogin() const { return _lastLogin; }
-    void setLastLogin(const QDateTime & value) { _lastLogin = value; }
+    void setLastLogin(const QDateTime &value) { _lastLogin = value; }
     QString getAccountCreated() const { return _accountCreated; }
-    void setAccountCreated(const QString & value) { _accountCreated = value; }
+    void setAccountCreated(const QString &value) { _accountCreated = value; }
     QString getPasswordTip() const { return _passwordTip; }
-    void setPasswordTip(const QString & value) { _passwordTip = value; }
+    void setPasswordTip(const QString &value) { _passwordTip = value; }
     QString getAvatarString() const { return _avatarString; }
-    void setAvatarString(const QString & value) { _avatarString = value; }
+    void setAvatarString(const QString &value) { _avatarString = value; }
     QString getRuntimeVersion() const { return _runtimeVersion; }
-    void setRuntimeVersion(const QString & value) { _runtimeVersion = value; }
+    void setRuntimeVersion(const QString &value) { _runtimeVersion = value; }
     std::shared_ptr<ClientInformation> getClientInformation() const { return _clientInformation; }
-    void setClientInformation(const std::shared_ptr<ClientInformation> & value) { _clientInformation = value; }
+    void setClientInformation(const std::shared_ptr<ClientInformation> &value) { _clientInformation = value; }
     QString getProfilePhoto() const { return _profilePhoto; }
-    void setProfilePhoto(const QString & value) { _profilePhoto = value; }
+    void setProfilePhoto(const QString &value) { _profilePhoto = value; }
     qint32 getPlayedGamesSueca() const { return _gamesPlayedSueca; }
     void setPlayedGamesSueca(qint32 value) { _gamesPlayedSueca = value; }
     qint32 getWonGamesSueca() const { return _wonGames; }
@@ -59,22 +58,22 @@ public:
     qint32 getScoreSueca() const { return _score; }
     void setScoreSueca(qint32 value) { _score = value; }
     QString getDisplayName() const { return _displayName; }
-    void setDisplayName(const QString & value) { _displayName = value; }
+    void setDisplayName(const QString &value) { _displayName = value; }
     bool isFirstTimePlayingGame() const { return _firstTimePlayingGame; }
     void setFirstTimePlayingGame(bool value) { _firstTimePlayingGame = value; }
     void setPoolChips(double value) { _poolChips = value; }
     qint32 getFirstTimeRewardGame() const { return _firstTimeRewardGame; }
     void setFirstTimeRewardGame(qint32 value) { _firstTimeRewardGame = value; }
     QString getCity() const { return _city; }
-    void setCity(const QString & value) { _city = value; }
+    void setCity(const QString &value) { _city = value; }
     QString getCountry() const { return _country; }
-    void setCountry(const QString & value) { _country = value; }
+    void setCountry(const QString &value) { _country = value; }
     QString getOriginID() const { return _originID; }
-    void setOriginID(const QString & value) { _originID = value; }
+    void setOriginID(const QString &value) { _originID = value; }
     qint32 getOriginType() const { return _originType; }
     void setOriginType(qint32 value) { _originType = value; }
     QString getLocalPhoto() const { return _localPhoto; }
-    void setLocalPhoto(const QString & value) { _localPhoto = value; }
+    void setLocalPhoto(const QString &value) { _localPhoto = value; }
     qint32 getPoolTournamentTrophyCount() const { return _poolTournamentTrophyCount; }
     void setPoolTournamentTrophyCount(qint32 value) { _poolTournamentTrophyCount = value; }
     qint32 getPoolTournamentMedalCount() const { return _poolTournamentMedalCount; }

@@ -2,7 +2,6 @@
 
 #include "core/data/Entity.h"
 
-
 // The statistics of one game type in a player profile.
 class UserProfileTO : public Entity
 {
@@ -10,7 +9,7 @@ public:
     explicit UserProfileTO(const QVariant &data = QVariant());
 
     QString getGameType() const { return _gameType; }
-    void setGameType(const QString & value) { _gameType = value; }
+    void setGameType(const QString &value) { _gameType = value; }
     qint32 getPlayedGames() const { return _playedGames; }
     void setPlayedGames(qint32 value) { _playedGames = value; }
     qint32 getRank() const { return _rank; }
