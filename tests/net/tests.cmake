@@ -1,0 +1,20 @@
+# Independent RTMP peers for the interoperation tests: Debian's nginx with its RTMP
+# module, and librtmp's Python binding as a client. The test starts and stops them
+# itself; it skips only when they are not installed.
+find_program(LUMPAVETA_NGINX nginx PATHS /usr/sbin /usr/bin)
+find_file(LUMPAVETA_NGINX_RTMP_MODULE ngx_rtmp_module.so PATHS /usr/lib/nginx/modules NO_DEFAULT_PATH)
+find_program(LUMPAVETA_PYTHON_LIBRTMP python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(TEST net/tst_RtmpInterop)
+  set(rtmp_env)
+  if(LUMPAVETA_NGINX)
+    list(APPEND rtmp_env "LUMPAVETA_NGINX=${LUMPAVETA_NGINX}")
+  endif()
+  if(LUMPAVETA_NGINX_RTMP_MODULE)
+    list(APPEND rtmp_env "LUMPAVETA_NGINX_RTMP_MODULE=${LUMPAVETA_NGINX_RTMP_MODULE}")
+  endif()
+  if(LUMPAVETA_PYTHON_LIBRTMP)
+    list(APPEND rtmp_env "LUMPAVETA_PYTHON_LIBRTMP=${LUMPAVETA_PYTHON_LIBRTMP}")
+  endif()
+  set_property(TEST net/tst_RtmpInterop APPEND PROPERTY ENVIRONMENT ${rtmp_env})
+  set_property(TEST net/tst_RtmpInterop APPEND PROPERTY LABELS interop)
+endif()
