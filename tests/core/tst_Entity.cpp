@@ -6,6 +6,59 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+// A record derived from another record takes over its base's table.
+class BaseRecord : public Entity
+{
+public:
+    explicit BaseRecord(const QVariant &data = QVariant()) { fields().fill(*this, data); }
+    QString getCode() const { return _code; }
+    void setCode(const QString &v) { _code = v; }
+    QString className() const override { return QStringLiteral("BaseRecord"); }
+    static const EntityFields<BaseRecord> &fields()
+    {
+        static const EntityFields<BaseRecord> t = [] {
+            EntityFields<BaseRecord> f;
+            f.set(QStringLiteral("code"), &BaseRecord::setCode).get(QStringLiteral("code"), &BaseRecord::getCode);
+            return f;
+        }();
+        return t;
+    }
+
+protected:
+    BaseRecord(int) {}
+    QList<QPair<QString, QString>> describe() const override { return fields().describe(*this); }
+
+private:
+    QString _code;
+};
+
+class DerivedRecord : public BaseRecord
+{
+public:
+    explicit DerivedRecord(const QVariant &data = QVariant()) : BaseRecord(0) { fields().fill(*this, data); }
+    qint32 getValue() const { return _value; }
+    void setValue(qint32 v) { _value = v; }
+    QString className() const override { return QStringLiteral("DerivedRecord"); }
+    static const EntityFields<DerivedRecord> &fields()
+    {
+        static const EntityFields<DerivedRecord> t = [] {
+            EntityFields<DerivedRecord> f;
+            f.inherit(BaseRecord::fields());
+            f.set(QStringLiteral("value"), &DerivedRecord::setValue).get(QStringLiteral("value"), &DerivedRecord::getValue);
+            return f;
+        }();
+        return t;
+    }
+
+protected:
+    QList<QPair<QString, QString>> describe() const override { return fields().describe(*this); }
+
+private:
+    qint32 _value = 0;
+};
+} // namespace
+
 // The fill rule, the conversions and the table records built on it.
 class tst_Entity : public QObject
 {
@@ -198,6 +251,14 @@ private slots:
         // An empty list replaces the list (no skip for the public member).
         const ScoreBoardTO empty(QVariantMap{{"playersName", QVariantList()}});
         QVERIFY(empty.playersName.isEmpty());
+    }
+
+    void derivedRecordsFillInheritedFields()
+    {
+        const DerivedRecord d(QVariantMap{{"code", "QC"}, {"value", "12"}});
+        QCOMPARE(d.getCode(), QStringLiteral("QC"));
+        QCOMPARE(d.getValue(), 12);
+        QCOMPARE(d.toString(), QStringLiteral("DerivedRecord [code=QC, value=12]"));
     }
 
     void toStringNamesGetters()

@@ -9,6 +9,17 @@
 #include <sys/stat.h>
 #endif
 
+namespace {
+// A keychain that never answers.
+class SilentKeySource : public PasswordKeySource
+{
+public:
+    QString id() const override { return QStringLiteral("keychain"); }
+    QByteArray key(bool) override { ++asked; return QByteArray(); }
+    int asked = 0;
+};
+} // namespace
+
 // The stored login: the password never stands in the store in clear, the older clear
 // form migrates, and a password that cannot be turned back loads as none.
 class tst_SiteUser : public QObject
@@ -126,6 +137,26 @@ private slots:
         QVERIFY(a != b);
         QCOMPARE(PasswordProtector::unprotect(a).value_or(QString()), QStringLiteral("senha"));
         QCOMPARE(PasswordProtector::unprotect(b).value_or(QString()), QStringLiteral("senha"));
+    }
+
+    void fallsBackToTheKeyFile()
+    {
+        auto silent = std::make_shared<SilentKeySource>();
+        PasswordProtector::setKeySources({silent, std::make_shared<KeyFileKeySource>(m_keys->filePath("k2"))});
+        const QString text = PasswordProtector::protect(QStringLiteral("senha"));
+        QVERIFY(text.startsWith(QStringLiteral("lp1:file:")));
+        QVERIFY(silent->asked > 0);
+        QCOMPARE(PasswordProtector::unprotect(text).value_or(QString()), QStringLiteral("senha"));
+        // A text made with the keychain's key is not tried with the file's.
+        QString keychainText = text;
+        keychainText.replace(QStringLiteral("lp1:file:"), QStringLiteral("lp1:keychain:"));
+        QVERIFY(!PasswordProtector::unprotect(keychainText));
+        QVERIFY(!PasswordProtector::unprotect(QStringLiteral("clear text")));
+        // No source at all: nothing is stored rather than the clear password.
+        PasswordProtector::setKeySources({silent});
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("no key source answers"));
+        SiteUser::store(SiteUser(QVariantMap{{"username", "d"}, {"password", "nunca-em-claro"}}));
+        QVERIFY(!storeFileHolds(QStringLiteral("nunca-em-claro")));
     }
 
     void oddStoredValues()
