@@ -6,6 +6,8 @@
 
 #include "core/Scheduler.h"
 #include "core/SharedObjectManager.h"
+#include "engine/sound/QtEffectSound.h"
+#include "engine/sound/QtSoundBackend.h"
 #include "engine/sound/SilentSound.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/VibrationDevice.h"
@@ -260,6 +262,44 @@ private slots:
         QVERIFY(!p->soundIsAdded(SoundManager::MUSIC_THEME1));
         QVERIFY(!p->soundIsPlaying(SoundManager::MUSIC_THEME1));
         vs->advance(2000); // the dropped tween does not fire into anything
+    }
+
+    // The real effect backend: a WAV's length is read from its header, and a playback
+    // ends after that length on the scheduler even where no audio device reports it.
+    void qtEffectsEndOnTheClock()
+    {
+        QTemporaryDir dir;
+        const QString wav = dir.filePath(QStringLiteral("beep.wav"));
+        {
+            // 0.25 s of 16-bit mono silence at 8000 Hz, with an extra chunk before "data".
+            QFile f(wav);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QDataStream out(&f);
+            out.setByteOrder(QDataStream::LittleEndian);
+            const quint32 dataBytes = 4000;
+            f.write("RIFF");
+            out << quint32(4 + 24 + 12 + 8 + dataBytes);
+            f.write("WAVEfmt ");
+            out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+            f.write("LIST");
+            out << quint32(4);
+            f.write("INFO");
+            f.write("data");
+            out << dataBytes;
+            f.write(QByteArray(int(dataBytes), '\0'));
+        }
+        QCOMPARE(QtEffectSound::wavDurationMs(wav), 250);
+        QCOMPARE(QtEffectSound::wavDurationMs(dir.filePath(QStringLiteral("none.wav"))), -1);
+
+        ScopedVirtualScheduler vs;
+        QtSoundBackend backend;
+        QVERIFY(!backend.loadEffect(dir.filePath(QStringLiteral("none.wav"))));
+        SoundManager p(SoundManager::SOUND_MANAGER_TYPE_SOUND);
+        p.addSound(SoundManager::SOUND_LOCK, backend.loadEffect(wav));
+        p.playSound(SoundManager::SOUND_LOCK, 1, 2);
+        QVERIFY(p.soundIsPlaying(SoundManager::SOUND_LOCK));
+        vs->advance(1000);
+        QVERIFY(!p.soundIsPlaying(SoundManager::SOUND_LOCK));
     }
 
     void vibration()
