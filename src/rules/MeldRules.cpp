@@ -196,10 +196,17 @@ Verdict validate(const MeldVariant &v, const CardInfo *const *in, int n, Places 
     if (sameNumber && wilds.n <= 1) {
         if (!v.sameRankMelds)
             return Verdict::InvalidCigar;
+        // The wild card first, then the naturals by suit in the order P, C, E, O (list
+        // order within a suit): the table order, and so whether a canasta of 3s with
+        // one 2 reads clean, does not depend on the order the cards came in.
         for (int k = 0; k < wilds.n; ++k)
             out.push(wilds.at[size_t(k)]);
-        for (int k = 0; k < naturals.n; ++k)
-            out.push(naturals.at[size_t(k)]);
+        for (int rank = 0; rank < 5; ++rank) {
+            for (int k = 0; k < naturals.n; ++k) {
+                if (suitIndex(in[naturals.at[size_t(k)]]->suit) == rank)
+                    out.push(naturals.at[size_t(k)]);
+            }
+        }
         return Verdict::Valid;
     }
 

@@ -34,13 +34,17 @@ private slots:
         QTest::newRow("F seven 2s") << "F" << "2C 2P 2E 2O 2C 2P 2E" << true << true << "2C 2P 2E 2O 2C 2P 2E";
         QTest::newRow("F eight 2s") << "F" << "2C 2P 2E 2O 2C 2P 2E 2O" << true << true
                                     << "2C 2P 2E 2O 2C 2P 2E 2O";
-        QTest::newRow("F same rank") << "F" << "5C 5P 5O 5E 5C 5P 5O" << true << true << "5C 5P 5O 5E 5C 5P 5O";
+        QTest::newRow("F same rank") << "F" << "5C 5P 5O 5E 5C 5P 5O" << true << true << "5P 5P 5C 5C 5E 5O 5O";
         QTest::newRow("F same rank, wild") << "F" << "5C 5P 5O 5E 5C 5P 2O" << true << false
-                                           << "2O 5C 5P 5O 5E 5C 5P";
-        QTest::newRow("F 3s, 3C after the 2C") << "F" << "3C 3P 3O 3E 3C 3P 2C" << true << true
-                                               << "2C 3C 3P 3O 3E 3C 3P";
-        QTest::newRow("F 3s, 3P after the 2C") << "F" << "3P 3C 3O 3E 3C 3P 2C" << true << false
-                                               << "2C 3P 3C 3O 3E 3C 3P";
+                                           << "2O 5P 5P 5C 5C 5E 5O";
+        // A same-rank canasta with one 2 reads clean only when the natural after the 2
+        // has the 2's suit; naturals of one number lie in suit order P, C, E, O.
+        QTest::newRow("F 3s with a 3P") << "F" << "3C 3P 3O 3E 3C 3P 2C" << true << false
+                                        << "2C 3P 3P 3C 3C 3E 3O";
+        QTest::newRow("F 3s, 3C first") << "F" << "3E 3O 3C 3E 3C 3O 2C" << true << true
+                                        << "2C 3C 3C 3E 3E 3O 3O";
+        QTest::newRow("F 3s, 3E first") << "F" << "3E 3O 3E 3O 3E 3O 2C" << true << false
+                                        << "2C 3E 3E 3E 3O 3O 3O";
         QTest::newRow("F joker low") << "F" << "JK 3C 4C 5C 6C 7C 8C" << true << false << "JK 3C 4C 5C 6C 7C 8C";
         QTest::newRow("F joker for the 2") << "F" << "AC JK 3C 4C 5C 6C 7C" << true << false
                                            << "AC JK 3C 4C 5C 6C 7C";
@@ -220,7 +224,7 @@ private slots:
 
         // F and T find same-rank and all-wild melds too.
         Hand sameRank(QStringLiteral("5C 5P 9E 5O"));
-        QCOMPARE(codesOf(BuracoFechadoRule::createBestGame(sameRank.cards)), QStringLiteral("5C 5P 5O"));
+        QCOMPARE(codesOf(BuracoFechadoRule::createBestGame(sameRank.cards)), QStringLiteral("5P 5C 5O"));
         QVERIFY(BuracoRule::createBestGame(sameRank.cards).isEmpty());
         Hand redThree(QStringLiteral("3C 9P"));
         QCOMPARE(codesOf(TrancaRule::createBestGame(redThree.cards)), QStringLiteral("3C"));

@@ -53,10 +53,11 @@ private slots:
         row("B", runOf("C", 1, 13) + " AC 2P", "maxGame");
 
         // Buraco Fechado.
-        row("F", "5C 5P 5O", "validGame", "5C 5P 5O");
-        row("F", "5C 5P 2O", "validGame", "2O 5C 5P");
-        row("F", "5C JK 5P", "validGame", "JK 5C 5P");
-        row("F", "AC AP AO", "validGame", "AC AP AO");
+        row("F", "5C 5P 5O", "validGame", "5P 5C 5O");
+        row("F", "5C 5P 2O", "validGame", "2O 5P 5C");
+        row("F", "5C JK 5P", "validGame", "JK 5P 5C");
+        row("F", "AC AP AO", "validGame", "AP AC AO");
+        row("F", "5O 2O 5C 5P", "validGame", "2O 5P 5C 5O");
         row("F", "AC AC JK", "validGame", "JK AC AC");
         row("F", "2C 2P 2O", "validGame", "2C 2P 2O");
         row("F", "JK JK JK JK", "validGame", "JK JK JK JK");
@@ -95,8 +96,8 @@ private slots:
         row("T", "2C 2P 2E", "validGame", "2C 2P 2E");
         row("T", "2C JK 2P", "onlyJokers");
         row("T", "2C 2P 5C", "manyJokers");
-        row("T", "5C 5P 2O", "validGame", "2O 5C 5P");
-        row("T", "AC AP AE", "validGame", "AC AP AE");
+        row("T", "5C 5P 2O", "validGame", "2O 5P 5C");
+        row("T", "AC AP AE", "validGame", "AP AC AE");
         row("T", "5C 7C 2P", "validGame", "5C 2P 7C");
         row("T", "5C 6C 2P", "validGame", "2P 5C 6C");
         row("T", "5C 8C 2P", "invalidSequence");
@@ -144,10 +145,10 @@ private slots:
         QTest::newRow("run through 3") << "5C 4C 3C" << ok("3C 4C 5C") << ok("3C 4C 5C") << ok("3C 4C 5C")
                                        << no("usingCard3");
         QTest::newRow("lone red 3") << "3C" << no("minGame") << no("minGame") << no("minGame") << ok("3C");
-        QTest::newRow("same rank, wild") << "5C 5P 2O" << no("invalidCigar") << ok("2O 5C 5P") << no("invalidCigar")
-                                         << ok("2O 5C 5P");
-        QTest::newRow("same rank aces") << "AC AP AE" << no("invalidCigar") << ok("AC AP AE") << no("invalidCigar")
-                                        << ok("AC AP AE");
+        QTest::newRow("same rank, wild") << "5C 5P 2O" << no("invalidCigar") << ok("2O 5P 5C") << no("invalidCigar")
+                                         << ok("2O 5P 5C");
+        QTest::newRow("same rank aces") << "AC AP AE" << no("invalidCigar") << ok("AP AC AE") << no("invalidCigar")
+                                        << ok("AP AC AE");
         QTest::newRow("all 2s") << "2C 2P 2O" << no("onlyJokers") << ok("2C 2P 2O") << no("onlyJokers")
                                 << ok("2C 2P 2O");
         QTest::newRow("2s and joker") << "2C 2P JK" << no("onlyJokers") << no("onlyJokers") << no("onlyJokers")
