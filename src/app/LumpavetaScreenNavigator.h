@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/navigation/ScreenNavigator.h"
+
+// The app's navigator: every change of screen is reported as a screen view and
+// remembers the id that was active when it began.
+class LumpavetaScreenNavigator : public ScreenNavigator
+{
+    Q_OBJECT
+public:
+    explicit LumpavetaScreenNavigator(QGraphicsItem *parent = nullptr);
+
+    Screen *showScreen(const QString &id) override;
+
+    // The id of the screen that was active when the last showScreen began (null at start).
+    QString previousId;
+};
