@@ -2,13 +2,9 @@
 
 #include <QDateTime>
 #include <QJsonDocument>
-#include <QDebug>
 #include <QList>
 
-#if __has_include("core/Debug.h")
 #include "core/Debug.h"
-#define LUMPAVETA_HAVE_DEBUG 1
-#endif
 
 namespace {
 QList<NetLog::Capture *> &captures()
@@ -67,11 +63,7 @@ void NetLog::print(const QString &line)
 {
     for (Capture *c : captures())
         c->m_lines << line;
-#ifdef LUMPAVETA_HAVE_DEBUG
     Debug::print(line);
-#else
-    qDebug().noquote() << line;
-#endif
 }
 
 QString NetLog::describe(const QVariant &value)

@@ -574,7 +574,7 @@ void Server::playAgain(const QVariant &)
 void Server::distributeCards(const QVariant &cards)
 {
     QStringList codes;
-    if (!WireCheck::isText(cards) || !WireCheck::isCardList(cards.toString(), &codes)) {
+    if (!WireCheck::isText(cards) || !WireCheck::isCardList(cards.toString(), &codes, true)) {
         dropped(QStringLiteral("distributeCards"), QStringLiteral("bad card list ") + NetLog::describe(cards));
         return;
     }

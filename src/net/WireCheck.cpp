@@ -1,35 +1,22 @@
 #include "net/WireCheck.h"
 
 #include <QVariantMap>
+
+#include "rules/CardCode.h"
 #include <cmath>
 
 bool WireCheck::isCardCode(const QString &code)
 {
-    if (code == QLatin1String("JK") || code == QLatin1String("XX"))
-        return true;
-    if (code.size() < 2 || code.size() > 3)
-        return false;
-    const QChar suit = code.back();
-    if (suit != QLatin1Char('P') && suit != QLatin1Char('C') && suit != QLatin1Char('E') && suit != QLatin1Char('O'))
-        return false;
-    const QString value = code.left(code.size() - 1);
-    static const QStringList values{QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                    QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
-                                    QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("J"), QStringLiteral("Q"),
-                                    QStringLiteral("K")};
-    return values.contains(value);
+    return CardCode::isValid(code);
 }
 
-bool WireCheck::isCardList(const QString &text, QStringList *codes)
+bool WireCheck::isCardList(const QString &text, QStringList *codes, bool faceDownAllowed)
 {
-    if (text.isEmpty())
+    QStringList parsed;
+    if (text.isEmpty() || !CardCode::parseList(text, &parsed, faceDownAllowed) || parsed.isEmpty())
         return false;
-    const QStringList parts = text.split(QLatin1Char(','));
-    for (const QString &p : parts)
-        if (!isCardCode(p))
-            return false;
     if (codes)
-        *codes = parts;
+        *codes = parsed;
     return true;
 }
 

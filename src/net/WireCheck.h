@@ -10,12 +10,11 @@ class WireCheck
 public:
     WireCheck() = delete;
 
-    // A card code: value "A", "2".."10", "J", "Q", "K" followed by a suit letter "P",
-    // "C", "E" or "O"; "JK" (joker) and "XX" (face-down card).
+    // A face-up card code of the card grammar ("JK" included, "XX" not).
     static bool isCardCode(const QString &code);
-    // Card codes joined by "," without spaces (at least one card). On success the codes
-    // are put in *codes when given.
-    static bool isCardList(const QString &text, QStringList *codes = nullptr);
+    // Card codes joined by "," without spaces, at least one card; faceDownAllowed lets
+    // "XX" through. On success the codes are put in *codes when given.
+    static bool isCardList(const QString &text, QStringList *codes = nullptr, bool faceDownAllowed = false);
     // A seat letter "N", "S", "L" or "O".
     static bool isSeat(const QString &seat);
     // A table name that can stand as one path segment of the room address.

@@ -8,6 +8,7 @@
 #include "net/LumpavetaNetConnection.h"
 #include "net/NetLog.h"
 #include "net/Server.h"
+#include "net/ServerResponseObject.h"
 #include "net/amf/Amf0Undefined.h"
 #include "tst_NetConnectionFake.h"
 #include "tst_ServerFakeTable.h"
@@ -374,6 +375,9 @@ private slots:
         QTest::newRow("genericMessage") << "genericMessage" << QVariantList{"x"} << QStringList{};
         // Bad values are logged and dropped.
         QTest::newRow("bad card") << "insertCardToGarbage" << QVariantList{"1C", "L", "bia", false} << QStringList{};
+        QTest::newRow("face-down discard") << "insertCardToGarbage" << QVariantList{"XX", "L", "bia", false} << QStringList{};
+        QTest::newRow("meld with face-down") << "insertNewCardGame" << QVariantList{"3C,XX", "1", "N"} << QStringList{};
+        QTest::newRow("empty distribution") << "distributeCards" << QVariantList{""} << QStringList{};
         QTest::newRow("bad seat") << "insertCardToGarbage" << QVariantList{"QE", "E", "bia", false} << QStringList{};
         QTest::newRow("flag no bool") << "insertCardToGarbage" << QVariantList{"QE", "L", "bia", "true"} << QStringList{};
         QTest::newRow("too few") << "insertCardToGarbage" << QVariantList{"QE", "L", "bia"} << QStringList{};
@@ -521,6 +525,31 @@ private slots:
         f.server.callAddFriend(std::make_shared<Player>(playerRecord("ana")));
         QCOMPARE(room->sent.size(), before);
         QVERIFY(cap.contains("Você não pode se auto-adicionar na lista de amigos !"));
+    }
+
+    // The generic reply record copies its three fields from a reply and keeps the reply.
+    void responseObject_data()
+    {
+        QTest::addColumn<QVariant>("reply");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("userStatus");
+        QTest::newRow("error reply") << QVariant(QVariantMap{{"responseCode", 1.0}, {"errorMsg", "sala cheia"}, {"userStatus", 0.0}})
+                                     << 1 << "sala cheia" << 0;
+        QTest::newRow("no record") << QVariant(true) << 0 << "" << 1;
+        QTest::newRow("wrong types") << QVariant(QVariantMap{{"responseCode", "x"}, {"errorMsg", 3.0}}) << 0 << "" << 1;
+    }
+    void responseObject()
+    {
+        QFETCH(QVariant, reply);
+        QFETCH(int, code);
+        QFETCH(QString, error);
+        QFETCH(int, userStatus);
+        ServerResponseObject r(reply);
+        QCOMPARE(r.getResponseCode(), code);
+        QCOMPARE(r.getErrorMsg(), error);
+        QCOMPARE(r.getUserStatus(), userStatus);
+        QCOMPARE(r.getObject(), reply);
     }
 
     // Without a room connection nothing is sent and no callback runs.
