@@ -20,6 +20,48 @@ constexpr quint32 kMagic = 0x4C505354; // "LPST"
 constexpr quint32 kVersion = 1;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
+bool storable(const QVariant &v, int depth = 0)
+{
+    if (depth > 64)
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QStringList:
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        return true;
+    case QMetaType::QVariantList:
+        for (const QVariant &e : v.toList()) {
+            if (!storable(e, depth + 1))
+                return false;
+        }
+        return true;
+    case QMetaType::QVariantMap:
+        for (const QVariant &e : v.toMap()) {
+            if (!storable(e, depth + 1))
+                return false;
+        }
+        return true;
+    case QMetaType::QVariantHash:
+        for (const QVariant &e : v.toHash()) {
+            if (!storable(e, depth + 1))
+                return false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 void syncDirectory(const QString &dir)
 {
 #ifdef Q_OS_UNIX
@@ -126,6 +168,13 @@ QVariant SharedObjectManager::getData(const QString &key)
 
 void SharedObjectManager::setData(const QString &key, const QVariant &value)
 {
+    // A value the store file cannot hold is refused: written, it would make the
+    // whole file unreadable at the next start.
+    if (!storable(value)) {
+        Debug::print(QStringLiteral("store: a value of type ") + QString::fromLatin1(value.typeName())
+                     + QStringLiteral(" cannot be stored under ") + key);
+        return;
+    }
     state().data.insert(key, value);
     save();
 }

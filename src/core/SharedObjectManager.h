@@ -53,7 +53,8 @@ public:
 
     // The value under key; an invalid QVariant when the key is absent.
     static QVariant getData(const QString &key);
-    // Stores value under key and writes the store at once.
+    // Stores value under key and writes the store at once. A value of a type the
+    // store cannot keep is refused with a log line.
     static void setData(const QString &key, const QVariant &value);
     // Writes the store; false (and a log line) when the write failed.
     static bool save();

@@ -129,6 +129,22 @@ private slots:
         QCOMPARE(SharedObjectManager::getData(QStringLiteral("autoLogin")), QVariant(true));
     }
 
+    void valueOfUnknownTypeIsRefused()
+    {
+        struct Opaque { int x = 1; };
+        SharedObjectManager::setup(m_dir->path());
+        SharedObjectManager::setData(QStringLiteral("a"), 1);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("cannot be stored under b"));
+        SharedObjectManager::setData(QStringLiteral("b"), QVariant::fromValue(QVariantList{QVariant::fromValue(Opaque())}));
+        QVERIFY(!SharedObjectManager::getData(QStringLiteral("b")).isValid());
+        // Later writes still reach the disk.
+        SharedObjectManager::setData(QStringLiteral("c"), true);
+        SharedObjectManager::close();
+        SharedObjectManager::setup(m_dir->path());
+        QCOMPARE(SharedObjectManager::getData(QStringLiteral("a")), QVariant(1));
+        QCOMPARE(SharedObjectManager::getData(QStringLiteral("c")), QVariant(true));
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
