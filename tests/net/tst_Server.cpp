@@ -104,6 +104,7 @@ private slots:
         Facade f;
         FakeTable table;
         f.server.connectAndPlay("ana", "pw", false, "B", "batida", 4, &table, QVariant());
+        QPointer<LumpavetaNetConnection> lobby = f.server.appConnection.data();
 
         QCOMPARE(fake.operations(), QStringList{"connect"});
         const QVariantList lobbyArgs = fake.calls().first().args;
@@ -127,6 +128,10 @@ private slots:
         QCOMPARE(roomArgs[4], QVariant("RobotGame"));
         QCOMPARE(table.log, (QStringList{"setGameObject RobotGame", "addPlayer ana"}));
         QVERIFY(!f.server.appConnection);
+        // Dropped while it served the queue call: it goes only once that call is over.
+        QVERIFY(lobby);
+        flushDeferredDeletes();
+        QVERIFY(!lobby);
         QVERIFY(f.server.roomConnection);
         QCOMPARE(f.server.locale(), QStringLiteral("N"));
         QVERIFY(f.server.handleRoomConnectionInstability());
@@ -337,6 +342,55 @@ private slots:
         QVERIFY(f.server.roomConnection); // kept: the takeover goes on through it
         if (replyAfterMs > 0)
             QCOMPARE(replies, (QList<QVariantList>{{"r0"}, {"r1"}}));
+
+        // Once the offline server takes over, the same facade calls reach it.
+        FakeOfflineServer offline;
+        LocalServerEndpoint::ScopedEndpoint on(&offline);
+        f.server.callCardToGarbage("5O", false);
+        QCOMPARE(offline.operations(), QStringList{"cardToGarbage"});
+    }
+
+    // The table leaves from inside the room's closed status (the takeover gives up): the
+    // connection being reported on is deleted later, not under its own feet.
+    void tableLeavesInsideClosedStatus()
+    {
+        ScopedVirtualScheduler vs;
+        ScopedFakeTransports fakes;
+        Facade f;
+        FakeTable table;
+        FakeTransport *room = joinOnline(f, table, fakes);
+        QPointer<LumpavetaNetConnection> conn = f.server.roomConnection.data();
+        f.events.clear();
+        table.onDisconnection = [&] {
+            f.server.ignoreNextRoomDisconnect();
+            f.server.destroy();
+        };
+        room->raise(NetStatus::Closed);
+        QVERIFY(conn);
+        QVERIFY(!f.server.roomConnection);
+        QCOMPARE(f.eventNames(), QStringList{ServerEvent::ROOM_CLOSED});
+        flushDeferredDeletes();
+        QVERIFY(!conn);
+    }
+
+    // Back to the lobby: on the reply the room connection goes and a new lobby
+    // connection is made with the account name and the game type.
+    void backToLobby()
+    {
+        ScopedVirtualScheduler vs;
+        ScopedFakeTransports fakes;
+        Facade f;
+        FakeTable table;
+        FakeTransport *room = joinOnline(f, table, fakes);
+        f.server.backToLobby();
+        QCOMPARE(room->sent.last().command, QStringLiteral("room.returnToLobby"));
+        room->reply(room->sent.size() - 1, {true});
+        QVERIFY(!f.server.roomConnection);
+        QVERIFY(f.server.appConnection);
+        FakeTransport *lobby = fakes.last();
+        QCOMPARE(lobby->uri(), ADDRESS);
+        QCOMPARE(lobby->connectArgs, (QVariantList{"ana", "", true, QVariantMap(), "B"}));
+        QVERIFY(lobby->sent.isEmpty());
     }
 
     // The calls of the server reach the table, with the values checked and records built.
