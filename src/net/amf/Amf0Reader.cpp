@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace {
 // Dates beyond what QDateTime can hold (roughly +-292 million years) are refused.
@@ -117,14 +118,18 @@ std::optional<QVariant> Amf0Reader::decode(const QByteArray &data, QString *erro
     return v;
 }
 
-bool Amf0Reader::readProperties(QVariantMap &map, int depth)
+bool Amf0Reader::readProperties(QVariantMap &out, int depth)
 {
+    // Built as a std::map and handed over whole; keys mostly come sorted, so the
+    // end is the usual place.
+    std::map<QString, QVariant> map;
     for (;;) {
         quint16 keyLen;
         if (!readU16(keyLen))
             return false;
         if (keyLen == 0 && m_pos < m_data.size() && quint8(m_data[m_pos]) == 0x09) {
             ++m_pos;
+            out = QVariantMap(std::move(map));
             return true;
         }
         QString key;
@@ -133,7 +138,7 @@ bool Amf0Reader::readProperties(QVariantMap &map, int depth)
         QVariant v;
         if (!readValue(v, depth))
             return false;
-        map.insert(key, v);
+        map.insert_or_assign(map.end(), std::move(key), std::move(v));
     }
 }
 
@@ -222,9 +227,9 @@ bool Amf0Reader::readValue(QVariant &out, int depth)
                 QVariant v;
                 if (!readValue(v, depth + 1))
                     return false;
-                list.append(v);
+                list.append(std::move(v));
             }
-            out = list;
+            out = QVariant(std::move(list));
         } else {
             if (marker == 0x08) {
                 quint32 count; // a hint only; the end marker ends it
@@ -239,7 +244,7 @@ bool Amf0Reader::readValue(QVariant &out, int depth)
             QVariantMap map;
             if (!readProperties(map, depth + 1))
                 return false;
-            out = map;
+            out = QVariant(std::move(map));
         }
         m_refs[refIndex] = out;
         return true;

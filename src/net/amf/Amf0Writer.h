@@ -32,6 +32,7 @@ private:
     void writeValue(const QVariant &value, int depth);
     void writeUtf8(const QByteArray &utf8, bool withMarker);
     void writeObjectKey(const QString &key);
+    qsizetype appendUtf8(const QString &s, int lengthBytes);
     void writeU16(quint16 v);
     void writeU32(quint32 v);
     QByteArray m_out;
