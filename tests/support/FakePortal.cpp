@@ -5,6 +5,8 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QPointer>
@@ -78,6 +80,10 @@ QByteArray FakePortal::Request::header(const QByteArray &name) const
 
 FakePortal::FakePortal(QObject *parent) : QAbstractHttpServer(parent)
 {
+    // The portal is on the loopback interface: a proxy from the environment would
+    // only stand in the way.
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     m_port = listen(QHostAddress::LocalHost, 0);
     Q_ASSERT(m_port != 0);
 }

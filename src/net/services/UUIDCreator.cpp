@@ -40,7 +40,7 @@ QString UUIDCreator::getUUID()
     if (!answer.isValid() || answer.isNull())
         return QString();
     const QString text = answer.toString();
-    if (text.isEmpty() || text == QLatin1String("null") || text == QLatin1String("undefined"))
+    if (text.isEmpty() || text == QLatin1String("null"))
         return QString();
     return text;
 }
