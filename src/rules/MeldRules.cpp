@@ -138,9 +138,42 @@ bool placeAce(const MeldVariant &v, const CardInfo *const *in, Places &L, int ac
     return true;
 }
 
+int codeKey(const CardInfo &c)
+{
+    return c.number * 8 + suitIndex(c.suit);
+}
+
+// Cards of one code are interchangeable in a meld (the decks hold every code twice):
+// among the places that hold one code, the card objects are put back in the order
+// they came in. Validating a list already in table order then leaves every object
+// where it is, not only every code.
+void keepInputOrderOfEqualCodes(const CardInfo *const *in, Places &order)
+{
+    for (int a = 0; a < order.n; ++a) {
+        for (int b = a + 1; b < order.n; ++b) {
+            const int x = order.at[size_t(a)];
+            const int y = order.at[size_t(b)];
+            if (y < x && codeKey(*in[x]) == codeKey(*in[y])) {
+                order.at[size_t(a)] = quint8(y);
+                order.at[size_t(b)] = quint8(x);
+            }
+        }
+    }
+}
+
+Verdict validateInOrder(const MeldVariant &v, const CardInfo *const *in, int n, Places &out);
+
 // Validates the list in (n cards, list order). On Valid, out holds the table order
 // as places of in.
 Verdict validate(const MeldVariant &v, const CardInfo *const *in, int n, Places &out)
+{
+    const Verdict verdict = validateInOrder(v, in, n, out);
+    if (verdict == Verdict::Valid)
+        keepInputOrderOfEqualCodes(in, out);
+    return verdict;
+}
+
+Verdict validateInOrder(const MeldVariant &v, const CardInfo *const *in, int n, Places &out)
 {
     out.n = 0;
     if (v.loneRedThree && n == 1 && in[0]->red3) {
