@@ -21,3 +21,31 @@ add_custom_command(
   VERBATIM)
 add_custom_target(lumpaveta_assets ALL DEPENDS ${lumpaveta_assets_stamp})
 add_dependencies(lp_engine lumpaveta_assets)
+
+# Embedded fonts: Source Sans 3 from resources/fonts, Liberation Sans and DejaVu Sans
+# copied from the system's font packages into the build tree. All end up in the Qt
+# resource ":/fonts" of the engine.
+set(lumpaveta_system_fonts
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(lumpaveta_font_files)
+foreach(f IN LISTS lumpaveta_system_fonts)
+  if(NOT EXISTS ${f})
+    message(FATAL_ERROR "${f} is missing: install fonts-liberation2 and fonts-dejavu-core")
+  endif()
+  get_filename_component(n ${f} NAME)
+  configure_file(${f} ${CMAKE_BINARY_DIR}/fonts/${n} COPYONLY)
+  list(APPEND lumpaveta_font_files ${CMAKE_BINARY_DIR}/fonts/${n})
+endforeach()
+foreach(f source-sans-3-latin-400-normal.woff source-sans-3-latin-600-normal.woff)
+  configure_file(${CMAKE_SOURCE_DIR}/resources/fonts/${f} ${CMAKE_BINARY_DIR}/fonts/${f} COPYONLY)
+  list(APPEND lumpaveta_font_files ${CMAKE_BINARY_DIR}/fonts/${f})
+endforeach()
+
+function(lumpaveta_engine_resources target)
+  qt_add_resources(${target} "${target}_fonts" PREFIX /fonts BASE ${CMAKE_BINARY_DIR}/fonts
+                   FILES ${lumpaveta_font_files})
+endfunction()
+lumpaveta_engine_resources(lp_engine)

@@ -374,6 +374,9 @@ void glyph(QPainter &p, const QRectF &r, const QString &g, const QColor &c)
         p.setPen(Qt::NoPen);
         p.setBrush(c);
         p.drawRoundedRect(QRectF(r.left() + w * .1, r.top() + h * .38, w * .8, h * .55), w * .1, w * .1);
+    } else if (g == QLatin1String("power")) {
+        p.drawArc(r.adjusted(w * .15, h * .15, -w * .15, -h * .15), 120 * 16, 300 * 16);
+        p.drawLine(QPointF(ctr.x(), r.top() + h * .05), QPointF(ctr.x(), ctr.y()));
     } else if (g == QLatin1String("tick") || g == QLatin1String("ico_chat_ok")) {
         p.drawPolyline(QPolygonF({QPointF(r.left() + w * .2, ctr.y()), QPointF(ctr.x() - w * .05, r.bottom() - h * .25), QPointF(r.right() - w * .18, r.top() + h * .25)}));
     } else {
@@ -590,7 +593,7 @@ void icon(QPainter &p, const QSizeF &s, const QString &name)
             {"icon_menuslider_arrow", "icon_menuslider_arrow", QColor(0x75, 0x75, 0x75)},
             {"icon_config_sounds", "\u266B", QColor(0x2f, 0x7f, 0xd8)}, {"icon_personalize", "\u2663", QColor(0x8e, 0x24, 0xaa)},
             {"icon_velo", "\u27A4", QColor(0xef, 0x6c, 0x00)}, {"ico_chat_ok", "tick", QColor(0x43, 0xa0, 0x47)},
-            {"ico_off", "\u23FB", QColor(0xd6, 0x3c, 0x33)}, {"ico_joker", "JK", QColor(0x6a, 0x1b, 0x9a)},
+            {"ico_off", "power", QColor(0xd6, 0x3c, 0x33)}, {"ico_joker", "JK", QColor(0x6a, 0x1b, 0x9a)},
             {"ico_limpa", "L", QColor(0x43, 0xa0, 0x47)}, {"ico_suja", "S", QColor(0x8d, 0x6e, 0x63)},
             {"ico_trash_open", "\u2191", QColor(0x2f, 0x7f, 0xd8)}, {"ico_trash_closed", "lock", QColor(0x61, 0x61, 0x61)},
             {"ico_trinca", "3", QColor(0xef, 0x6c, 0x00)}, {"ico_add_friends", "+", QColor(0x43, 0xa0, 0x47)},
@@ -603,7 +606,7 @@ void icon(QPainter &p, const QSizeF &s, const QString &name)
             if (name == QLatin1String(e.name)) {
                 disc(e.c);
                 const QString sym = QString::fromUtf8(e.sym);
-                if (sym == QLatin1String("chat") || sym == QLatin1String("tick") || sym == QLatin1String("lock") || sym == QLatin1String("icon_menuslider_arrow"))
+                if (sym == QLatin1String("chat") || sym == QLatin1String("power") || sym == QLatin1String("tick") || sym == QLatin1String("lock") || sym == QLatin1String("icon_menuslider_arrow"))
                     glyph(p, g, sym, Qt::white);
                 else
                     text(p, g, sym, g.height() * (sym.size() > 2 ? 0.5 : 0.8), Qt::white, Qt::AlignCenter, true);
