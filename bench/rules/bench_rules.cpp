@@ -1,0 +1,193 @@
+// Meld validation and the best-meld searches, as the computer players call them on
+// every turn: candidate lists of 11, 16 and 20 cards.
+#include "rules/LocalServerCard.h"
+#include "rules/MeldRules.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Cards
+{
+    std::vector<std::unique_ptr<LocalServerCard>> owned;
+    CardList list;
+    void add(const QString &code)
+    {
+        owned.push_back(std::make_unique<LocalServerCard>(code));
+        list.append(owned.back().get());
+    }
+};
+
+const char *const kValues[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+const char *const kSuits[] = {"P", "C", "E", "O"};
+
+// A robot's candidate list: cards of one suit (both decks, so values can repeat),
+// a few wild cards and a stray card or two, shuffled with a fixed seed.
+Cards candidates(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    Cards c;
+    const QString suit = QLatin1String(kSuits[seed % 4]);
+    QStringList codes;
+    for (int copy = 0; copy < 2; ++copy)
+        for (const char *v : kValues)
+            if (QLatin1String(v) != QLatin1String("2"))
+                codes << QLatin1String(v) + suit;
+    std::shuffle(codes.begin(), codes.end(), rng);
+    const int wilds = n >= 16 ? 3 : 1;
+    const int strays = n >= 16 ? 2 : 0;
+    codes = codes.mid(0, n - wilds - strays);
+    for (int i = 0; i < wilds; ++i)
+        codes << (i == 2 ? QStringLiteral("JK") : QStringLiteral("2") + QLatin1String(kSuits[(seed + i) % 4]));
+    for (int i = 0; i < strays; ++i)
+        codes << QLatin1String(kValues[rng() % 13]) + QLatin1String(kSuits[(seed + 1 + i) % 4]);
+    std::shuffle(codes.begin(), codes.end(), rng);
+    for (const QString &code : codes)
+        c.add(code);
+    return c;
+}
+
+const MeldRules &rulesFor(int game)
+{
+    switch (game) {
+    case 1: return MeldRules::buracoFechado();
+    case 2: return MeldRules::buracoSTBL();
+    case 3: return MeldRules::tranca();
+    default: return MeldRules::buraco();
+    }
+}
+
+// Plain enumeration: every subset built as its own list, validated and scored.
+void plain(const MeldRules &rules, const CardList &cands, qsizetype from, CardList &prefix, CardList &best,
+           int &bestTotal, long &subsets)
+{
+    for (qsizetype i = from; i < cands.size(); ++i) {
+        prefix.append(cands[i]);
+        ++subsets;
+        CardList s = prefix;
+        if (rules.verify(s) == MeldRules::Verdict::Valid) {
+            const int t = rules.calculateTotal(s);
+            if (t > bestTotal) {
+                bestTotal = t;
+                best = s;
+            }
+        }
+        plain(rules, cands, i + 1, prefix, best, bestTotal, subsets);
+        prefix.removeLast();
+    }
+}
+
+CardList plainBest(const MeldRules &rules, const CardList &cands)
+{
+    CardList prefix, best;
+    int bestTotal = 0;
+    long subsets = 0;
+    plain(rules, cands, 0, prefix, best, bestTotal, subsets);
+    return best;
+}
+
+void BM_verifyGame(benchmark::State &state)
+{
+    const MeldRules &rules = rulesFor(int(state.range(0)));
+    Cards c;
+    for (const char *code : {"9C", "5C", "JC", "2P", "7C", "6C", "10C", "8C", "QC", "KC", "AC"})
+        c.add(QLatin1String(code));
+    for (auto _ : state) {
+        CardList cards = c.list; // a fresh copy in the given order each time
+        benchmark::DoNotOptimize(rules.verify(cards));
+    }
+}
+
+void BM_createBestGame(benchmark::State &state)
+{
+    const MeldRules &rules = rulesFor(int(state.range(1)));
+    const Cards c = candidates(int(state.range(0)), 11u);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rules.createBestGame(c.list));
+}
+
+void BM_createBestGame_plainEnumeration(benchmark::State &state)
+{
+    const MeldRules &rules = rulesFor(int(state.range(1)));
+    const Cards c = candidates(int(state.range(0)), 11u);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainBest(rules, c.list));
+}
+
+void BM_getBestPossibilities(benchmark::State &state)
+{
+    const MeldRules &rules = rulesFor(int(state.range(1)));
+    const Cards c = candidates(int(state.range(0)), 11u);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rules.getBestPossibilities(c.list));
+}
+
+void BM_getBestPossibilities2(benchmark::State &state)
+{
+    const MeldRules &rules = rulesFor(int(state.range(1)));
+    const Cards c = candidates(int(state.range(0)), 11u);
+    Cards meld;
+    for (const char *code : {"6P", "7P", "8P"})
+        meld.add(QLatin1String(code));
+    for (auto _ : state) {
+        CardList m = meld.list;
+        benchmark::DoNotOptimize(rules.getBestPossibilities2(m, c.list));
+    }
+}
+
+void gameArgs(benchmark::internal::Benchmark *b)
+{
+    for (int game = 0; game < 4; ++game)
+        for (int n : {11, 16, 20})
+            b->Args({n, game});
+    b->ArgNames({"cards", "game"});
+}
+
+BENCHMARK(BM_verifyGame)->DenseRange(0, 3)->ArgName("game");
+BENCHMARK(BM_createBestGame)->Apply(gameArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_getBestPossibilities)->Apply(gameArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_getBestPossibilities2)->Apply(gameArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_createBestGame_plainEnumeration)
+    ->Args({11, 0})
+    ->Args({16, 0})
+    ->Args({20, 0})
+    ->ArgNames({"cards", "game"})
+    ->Unit(benchmark::kMillisecond);
+
+// The pruned search must answer what the plain enumeration answers.
+bool sameAsPlainEnumeration()
+{
+    bool ok = true;
+    for (int game = 0; game < 4; ++game) {
+        for (unsigned seed : {11u, 12u, 13u}) {
+            const Cards c = candidates(20, seed);
+            const CardList fast = rulesFor(game).createBestGame(c.list);
+            const CardList slow = plainBest(rulesFor(game), c.list);
+            if (fast != slow) {
+                std::fprintf(stderr, "game %d seed %u: search differs from plain enumeration\n", game, seed);
+                ok = false;
+            }
+        }
+    }
+    std::fprintf(stderr, "20-card searches %s the plain enumeration\n", ok ? "match" : "DO NOT match");
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!sameAsPlainEnumeration())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
