@@ -1,15 +1,20 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QSize>
 #include <QString>
 
 class ActivationController;
+#include "app/Main.h"
+class Stage;
 
 // The application's entry object: prepares the device, opens the store, loads the
 // stored look, starts the display engine with the engine root and drives it frame by
 // frame; owns deactivation and activation.
 class PortalLumpaveta : public QObject
 {
+    Q_OBJECT
 public:
     // While false the frame loop does no drawing work at all (an interstitial covers
     // the app).
@@ -18,8 +23,47 @@ public:
     static inline bool DEACTIVATED_FROM_AD = false;
     static inline bool DEACTIVATED_FROM_FACEBOOK = false;
 
+    // Per-edition identifiers, chosen by Global::APP_KEY (none when not configured).
     static QString FACEBOOK_APP_ID();
     static QString GOOGLE_GCM_PROJECT_NUMBER();
     static QString AIRSHIP_KEY();
     static QString AIRSHIP_SECRET();
+
+    // windowSize: the size of the app's window on the desktop (the full screen on a
+    // device).
+    explicit PortalLumpaveta(QSize windowSize, QObject *parent = nullptr);
+    ~PortalLumpaveta() override;
+
+    Stage *stage() const { return m_stage; }
+    Main *root() const { return m_root; }
+    ActivationController *activation() const { return m_activation; }
+
+    // One runtime frame: steps the engine unless RENDER is false; an error thrown by
+    // the step is reported and the next frame runs as usual.
+    void frame();
+    int framesStepped() const { return m_framesStepped; }
+
+    // Counts a tap of the hidden log gesture; the twentieth in a row copies the log.
+    void countLogTap(qint64 nowMs);
+
+    // The window size in force: "--window-size WxH" or LUMPAVETA_WINDOW_SIZE, else the
+    // default.
+    static QSize windowSizeSetting(const QStringList &arguments, QSize fallback = QSize(960, 540));
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void startEngine();
+    void onNativeResize(int width, int height);
+    void onApplicationState(int state);
+
+    Stage *m_stage = nullptr;
+    QPointer<Main> m_root;
+    ActivationController *m_activation = nullptr;
+    quint64 m_frameTimer = 0;
+    bool m_engineRunning = false;
+    bool m_deactivated = false;
+    int m_framesStepped = 0;
+    int m_taps = 0;
+    qint64 m_lastTapMs = -1;
 };

@@ -1,0 +1,172 @@
+#include "app/Main.h"
+#include "app/PortalLumpaveta.h"
+#include "app/Preloader.h"
+#include "app/LumpavetaScreenNavigator.h"
+#include "app/StageContainer.h"
+#include "core/Global.h"
+#include "core/Scheduler.h"
+#include "core/Settings.h"
+#include "core/SharedObjectManager.h"
+#include "engine/AssetManager.h"
+#include "engine/Stage.h"
+#include "engine/sound/SilentSoundBackend.h"
+#include "engine/sound/SoundManager.h"
+#include "net/services/SiteServices.h"
+#include "screens/MenuFooter.h"
+#include "table/Card.h"
+#include "table/CardHandler.h"
+#include "table/TableBackground.h"
+#include "ui/navigation/Screen.h"
+
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The app from its entry object to the first screen, offscreen, under virtual time,
+// with a portal that accepts the configuration request and never answers.
+class tst_AppStart : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_store;
+    SilentSoundBackend m_silent;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_store.isValid());
+        Settings::init({QStringLiteral("tst"), QStringLiteral("--store-dir"), m_store.path()});
+        AssetManager::setAssetsRoot(qEnvironmentVariable("LUMPAVETA_TEST_BINARY_DIR") + QStringLiteral("/assets"));
+        SoundBackend::setInstance(&m_silent);
+    }
+
+    void barRounding_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("bar"); // -1: the bar is left as it was
+        QTest::newRow("0") << 0.0 << 0;
+        QTest::newRow("0.004") << 0.004 << 0;
+        QTest::newRow("0.005") << 0.005 << 1;
+        QTest::newRow("0.5") << 0.5 << 50;
+        QTest::newRow("0.996") << 0.996 << 100;
+        QTest::newRow("1 ends the loading") << 1.0 << -1;
+    }
+    void barRounding()
+    {
+        QFETCH(double, ratio);
+        QFETCH(int, bar);
+        const auto v = Preloader::barValueFor(ratio);
+        QCOMPARE(v ? *v : -1, bar);
+    }
+
+    void editionScreenClasses_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("cls");
+        QTest::newRow("BFS first screen") << "BFS" << "gameType" << "GameTypeScreen";
+        QTest::newRow("T first screen") << "T" << "gameType" << "GameTypeScreenTranca";
+        QTest::newRow("BFS ranking") << "BFS" << "ranking" << "RankingScreen";
+        QTest::newRow("T ranking") << "T" << "ranking" << "RankingTrancaScreen";
+        QTest::newRow("T table") << "T" << "gametranca" << "GameTrancaScreen";
+        QTest::newRow("sign in") << "BFS" << "singIn" << "SignInScreen";
+    }
+    void editionScreenClasses()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, id);
+        QFETCH(QString, cls);
+        QCOMPARE(Main::screenClassFor(id, key), cls);
+    }
+
+    void firstStartWithEmptyStore()
+    {
+        SharedObjectManager::setup();
+        Card::loadShared();
+        TableBackground::loadShared();
+        CardHandler::loadCurrentSortPattern();
+        QCOMPARE(Card::currentBack, 1);
+        QCOMPARE(TableBackground::currentBackground, 1);
+        QCOMPARE(CardHandler::currentSortPattern, QString("suit"));
+        QCOMPARE(SharedObjectManager::getData("cardBackside").toInt(), 1);
+        QCOMPARE(SharedObjectManager::getData("sortCard").toString(), QString("suit"));
+        QVERIFY(!SharedObjectManager::getData("tableBackground").isValid());
+    }
+
+    void splashThenConfigurationTimeOutThenFirstScreen()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        Global::webServer = QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort());
+
+        ScopedVirtualScheduler vs;
+        SiteServices site;
+        Global::siteService = &site;
+        {
+            PortalLumpaveta entry(QSize(480, 320));
+            QCOMPARE(Global::WIDTH, 480);
+            QCOMPARE(Global::HEIGHT, 320);
+            QCOMPARE(Global::SCALEFACTOR, 1.0);
+            vs->advance(1); // the engine starts on the next turn
+            QVERIFY(entry.root());
+            QCOMPARE(Global::TEXTURE_FACTOR, 1);
+            QVERIFY(Global::stageContainer);
+            QCOMPARE(Global::stageContainer->numChildren(), 5); // four layers and the splash
+            QVERIFY(entry.root()->preloader());
+
+            // Let the asset queue run to its end; the bar only ever grows.
+            int last = 0;
+            for (int i = 0; i < 5000 && !Global::soundManager && entry.root()->preloader(); ++i) {
+                vs->advance(16);
+                if (entry.root()->preloader()) {
+                    QVERIFY(entry.root()->preloader()->barValue() >= last);
+                    last = entry.root()->preloader()->barValue();
+                }
+                if (Global::appServerConfig)
+                    break;
+            }
+            QVERIFY2(Global::appServerConfig, "the configuration step never started");
+            QVERIFY(entry.root()->preloader()); // the splash waits for the answer
+            QVERIFY(Global::screenNavigator->activeScreenID().isNull());
+
+            // The request reaches the silent portal.
+            QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections() || silent.isListening(), 2000);
+            QTest::qWait(50);
+            vs->advance(6900);
+            QVERIFY(entry.root()->preloader());
+            QVERIFY(!entry.root()->isRunning());
+            vs->advance(200);
+            QVERIFY(entry.root()->isRunning());
+            QVERIFY(!entry.root()->preloader());
+            QCOMPARE(Global::screenNavigator->activeScreenID(), QString("gameType"));
+            QCOMPARE(Global::screenNavigator->activeScreen()->name(), QString("GameTypeScreen"));
+            QVERIFY(Global::tabBarMenuPrincipal);
+            QVERIFY(!Global::tabBarMenuPrincipal->isVisible());
+            QVERIFY(Global::soundManager);
+            QVERIFY(Global::musicManager);
+            QVERIFY(Global::soundManager->soundIsAdded("ui_click4"));
+            QVERIFY(Global::musicManager->soundIsAdded("theme1"));
+
+            // The back key on the first screen does nothing; on "chat" it goes to the list.
+            entry.stage()->keyPressed(Qt::Key_Back);
+            QCOMPARE(Global::screenNavigator->activeScreenID(), QString("gameType"));
+            Global::screenNavigator->showScreen("chat");
+            emit entry.stage()->keyPressed(Qt::Key_Escape);
+            QCOMPARE(Global::screenNavigator->activeScreenID(), QString("chatFriendList"));
+
+            // Frames step while RENDER is on, and not while an interstitial covers the app.
+            const int before = entry.framesStepped();
+            vs->advance(160);
+            QVERIFY(entry.framesStepped() > before);
+            PortalLumpaveta::RENDER = false;
+            const int paused = entry.framesStepped();
+            vs->advance(160);
+            QCOMPARE(entry.framesStepped(), paused);
+            PortalLumpaveta::RENDER = true;
+        }
+        Global::siteService = nullptr;
+    }
+};
+
+QTEST_MAIN(tst_AppStart)
+#include "tst_AppStart.moc"
