@@ -131,7 +131,11 @@ void SiteServices::showLoginWaitingPopup()
     if (!m_ui)
         return;
     QList<PortalUi::Button> buttons;
-    buttons.append({lang(QStringLiteral("cancel")), QString(), [this] { cancelLogin(); }});
+    QPointer<SiteServices> self(this);
+    buttons.append({lang(QStringLiteral("cancel")), QString(), [self] {
+                        if (self)
+                            self->cancelLogin();
+                    }});
     m_ui->showWaitingPopup(lang(QStringLiteral("connecting")) + QStringLiteral("..."), buttons,
                            CANCEL_BUTTON_DELAY_MS, true);
 }
