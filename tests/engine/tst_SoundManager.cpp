@@ -295,7 +295,9 @@ private slots:
         QtSoundBackend backend;
         QVERIFY(!backend.loadEffect(dir.filePath(QStringLiteral("none.wav"))));
         SoundManager p(SoundManager::SOUND_MANAGER_TYPE_SOUND);
-        p.addSound(SoundManager::SOUND_LOCK, backend.loadEffect(wav));
+        QVERIFY(p.addSoundFile(SoundManager::SOUND_LOCK, wav));
+        QVERIFY(!p.addSoundFile(SoundManager::SOUND_TURN, QString()));
+        QVERIFY(!p.soundIsAdded(SoundManager::SOUND_TURN));
         p.playSound(SoundManager::SOUND_LOCK, 1, 2);
         QVERIFY(p.soundIsPlaying(SoundManager::SOUND_LOCK));
         vs->advance(1000);

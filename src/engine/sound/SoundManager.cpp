@@ -8,6 +8,7 @@
 #include "engine/Juggler.h"
 #include "engine/Tween.h"
 #include "engine/sound/Sound.h"
+#include "engine/sound/SoundBackend.h"
 
 namespace {
 [[noreturn]] void fail(const QString &message)
@@ -50,6 +51,20 @@ void SoundManager::loadConfigs()
 void SoundManager::addSound(const QString &id, std::shared_ptr<Sound> sound)
 {
     sounds.insert(id, std::move(sound));
+}
+
+bool SoundManager::addSoundFile(const QString &id, const QString &filePath)
+{
+    SoundBackend *backend = SoundBackend::instance();
+    std::shared_ptr<Sound> sound;
+    if (!filePath.isEmpty())
+        sound = m_type == SOUND_MANAGER_TYPE_MUSIC ? backend->loadMusic(filePath) : backend->loadEffect(filePath);
+    if (!sound) {
+        Debug::print(QStringLiteral("SoundManager: no usable sound file for ") + id);
+        return false;
+    }
+    addSound(id, std::move(sound));
+    return true;
 }
 
 bool SoundManager::soundIsAdded(const QString &id) const

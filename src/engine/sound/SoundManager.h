@@ -65,6 +65,11 @@ public:
     void loadConfigs();
 
     void addSound(const QString &id, std::shared_ptr<Sound> sound);
+    // Loads filePath through the sound backend in force (as an effect or as music,
+    // after the player's type) and registers it under id. A file that cannot be used
+    // is logged and registers nothing; returns whether the sound was added. Start-up
+    // passes the asset manager's file of the same name.
+    bool addSoundFile(const QString &id, const QString &filePath);
     bool soundIsAdded(const QString &id) const;
     bool soundIsPlaying(const QString &id) const;
 
