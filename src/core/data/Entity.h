@@ -22,6 +22,32 @@ template <class R> class EntityFields;
 // text is skipped so the field keeps its default; any other value is converted to the
 // setter's argument type (see convert()). Public data members are copied without the
 // skip. Keys that match nothing are ignored.
+//
+// A record declares its table once and fills itself in its constructor:
+//
+//   class CardTO : public Entity {
+//   public:
+//       explicit CardTO(const QVariant &data = QVariant()) { fields().fill(*this, data); }
+//       QString getName() const { return _name; }
+//       void setName(const QString &v) { _name = v; }
+//       QString className() const override { return QStringLiteral("CardTO"); }
+//       static const EntityFields<CardTO> &fields() {
+//           static const EntityFields<CardTO> t = [] {
+//               EntityFields<CardTO> f;
+//               f.set(QStringLiteral("name"), &CardTO::setName).get(QStringLiteral("name"), &CardTO::getName);
+//               return f;
+//           }();
+//           return t;
+//       }
+//   protected:
+//       QList<QPair<QString, QString>> describe() const override { return fields().describe(*this); }
+//   private:
+//       QString _name;
+//   };
+//
+// Setter argument types: QString, qint32, double, bool, QDateTime, QVariant (the value
+// unchanged), QVariantMap, QVariantList, or std::shared_ptr<R> of a record R (a new R
+// filled from the value). A derived record starts its table with inherit(Base::fields()).
 class Entity
 {
 public:
