@@ -6,6 +6,7 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtMath>
@@ -23,6 +24,7 @@ private slots:
     void alphaAndTouchable();
     void touchBubblesToAncestors();
     void textFieldAutoSize();
+    void viewDrawsTheTree();
 
 private:
     Stage *m_stage = nullptr;
@@ -31,7 +33,10 @@ private:
 void tst_Sprite::initTestCase()
 {
     m_stage = new Stage(320, 480, this);
-    QVERIFY(!m_stage->usesOpenGL());          // offscreen: raster viewport
+    // Raster under the offscreen platform; OpenGL where a context can be had.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QVERIFY(!m_stage->usesOpenGL());
+    QCOMPARE(m_stage->usesOpenGL(), Stage::openGLAvailable());
     QCOMPARE(Stage::current(), m_stage);
     QVERIFY(m_stage->root()->isOnStage());
 }
@@ -220,6 +225,36 @@ void tst_Sprite::textFieldAutoSize()
     TextField fit(40, 20, QStringLiteral("Uma frase longa demais"), QStringLiteral("Arial"), 30, Qt::white);
     fit.setAutoScale(true);
     QVERIFY(fit.currentFont().pixelSize() < 30);
+}
+
+void tst_Sprite::viewDrawsTheTree()
+{
+    m_stage->setColor(QColor(0x33, 0x33, 0x33));
+    auto *box = new Sprite;
+    auto *red = new Quad(40, 40, Qt::red);
+    red->setPos(10, 10);
+    box->addChild(red);
+    auto *half = new Quad(40, 40, Qt::blue);
+    half->setPos(60, 10);
+    half->setAlpha(0.5);
+    box->addChild(half);
+    auto *label = new TextField(200, 40, QStringLiteral("Jogar"), QStringLiteral("Arial"), 30, Qt::white, true);
+    label->setPos(10, 60);
+    box->addChild(label);
+    m_stage->root()->addChild(box);
+    m_stage->view()->show();
+    const QImage shot = m_stage->view()->grab().toImage();
+    if (qEnvironmentVariableIsSet("LUMPAVETA_SAVE_SHOTS"))
+        shot.save(QStringLiteral("/tmp/tst_Sprite_view.png"));
+    QCOMPARE(shot.pixelColor(30, 30), QColor(Qt::red));
+    const QColor mixed = shot.pixelColor(80, 30);
+    QVERIFY(mixed.blue() > 100 && mixed.red() < 60);          // blue at half alpha over the stage colour
+    int white = 0;
+    for (int y = 60; y < 100; ++y)
+        for (int x = 10; x < 210; ++x)
+            white += shot.pixelColor(x, y).lightness() > 200;
+    QVERIFY(white > 50);                                       // the label was drawn
+    box->dispose();
 }
 
 QTEST_MAIN(tst_Sprite)
