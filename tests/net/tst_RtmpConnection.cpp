@@ -7,6 +7,11 @@
 #include "net/rtmp/RtmpProtocol.h"
 
 #include <QPointer>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -64,6 +69,7 @@ private slots:
     void badInputFromTheServer_data();
     void badInputFromTheServer();
     void badHandshake();
+    void rtmpsVerifiesTheServer();
 };
 
 void tst_RtmpConnection::connectArgumentsAndCalls()
@@ -410,6 +416,61 @@ void tst_RtmpConnection::badHandshake()
         settle();
         QCOMPARE(rec.roles(), QList<Role>{Role::Failed});
     }
+}
+
+void tst_RtmpConnection::rtmpsVerifiesTheServer()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    const QString openssl = QStandardPaths::findExecutable("openssl");
+    if (openssl.isEmpty())
+        QSKIP("openssl is not installed");
+    QTemporaryDir dir;
+    QProcess gen;
+    gen.start(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                        "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem"), "-days", "2",
+                        "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    QVERIFY(gen.waitForFinished(kWait));
+    QCOMPARE(gen.exitCode(), 0);
+    const auto certs = QSslCertificate::fromPath(dir.filePath("cert.pem"));
+    QCOMPARE(certs.size(), 1);
+    QFile keyFile(dir.filePath("key.pem"));
+    QVERIFY(keyFile.open(QIODevice::ReadOnly));
+    const QSslKey key(&keyFile, QSsl::Ec);
+    QVERIFY(!key.isNull());
+
+    RtmpTestServer server;
+    QVERIFY(server.listenTls(certs.first(), key));
+    server.setReply("getUserObject", RtmpTestServer::Reply::result(QVariantMap{{"name", "jogador"}}));
+    QVERIFY(server.url().startsWith("rtmps://"));
+
+    // a certificate nobody vouches for: the connection fails before anything is sent
+    {
+        RtmpConnection conn;
+        Recorder rec;
+        rec.attach(&conn);
+        conn.connect(server.url(), {"jogador"});
+        QTRY_COMPARE_WITH_TIMEOUT(rec.statuses.size(), 1, kWait);
+        settle();
+        QCOMPARE(rec.roles(), QList<Role>{Role::Failed});
+        QVERIFY(server.callsOf("connect").isEmpty());
+    }
+    // once trusted, the same server is reached over TLS
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    auto restore = qScopeGuard([&]() { QSslConfiguration::setDefaultConfiguration(saved); });
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(certs.first());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    RtmpConnection conn;
+    Recorder rec;
+    rec.attach(&conn);
+    conn.connect(server.url(), {"jogador"});
+    QTRY_COMPARE_WITH_TIMEOUT(rec.roles(), QList<Role>{Role::ConnectSuccess}, kWait);
+    QVariantList got;
+    conn.call("getUserObject", [&](const QVariantList &v) { got = v; }, {}, {});
+    QTRY_COMPARE_WITH_TIMEOUT(got, (QVariantList{QVariantMap{{"name", "jogador"}}}), kWait);
+    conn.close();
+    QTRY_COMPARE_WITH_TIMEOUT(rec.roles(), (QList<Role>{Role::ConnectSuccess, Role::Closed}), kWait);
 }
 
 QTEST_GUILESS_MAIN(tst_RtmpConnection)

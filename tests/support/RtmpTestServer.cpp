@@ -3,6 +3,7 @@
 #include "net/rtmp/RtmpProtocol.h"
 
 #include <QDebug>
+#include <QSslServer>
 #include <QTcpSocket>
 
 namespace {
@@ -18,7 +19,6 @@ RtmpTestServer::RtmpTestServer(QObject *parent)
     : QObject(parent)
 {
     qRegisterMetaType<RtmpTestServer::Call>();
-    QObject::connect(&m_server, &QTcpServer::newConnection, this, &RtmpTestServer::onNewConnection);
 }
 
 RtmpTestServer::~RtmpTestServer()
@@ -33,19 +33,40 @@ RtmpTestServer::~RtmpTestServer()
     }
 }
 
+void RtmpTestServer::startServer(std::unique_ptr<QTcpServer> server)
+{
+    m_server = std::move(server);
+    QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &RtmpTestServer::onNewConnection);
+}
+
 bool RtmpTestServer::listen()
 {
-    return m_server.listen(QHostAddress::LocalHost, 0);
+    startServer(std::make_unique<QTcpServer>());
+    m_tls = false;
+    return m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+bool RtmpTestServer::listenTls(const QSslCertificate &certificate, const QSslKey &key)
+{
+    auto ssl = std::make_unique<QSslServer>();
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(certificate);
+    config.setPrivateKey(key);
+    config.setPeerVerifyMode(QSslSocket::VerifyNone);
+    ssl->setSslConfiguration(config);
+    startServer(std::move(ssl));
+    m_tls = true;
+    return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
 quint16 RtmpTestServer::port() const
 {
-    return m_server.serverPort();
+    return m_server ? m_server->serverPort() : 0;
 }
 
 QString RtmpTestServer::url(const QString &app) const
 {
-    return QStringLiteral("rtmp://127.0.0.1:%1/%2").arg(port()).arg(app);
+    return QStringLiteral("%1://127.0.0.1:%2/%3").arg(m_tls ? "rtmps" : "rtmp").arg(port()).arg(app);
 }
 
 void RtmpTestServer::setConnectAction(ConnectAction action, const QVariant &application)
@@ -100,7 +121,7 @@ QList<RtmpTestServer::Call> RtmpTestServer::callsOf(const QString &method) const
 
 void RtmpTestServer::onNewConnection()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         const int id = int(m_peers.size());
         auto peer = std::make_unique<Peer>();
         peer->socket = socket;

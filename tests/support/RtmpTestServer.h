@@ -6,6 +6,8 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTcpServer>
 #include <QVariant>
 #include <functional>
@@ -55,8 +57,10 @@ public:
     ~RtmpTestServer() override;
 
     bool listen();
+    // Listens for TLS ("rtmps") with this certificate and key.
+    bool listenTls(const QSslCertificate &certificate, const QSslKey &key);
     quint16 port() const;
-    // "rtmp://127.0.0.1:<port>/<app>"
+    // "rtmp://127.0.0.1:<port>/<app>" ("rtmps://..." after listenTls)
     QString url(const QString &app = QStringLiteral("lumpaveta")) const;
 
     void setConnectAction(ConnectAction action, const QVariant &application = {});
@@ -101,7 +105,9 @@ private:
     void answer(int peer, const RtmpCommand &cmd, const Reply &reply);
     Peer *peerAt(int peer);
 
-    QTcpServer m_server;
+    void startServer(std::unique_ptr<QTcpServer> server);
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
     std::vector<std::unique_ptr<Peer>> m_peers;
     QHash<QString, Handler> m_handlers;
     QList<Call> m_calls;
