@@ -58,7 +58,6 @@ public:
         setTransformationAnchor(QGraphicsView::NoAnchor);
         setResizeAnchor(QGraphicsView::NoAnchor);
         setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
-        setOptimizationFlags(QGraphicsView::DontSavePainterState);
         setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
         setFocusPolicy(Qt::StrongFocus);
     }

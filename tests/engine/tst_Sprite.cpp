@@ -1,4 +1,5 @@
 #include "engine/Image.h"
+#include "engine/MaskSprite.h"
 #include "engine/Quad.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
@@ -254,6 +255,16 @@ void tst_Sprite::viewDrawsTheTree()
         for (int x = 10; x < 210; ++x)
             white += shot.pixelColor(x, y).lightness() > 200;
     QVERIFY(white > 50);                                       // the label was drawn
+    // A round mask clips its child: the corner of the square stays the stage colour.
+    auto *round = new MaskSprite;
+    round->setMaskEllipse(QRectF(0, 0, 40, 40));
+    round->addChild(new Quad(40, 40, Qt::green));
+    round->setPos(200, 10);
+    box->addChild(round);
+    QCoreApplication::processEvents();
+    const QImage masked = m_stage->view()->grab().toImage();
+    QCOMPARE(masked.pixelColor(220, 30), QColor(Qt::green));
+    QCOMPARE(masked.pixelColor(201, 11), QColor(0x33, 0x33, 0x33));
     box->dispose();
 }
 

@@ -754,10 +754,20 @@ void frame(QPainter &p, const QSizeF &s, const QString &arg)
         p.translate(0, dy);
         const qreal u = s.width() / 75.0;
         QPainterPath hand;
-        hand.addRoundedRect(QRectF(30 * u, 8 * u, 14 * u, 40 * u), 7 * u, 7 * u);       // finger
-        hand.addRoundedRect(QRectF(18 * u, 36 * u, 40 * u, 34 * u), 12 * u, 12 * u);    // palm
-        p.setPen(QPen(QColor(0x5d, 0x40, 0x37), 2.5 * u));
-        p.setBrush(vgrad(QRectF(0, 0, s.width(), s.height()), QColor(0xff, 0xe0, 0xb2), QColor(0xff, 0xcc, 0x80)));
+        hand.addRoundedRect(QRectF(27 * u, 4 * u, 13 * u, 44 * u), 6.5 * u, 6.5 * u);     // pointing finger
+        hand.addRoundedRect(QRectF(38 * u, 30 * u, 12 * u, 20 * u), 6 * u, 6 * u);      // folded fingers
+        hand.addRoundedRect(QRectF(48 * u, 33 * u, 11 * u, 19 * u), 5.5 * u, 5.5 * u);
+        hand.addRoundedRect(QRectF(57 * u, 37 * u, 10 * u, 17 * u), 5 * u, 5 * u);
+        hand.addRoundedRect(QRectF(25 * u, 40 * u, 42 * u, 34 * u), 13 * u, 13 * u);    // palm
+        QPainterPath thumb;
+        thumb.addRoundedRect(QRectF(12 * u, 44 * u, 22 * u, 11 * u), 5.5 * u, 5.5 * u);
+        QTransform tr;
+        tr.translate(23 * u, 50 * u);
+        tr.rotate(35);
+        tr.translate(-23 * u, -50 * u);
+        hand = hand.united(tr.map(thumb));
+        p.setPen(QPen(QColor(0x5d, 0x40, 0x37), 2.5 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(vgrad(QRectF(0, 0, s.width(), s.height()), QColor(0xff, 0xe0, 0xb2), QColor(0xff, 0xb7, 0x4d)));
         p.drawPath(hand.simplified());
         return;
     }
