@@ -1,6 +1,7 @@
 #include "ui/ButtonFactory.h"
 
 #include "core/Global.h"
+#include "engine/sound/SoundManager.h"
 #include "ui/Button.h"
 #include "ui/LumPavetaMobileTheme.h"
 #include "ui/UiAssets.h"
@@ -109,8 +110,14 @@ void ButtonFactory::rebuild(int fontSize)
 
 void ButtonFactory::playClick()
 {
-    if (clickSound)
-        clickSound(QStringLiteral("ui_click4"));
+    const QString id = QStringLiteral("ui_click4");
+    if (clickSound) {
+        clickSound(id);
+        return;
+    }
+    // No sound while the players are not made or the sound is not loaded yet.
+    if (SoundManager *sm = Global::soundManager; sm && sm->soundIsAdded(id))
+        sm->playSound(id);
 }
 
 void ButtonFactory::applyLook(Button *b, const QString &name)
