@@ -123,6 +123,17 @@ private slots:
         QCOMPARE(env.portal.last().field("app_key"), QString("T"));
     }
 
+    void serverConfigOfAnUnknownEdition()
+    {
+        FakePortalEnvironment env("X");
+        QList<bool> calls;
+        env.site->serverConfigRequest("desktop", [&](bool ok) { calls << ok; });
+        QVERIFY(calls.isEmpty()); // never inside the call
+        env.vs->runUntilIdle();
+        QCOMPARE(calls, QList<bool>{false});
+        QCOMPARE(env.portal.requests().size(), 0);
+    }
+
     void loginSuccessStoresAndEndsOnHome()
     {
         FakePortalEnvironment env;
