@@ -80,8 +80,8 @@ public:
     // QObject::connect stays usable next to connect(url, args).
     using QObject::connect;
 
-    // Opens the connection; see above. A second connect() while one is open or
-    // opening is ignored (logged).
+    // Opens the connection; see above. A connection is used once: any further
+    // connect() is ignored (logged), also after it has ended.
     void connect(const QString &url, const QVariantList &args = {});
     void call(const QString &method, Reply onResult, Reply onStatus, const QVariantList &args = {});
     void call(const QString &method, const QVariantList &args = {});
