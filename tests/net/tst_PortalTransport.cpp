@@ -209,6 +209,35 @@ private slots:
         QVERIFY(!called);
     }
 
+    void redirectsStayOnTheHost()
+    {
+        // Followed to another path of the same host; refused to another host, so the
+        // token and the form never reach it.
+        FakePortal portal, elsewhere;
+        portal.script("old", FakePortal::redirect(portal.baseUrl() + "mobileportal.vx?method=moved"));
+        portal.script("moved", FakePortal::ok(QVariantMap{{"where", "moved"}}));
+        portal.script("away", FakePortal::redirect(QString("http://localhost:%1/mobileportal.vx?method=away").arg(elsewhere.port())));
+        elsewhere.script("away", FakePortal::ok());
+        PortalTransport transport;
+        PortalReply followed, refused;
+        bool doneA = false, doneB = false;
+        transport.get(endpoint(portal), PortalForm().add("method", "old"), "TOKEN", [&](const PortalReply &r) {
+            followed = r;
+            doneA = true;
+        });
+        transport.post(endpoint(portal), PortalForm().add("method", "away").add("password", "pw"), "TOKEN",
+                       [&](const PortalReply &r) {
+                           refused = r;
+                           doneB = true;
+                       });
+        QVERIFY(waitFor(doneA));
+        QVERIFY(waitFor(doneB));
+        QCOMPARE(followed.dataMap().value("where").toString(), QString("moved"));
+        QCOMPARE(refused.failure(), PortalReply::Failure::Network);
+        QVERIFY2(refused.failureText().contains("redirect"), qPrintable(refused.failureText()));
+        QCOMPARE(elsewhere.requests().size(), 0);
+    }
+
     void certificateErrorsAreFailures()
     {
         // A TLS server with a self-signed certificate: the request fails.

@@ -155,6 +155,13 @@ FakePortal::Reply FakePortal::held(const Reply &r)
     return h;
 }
 
+FakePortal::Reply FakePortal::redirect(const QString &to, int status)
+{
+    Reply r = raw(QByteArray(), status, "text/plain");
+    r.location = to.toUtf8();
+    return r;
+}
+
 FakePortal::Reply FakePortal::dropped()
 {
     Reply r;
@@ -173,7 +180,11 @@ QList<FakePortal::Request> FakePortal::requestsFor(const QString &method) const
 
 void FakePortal::respond(QHttpServerResponder &responder, const Reply &reply)
 {
-    responder.write(reply.body, reply.contentType, QHttpServerResponder::StatusCode(reply.status));
+    const auto status = QHttpServerResponder::StatusCode(reply.status);
+    if (reply.location.isEmpty())
+        responder.write(reply.body, reply.contentType, status);
+    else
+        responder.write(reply.body, {{"Content-Type", reply.contentType}, {"Location", reply.location}}, status);
 }
 
 bool FakePortal::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -46,6 +46,7 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
         Mode mode = Mode::Answer;
+        QByteArray location; // sent as "Location" when set (redirects)
     };
 
     explicit FakePortal(QObject *parent = nullptr);
@@ -66,6 +67,7 @@ public:
     static Reply ok(const QVariant &data = QVariant()); // {"success":true,"data":...}
     static Reply refusal(int code, const QString &message = QString());
     static Reply held(const Reply &r);
+    static Reply redirect(const QString &to, int status = 307);
     static Reply dropped();
 
     const QList<Request> &requests() const { return m_requests; }

@@ -8,6 +8,21 @@ PortalCall::PortalCall(QNetworkReply *reply, Completion done, QObject *parent)
     : QObject(parent), m_reply(reply), m_completion(std::move(done))
 {
     connect(reply, &QNetworkReply::finished, this, &PortalCall::finish);
+    // A redirect is followed only to the same host, and never from https to http.
+    const QUrl origin = reply->url();
+    connect(reply, &QNetworkReply::redirected, this, [this, origin](const QUrl &to) {
+        QNetworkReply *r = m_reply;
+        if (!r)
+            return;
+        const bool sameHost = to.host().compare(origin.host(), Qt::CaseInsensitive) == 0;
+        const bool downgrade = origin.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https");
+        if (sameHost && !downgrade)
+            emit r->redirectAllowed();
+        else {
+            m_redirectRefused = true;
+            r->abort(); // finishes the request as a network failure
+        }
+    });
 }
 
 void PortalCall::abandon()
@@ -49,7 +64,10 @@ void PortalCall::finish()
     const QNetworkReply::NetworkError err = r->error();
     // A status line came back: content errors (4xx/5xx) are told by the status; an I/O
     // failure after a 200 still counts as a network failure.
-    if (err != QNetworkReply::NoError && (status == 0 || status == 200)) {
+    if (m_redirectRefused) {
+        status = 0;
+        networkError = QStringLiteral("redirect to another host refused");
+    } else if (err != QNetworkReply::NoError && (status == 0 || status == 200)) {
         networkError = r->errorString();
         if (networkError.isEmpty())
             networkError = QStringLiteral("error %1").arg(int(err));
@@ -71,6 +89,9 @@ PortalTransport::~PortalTransport() = default;
 static QNetworkRequest makeRequest(const QUrl &url, const QString &token)
 {
     QNetworkRequest req(url);
+    // Redirects are checked one by one: the token and
+    // the passwords in a form never travel to another host.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     if (!token.isEmpty())
         req.setRawHeader(PortalTransport::TOKEN_HEADER, token.toUtf8());
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);

@@ -33,6 +33,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     Completion m_completion;
     bool m_done = false;
+    bool m_redirectRefused = false;
 };
 
 // Sends the portal's requests: form-encoded POSTs and GET queries, with the token
