@@ -651,7 +651,7 @@ struct MeldRules::Search
         for (int j = int(candidates.size()) - 1; j >= 0; --j) {
             suffixNumbers[size_t(j)] = suffixNumbers[size_t(j + 1)];
             const CardInfo &c = candidates[size_t(j)];
-            if (!c.wild && c.number >= 0 && c.number < 32)
+            if (!c.wild && c.number >= 0 && c.number <= 14)
                 suffixNumbers[size_t(j)][size_t(suitIndex(c.suit))] |= quint32(1) << c.number;
         }
     }
@@ -661,7 +661,7 @@ namespace {
 
 // False when no list made of the n cards in and any further candidates (those from
 // place `from` on) can be a meld. Every test is one that adding cards cannot undo.
-bool mayGrowIntoMeld(const MeldVariant &v, const CardInfo *const *in, int n, quint32 remaining[5])
+bool mayGrowIntoMeld(const MeldVariant &v, const CardInfo *const *in, int n, const quint32 *remaining)
 {
     if (n >= v.maxGameSize)
         return false;
@@ -693,11 +693,13 @@ bool mayGrowIntoMeld(const MeldVariant &v, const CardInfo *const *in, int n, qui
             ++aces;
             continue;
         }
-        if (c.number >= 0 && c.number < 32) {
-            const quint32 bit = quint32(1) << c.number;
-            repeated = repeated || (numbers & bit);
-            numbers |= bit;
+        if (c.number < 0 || c.number > 14) {
+            repeated = true; // no card of the grammar: never part of a run
+            continue;
         }
+        const quint32 bit = quint32(1) << c.number;
+        repeated = repeated || (numbers & bit);
+        numbers |= bit;
         low = std::min(low, c.number);
         high = std::max(high, c.number);
     }
