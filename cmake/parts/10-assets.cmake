@@ -12,8 +12,9 @@ target_link_libraries(lumpaveta_assetgen PRIVATE Qt6::Gui)
 
 set(LUMPAVETA_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets)
 set(lumpaveta_assets_stamp ${LUMPAVETA_ASSETS_DIR}/.stamp)
+set(lumpaveta_theme_atlas ${LUMPAVETA_ASSETS_DIR}/theme/atlas.png ${LUMPAVETA_ASSETS_DIR}/theme/atlas.xml)
 add_custom_command(
-  OUTPUT ${lumpaveta_assets_stamp}
+  OUTPUT ${lumpaveta_assets_stamp} ${lumpaveta_theme_atlas}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:lumpaveta_assetgen> ${LUMPAVETA_ASSETS_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${lumpaveta_assets_stamp}
   DEPENDS lumpaveta_assetgen
@@ -21,6 +22,10 @@ add_custom_command(
   VERBATIM)
 add_custom_target(lumpaveta_assets ALL DEPENDS ${lumpaveta_assets_stamp})
 add_dependencies(lp_engine lumpaveta_assets)
+
+# The theme atlas is embedded in the program as ":/theme/atlas.png" and ":/theme/atlas.xml".
+qt_add_resources(lp_engine "lp_engine_theme_atlas" PREFIX /theme BASE ${LUMPAVETA_ASSETS_DIR}/theme
+                 FILES ${lumpaveta_theme_atlas})
 
 # Embedded fonts: Source Sans 3 from resources/fonts, Liberation Sans and DejaVu Sans
 # copied from the system's font packages into the build tree. All end up in the Qt
