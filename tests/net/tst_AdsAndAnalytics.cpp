@@ -149,6 +149,23 @@ private slots:
         QVERIFY(AdsManager::rendering());
     }
 
+    void desktopShowsNoAdvertsAndSendsNoAnalytics()
+    {
+        FakePortalEnvironment env;
+        AdsManager::setExtension(nullptr);
+        AnalyticsManager::setExtension(nullptr);
+        AdsManager::renderHook = [this](bool on) { renderCalls << on; };
+        goOffline();
+        AdsManager::setup();
+        QVERIFY(AdsManager::showLobbyAds()); // asked for; the desktop has nothing to show
+        AdsManager::showGameOverAds();
+        env.vs->runUntilIdle();
+        QVERIFY(AdsManager::rendering());
+        QVERIFY(renderCalls.isEmpty());
+        AnalyticsManager::setup();
+        QVERIFY(!AnalyticsManager::hasTracker());
+    }
+
     void editionsHaveTheirOwnUnits()
     {
         const AdsManager::AdUnits t = AdsManager::unitsFor("T");

@@ -131,6 +131,16 @@ private slots:
         FacebookManager::initialize("a");
     }
 
+    void desktopHasNoSocialLogin()
+    {
+        FacebookManager::setExtension(nullptr); // the desktop extension
+        FacebookManager::initialize("a");
+        QVERIFY(!FacebookManager::initialized());
+        QVERIFY(!FacebookManager::isSupported());
+        QVERIFY(!FacebookManager::isAuthenticated());
+        QVERIFY(FacebookManager::getAcessToken().isEmpty());
+    }
+
     void networkUnavailableStaysQuiet()
     {
         fb->networkAvailable = false;

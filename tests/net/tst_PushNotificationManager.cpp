@@ -87,6 +87,15 @@ private slots:
         QVERIFY(env.ui.events.isEmpty());
     }
 
+    void desktopHasNoPush()
+    {
+        PushNotificationManager::setExtension(nullptr); // the desktop extension
+        PushNotificationManager::initialize("k", "s", "1");
+        QVERIFY(!PushNotificationManager::initialized());
+        QVERIFY(!PushNotificationManager::enabled());
+        PushNotificationManager::initialize("k", "s", "1"); // still not a second initialisation
+    }
+
     void platformTag_data()
     {
         QTest::addColumn<QString>("manufacturer");
