@@ -92,6 +92,7 @@ private slots:
     void readerRefuses();
     void interleavingAndAbort();
     void sessionControlMessages();
+    void sessionAtEverySplit();
     void randomMutationsNeverCrash();
 };
 
@@ -288,6 +289,49 @@ void tst_RtmpChunk::sessionControlMessages()
     QCOMPARE(server.incomingChunkSize(), 64u);
     QCOMPARE(atServer.size(), 1);
     QCOMPARE(atServer[0].args, big.args);
+}
+
+void tst_RtmpChunk::sessionAtEverySplit()
+{
+    // What a server sends from S0 on: the handshake answer, then control messages and
+    // commands in the same stream. A client must take it cut anywhere.
+    RtmpProtocol server(RtmpProtocol::Role::Server);
+    QByteArray fromServer;
+    server.onSend = [&](const QByteArray &b) { fromServer += b; };
+    RtmpProtocol first(RtmpProtocol::Role::Client);
+    QByteArray c0c1c2;
+    first.onSend = [&](const QByteArray &b) { c0c1c2 += b; };
+    first.start();
+    server.receive(c0c1c2.left(1537));
+    first.receive(fromServer); // first sends C2
+    server.receive(c0c1c2.mid(1537));
+    QVERIFY(server.handshakeDone());
+    server.sendWindowAckSize(2500000);
+    server.setOutgoingChunkSize(50);
+    const RtmpCommand result{QStringLiteral("_result"), 1, QVariantMap{{"fmsVer", "FMS/3,5,7,7009"}},
+                             {QVariantMap{{"code", "NetConnection.Connect.Success"}, {"level", "status"}}}};
+    const RtmpCommand call{QStringLiteral("enterGameFila"), 0, QVariant(), {"jogador", QVariantMap{{"name", "RobotGame"}}, "N"}};
+    server.sendCommand(result);
+    server.sendCommand(call);
+
+    for (qsizetype cut = 0; cut <= fromServer.size(); ++cut) {
+        RtmpProtocol client(RtmpProtocol::Role::Client);
+        client.onSend = [](const QByteArray &) {};
+        QList<RtmpCommand> got;
+        client.onCommand = [&](const RtmpCommand &c) { got.append(c); };
+        QString error;
+        client.onError = [&](const QString &why) { error = why; };
+        client.start();
+        client.receive(fromServer.left(cut));
+        client.receive(fromServer.mid(cut));
+        QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("cut %1: %2").arg(cut).arg(error)));
+        QVERIFY(client.handshakeDone());
+        QCOMPARE(client.incomingChunkSize(), 50u);
+        QCOMPARE(got.size(), 2);
+        QCOMPARE(got[0].name, result.name);
+        QCOMPARE(got[0].args, result.args);
+        QCOMPARE(got[1].args, call.args);
+    }
 }
 
 void tst_RtmpChunk::randomMutationsNeverCrash()
