@@ -132,7 +132,7 @@ void Juggler::advance()
         QPointer<Tween> t = e.tween;
         if (!t->target() || !t->owner())
             continue;      // dropped below
-        t->advanceTime(double(delta) / 1000.0);
+        runGuarded(t, double(delta) / 1000.0);
     }
     // Drop finished tweens and those whose owner or target is gone.
     for (Entry &e : m_entries) {
@@ -160,8 +160,24 @@ void Juggler::advanceTime(double seconds)
     for (size_t i = 0; i < n && i < m_entries.size(); ++i) {
         QPointer<Tween> t = m_entries[i].tween;
         if (t && t->target() && t->owner())
-            t->advanceTime(seconds);
+            runGuarded(t, seconds);
     }
+}
+
+void Juggler::runGuarded(const QPointer<Tween> &t, double seconds)
+{
+    // An error in one tween's callbacks stays inside this frame: it is written to the
+    // debug output and that tween is dropped; the other tweens go on.
+    try {
+        t->advanceTime(seconds);
+        return;
+    } catch (const std::exception &e) {
+        qWarning("ERRO INTERNO: %s", e.what());
+    } catch (...) {
+        qWarning("ERRO INTERNO: erro desconhecido");
+    }
+    if (t)
+        remove(t);
 }
 
 void Juggler::ensureTicking()

@@ -55,7 +55,7 @@ public:
 
 private:
     void ensureTicking();
-    void onTick();
+    void runGuarded(const QPointer<Tween> &t, double seconds);
 
     struct Entry {
         QPointer<Tween> tween;

@@ -18,6 +18,7 @@ private slots:
     void ownerDeathDropsTween();
     void targetDeathAndRemoval();
     void shorthandAndSetter();
+    void errorInCallbackStaysInTheFrame();
 };
 
 void tst_Tween::cleanup()
@@ -172,6 +173,20 @@ void tst_Tween::shorthandAndSetter()
     QVERIFY(qAbs(volume - 0.5) < 1e-6);
     vs->advance(1000);
     QCOMPARE(volume, 0.0);
+}
+
+void tst_Tween::errorInCallbackStaysInTheFrame()
+{
+    ScopedVirtualScheduler vs;
+    Quad a(1, 1), b(1, 1);
+    auto *bad = Juggler::instance()->tween(&a, 0.5, {{QStringLiteral("x"), 10.0}});
+    bad->setOnUpdate([] { throw std::runtime_error("boom"); });
+    Juggler::instance()->tween(&b, 0.5, {{QStringLiteral("x"), 10.0}});
+    QTest::ignoreMessage(QtWarningMsg, "ERRO INTERNO: boom");
+    vs->advance(1000);                   // nothing escapes the scheduler
+    QCOMPARE(b.x(), 10.0);               // the other tween finished
+    QVERIFY(a.x() < 10.0);               // the failing one was dropped
+    QVERIFY(!Juggler::instance()->containsTweens(&a));
 }
 
 QTEST_MAIN(tst_Tween)
