@@ -129,8 +129,12 @@ void tst_RtmpConnection::connectArgumentsAndCalls()
         ids.insert(call.transactionId);
     QCOMPARE(ids.size(), 6); // connect, four calls with a responder, 0 for the one without
     settle();
-    QCOMPARE(results.size(), 2); // "room.silent" never answered
+    QCOMPARE(results.size(), 2); // "room.silent" not answered yet
     QCOMPARE(rec.roles(), QList<Role>{Role::ConnectSuccess});
+    // a late answer still finds its responder
+    server.replyTo(server.callsOf("room.silent").first(), RtmpTestServer::Reply::result("late"));
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 3, kWait);
+    QCOMPARE(results[2], QVariantList{"late"});
 }
 
 void tst_RtmpConnection::serverCallsTheClient()

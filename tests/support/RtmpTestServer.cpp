@@ -232,6 +232,14 @@ void RtmpTestServer::answer(int peer, const RtmpCommand &cmd, const Reply &reply
     sendCommand(peer, r);
 }
 
+void RtmpTestServer::replyTo(const Call &call, const Reply &reply)
+{
+    RtmpCommand cmd;
+    cmd.name = call.method;
+    cmd.transactionId = call.transactionId;
+    answer(call.peer, cmd, reply);
+}
+
 void RtmpTestServer::sendCommand(int peer, const RtmpCommand &cmd)
 {
     Peer *p = peerAt(peer);

@@ -72,6 +72,8 @@ public:
     // Send our commands in the AMF3 command form.
     void setAmf3Form(bool on) { m_amf3 = on; }
 
+    // Answers a recorded call now (one scripted with Reply::none(), say).
+    void replyTo(const Call &call, const Reply &reply);
     void callClient(int peer, const QString &method, const QVariantList &args, Answer onAnswer = {});
     void sendStatus(int peer, const QString &code, const QString &level = QStringLiteral("status"));
     void sendCommand(int peer, const RtmpCommand &cmd);
