@@ -60,6 +60,7 @@ int buracoPoints(const CardInfo &c)
 
 CardInfo infoOf(const MeldVariant &v, ICard *card)
 {
+    Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
     CardInfo c;
     c.card = card;
     c.number = card->getCardNumberValue();
