@@ -26,6 +26,7 @@ private slots:
     void touchBubblesToAncestors();
     void textFieldAutoSize();
     void viewDrawsTheTree();
+    void resizeAndKeys();
 
 private:
     Stage *m_stage = nullptr;
@@ -266,6 +267,26 @@ void tst_Sprite::viewDrawsTheTree()
     QCOMPARE(masked.pixelColor(220, 30), QColor(Qt::green));
     QCOMPARE(masked.pixelColor(201, 11), QColor(0x33, 0x33, 0x33));
     box->dispose();
+}
+
+void tst_Sprite::resizeAndKeys()
+{
+    QSignalSpy native(m_stage, &Stage::nativeResized);
+    QSignalSpy resized(m_stage, &Stage::resized);
+    QSignalSpy keys(m_stage, &Stage::keyReleased);
+    m_stage->view()->show();
+    m_stage->view()->resize(400, 300);      // a native resize: the app decides the logical size
+    QCOMPARE(native.count(), 1);
+    QCOMPARE(native.last().at(0).toInt(), 400);
+    QCOMPARE(resized.count(), 0);
+    QCOMPARE(m_stage->scene()->sceneRect(), QRectF(0, 0, 400, 300));
+    m_stage->dispatchResize(300, 400);
+    QCOMPARE(resized.count(), 1);
+    QCOMPARE(resized.last().at(1).toInt(), 400);
+    QTest::keyRelease(m_stage->view(), Qt::Key_Escape);
+    QCOMPARE(keys.count(), 1);
+    QCOMPARE(keys.last().at(0).toInt(), int(Qt::Key_Escape));
+    m_stage->setSize(320, 480);
 }
 
 QTEST_MAIN(tst_Sprite)
