@@ -210,7 +210,7 @@ void cardBack(QPainter &p, const QSizeF &s, int n)
     if (n != 10) {
         const QPointF c = in.center();
         p.setPen(QPen(Qt::white, 0.8 * u));
-        p.setBrush(c.isNull() ? QBrush() : QBrush(c.isNull() ? Qt::white : QColor(base[(n - 1) % 10].darker(140))));
+        p.setBrush(base[(n - 1) % 10].darker(140));
         p.drawEllipse(c, 7 * u, 7 * u);
         text(p, QRectF(c.x() - 7 * u, c.y() - 7 * u, 14 * u, 14 * u), QStringLiteral("L"), 9 * u, Qt::white);
     }
@@ -430,12 +430,10 @@ void toggle(QPainter &p, const QSizeF &s, const QString &arg)
 void panel(QPainter &p, const QSizeF &s, const QString &look)
 {
     const QRectF r(QPointF(0, 0), s);
-    const qreal k = s.width() / 100.0;
     auto rounded = [&](const QColor &fill, const QColor &border, qreal radius, qreal bw) {
         roundRect(p, r.adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2), radius, fill, bw > 0 ? QPen(border, bw) : QPen(Qt::NoPen));
     };
     const qreal f = s.height() / 56.0; // relative unit for the 56-high pictures
-    Q_UNUSED(k);
     if (look == QLatin1String("cardSelected")) {
         roundRect(p, r.adjusted(1, 1, -1, -1), s.width() * .09, QColor(0xff, 0xeb, 0x3b, 70), QPen(QColor(0xff, 0xc1, 0x07), s.width() / 16));
     } else if (look == QLatin1String("selectedRed")) {
