@@ -241,7 +241,12 @@ void tst_RtmpConnection::statusMapping()
         QTRY_COMPARE_WITH_TIMEOUT(rec.statuses.size(), 1, kWait);
         QVERIFY(conn.connected());
         switch (scenario) {
-        case Scenario::ClientClose: conn.close(); QVERIFY(!conn.connected()); break;
+        case Scenario::ClientClose:
+            conn.call("lastWords", {"tchau"}); // sent right before close: still delivered
+            conn.close();
+            QVERIFY(!conn.connected());
+            QTRY_COMPARE_WITH_TIMEOUT(server.callsOf("lastWords").size(), 1, kWait);
+            break;
         case Scenario::ServerClose: server.closePeer(0); break;
         case Scenario::ServerDrop: server.dropPeer(0); break;
         case Scenario::NetworkChange: server.sendStatus(0, "NetConnection.Connect.NetworkChange"); break;

@@ -238,7 +238,7 @@ void RtmpConnection::call(const QString &method, const QVariantList &args)
 void RtmpConnection::close()
 {
     if (m_state == State::Connecting || m_state == State::Connected)
-        finish(statusOf(Role::Closed, QStringLiteral("closed by the client")));
+        finish(statusOf(Role::Closed, QStringLiteral("closed by the client")), true);
 }
 
 void RtmpConnection::onCommand(const RtmpCommand &cmd)
@@ -350,7 +350,7 @@ void RtmpConnection::finishFailed(const QString &reason)
         finish(statusOf(Role::Failed, reason));
 }
 
-void RtmpConnection::finish(const Status &st)
+void RtmpConnection::finish(const Status &st, bool flush)
 {
     if (m_state == State::Done || m_state == State::Idle)
         return;
@@ -358,8 +358,15 @@ void RtmpConnection::finish(const Status &st)
     m_pending.clear();
     if (m_socket) {
         m_socket->disconnect(this);
-        m_socket->abort();
-        m_socket->deleteLater();
+        if (flush && m_socket->state() == QAbstractSocket::ConnectedState) {
+            // Calls sent just before close() still go out; the socket goes once
+            // closed, or with this connection.
+            QObject::connect(m_socket, &QAbstractSocket::disconnected, m_socket, &QObject::deleteLater);
+            m_socket->disconnectFromHost();
+        } else {
+            m_socket->abort();
+            m_socket->deleteLater();
+        }
         m_socket = nullptr;
     }
     // The protocol object stays: it may be the caller, and every callback of it

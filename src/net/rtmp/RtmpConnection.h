@@ -116,8 +116,9 @@ private:
     void sendConnect();
     void sendCommand(const RtmpCommand &cmd);
     void answerServerCall(const RtmpCommand &cmd);
-    // Ends the connection (socket closed, pending dropped) and reports `st` later.
-    void finish(const Status &st);
+    // Ends the connection (socket closed, pending dropped) and reports `st` later;
+    // flush lets what was already sent reach the server first.
+    void finish(const Status &st, bool flush = false);
     void finishFailed(const QString &reason);
     void postStatus(const Status &st);
 
