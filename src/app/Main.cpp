@@ -20,7 +20,10 @@
 #include "net/services/AdsManager.h"
 #include "net/services/SiteServices.h"
 #include "screens/MenuFooter.h"
+#include "ui/AlertPopup.h"
 #include "ui/LumPavetaMobileTheme.h"
+#include "ui/LumpavetaPopupManager.h"
+#include "ui/PopupItem.h"
 #include "ui/navigation/Screen.h"
 
 #include <QAccelerometer>
@@ -70,6 +73,9 @@ Main::Main(QGraphicsItem *parent) : Sprite(parent)
 
     Global::stageContainer = new StageContainer;
     addChild(Global::stageContainer);
+    LumpavetaPopupManager::setLayers(
+        [] { return Global::stageContainer ? Global::stageContainer->popupContainer : nullptr; },
+        [] { return Global::stageContainer ? Global::stageContainer->alertContainer : nullptr; });
 
     m_preloader = new Preloader;
     Global::stageContainer->addChild(m_preloader);
@@ -288,6 +294,16 @@ void Main::startRotationHandling()
 
 void Main::showExitAlert()
 {
-    // Stand-in until the alert popup lands: leave at once on "Sim".
-    Debug::print(QStringLiteral("Deseja realmente sair?"));
+    PopupItem yes;
+    yes.label = QStringLiteral("Sim");
+    yes.theme = QStringLiteral("redButton");
+    yes.triggered = [] {
+        if (exitApplication)
+            exitApplication();
+        else
+            QCoreApplication::quit();
+    };
+    PopupItem no;
+    no.label = QStringLiteral("Não");
+    AlertPopup::show(QStringLiteral("Deseja realmente sair?"), QStringLiteral("Sair"), {yes, no});
 }

@@ -16,6 +16,9 @@
 #include "table/Card.h"
 #include "table/CardHandler.h"
 #include "table/TableBackground.h"
+#include "ui/AlertPopup.h"
+#include "ui/Button.h"
+#include "ui/ButtonGroup.h"
 #include "ui/navigation/Screen.h"
 
 #include <QTcpServer>
@@ -153,6 +156,32 @@ private slots:
             Global::screenNavigator->showScreen("chat");
             emit entry.stage()->keyPressed(Qt::Key_Escape);
             QCOMPARE(Global::screenNavigator->activeScreenID(), QString("chatFriendList"));
+
+            // The back key on the lobby asks before leaving: "Não" keeps the app, "Sim" exits.
+            int exits = 0;
+            Main::exitApplication = [&exits] { ++exits; };
+            Global::screenNavigator->showScreen("home");
+            emit entry.stage()->keyPressed(Qt::Key_Back);
+            auto alerts = [] {
+                QList<AlertPopup *> out;
+                for (QGraphicsItem *c : Global::stageContainer->alertContainer->childItems())
+                    if (auto *a = qobject_cast<AlertPopup *>(static_cast<Sprite *>(c)); a && !a->isClosed())
+                        out << a;
+                return out;
+            };
+            QCOMPARE(alerts().size(), 1);
+            AlertPopup *alert = alerts().first();
+            QVERIFY(alert->buttonRow());
+            QCOMPARE(alert->buttonRow()->buttons().size(), 2);
+            emit alert->buttonRow()->buttons().at(1)->triggered();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(exits, 0);
+            QCOMPARE(alerts().size(), 0);
+            emit entry.stage()->keyPressed(Qt::Key_Back);
+            QCOMPARE(alerts().size(), 1);
+            emit alerts().first()->buttonRow()->buttons().at(0)->triggered();
+            QCOMPARE(exits, 1);
+            Main::exitApplication = nullptr;
 
             // Frames step while RENDER is on, and not while an interstitial covers the app.
             const int before = entry.framesStepped();
