@@ -5,6 +5,7 @@
 
 #include "core/Global.h"
 #include "core/MultiLanguage.h"
+#include "core/Settings.h"
 #include "core/SharedObjectManager.h"
 #include "core/data/AppServerConfigParameters.h"
 #include "core/data/KeyFileKeySource.h"
@@ -41,6 +42,8 @@ FakePortalEnvironment::~FakePortalEnvironment()
     Global::appServerConfig.reset();
     Global::localServer = nullptr;
     Global::APP_KEY = QStringLiteral("BFS");
+    Global::webServer = Settings::portalUrl();
+    Global::DEVICE_UUID = QString();
     SharedObjectManager::close();
     PasswordProtector::resetKeySources();
 }
