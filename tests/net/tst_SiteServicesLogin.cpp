@@ -290,6 +290,29 @@ private slots:
         }
     }
 
+    void placeholderPasswordIsASetting_data()
+    {
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("set") << QByteArray("4321") << "4321";
+        QTest::newRow("not four digits") << QByteArray("12a45") << "1234";
+        QTest::newRow("unset") << QByteArray() << "1234";
+    }
+    void placeholderPasswordIsASetting()
+    {
+        QFETCH(QByteArray, setting);
+        QFETCH(QString, password);
+        FakePortalEnvironment env;
+        if (setting.isNull())
+            qunsetenv("LUMPAVETA_OFFLINE_PASSWORD");
+        else
+            qputenv("LUMPAVETA_OFFLINE_PASSWORD", setting);
+        const auto user = SiteServices::offlineUser();
+        qunsetenv("LUMPAVETA_OFFLINE_PASSWORD");
+        QCOMPARE(user->getUsername(), QString("Player"));
+        QCOMPARE(user->getPassword(), password);
+    }
+
     void cancelAbandonsTheLogin_data()
     {
         QTest::addColumn<QString>("heldMethod");
