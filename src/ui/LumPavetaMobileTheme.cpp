@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QLineEdit>
 #include <QXmlStreamReader>
 #include <cmath>
 
@@ -114,6 +115,7 @@ void LumPavetaMobileTheme::initialize()
 {
     // 1. DPI and scale.
     scale = computeScale(currentDevice(), _scaleToDPI, &_originalDPI);
+    m_tablet = currentDevice().tablet;
     const double s = scale;
 
     // 3. Text formats.
@@ -282,6 +284,18 @@ void LumPavetaMobileTheme::setInitializerForClassAndSubclasses(const QMetaObject
     m_derived.append({kind, QString(), std::move(style)});
 }
 
+void LumPavetaMobileTheme::setInitializerForClassAndSubclasses(const char *className, Style style)
+{
+    const QString name = QString::fromLatin1(className);
+    for (Entry &e : m_derived) {
+        if (!e.kind && e.name == name) {
+            e.style = std::move(style);
+            return;
+        }
+    }
+    m_derived.append({nullptr, name, std::move(style)});
+}
+
 bool LumPavetaMobileTheme::hasInitializer(const QMetaObject *kind, const QString &styleName) const
 {
     for (const Entry &e : m_exact)
@@ -295,8 +309,14 @@ void LumPavetaMobileTheme::applyStyles(UiControl *c)
     // Styles may register further styles: copy each before running it.
     const QMetaObject *kind = c->metaObject();
     QVector<Style> derived;
+    auto derivesFromName = [kind](const QString &n) {
+        for (const QMetaObject *m = kind; m; m = m->superClass())
+            if (QLatin1String(m->className()) == n)
+                return true;
+        return false;
+    };
     for (const Entry &e : std::as_const(m_derived))
-        if (kind->inherits(e.kind) && e.style)
+        if (e.style && (e.kind ? kind->inherits(e.kind) : derivesFromName(e.name)))
             derived.append(e.style);
     for (const Style &st : derived)
         st(c);
@@ -462,6 +482,383 @@ void LumPavetaMobileTheme::initializeStyleProviders()
     initializeOtherStyles();
 }
 
+#include "ui/Alert.h"
+#include "ui/ButtonGroup.h"
+#include "ui/Callout.h"
+#include "ui/Check.h"
+#include "ui/DefaultListItemRenderer.h"
+#include "ui/GroupedList.h"
+#include "ui/Header.h"
+#include "ui/Label.h"
+#include "ui/List.h"
+#include "ui/NumericStepper.h"
+#include "ui/PageIndicator.h"
+#include "ui/Panel.h"
+#include "ui/PickerList.h"
+#include "ui/ProgressBar.h"
+#include "ui/Radio.h"
+#include "ui/ScrollContainer.h"
+#include "ui/ScrollText.h"
+#include "ui/SimpleScrollBar.h"
+#include "ui/Slider.h"
+#include "ui/TextInput.h"
+#include "ui/ToggleSwitch.h"
+#include "ui/UiAssets.h"
+
 void LumPavetaMobileTheme::initializeOtherStyles()
 {
+    const double s = scale;
+    auto reg = [this](const QMetaObject *mo, Style fn, const QString &name = QString()) { setInitializerForClass(mo, std::move(fn), name); };
+    auto imageLoader = [s](const QString &name) { return Skin::plain(name, UiAssets::texture(name), s); };
+
+    // Screens take the reference DPI.
+    const int dpi = _originalDPI;
+    const Style screen = [dpi](UiControl *c) { c->setProperty("originalDPI", dpi); };
+    setInitializerForClassAndSubclasses("Screen", screen);
+    setInitializerForClassAndSubclasses("PanelScreen", screen);
+
+    // Labels and text renderers.
+    auto labelWith = [](const TextFormat &f, const TextFormat &d) {
+        return [f, d](UiControl *c) { auto *l = static_cast<Label *>(c); l->textFormat = f; l->disabledTextFormat = d; l->invalidate(); l->validate(); };
+    };
+    reg(&Label::staticMetaObject, labelWith(lightTextFormat, disabledTextFormat));
+    reg(&Label::staticMetaObject, labelWith(largeLightTextFormat, largeDisabledTextFormat), ALTERNATE_NAME_HEADING_LABEL);
+    reg(&Label::staticMetaObject, labelWith(smallLightTextFormat, smallDisabledTextFormat), ALTERNATE_NAME_DETAIL_LABEL);
+    reg(&Label::staticMetaObject, [this](UiControl *c) {
+        auto *l = static_cast<Label *>(c);
+        l->wordWrap = true;
+        l->textFormat = darkTextFormat;
+    }, ALERT_MESSAGE_ROLE);
+    reg(&ScrollText::staticMetaObject, [this, s](UiControl *c) {
+        auto *t = static_cast<ScrollText *>(c);
+        t->textFormat = lightTextFormat;
+        t->padding = QMarginsF(32 * s, 32 * s, 36 * s, 32 * s);
+    });
+
+    // Button groups.
+    reg(&ButtonGroup::staticMetaObject, [s](UiControl *c) {
+        auto *g = static_cast<ButtonGroup *>(c);
+        g->minWidth = 560 * s;
+        g->gap = 18 * s;
+    });
+    reg(&ButtonGroup::staticMetaObject, [s](UiControl *c) {
+        auto *g = static_cast<ButtonGroup *>(c);
+        g->direction = ButtonGroup::Horizontal;
+        g->distributeButtonSizes = true;
+        g->gap = 12 * s;
+        g->setPadding(12 * s);
+        g->customButtonStyleName = COMPONENT_NAME_ALERT_BUTTON_GROUP_BUTTON;
+    }, ALERT_BUTTON_GROUP_ROLE);
+
+    // List rows.
+    auto rowBase = [this, s, imageLoader](DefaultListItemRenderer *r) {
+        r->labelFormats.clear();
+        r->labelFormats.setDefault(largeLightTextFormat);
+        r->labelFormats.setValue(ControlState::Down, false, largeDarkTextFormat);
+        r->labelFormats.setDefaultSelected(largeDarkTextFormat);
+        r->horizontalAlign = Button::AlignLeft;
+        r->padding = QMarginsF(32 * s, 8 * s, 24 * s, 8 * s);
+        r->gap = 20 * s;
+        r->iconPosition = Button::IconLeft;
+        r->setMinimumSize(88 * s);
+        r->setMinTouchSize(88 * s);
+        r->skinSize = QSizeF(88 * s, 88 * s);
+        r->accessoryLabelFormat = lightTextFormat;
+        r->iconLoader = imageLoader;
+    };
+    auto rowSkins = [](DefaultListItemRenderer *r, const Skin &up, const Skin &sel) {
+        r->stateToSkin.clear();
+        r->stateToSkin.setDefault(up);
+        r->stateToSkin.setDefaultSelected(sel);
+        r->stateToSkin.setValue(ControlState::Down, false, sel);
+    };
+    const Style itemRenderer = [=](UiControl *c) {
+        auto *r = static_cast<DefaultListItemRenderer *>(c);
+        rowSkins(r, itemRendererUpSkinTextures, itemRendererSelectedSkinTextures);
+        rowBase(r);
+    };
+    reg(&DefaultListItemRenderer::staticMetaObject, itemRenderer);
+    reg(&DefaultGroupedListItemRenderer::staticMetaObject, itemRenderer);
+    reg(&DefaultListItemRenderer::staticMetaObject, [=](UiControl *c) {
+        auto *r = static_cast<DefaultListItemRenderer *>(c);
+        rowBase(r);
+        r->stateToSkin.clear();
+        r->stateToSkin.setDefault(itemRendererUpSkinTextures);
+        r->stateToSkin.setValue(ControlState::Down, false, itemRendererSelectedSkinTextures);
+        r->selectedIcon = pickerListItemSelectedIconTexture;
+        r->keepIconPlace = true;
+        r->labelFormats.clear();
+        r->labelFormats.setDefault(largeDarkTextFormat);
+        r->labelFormats.setValue(ControlState::Down, false, largeDarkTextFormat);
+        r->iconField = QStringLiteral("__no_icon__");
+        r->iconPosition = Button::IconRight;
+        r->gap = INFINITY;
+    }, COMPONENT_NAME_PICKER_LIST_ITEM_RENDERER);
+    auto inset = [=](const Skin &up, const Skin &sel) {
+        return [=](UiControl *c) {
+            auto *r = static_cast<DefaultListItemRenderer *>(c);
+            rowSkins(r, up, sel);
+            rowBase(r);
+        };
+    };
+    reg(&DefaultGroupedListItemRenderer::staticMetaObject, inset(itemRendererUpSkinTextures, itemRendererSelectedSkinTextures), INSET_ITEM_ROLE);
+    reg(&DefaultGroupedListItemRenderer::staticMetaObject, inset(insetItemRendererFirstUpSkinTextures, insetItemRendererFirstSelectedSkinTextures), INSET_FIRST_ITEM_ROLE);
+    reg(&DefaultGroupedListItemRenderer::staticMetaObject, inset(insetItemRendererLastUpSkinTextures, insetItemRendererLastSelectedSkinTextures), INSET_LAST_ITEM_ROLE);
+    reg(&DefaultGroupedListItemRenderer::staticMetaObject, inset(insetItemRendererSingleUpSkinTextures, insetItemRendererSingleSelectedSkinTextures), INSET_SINGLE_ITEM_ROLE);
+    auto headerRow = [this, s](bool footer, bool insetVariant) {
+        return [=](UiControl *c) {
+            auto *h = static_cast<DefaultGroupedListHeaderOrFooterRenderer *>(c);
+            const qreal side = insetVariant ? 66 * s : 44 * s;
+            h->backgroundSkin = Skin::rect(GROUPED_LIST_HEADER_BACKGROUND_COLOR, side, side, insetVariant ? 0 : 1);
+            TextFormat f = footer ? lightTextFormat : lightUITextFormat;
+            f.align = footer ? Qt::AlignHCenter : Qt::AlignLeft;
+            h->textFormat = f;
+            h->contentAlign = footer ? DefaultGroupedListHeaderOrFooterRenderer::AlignCenter : DefaultGroupedListHeaderOrFooterRenderer::AlignLeft;
+            h->padding = QMarginsF(insetVariant ? 32 * s : 16 * s, 4 * s, insetVariant ? 32 * s : 16 * s, 4 * s);
+            h->setMinimumSize(side);
+            h->setMinTouchSize(44 * s);
+            h->invalidate();
+            h->validate();
+        };
+    };
+    reg(&DefaultGroupedListHeaderOrFooterRenderer::staticMetaObject, headerRow(false, false));
+    reg(&DefaultGroupedListHeaderOrFooterRenderer::staticMetaObject, headerRow(true, false), FOOTER_ROLE);
+    reg(&DefaultGroupedListHeaderOrFooterRenderer::staticMetaObject, headerRow(false, true), INSET_HEADER_ROLE);
+    reg(&DefaultGroupedListHeaderOrFooterRenderer::staticMetaObject, headerRow(true, true), INSET_FOOTER_ROLE);
+
+    // Radio and check.
+    auto toggleIcons = [this, s](Button *b, const Skin &up, const Skin &down, const Skin &dis, const Skin &selUp,
+                                 const Skin &selDown, const Skin &selDis) {
+        b->stateToIcon.clear();
+        b->stateToIcon.setDefault(up);
+        b->stateToIcon.setValue(ControlState::Down, false, down);
+        b->stateToIcon.setValue(ControlState::Disabled, false, dis);
+        b->stateToIcon.setDefaultSelected(selUp);
+        b->stateToIcon.setValue(ControlState::Down, true, selDown);
+        b->stateToIcon.setValue(ControlState::Disabled, true, selDis);
+        b->labelFormats.clear();
+        b->labelFormats.setDefault(lightUITextFormat);
+        b->labelFormats.setValue(ControlState::Disabled, false, lightUIDisabledTextFormat);
+        b->labelFormats.setValue(ControlState::Disabled, true, lightUIDisabledTextFormat);
+        b->gap = 8 * s;
+        b->setMinTouchSize(88 * s);
+        b->invalidate();
+        b->validate();
+    };
+    reg(&Radio::staticMetaObject, [=](UiControl *c) {
+        toggleIcons(static_cast<Button *>(c), radioUpIconTexture, radioDownIconTexture, radioDisabledIconTexture,
+                    radioSelectedUpIconTexture, radioSelectedDownIconTexture, radioSelectedDisabledIconTexture);
+    });
+    reg(&Check::staticMetaObject, [=](UiControl *c) {
+        toggleIcons(static_cast<Button *>(c), checkUpIconTexture, checkDownIconTexture, checkDisabledIconTexture,
+                    checkSelectedUpIconTexture, checkSelectedDownIconTexture, checkSelectedDisabledIconTexture);
+    });
+
+    // Slider: tracks get their skins here (their own role style is empty).
+    reg(&Slider::staticMetaObject, [this, s](UiControl *c) {
+        auto *sl = static_cast<Slider *>(c);
+        const bool vertical = sl->direction == Slider::Vertical;
+        for (Button *t : {sl->minimumTrack(), sl->maximumTrack()}) {
+            t->stateToSkin.clear();
+            t->stateToSkin.setDefault(backgroundSkinTextures);
+            t->stateToSkin.setValue(ControlState::Down, false, buttonDownSkinTextures);
+            t->stateToSkin.setValue(ControlState::Disabled, false, backgroundDisabledSkinTextures);
+            t->skinSize = vertical ? QSizeF(60 * s, 210 * s) : QSizeF(210 * s, 60 * s);
+            t->update();
+        }
+        sl->invalidate();
+        sl->validate();
+    });
+    reg(&ToggleSwitch::staticMetaObject, [this](UiControl *c) {
+        auto *t = static_cast<ToggleSwitch *>(c);
+        t->defaultLabelFormat = lightUITextFormat;
+        t->onLabelFormat = selectedUITextFormat;
+        if (!t->track())
+            t->rebuildParts();
+    });
+    reg(&NumericStepper::staticMetaObject, [](UiControl *c) {
+        auto *n = static_cast<NumericStepper *>(c);
+        n->incrementButton()->setLabel(QStringLiteral("+"));
+        n->decrementButton()->setLabel(QStringLiteral("-"));
+    });
+    const Style buttonInitializer = [this](UiControl *c) {
+        // The plain button style of the registry.
+        Style st;
+        for (const Entry &e : std::as_const(m_exact))
+            if (e.kind == &Button::staticMetaObject && e.name.isEmpty())
+                st = e.style;
+        if (st)
+            st(c);
+    };
+    reg(&Button::staticMetaObject, buttonInitializer, NUMERIC_STEPPER_INCREMENT_ROLE);
+    reg(&Button::staticMetaObject, buttonInitializer, NUMERIC_STEPPER_DECREMENT_ROLE);
+
+    // Scroll bars.
+    reg(&SimpleScrollBar::staticMetaObject, [this, s](UiControl *c) {
+        auto *b = static_cast<SimpleScrollBar *>(c);
+        if (b->direction == SimpleScrollBar::Horizontal) {
+            b->thumbSkin = horizontalScrollBarThumbSkinTextures.withSize(10 * s, horizontalScrollBarThumbSkinTextures.naturalSize().height());
+            b->padding = QMarginsF(4 * s, 0, 4 * s, 4 * s);
+        } else {
+            b->thumbSkin = verticalScrollBarThumbSkinTextures.withSize(verticalScrollBarThumbSkinTextures.naturalSize().width(), 10 * s);
+            b->padding = QMarginsF(0, 4 * s, 4 * s, 4 * s);
+        }
+        b->thumbMinimumLength = 10 * s;
+    });
+
+    // Text inputs.
+    auto textInput = [this, s](TextInput *t) {
+        t->stateToSkin.clear();
+        t->stateToSkin.setDefault(backgroundInsetSkinTextures.withSize(264 * s, 80 * s));
+        t->stateToSkin.setValue(ControlState::Disabled, false, backgroundDisabledSkinTextures.withSize(264 * s, 80 * s));
+        t->stateToSkin.setValue(ControlState::Focused, false, backgroundFocusedSkinTextures.withSize(264 * s, 80 * s));
+        t->setMinimumSize(60 * s);
+        t->setMinTouchSize(88 * s);
+        t->gap = 12 * s;
+        t->padding = QMarginsF(14 * s, 20 * s, 14 * s, 10 * s);
+        t->setEditorFormat(TextFormat(QStringLiteral("Helvetica"), 24 * s, 0x000000));
+        t->promptFormat = lightTextFormat;
+        t->invalidate();
+        t->validate();
+    };
+    reg(&TextInput::staticMetaObject, [=](UiControl *c) { textInput(static_cast<TextInput *>(c)); });
+    reg(&TextInput::staticMetaObject, [=](UiControl *c) {
+        auto *t = static_cast<TextInput *>(c);
+        textInput(t);
+        t->icon = searchIconTexture;
+        t->invalidate();
+        t->validate();
+    }, ALTERNATE_NAME_SEARCH_TEXT_INPUT);
+    reg(&TextInput::staticMetaObject, [this, s](UiControl *c) {
+        auto *t = static_cast<TextInput *>(c);
+        t->stateToSkin.clear();
+        t->stateToSkin.setDefault(backgroundSkinTextures.withSize(60 * s, 60 * s));
+        t->stateToSkin.setValue(ControlState::Disabled, false, backgroundDisabledSkinTextures.withSize(60 * s, 60 * s));
+        t->stateToSkin.setValue(ControlState::Focused, false, backgroundFocusedSkinTextures.withSize(60 * s, 60 * s));
+        t->setEditable(false);
+        TextFormat f = lightCenteredUITextFormat;
+        t->setEditorFormat(f);
+        if (auto *line = qobject_cast<QLineEdit *>(t->editor()))
+            line->setAlignment(Qt::AlignCenter);
+        t->invalidate();
+        t->validate();
+    }, NUMERIC_STEPPER_TEXT_INPUT_ROLE);
+
+    // Page indicator, progress bar.
+    reg(&PageIndicator::staticMetaObject, [this, s](UiControl *c) {
+        auto *p = static_cast<PageIndicator *>(c);
+        const Skin normal = pageIndicatorNormalSkinTexture, selected = pageIndicatorSelectedSkinTexture;
+        p->normalSymbolFactory = [normal] { return normal; };
+        p->selectedSymbolFactory = [selected] { return selected; };
+        p->gap = 10 * s;
+        p->setPadding(6 * s);
+        p->setMinTouchSize(44 * s);
+        p->invalidate();
+        p->validate();
+    });
+    reg(&ProgressBar::staticMetaObject, [this, s](UiControl *c) {
+        auto *p = static_cast<ProgressBar *>(c);
+        p->backgroundSkin = backgroundSkinProgressBar.withSize(240 * s, 22 * s);
+        p->backgroundDisabledSkin = p->backgroundSkin;
+        p->fillSkin = backgroundSkinProgressBarFill.withSize(8 * s, 22 * s);
+        p->fillDisabledSkin = p->fillSkin;
+        p->invalidate();
+        p->validate();
+    });
+
+    // Picker list and its pop-up list.
+    const bool tablet = m_tablet;
+    reg(&PickerList::staticMetaObject, [s, tablet](UiControl *c) {
+        auto *p = static_cast<PickerList *>(c);
+        p->popUpInCallout = tablet;
+        p->popUpMargin = 24 * s;
+    });
+    reg(&List::staticMetaObject, [this, s, tablet](UiControl *c) {
+        auto *l = static_cast<List *>(c);
+        l->gap = 0;
+        l->layoutPadding = QMarginsF();
+        l->verticalScrollPolicy = Scroller::ScrollOn;
+        l->itemRendererName = COMPONENT_NAME_PICKER_LIST_ITEM_RENDERER;
+        if (tablet) {
+            l->minWidth = 560 * s;
+            l->maxHeight = 528 * s;
+        } else {
+            l->backgroundSkin = backgroundSkinTextures.withSize(20 * s, 20 * s);
+            l->setPadding(8 * s);
+        }
+        l->setDataProvider(l->dataProvider());
+    }, PICKER_LIST_LIST_ROLE);
+
+    // Header, callout, panel, alert.
+    reg(&Header::staticMetaObject, [this, s](UiControl *c) {
+        auto *h = static_cast<Header *>(c);
+        h->minWidth = h->minHeight = 88 * s;
+        h->setPadding(14 * s);
+        h->gap = 8 * s;
+        h->titleGap = 12 * s;
+        h->backgroundSkin = headerBackgroundSkinTexture.withSize(88 * s, 88 * s);
+        h->titleFormat = headerTextFormat;
+        h->invalidate();
+        h->validate();
+    });
+    const Style headerWithoutBackground = [this, s](UiControl *c) {
+        auto *h = static_cast<Header *>(c);
+        h->minWidth = h->minHeight = 88 * s;
+        h->padding = QMarginsF(18 * s, 14 * s, 18 * s, 14 * s);
+        h->titleFormat = headerTextFormat;
+        h->backgroundSkin = Skin();
+        h->invalidate();
+        h->validate();
+    };
+    reg(&Header::staticMetaObject, headerWithoutBackground, HEADER_OF_PANEL_ROLE);
+    reg(&Header::staticMetaObject, headerWithoutBackground, HEADER_OF_ALERT_ROLE);
+    reg(&Header::staticMetaObject, headerWithoutBackground, ALTERNATE_NAME_HEADER_WITHOUT_BACKGROUND);
+    reg(&Callout::staticMetaObject, [this, s](UiControl *c) {
+        auto *co = static_cast<Callout *>(c);
+        co->backgroundSkin = backgroundPopUpSkinTextures.withSize(0, 88 * s);
+        co->topArrowSkin = calloutTopArrowSkinTexture;
+        co->rightArrowSkin = calloutRightArrowSkinTexture;
+        co->bottomArrowSkin = calloutBottomArrowSkinTexture;
+        co->leftArrowSkin = calloutLeftArrowSkinTexture;
+        co->setPadding(8 * s);
+        co->invalidate();
+        co->validate();
+    });
+    reg(&Panel::staticMetaObject, [this, s](UiControl *c) {
+        c->backgroundSkin = backgroundPopUpSkinTextures;
+        c->padding = QMarginsF(8 * s, 0, 8 * s, 8 * s);
+    });
+    reg(&Alert::staticMetaObject, [this, s](UiControl *c) {
+        auto *a = static_cast<Alert *>(c);
+        a->backgroundSkin = backgroundPopUpSkinTextures;
+        a->padding = QMarginsF(24 * s, 0, 24 * s, 16 * s);
+        a->layoutGap = 16 * s;
+        a->maxWidth = a->maxHeight = 560 * s;
+    });
+
+    // Lists and scroll containers.
+    const Style listBackground = [s](UiControl *c) { c->backgroundSkin = Skin::rect(LIST_BACKGROUND_COLOR, 88 * s, 88 * s); };
+    reg(&List::staticMetaObject, listBackground);
+    reg(&GroupedList::staticMetaObject, listBackground);
+    reg(&GroupedList::staticMetaObject, [s](UiControl *c) {
+        auto *g = static_cast<GroupedList *>(c);
+        g->itemRendererName = INSET_ITEM_ROLE;
+        g->firstItemRendererName = INSET_FIRST_ITEM_ROLE;
+        g->lastItemRendererName = INSET_LAST_ITEM_ROLE;
+        g->singleItemRendererName = INSET_SINGLE_ITEM_ROLE;
+        g->headerRendererName = INSET_HEADER_ROLE;
+        g->footerRendererName = INSET_FOOTER_ROLE;
+        g->layoutPadding = QMarginsF(18 * s, 18 * s, 18 * s, 18 * s);
+        g->gap = 0;
+    }, ALTERNATE_NAME_INSET_GROUPED_LIST);
+    reg(&ScrollContainer::staticMetaObject, [this, s](UiControl *c) {
+        auto *sc = static_cast<ScrollContainer *>(c);
+        if (!sc->hasLayout()) {
+            sc->layout = ScrollContainer::HorizontalLayout;
+            sc->layoutPadding = QMarginsF(14 * s, 14 * s, 14 * s, 14 * s);
+            sc->layoutGap = 8 * s;
+        }
+        sc->setMinimumSize(88 * s);
+        sc->backgroundSkin = headerBackgroundSkinTexture.withSize(88 * s, 88 * s);
+    }, ALTERNATE_NAME_TOOLBAR_SCROLL_CONTAINER);
 }

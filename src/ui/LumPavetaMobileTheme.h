@@ -129,6 +129,9 @@ public:
     }
     // A style for a kind and every kind derived from it.
     void setInitializerForClassAndSubclasses(const QMetaObject *kind, Style style);
+    // The same for a kind known by its class name (kinds of higher layers: screens).
+    void setInitializerForClassAndSubclasses(const char *className, Style style);
+    bool isTablet() const { return m_tablet; }
     bool hasInitializer(const QMetaObject *kind, const QString &styleName = QString()) const;
     // Applies the registry rule to c (called when c enters the stage below the root).
     void applyStyles(UiControl *c);
@@ -206,6 +209,7 @@ private:
     QGraphicsItem *m_root = nullptr;
     int _originalDPI = ORIGINAL_DPI_IPHONE_RETINA;
     bool _scaleToDPI = true;
+    bool m_tablet = false;
     QHash<QString, QPixmap> m_regions;
     QVector<QPointer<QGraphicsScene>> m_colouredStages;
 };

@@ -1,0 +1,130 @@
+#include "ui/PickerList.h"
+
+#include "core/Global.h"
+#include "engine/Quad.h"
+#include "engine/Stage.h"
+#include "ui/Button.h"
+#include "ui/Callout.h"
+#include "ui/DefaultListItemRenderer.h"
+#include "ui/List.h"
+#include "ui/LumPavetaMobileTheme.h"
+
+PickerList::PickerList(QGraphicsItem *parent) : UiControl(parent)
+{
+    build();
+}
+
+void PickerList::build()
+{
+    m_button = new Button;
+    m_button->addStyleName(customButtonName.isEmpty() ? LumPavetaMobileTheme::PICKER_LIST_BUTTON_ROLE : customButtonName);
+    connect(m_button, &Button::triggered, this, [this] { m_open ? closeList() : openList(); });
+    connect(m_button, &UiControl::resized, this, [this] { invalidate(); validate(); });
+    addChild(m_button);
+    m_list = new List;
+    m_list->addStyleName(customListName.isEmpty() ? LumPavetaMobileTheme::PICKER_LIST_LIST_ROLE : customListName);
+    m_list->itemRendererName = LumPavetaMobileTheme::COMPONENT_NAME_PICKER_LIST_ITEM_RENDERER;
+    connect(m_list, &List::itemTriggered, this, [this](int i) {
+        setSelectedIndex(i);
+        closeList();
+    });
+    updateLabel();
+}
+
+void PickerList::onAddedToStage()
+{
+    // Custom names given after construction take effect here, before styling.
+    if (m_button && !customButtonName.isEmpty() && !m_button->hasStyleName(customButtonName))
+        m_button->styleNames = {customButtonName};
+    if (m_list && !customListName.isEmpty() && !m_list->hasStyleName(customListName))
+        m_list->styleNames = {customListName};
+    UiControl::onAddedToStage();
+}
+
+void PickerList::setDataProvider(const QVariantList &items)
+{
+    m_items = items;
+    if (m_selected >= items.size())
+        m_selected = -1;
+    if (m_list) {
+        m_list->setDataProvider(items);
+        m_list->setSelectedIndex(m_selected);
+    }
+    updateLabel();
+}
+
+void PickerList::setSelectedIndex(int i)
+{
+    if (i < -1 || i >= m_items.size())
+        i = -1;
+    if (m_list)
+        m_list->setSelectedIndex(i);
+    if (i == m_selected)
+        return;
+    m_selected = i;
+    updateLabel();
+    emit changed();
+}
+
+void PickerList::updateLabel()
+{
+    if (m_button)
+        m_button->setLabel(m_selected >= 0 ? m_items[m_selected].toMap().value(labelField).toString() : prompt);
+}
+
+void PickerList::openList()
+{
+    if (m_open || !m_list || !scene())
+        return;
+    m_open = true;
+    Sprite *top = Stage::current() ? Stage::current()->root() : nullptr;
+    if (!top)
+        return;
+    const qreal W = Global::WIDTH, H = Global::HEIGHT;
+    if (popUpInCallout) {
+        m_callout = Callout::show(m_list, mapRectToScene(drawnRect()), top,
+                                  LumPavetaMobileTheme::current() ? LumPavetaMobileTheme::current()->calloutStageMargin : 16);
+    } else {
+        m_overlay = new Quad(W, H, QColor::fromRgb(LumPavetaMobileTheme::MODAL_OVERLAY_COLOR));
+        m_overlay->setAlpha(LumPavetaMobileTheme::MODAL_OVERLAY_ALPHA);
+        connect(m_overlay, &Sprite::touched, this, [this](TouchEvent *e) {
+            if (e->phase == TouchEvent::Ended)
+                closeList();
+        });
+        top->addChild(m_overlay);
+        top->addChild(m_list);
+        const qreal m = popUpMargin;
+        m_list->setWidth(W - 2 * m);
+        m_list->clearExplicitSize();
+        m_list->setWidth(W - 2 * m);
+        const qreal h = std::min(m_list->height(), H - 2 * m);
+        m_list->setHeight(h);
+        m_list->setPos(m, (H - h) / 2);
+    }
+}
+
+void PickerList::closeList()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (m_callout) {
+        m_list->removeFromParent();
+        m_callout->close();
+    }
+    if (m_overlay)
+        m_overlay->removeFromParent(true);
+    if (m_list && m_list->parentItem())
+        m_list->removeFromParent();
+}
+
+QSizeF PickerList::measure()
+{
+    return m_button ? m_button->size() : QSizeF();
+}
+
+void PickerList::layoutContent()
+{
+    if (m_button && (m_button->width() != width() || m_button->height() != height()) && !std::isnan(explicitWidth()))
+        m_button->setSize(width(), height());
+}
