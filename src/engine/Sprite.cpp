@@ -172,6 +172,14 @@ void Sprite::setScaleX(qreal v) { m_scaleX = v; applyTransform(); }
 void Sprite::setScaleY(qreal v) { m_scaleY = v; applyTransform(); }
 void Sprite::setScale(qreal v) { m_scaleX = m_scaleY = v; applyTransform(); }
 
+void Sprite::setAlpha(qreal a)
+{
+    m_alpha = qBound<qreal>(0, a, 1);
+    // Graphics View leaves fully transparent items out of the hit test; the least
+    // opacity above 0 draws nothing (it rounds to no colour) and keeps the item hit.
+    setOpacity(m_alpha > 0 ? m_alpha : 0.0015);
+}
+
 void Sprite::setRotation(qreal radians)
 {
     // Keep the angle in (-pi, pi] as the display-list engines do.

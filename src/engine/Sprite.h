@@ -104,8 +104,11 @@ public:
     void setScale(qreal v);                 // both axes
     qreal rotation() const { return m_rotation; }     // radians
     void setRotation(qreal radians);
-    qreal alpha() const { return opacity(); }
-    void setAlpha(qreal a) { setOpacity(a); }
+    // Opacity from 0 to 1. A sprite at alpha 0 is not seen but is still hit by
+    // touches, as on the display-list engines (an invisible hit area is a Quad at
+    // alpha 0); setVisible(false) or setTouchable(false) takes it out of the hit test.
+    qreal alpha() const { return m_alpha; }
+    void setAlpha(qreal a);
 
     // Bounds with children, in local and in parent coordinates.
     QRectF localBounds() const;
@@ -159,6 +162,7 @@ private:
     qreal m_pivotX = 0, m_pivotY = 0;
     qreal m_scaleX = 1, m_scaleY = 1;
     qreal m_rotation = 0;
+    qreal m_alpha = 1;
     bool m_touchable = true;
     bool m_onStage = false;
     bool m_disposed = false;

@@ -169,6 +169,8 @@ void tst_Sprite::alphaAndTouchable()
     q.setAlpha(0.25);
     QCOMPARE(q.opacity(), 0.25);
     QCOMPARE(q.property("alpha").toDouble(), 0.25);
+    q.setAlpha(1.5);
+    QCOMPARE(q.alpha(), 1.0);
     Sprite parent;
     auto *child = new Quad(10, 10);
     parent.addChild(child);
@@ -200,6 +202,16 @@ void tst_Sprite::touchBubblesToAncestors()
     QCOMPARE(phases, (QList<TouchEvent::Phase>{TouchEvent::Began, TouchEvent::Ended}));
     QCOMPARE(target.data(), skin);
     QCOMPARE(stageTouches.count(), 2);
+
+    // A skin at alpha 0 is still hit.
+    skin->setAlpha(0);
+    QCOMPARE(skin->alpha(), 0.0);
+    phases.clear();
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(30, 30));
+    QCOMPARE(phases.size(), 2);
+    QCOMPARE(m_stage->view()->grab().toImage().pixelColor(30, 30), m_stage->color());   // and not seen
+    skin->setAlpha(1);
 
     // An untouchable button lets the touch through.
     phases.clear();
