@@ -68,13 +68,14 @@ void AlertPopup::build()
     m_content->addChild(m_title);
 
     m_message = new Label;
+    m_content->addChild(m_message); // styled as a label here; its own look is set below
     m_message->textFormat = TextFormat(QStringLiteral("Arial"), 16 * SF, 0x000000, false, Qt::AlignHCenter);
+    m_message->disabledTextFormat = m_message->textFormat;
     m_message->wordWrap = true;
     m_message->maxHeight = 250 * SF;
     m_message->setWidth(s - 20 * SF);
     m_message->setText(m_messageText);
     m_message->setPos(10 * SF, 38 * SF + 10 * SF);
-    m_content->addChild(m_message);
     qreal contentH = m_message->y() + m_message->height();
 
     if (!m_items.isEmpty()) {

@@ -91,11 +91,12 @@ void AutoClosePopup::build()
     m_box->setTouchable(false);
     addChild(m_box);
     m_message = new Label;
+    addChild(m_message); // styled as a label here; its own look is set below
     m_message->textFormat = TextFormat(QStringLiteral("Arial"), 14 * SF, 0xFFFFFF, false, Qt::AlignHCenter);
+    m_message->disabledTextFormat = m_message->textFormat;
     m_message->wordWrap = true;
     m_message->setText(m_text);
     m_message->setTouchable(false);
-    addChild(m_message);
     layout();
 }
 

@@ -41,6 +41,7 @@ void TextInput::buildEditor()
         e->setPlainText(old);
         e->setFrameShape(QFrame::NoFrame);
         e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         e->setReadOnly(!m_editable);
         connect(e, &QPlainTextEdit::textChanged, this, [this] {
             if (m_maxChars > 0 && m_multi && m_multi->toPlainText().size() > m_maxChars) {

@@ -99,6 +99,7 @@ void TestPopups::exitAlert()
     QCOMPARE(bs[1]->currentLabelFormat().color, QColor(Qt::black));
     QVERIFY(bs[0]->mapToScene(0, 0).x() < bs[1]->mapToScene(0, 0).x());
     QCOMPARE(a->titleText()->text(), QStringLiteral("Sair"));
+    QCOMPARE(a->messageText()->textFormat, TextFormat("Arial", 16 * 1.5, 0x000000, false, Qt::AlignHCenter));
 
     bs[0]->press();
     bs[0]->release();
@@ -261,6 +262,7 @@ void TestPopups::toastPlacementAndReplacement()
     QCOMPARE(t->messageText()->width(), 0.7 * 480);
     QCOMPARE(t->box()->width(), 0.7 * 480 + 2 * 12 + 40 * SF);
     QCOMPARE(t->box()->backgroundSkin.name, QStringLiteral("alert_msgs"));
+    QCOMPARE(t->messageText()->textFormat, TextFormat("Arial", 14 * SF, 0xFFFFFF, false, Qt::AlignHCenter));
     env.stage.dispatchResize(480, 320);
     QCOMPARE(t->pos(), QPointF(240, 160 - 75 * SF)); // landscape default
     // Portrait default place.

@@ -1,0 +1,227 @@
+// Draws every factory button style in every state, inputs, toggles, a list, a tab bar
+// and each overlay with the generated pictures, offscreen, into PNG files under the
+// build tree (ui-sheets/) for a person to look at.
+
+#include "core/Global.h"
+#include "core/Scheduler.h"
+#include "engine/AssetManager.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
+#include "ui/ActivityIndicator.h"
+#include "ui/AlertPopup.h"
+#include "ui/AutoClosePopup.h"
+#include "ui/Button.h"
+#include "ui/ButtonFactory.h"
+#include "ui/Check.h"
+#include "ui/DefaultListItemRenderer.h"
+#include "ui/List.h"
+#include "ui/LumPavetaMobileTheme.h"
+#include "ui/LumpavetaTextInput.h"
+#include "ui/LumpavetaToggleSwitch.h"
+#include "ui/ProgressBar.h"
+#include "ui/TabBar.h"
+#include "ui/TextInputFactory.h"
+#include "ui/UiAssets.h"
+#include "ui/WaitingPopup.h"
+
+#include <QDir>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QtTest>
+
+class TestRenderedSheet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void buttonsInputsTogglesListTabs();
+    void overlays_data();
+    void overlays();
+
+private:
+    QString save(Stage &stage, const QString &name);
+    QString m_out;
+    AssetManager *m_assets = nullptr;
+    std::unique_ptr<ScopedVirtualScheduler> m_vs;
+    std::unique_ptr<LumPavetaMobileTheme> m_theme;
+};
+
+void TestRenderedSheet::initTestCase()
+{
+    const QString bin = qEnvironmentVariable("LUMPAVETA_TEST_BINARY_DIR");
+    if (bin.isEmpty() || !QDir(bin + "/assets/images/2x").exists())
+        QSKIP("the generated pictures are not in this build tree");
+    m_out = bin + "/ui-sheets";
+    QDir().mkpath(m_out);
+    m_vs = std::make_unique<ScopedVirtualScheduler>();
+    Global::SCALEFACTOR = 1.5;
+    Global::TEXTURE_FACTOR = 2;
+    AssetManager::setAssetsRoot(bin + "/assets");
+    m_assets = new AssetManager(2);
+    Global::assetManager = m_assets;
+    m_assets->enqueueImages();
+    bool done = false;
+    m_assets->loadQueue([&](double r) { done = r >= 1; });
+    (*m_vs)->runUntilIdle();
+    QVERIFY(done);
+    QVERIFY(!UiAssets::texture("btn_white").isNull());
+    LumPavetaMobileTheme::Device d;
+    d.dpi = 326;
+    LumPavetaMobileTheme::setDeviceOverride(d);
+    m_theme = std::make_unique<LumPavetaMobileTheme>();
+    Global::theme = m_theme.get();
+}
+
+void TestRenderedSheet::cleanupTestCase()
+{
+    Global::theme = nullptr;
+    Global::assetManager = nullptr;
+    m_theme.reset();
+    delete m_assets;
+    m_vs.reset();
+    AssetManager::setAssetsRoot(QString());
+}
+
+QString TestRenderedSheet::save(Stage &stage, const QString &name)
+{
+    QImage img(stage.stageWidth(), stage.stageHeight(), QImage::Format_ARGB32);
+    img.fill(QColor(0x33, 0x33, 0x33));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    stage.scene()->render(&p, QRectF(), QRectF(0, 0, stage.stageWidth(), stage.stageHeight()));
+    p.end();
+    const QString path = m_out + "/" + name + ".png";
+    if (!img.save(path))
+        return QString();
+    return path;
+}
+
+void TestRenderedSheet::buttonsInputsTogglesListTabs()
+{
+    Global::WIDTH = 1960;
+    Global::HEIGHT = 1400;
+    Stage stage(1960, 1400);
+    Sprite *root = stage.root();
+    const QStringList styles = ButtonFactory::looks().keys();
+    QStringList sorted = styles;
+    sorted.sort();
+    const QStringList states{"up", "down", "selected", "disabled", "disabled+selected"};
+    for (int c = 0; c < states.size(); ++c) {
+        auto *h = new TextField(200, 20, states[c], "Arial", 14, Qt::white, true);
+        h->setPos(230 + c * 250, 4);
+        root->addChild(h);
+    }
+    int row = 0;
+    for (const QString &style : sorted) {
+        const int y = 30 + row * 44;
+        auto *name = new TextField(220, 40, style, "Arial", 13, Qt::white);
+        name->setHAlign(TextField::Left);
+        name->setPos(6, y);
+        root->addChild(name);
+        const bool picture = !ButtonFactory::looks().value(style).nineSlice;
+        for (int c = 0; c < states.size(); ++c) {
+            Button *b = ButtonFactory::createButton(style, root, picture && !style.contains("transparent") ? QString() : "Jogar",
+                                                    false, picture ? 26 : 150, 26, 14);
+            b->setPos(230 + c * 250, y);
+            if (c == 1)
+                b->press();
+            if (c == 2 || c == 4)
+                b->setSelected(true);
+            if (c >= 3)
+                b->setEnabled(false);
+        }
+        ++row;
+    }
+    // Inputs, toggles, a check, a progress bar, a list and a tab bar on the right.
+    const qreal x0 = 1540;
+    qreal y = 30;
+    auto place = [&](UiControl *c, qreal h) { c->setPos(x0 - 20, y); y += h; };
+    auto *name = TextInputFactory::createTextInput(TextInputFactory::NAME_TEXT_INPUT_THEME, root, "Usuário", false, false, 230, 40);
+    place(name, 50);
+    auto *pass = TextInputFactory::createTextInput(TextInputFactory::PASSWORD_TEXT_INPUT_THEME, root, "Senha", false, true, 230, 40);
+    pass->setText("segredo");
+    place(pass, 50);
+    auto *off = TextInputFactory::createTextInput(TextInputFactory::DEFAULT_TEXT_INPUT_THEME, root, "Desativado", false, false, 230, 40);
+    off->setEnabled(false);
+    place(off, 50);
+    auto *msg = TextInputFactory::createTextInput(TextInputFactory::DEFAULT_TEXT_INPUT_THEME, root, "Sua mensagem", false, false, 230, 120, 14);
+    place(msg, 130);
+    auto *on = new LumpavetaToggleSwitch;
+    on->setSelected(true);
+    root->addChild(on);
+    on->setSize(100, 60);
+    place(on, 70);
+    auto *offSw = new LumpavetaToggleSwitch;
+    root->addChild(offSw);
+    offSw->setSize(100, 60);
+    place(offSw, 70);
+    auto *check = new Check;
+    check->setLabel("Convidar");
+    check->setSelected(true);
+    root->addChild(check);
+    place(check, 70);
+    auto *bar = new ProgressBar;
+    root->addChild(bar);
+    bar->setValue(0.6);
+    place(bar, 40);
+
+    auto *list = new List;
+    QVariantList items;
+    for (int i = 0; i < 8; ++i)
+        items << QVariantMap{{"label", QStringLiteral("Jogador %1").arg(i + 1)}, {"accessory", QString::number(1500 - i * 37)}};
+    list->setDataProvider(items);
+    root->addChild(list);
+    list->setSize(430, 360);
+    list->setSelectedIndex(1);
+    list->setPos(1500, 620);
+    auto *tabs = new TabBar;
+    tabs->setLabels({"Amigos", "Geral", "Semana"});
+    root->addChild(tabs);
+    tabs->setSize(430, 88);
+    tabs->setSelectedIndex(1);
+    tabs->tabs()[2]->setEnabled(false);
+    tabs->setPos(1500, 1000);
+
+    const QString path = save(stage, "controls");
+    QVERIFY(!path.isEmpty());
+    qInfo("sheet: %s", qPrintable(path));
+}
+
+void TestRenderedSheet::overlays_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("alert") << "alert";
+    QTest::newRow("waiting") << "waiting";
+    QTest::newRow("toast") << "toast";
+    QTest::newRow("activity") << "activity";
+}
+
+void TestRenderedSheet::overlays()
+{
+    QFETCH(QString, which);
+    Global::WIDTH = 720;
+    Global::HEIGHT = 480;
+    Stage stage(720, 480);
+    auto *table = new TextField(720, 480, "mesa de jogo", "Arial", 40, QColor(80, 160, 80));
+    stage.root()->addChild(table);
+    if (which == "alert")
+        AlertPopup::show("Deseja realmente sair?", "Sair", {{"Sim", "redButton", nullptr}, {"Não", QString(), nullptr}});
+    else if (which == "waiting")
+        WaitingPopup::show("Aguardando jogadores...", nullptr, {{"Cancelar", "redButton", nullptr}}, 0, false);
+    else if (which == "toast")
+        AutoClosePopup::show("Não tem cartas no lixo", 3000);
+    else
+        ActivityIndicator::showActivityIndicator();
+    (*m_vs)->advance(200);
+    const QString path = save(stage, "overlay-" + which);
+    QVERIFY(!path.isEmpty());
+    WaitingPopup::hide();
+    AutoClosePopup::hide();
+    ActivityIndicator::hideActivityIndicator();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QTEST_MAIN(TestRenderedSheet)
+#include "tst_RenderedSheet.moc"
