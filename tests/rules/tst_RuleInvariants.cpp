@@ -9,8 +9,8 @@
 
 // Properties over many generated hands (fixed seeds): validation leaves a refused list
 // alone, answers a permutation of the same card objects, is stable under repetition,
-// and scores a meld the same whatever order it came in; the searches answer exactly
-// what validating every subset answers.
+// and scores a meld the same whatever order it came in; it answers what the rules read
+// step by step answer; the searches answer exactly what validating every subset answers.
 class tst_RuleInvariants : public QObject
 {
     Q_OBJECT
@@ -179,6 +179,206 @@ private:
         }
     };
 
+    // The validation of a meld read step by step, with plain lists and no shortcuts: the
+    // reference the meld engine is checked against.
+    struct Literal
+    {
+        enum Game { B, F, S, T };
+        Game game;
+
+        static bool numberIs(const ICard *c, int n) { return c->getCardNumberValue() == n; }
+
+        static void sortByNumber(CardList &l)
+        {
+            std::stable_sort(l.begin(), l.end(),
+                             [](const ICard *a, const ICard *b) { return a->getCardNumberValue() < b->getCardNumberValue(); });
+        }
+
+        // Naturals of one number: the chosen order of equal cards (suits P, C, E, O).
+        static void suitOrder(CardList &l)
+        {
+            auto rank = [](const ICard *c) { return QStringLiteral("PCEO").indexOf(c->getSuit()); };
+            std::stable_sort(l.begin(), l.end(), [&](const ICard *a, const ICard *b) { return rank(a) < rank(b); });
+        }
+
+        bool placeAce(CardList &L, ICard *ace) const
+        {
+            if (L.size() < 2) {
+                L.append(ace);
+                return true;
+            }
+            ICard *f = L[0], *s = L[1], *l = L.last(), *p = L[L.size() - 2];
+            ICard *t = L.size() >= 3 ? L[2] : nullptr;
+            if (numberIs(f, 2) && numberIs(s, 2) && t && numberIs(t, 4) && numberIs(l, 13))
+                L.append(ace);
+            else if (numberIs(f, 2) && numberIs(s, 3) && numberIs(l, 13))
+                L.append(ace);
+            else if (numberIs(f, 2) && numberIs(s, 3))
+                L.prepend(ace);
+            else if (f->isJoker() && numberIs(s, 2) && t && numberIs(t, 4))
+                L.prepend(ace);
+            else if (game != B && f->cardName() == u"JK" && numberIs(s, 3) && !numberIs(l, 13))
+                L.prepend(ace);
+            else if (f->isJoker() && numberIs(s, 2)) {
+                L.prepend(ace);
+                L.removeAt(1);
+                L.append(f);
+            } else if (f->isJoker() && numberIs(l, 12)) {
+                L.removeAt(0);
+                L.append(f);
+                L.append(ace);
+            } else if (numberIs(l, 13))
+                L.append(ace);
+            else if (l->isJoker() && numberIs(p, 12))
+                L.append(ace);
+            else
+                return false;
+            return true;
+        }
+
+        QString verify(CardList &cards) const
+        {
+            if (game == T)
+                return verifyTranca(cards);
+            if (cards.size() < 3)
+                return "minGame";
+            if (cards.size() > 14)
+                return "maxGame";
+            CardList wilds, aces, work;
+            for (ICard *c : cards) {
+                if (c->isJoker())
+                    wilds.append(c);
+                else {
+                    if (c->isAce())
+                        aces.append(c);
+                    work.append(c);
+                }
+            }
+            if (work.isEmpty()) {
+                if (game == F) {
+                    int jk = 0;
+                    for (ICard *w : wilds)
+                        jk += w->cardName() == u"JK" ? 1 : 0;
+                    if (jk == 0 || jk == wilds.size())
+                        return "validGame"; // list order kept
+                }
+                return "onlyJokers";
+            }
+            if (wilds.size() > 2)
+                return "manyJokers";
+            sortByNumber(work);
+            bool same = true;
+            for (ICard *c : work)
+                same = same && c->getCardNumberValue() == work[0]->getCardNumberValue();
+            if (same && wilds.size() <= 1) {
+                if (game != F)
+                    return "invalidCigar";
+                suitOrder(work);
+                cards = wilds + work;
+                return "validGame";
+            }
+            const QString suit = work[0]->getSuit();
+            if (wilds.size() == 2) {
+                int own = -1;
+                for (int k = 0; k < 2; ++k)
+                    if (wilds[k]->getSuit() == suit)
+                        own = k;
+                if (own >= 0)
+                    work.prepend(wilds.takeAt(own));
+            }
+            const int start = work[0]->getCardNumberValue();
+            int filled = 0, spare = int(wilds.size()), gap = 0;
+            for (int i = 1; i < work.size(); ++i) {
+                ICard *c = work[i];
+                if (c->getSuit() != suit)
+                    return "wrongSuit";
+                if (c->isAce())
+                    continue;
+                const int expected = start + filled + i;
+                const int n = c->getCardNumberValue();
+                if (n > expected + 1)
+                    return "invalidSequence";
+                if (n == expected + 1) {
+                    ++filled;
+                    gap = i;
+                    if (spare == 0)
+                        return "invalidSequence";
+                    --spare;
+                } else if (n < expected)
+                    return "invalidSequence";
+            }
+            if (wilds.size() > 1)
+                return "manyJokers";
+            if (wilds.size() == 1)
+                work.insert(gap, wilds[0]);
+            work.removeIf([](ICard *c) { return !c->isJoker() && c->isAce(); });
+            if (aces.size() > 2)
+                return "doubleAces";
+            for (ICard *a : aces)
+                if (!placeAce(work, a))
+                    return "invalidSequence";
+            cards = work;
+            return "validGame";
+        }
+
+        static QString verifyTranca(CardList &cards)
+        {
+            if (cards.size() == 1 && cards[0]->isRed3())
+                return "validGame";
+            if (cards.size() < 3)
+                return "minGame";
+            if (cards.size() > 11)
+                return "maxGame";
+            CardList wilds, naturals;
+            for (ICard *c : cards) {
+                if (c->isJoker())
+                    wilds.append(c);
+                else if (c->getCardNumberValue() == 3)
+                    return "usingCard3";
+                else
+                    naturals.append(c);
+            }
+            if (naturals.isEmpty()) {
+                int jk = 0;
+                for (ICard *w : wilds)
+                    jk += w->cardName() == u"JK" ? 1 : 0;
+                return jk == 0 || jk == wilds.size() ? "validGame" : "onlyJokers";
+            }
+            if (wilds.size() > 1)
+                return "manyJokers";
+            sortByNumber(naturals);
+            bool same = true;
+            for (ICard *c : naturals)
+                same = same && c->getCardNumberValue() == naturals[0]->getCardNumberValue();
+            if (same) {
+                suitOrder(naturals);
+                cards = wilds + naturals;
+                return "validGame";
+            }
+            const QString suit = naturals[0]->getSuit();
+            const int low = naturals[0]->getCardNumberValue();
+            int filled = 0, place = -1;
+            for (int i = 1; i < naturals.size(); ++i) {
+                ICard *c = naturals[i];
+                if (c->getSuit() != suit)
+                    return "wrongSuit";
+                const int expected = low + filled + i;
+                const int n = c->getCardNumberValue();
+                if (n > expected) {
+                    if (n != expected + 1 || wilds.isEmpty() || filled > 0)
+                        return "invalidSequence";
+                    ++filled;
+                    place = i;
+                } else if (n < expected)
+                    return "invalidSequence";
+            }
+            if (!wilds.isEmpty())
+                naturals.insert(place < 0 ? 0 : place, wilds[0]);
+            cards = naturals;
+            return "validGame";
+        }
+    };
+
 private slots:
     void validation_data()
     {
@@ -220,6 +420,39 @@ private slots:
             }
         }
         QVERIFY(valid > 400); // the generator reaches valid melds often enough
+    }
+
+    // The engine answers what the rules read step by step answer: the result text and
+    // the table order, for the offline and the display reading of the joker card.
+    void validationAsWritten_data()
+    {
+        QTest::addColumn<QString>("game");
+        for (const char *g : {"B", "F", "S", "T"})
+            QTest::newRow(g) << QString::fromLatin1(g);
+    }
+
+    void validationAsWritten()
+    {
+        QFETCH(QString, game);
+        const MeldRules &rules = rulesOf(game);
+        const Literal literal{game == u"F" ? Literal::F : game == u"S" ? Literal::S : game == u"T" ? Literal::T : Literal::B};
+        std::mt19937 rng(4242u + uint(game.at(0).unicode()));
+        QMap<QString, int> seen;
+        for (int round = 0; round < 20000; ++round) {
+            const QStringList codes = nearMeld(rng, 16);
+            Hand hand = handOf(codes, round % 3 == 0);
+            CardList engine = hand.cards, written = hand.cards;
+            const QString got = MeldRules::verdictText(rules.verify(engine));
+            const QString want = literal.verify(written);
+            const QByteArray what = (game + QLatin1String(": ") + codes.join(QLatin1Char(' ')) + QLatin1String(" -> ")
+                                     + got + QLatin1Char(' ') + codesOf(engine) + QLatin1String(", as written ") + want
+                                     + QLatin1Char(' ') + codesOf(written))
+                                        .toLatin1();
+            QVERIFY2(got == want, what.constData());
+            QVERIFY2(codesOf(engine) == codesOf(written), what.constData());
+            ++seen[got];
+        }
+        QVERIFY(seen.size() >= 7); // the generator reaches most result texts
     }
 
     void searchesMatchPlainEnumeration_data()
