@@ -10,7 +10,9 @@
 // with a line feed, to traces(), which holds the whole log of the run (no limit; the
 // hidden log gesture copies it to the clipboard). The counter starts at 0.
 //
-// Never pass a password or an access token to print().
+// Never pass a password or an access token to print(). As a second guard, texts
+// registered with addSecret() (the passwords the records hold, access tokens) are
+// blanked out of every line as "***" before it is written anywhere.
 //
 // Cards: core cannot see the card interface of the rule layer, so printCards() takes
 // any list of cards that answer getAsString() (objects, raw or smart pointers), or
@@ -34,6 +36,15 @@ public:
             codes << codeOf(card);
         printCards(codes);
     }
+
+    // Registers a text that must never stand in the log. Texts shorter than
+    // MIN_SECRET_LENGTH are ignored, so that a short password does not blank out
+    // ordinary words and numbers; at most MAX_SECRETS are kept, the oldest dropped.
+    static constexpr int MIN_SECRET_LENGTH = 4;
+    static constexpr int MAX_SECRETS = 64;
+    static void addSecret(const QString &secret);
+    // Forgets every registered text (tests).
+    static void clearSecrets();
 
     // Shows the "Log" notice and puts the whole log on the system clipboard.
     // Defined by the UI layer (it needs the clipboard and the popups).

@@ -47,7 +47,9 @@ bool MultiLanguage::loadXMLData(const QByteArray &xml)
     while (reader.readNextStartElement()) {
         const QString key = reader.name().toString();
         // Entries are plain text; a nested element would be a fault of the resource.
-        const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+        QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         t.insert(key, text);
     }
     if (reader.hasError()) {

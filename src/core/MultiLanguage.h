@@ -10,7 +10,8 @@
 // The resource is an XML document whose root element "resources" holds one child
 // element per entry: the element name is the key, its text the text. A carriage
 // return (written &#13;) inside a text marks a line break of the shown text; it is
-// handed over as '\r' (Qt's plain-text layout breaks lines there).
+// handed over as '\n', the break that every Qt text drawing honours (QPainter's
+// drawText shows a '\r' as a blank).
 class MultiLanguage
 {
 public:

@@ -4,8 +4,16 @@
 #include <vector>
 
 #include "core/Debug.h"
+#include "core/data/SiteUser.h"
+#include "core/data/UserAccount.h"
 
 namespace {
+QStringList g_trace;
+void captureTrace(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_trace << message;
+}
+
 struct FakeCard {
     QString code;
     QString getAsString() const { return code; }
@@ -45,6 +53,26 @@ private slots:
             expected += QString::number(first + i) + QStringLiteral(" Card = A-C, JK, \n");
         expected += QString::number(first + 4) + QStringLiteral(" Card = \n");
         QVERIFY(Debug::traces().endsWith(expected));
+    }
+
+    // Passwords that the records take in never reach a log line, neither the kept log
+    // nor the developer trace, even when a caller passes one by mistake.
+    void passwordsOfRecordsAreBlankedOut()
+    {
+        Debug::clearSecrets();
+        const SiteUser user(QVariantMap{{"username", "ana"}, {"password", "segredo123"}});
+        const UserAccount account(QVariantMap{{"name", "ana"}, {"password", "segredo123456"}});
+        Debug::addSecret(QStringLiteral("abc")); // too short: ordinary text stays
+
+        g_trace.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureTrace);
+        Debug::print(QStringLiteral("login ana segredo123 / conta segredo123456 / abc"));
+        qInstallMessageHandler(previous);
+
+        const QString line = Debug::traces().section(QLatin1Char('\n'), -2, -2);
+        QVERIFY2(line.endsWith(QStringLiteral(" login ana *** / conta *** / abc")), qPrintable(line));
+        QCOMPARE(g_trace, QStringList{line});
+        Debug::clearSecrets();
     }
 };
 

@@ -49,8 +49,8 @@ static const QList<QPair<const char *, const char *>> kTexts = {
     {"passwordCharactersNumberError", "A senha deve conter de 6 a 16 caracteres."},
     {"enterRegisteredMail", "Entre com o e-mail cadastrado"},
     {"emailConfirmation", "Confirmação de envio"},
-    {"emailConfirmationExplanation", "Foi enviado um e-mail com as\rinstruções de redefinição de\rsenha. Verifique seu e-mail."},
-    {"emailFailExplanation", "Desculpe, este e-mail não está\rregistrado conosco."},
+    {"emailConfirmationExplanation", "Foi enviado um e-mail com as\ninstruções de redefinição de\nsenha. Verifique seu e-mail."},
+    {"emailFailExplanation", "Desculpe, este e-mail não está\nregistrado conosco."},
     {"newPassword", "Nova senha"},
     {"confirmNewPassword", "Confirmar nova senha"},
     {"changePassword", "Trocar Senha"},
@@ -137,6 +137,18 @@ private slots:
         QCOMPARE(MultiLanguage::getLanguage(QStringLiteral("a")), QStringLiteral("y"));
         QVERIFY(!MultiLanguage::loadXMLData("<other><a>z</a></other>"));
         QCOMPARE(MultiLanguage::getLanguage(QStringLiteral("a")), QStringLiteral("a"));
+    }
+
+    // A carriage return written in the resource is handed over as the line feed that
+    // Qt's text drawing breaks at (a '\r' would show as a blank); a written carriage
+    // return plus line feed is one break.
+    void carriageReturnIsALineBreak()
+    {
+        QVERIFY(MultiLanguage::loadXMLData("<resources><a>one&#13;two</a><b>one&#13;\ntwo</b><c>one\ntwo</c></resources>"));
+        for (const char *key : {"a", "b", "c"})
+            QCOMPARE(MultiLanguage::getLanguage(QString::fromLatin1(key)), QStringLiteral("one\ntwo"));
+        MultiLanguage::loaded = false;
+        MultiLanguage::loadXML(nullptr);
     }
 
     void replace_data()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Debug.h"
 #include "core/data/Entity.h"
 
 // The signed-in portal account of this device, held in Global::siteUser and kept in
@@ -34,7 +35,8 @@ public:
     QString getPhoto() const { return _photo; }
     void setPhoto(const QString &value) { _photo = value; }
     QString getPassword() const { return _password; }
-    void setPassword(const QString &value) { _password = value; }
+    // The password is also kept out of the log from now on.
+    void setPassword(const QString &value) { _password = value; Debug::addSecret(value); }
     double getId() const { return _id; }
     void setId(double value) { _id = value; }
     QString getAccountCreated() const { return _accountCreated; }

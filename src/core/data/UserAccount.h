@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Debug.h"
 #include "core/data/Entity.h"
 #include "core/data/ClientInformation.h"
 
@@ -30,7 +31,8 @@ public:
     QString getNickname() const { return _nickname; }
     void setNickname(const QString &value) { _nickname = value; }
     QString getPassword() const { return _password; }
-    void setPassword(const QString &value) { _password = value; }
+    // The password is also kept out of the log from now on.
+    void setPassword(const QString &value) { _password = value; Debug::addSecret(value); }
     QString getEmail() const { return _email; }
     void setEmail(const QString &value) { _email = value; }
     qint32 getStatus() const { return _status; }
