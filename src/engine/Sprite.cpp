@@ -222,6 +222,14 @@ QRectF Sprite::bounds() const
     return mapRectToParent(local);
 }
 
+QRectF Sprite::getBounds(const QGraphicsItem *space) const
+{
+    const QRectF local = localBounds();
+    const QRectF r = local.isNull() ? QRectF(0, 0, 0, 0) : local;
+    const QRectF inScene = mapRectToScene(r);
+    return space ? space->mapRectFromScene(inScene) : inScene;
+}
+
 void Sprite::setWidth(qreal w)
 {
     const qreal localW = localBounds().width();

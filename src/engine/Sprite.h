@@ -113,6 +113,10 @@ public:
     // Bounds with children, in local and in parent coordinates.
     QRectF localBounds() const;
     QRectF bounds() const;
+    // Bounds with children in the coordinates of space (the stage when null).
+    QRectF getBounds(const QGraphicsItem *space) const;
+    QPointF localToGlobal(const QPointF &p) const { return mapToScene(p); }
+    QPointF globalToLocal(const QPointF &p) const { return mapFromScene(p); }
     qreal width() const { return bounds().width(); }
     qreal height() const { return bounds().height(); }
     virtual void setWidth(qreal w);

@@ -136,6 +136,13 @@ void tst_Sprite::pivotScaleRotation()
     const QRectF r = q->bounds();
     QVERIFY(qAbs(r.width() - 20) < 1e-6 && qAbs(r.height() - 40) < 1e-6);
     QVERIFY(qAbs(r.center().x() - 100) < 1e-6 && qAbs(r.center().y() - 50) < 1e-6);
+    // Bounds in another space and the stage.
+    parent.setPos(10, 0);
+    q->setRotation(0);
+    QCOMPARE(q->getBounds(&parent), QRectF(80, 40, 40, 20));
+    QCOMPARE(q->getBounds(nullptr), QRectF(90, 40, 40, 20));
+    QCOMPARE(q->localToGlobal(QPointF(0, 0)), QPointF(90, 40));
+    QCOMPARE(q->globalToLocal(QPointF(90, 40)), QPointF(0, 0));
     // Angles stay in (-pi, pi].
     q->setRotation(3 * M_PI / 2);
     QVERIFY(qAbs(q->rotation() + M_PI / 2) < 1e-9);
