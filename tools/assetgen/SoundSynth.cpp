@@ -22,7 +22,7 @@ struct Buf {
             const double t = double(i) / kRate;
             const double f = freq * (1 + slide * t / dur);
             phase += 2 * M_PI * f / kRate;
-            const double env = std::exp(-decay * t) * qMin(1.0, t * 400);
+            const double env = std::exp(-decay * t) * qMin(1.0, t * 400) * qMin(1.0, (dur - t) * 200);
             const double v = std::sin(phase) + harm * std::sin(2 * phase) + harm * 0.5 * std::sin(3 * phase);
             s[size_t(at * kRate) + i] += float(amp * env * v / (1 + 1.5 * harm));
         }
@@ -36,7 +36,7 @@ struct Buf {
             const double t = double(i) / kRate;
             const double x = rng.generateDouble() * 2 - 1;
             y += smooth * (x - y);
-            const double env = std::exp(-decay * t) * qMin(1.0, t * 300);
+            const double env = std::exp(-decay * t) * qMin(1.0, t * 300) * qMin(1.0, (dur - t) * 200);
             s[size_t(at * kRate) + i] += float(amp * env * y);
         }
     }
