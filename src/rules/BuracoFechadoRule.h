@@ -39,8 +39,8 @@ public:
     static inline const QString VERIFY_GAME_RESPONSE_INVALID_CIGAR = QStringLiteral("invalidCigar");
 
     // The result text of the meld; on "validGame" the list is rewritten in table order,
-    // in place; on any other result it is left exactly as it was.
-    // invalidCigar is never answered.
+    // in place; on any other result it is left exactly as it was. invalidCigar is
+    // never answered.
     static QString verifyGame(CardList &cards);
     // At least MIN_CANASTRA_SIZE cards and a meld (then in table order); shorter lists
     // are not validated.

@@ -20,6 +20,11 @@ bool TrancaRule::isSequenceGame(CardList &cards)
     return MeldRules::tranca().isSequenceGame(cards);
 }
 
+bool TrancaRule::canastaCanBeCleared(CardList &cards)
+{
+    return MeldRules::tranca().canastaCanBeCleared(cards);
+}
+
 bool TrancaRule::isRed3(const CardList &cards)
 {
     return MeldRules::isRed3(cards);
@@ -83,6 +88,16 @@ CardList TrancaRule::cardsByNipe(const CardList &gameCards, const QString &nipe)
 CardList TrancaRule::cardsByNipe2(const CardList &gameCards, const QString &nipe)
 {
     return MeldRules::cardsByNipeFirstOfValue(gameCards, nipe);
+}
+
+bool TrancaRule::hasJokers(const CardList &cards)
+{
+    return MeldRules::hasJokers(cards);
+}
+
+int TrancaRule::getRelativeDistance(CardList &gameCards1, CardList &gameCards2)
+{
+    return MeldRules::tranca().getRelativeDistance(gameCards1, gameCards2);
 }
 
 int TrancaRule::cardGameComparator(CardList &a, CardList &b)

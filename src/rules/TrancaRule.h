@@ -36,9 +36,8 @@ public:
     static inline const QString VERIFY_GAME_RESPONSE_INVALID_CIGAR = QStringLiteral("invalidCigar");
 
     // The result text of the meld; on "validGame" the list is rewritten in table order,
-    // in place; on any other result it is left exactly as it was.
-    // doubleAces and invalidCigar are never
-    // answered.
+    // in place; on any other result it is left exactly as it was. doubleAces and
+    // invalidCigar are never answered.
     static QString verifyGame(CardList &cards);
     // At least MIN_CANASTRA_SIZE cards and a meld (then in table order); shorter lists
     // are not validated.
@@ -48,6 +47,9 @@ public:
     // A valid meld that is a run (not same-rank, not all wild); a valid list is left in
     // table order.
     static bool isSequenceGame(CardList &cards);
+    // A dirty run canasta whose one wild card is a 2 of the run's suit; a valid list is
+    // left in table order.
+    static bool canastaCanBeCleared(CardList &cards);
     // Exactly one card, a red 3.
     static bool isRed3(const CardList &cards);
     // A meld of myGames (copies are tested; the lists are not changed) is a canasta,
@@ -84,6 +86,13 @@ public:
     static CardList cardsByNipe(const CardList &gameCards, const QString &nipe);
     // The first card of each value of the suit.
     static CardList cardsByNipe2(const CardList &gameCards, const QString &nipe);
+    // Whether the list holds a wild card.
+    static bool hasJokers(const CardList &cards);
+    // How far apart two runs lie: -4 when either is no meld (both validated in turn),
+    // -2 when one range holds the other, -1 when they overlap, else the count of
+    // numbers between them (0 when adjacent). Aces stand high only, so -3 (a run from
+    // ace to ace) never comes.
+    static int getRelativeDistance(CardList &gameCards1, CardList &gameCards2);
     // Total of b minus total of a (sorts highest first); scores, so may reorder, both.
     static int cardGameComparator(CardList &a, CardList &b);
     // The same on the melds' cards.

@@ -102,6 +102,12 @@ private slots:
         QTest::newRow("T all 2s") << "T" << "2C 2P 2E" << false << false;
         QTest::newRow("T same rank") << "T" << "5C 5P 2O" << false << false;
         QTest::newRow("T run") << "T" << "5C 7C 2P" << true << false;
+        QTest::newRow("T own 2 in a gap") << "T" << "4C 5C 2C 7C 8C 9C 10C" << true << true;
+        QTest::newRow("T foreign 2 in a gap") << "T" << "4C 5C 2P 7C 8C 9C 10C" << true << false;
+        QTest::newRow("T clean") << "T" << runOf("C", 4, 10) << true << false;
+        QTest::newRow("T same-rank canasta") << "T" << "5C 5P 5O 5E 5C 5P 2O" << false << false;
+        QTest::newRow("T seven 2s") << "T" << "2C 2P 2E 2O 2C 2P 2E" << false << false;
+        QTest::newRow("T six cards") << "T" << "4C 5C 2C 7C 8C 9C" << true << false;
     }
 
     void sequenceAndClearing()
@@ -119,6 +125,7 @@ private slots:
             QCOMPARE(BuracoSTBLRule::canastaCanBeCleared(b.cards), clearable);
         } else {
             QCOMPARE(TrancaRule::isSequenceGame(a.cards), sequence);
+            QCOMPARE(TrancaRule::canastaCanBeCleared(b.cards), clearable);
         }
     }
 
@@ -141,6 +148,10 @@ private slots:
         QTest::newRow("wild at the high end") << "B" << "6C 7C 8C" << "AC 2C 2P 3C" << 1;
         QTest::newRow("S wild at the high end") << "S" << runOf("C", 5, 13) + " AC" << "AC 2C 2P" << 1;
         QTest::newRow("F wild at the low end") << "F" << "2P 5C 6C" << "8C 9C 10C" << 1;
+        QTest::newRow("T one missing") << "T" << "4C 2P 6C" << "8C 9C 10C" << 1;
+        QTest::newRow("T high ace") << "T" << "AC KC QC" << "4C 5C 6C" << 5;
+        QTest::newRow("T inside") << "T" << runOf("C", 4, 14) << "JC QC KC" << -2;
+        QTest::newRow("T no low ace") << "T" << "AC 4C 5C" << "7C 8C 9C" << -4;
     }
 
     void relativeDistance()
@@ -156,6 +167,8 @@ private slots:
             d = BuracoSTBLRule::getRelativeDistance(a.cards, b.cards);
         else if (game == u"F")
             d = BuracoFechadoRule::getRelativeDistance(a.cards, b.cards);
+        else if (game == u"T")
+            d = TrancaRule::getRelativeDistance(a.cards, b.cards);
         else
             d = BuracoRule::getRelativeDistance(a.cards, b.cards);
         QCOMPARE(d, distance);
@@ -171,6 +184,8 @@ private slots:
         QCOMPARE(codesOf(BuracoRule::jokersFromCardList(display.cards)), QStringLiteral("JK 2C 2P"));
         QVERIFY(BuracoRule::hasJokers(offline.cards));
         QVERIFY(!BuracoRule::hasJokers(Hand(QStringLiteral("5C 6C")).cards));
+        QVERIFY(TrancaRule::hasJokers(Hand(QStringLiteral("5C 2O")).cards));
+        QVERIFY(!TrancaRule::hasJokers(Hand(QStringLiteral("5C 3O")).cards));
 
         Hand hand(QStringLiteral("2C 5C 2C 5C 2C 7P JK JK JK KC"));
         QCOMPARE(codesOf(BuracoRule::cardsByNipe(hand.cards, QStringLiteral("C"))),
