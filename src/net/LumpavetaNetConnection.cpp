@@ -60,7 +60,11 @@ void LumpavetaNetConnection::connect(const QString &address, const QVariantList 
     m_uri = address;
     m_closed = false;
     if (LocalServerEndpoint *ep = offlineServer()) {
-        Scheduler::after(this, OFFLINE_CONNECT_DELAY_MS, [this] { emit status(NetStatus::ConnectSuccess, {}); });
+        Scheduler::after(this, OFFLINE_CONNECT_DELAY_MS, [this] {
+            // The same information record as a runtime connection's success.
+            emit status(NetStatus::ConnectSuccess, {{QStringLiteral("code"), netStatusName(NetStatus::ConnectSuccess)},
+                                                    {QStringLiteral("level"), QStringLiteral("status")}});
+        });
         if (ep->hasOperation(QStringLiteral("connect")))
             ep->invoke(QStringLiteral("connect"), args);
         return;

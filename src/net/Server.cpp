@@ -14,11 +14,7 @@
 #include "net/ServerClient.h"
 #include "net/WireCheck.h"
 #include "net/amf/Amf0Undefined.h"
-
-#if __has_include("net/services/SiteServices.h")
 #include "net/services/SiteServices.h"
-#define LUMPAVETA_HAVE_SITE_SERVICES 1
-#endif
 
 namespace {
 const QString ROOM_SIMULATE_SERVER_SORT = QStringLiteral("room.simulateServerSort");
@@ -175,15 +171,30 @@ void Server::connectAndPlayCallback()
     if (!appConnection)
         return;
     QPointer<Server> self(this);
-    appConnection->call(QStringLiteral("getUserObject"), ServerResponder([self](const QVariant &reply) {
-                            if (self)
+    QPointer<LumpavetaNetConnection> asker = appConnection.data();
+    appConnection->call(QStringLiteral("getUserObject"), ServerResponder([self, asker](const QVariant &reply) {
+                            if (self && self->isCurrentLobby(asker, "getUserObjectCallback"))
                                 self->getUserObjectCallback(reply);
                         }),
                         {});
 }
 
+bool Server::isCurrentLobby(const QPointer<LumpavetaNetConnection> &asker, const char *operation) const
+{
+    // A reply that comes after its lobby connection was dropped (the table left, or the
+    // facade already switched to the room) belongs to a join that is over.
+    if (asker && appConnection == asker)
+        return true;
+    dropped(QString::fromLatin1(operation), QStringLiteral("reply of a lobby connection that is gone"));
+    return false;
+}
+
 void Server::getUserObjectCallback(const QVariant &reply)
 {
+    if (!appConnection) {
+        dropped(QStringLiteral("getUserObjectCallback"), QStringLiteral("no lobby connection"));
+        return;
+    }
     if (!WireCheck::isAccountRecord(reply)) {
         dropped(QStringLiteral("getUserObjectCallback"), QStringLiteral("no account record"));
         return;
@@ -202,7 +213,7 @@ void Server::getUserObjectCallback(const QVariant &reply)
         queue = QStringLiteral("newEnterWaitFilaBuracoSTBL");
     else if (currentGameType == QLatin1String("T"))
         queue = QStringLiteral("newEnterWaitFilaTranca");
-    if (queue.isEmpty() || !appConnection)
+    if (queue.isEmpty())
         return;
     appConnection->call(queue, ServerResponder([](const QVariant &r) {
                             NetLog::print(QStringLiteral("Server.newEnterWaitFilaCallback = ") + NetLog::describe(r));
@@ -232,8 +243,9 @@ void Server::enterGameFila(const QVariant &, const QVariant &gameToEnter, const 
     if (!appConnection)
         return;
     QPointer<Server> self(this);
-    appConnection->call(QStringLiteral("goingToGameMethod"), ServerResponder([self](const QVariant &reply) {
-                            if (self)
+    QPointer<LumpavetaNetConnection> asker = appConnection.data();
+    appConnection->call(QStringLiteral("goingToGameMethod"), ServerResponder([self, asker](const QVariant &reply) {
+                            if (self && self->isCurrentLobby(asker, "goingToGameMethodCallback"))
                                 self->goingToGameMethodCallback(reply);
                         }),
                         {m_gameToEnter->getName()});
@@ -242,6 +254,10 @@ void Server::enterGameFila(const QVariant &, const QVariant &gameToEnter, const 
 void Server::goingToGameMethodCallback(const QVariant &reply)
 {
     NetLog::print(QStringLiteral("Server.goingToGameMethodCallback = ") + NetLog::describe(reply));
+    if (!appConnection) {
+        dropped(QStringLiteral("goingToGameMethodCallback"), QStringLiteral("no lobby connection"));
+        return;
+    }
     if (!m_gameToEnter || !Global::player || !Global::player->getUserObj()) {
         dropped(QStringLiteral("goingToGameMethodCallback"), QStringLiteral("no table or no account"));
         return;
@@ -574,7 +590,8 @@ void Server::playAgain(const QVariant &)
 void Server::distributeCards(const QVariant &cards)
 {
     QStringList codes;
-    if (!WireCheck::isText(cards) || !WireCheck::isCardList(cards.toString(), &codes, true)) {
+    // The local player's own cards: face-up codes only.
+    if (!WireCheck::isText(cards) || !WireCheck::isCardList(cards.toString(), &codes)) {
         dropped(QStringLiteral("distributeCards"), QStringLiteral("bad card list ") + NetLog::describe(cards));
         return;
     }
@@ -681,10 +698,8 @@ void Server::addFriendConfirmed(const QVariant &friendName)
         else
             NetLog::print(QStringLiteral("Server.addFriendConfirmed - no seat shows ") + friendName.toString());
     }
-#ifdef LUMPAVETA_HAVE_SITE_SERVICES
     if (Global::siteService)
         Global::siteService->refreshFriends();
-#endif
 }
 
 void Server::notifyFriendOnline(const QVariant &friendName)

@@ -130,6 +130,7 @@ private:
     void dropConnection(QPointer<LumpavetaNetConnection> &connection);
     void sendRoom(const QString &command, bool withResponder, const QVariantList &args, ReplyCallback callback = {});
 
+    bool isCurrentLobby(const QPointer<LumpavetaNetConnection> &asker, const char *operation) const;
     void connectAndPlayCallback();
     void getUserObjectCallback(const QVariant &reply);
     void goingToGameMethodCallback(const QVariant &reply);

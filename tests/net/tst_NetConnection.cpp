@@ -10,11 +10,13 @@ namespace {
 struct StatusLog {
     QList<NetStatus> roles;
     QList<qint64> at;
+    QList<QVariantMap> infos;
     void watch(LumpavetaNetConnection *c)
     {
-        QObject::connect(c, &LumpavetaNetConnection::status, c, [this](NetStatus r, const QVariantMap &) {
+        QObject::connect(c, &LumpavetaNetConnection::status, c, [this](NetStatus r, const QVariantMap &info) {
             roles << r;
             at << Scheduler::nowMs();
+            infos << info;
         });
     }
 };
@@ -66,6 +68,7 @@ private slots:
         vs->advance(1);
         QCOMPARE(log.roles, QList<NetStatus>{NetStatus::ConnectSuccess});
         QCOMPARE(log.at, QList<qint64>{300});
+        QCOMPARE(log.infos.first().value("code").toString(), QStringLiteral("NetConnection.Connect.Success"));
         QVERIFY(!c.connected());
 
         c.close();

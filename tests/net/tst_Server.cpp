@@ -391,6 +391,114 @@ private slots:
         QCOMPARE(lobby->uri(), ADDRESS);
         QCOMPARE(lobby->connectArgs, (QVariantList{"ana", "", true, QVariantMap(), "B"}));
         QVERIFY(lobby->sent.isEmpty());
+
+        // The next join on that lobby connection goes straight to the queue with the
+        // account the facade already has: no connect, no account request.
+        f.server.connectAndPlay("ana", "pw", false, "B", "pontos", 2, &table, QVariant());
+        QCOMPARE(lobby->connectCount, 1);
+        QCOMPARE(lobby->commands(), QStringList{"newEnterWaitFila"});
+        QCOMPARE(lobby->sent[0].args, (QVariantList{"ana", "pontos", "individual"}));
+    }
+
+    // A lobby reply that comes after its connection was dropped belongs to a join that is
+    // over: it sets no player, sends nothing and opens no room.
+    void staleLobbyReplies_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("account after leaving") << "getUserObject";
+        QTest::newRow("table after leaving") << "goingToGameMethod";
+        QTest::newRow("second table after the switch") << "second goingToGameMethod";
+    }
+    void staleLobbyReplies()
+    {
+        QFETCH(QString, step);
+        ScopedVirtualScheduler vs;
+        ScopedFakeTransports fakes;
+        Facade f;
+        FakeTable table;
+        f.server.connectAndPlay("ana", "pw", false, "B", "batida", 2, &table, QVariant());
+        FakeTransport *lobby = fakes.last();
+        lobby->raise(NetStatus::ConnectSuccess);
+        RpcTransport::ResultFn late;
+        if (step == "getUserObject") {
+            late = lobby->sent[0].onResult;
+            f.server.destroy();
+        } else {
+            lobby->reply(0, {account("ana")});
+            lobby->serverCalls("enterGameFila", {"ana", tableRecord("T1"), "N"});
+            late = lobby->sent.last().onResult;
+            if (step == "goingToGameMethod") {
+                f.server.destroy();
+            } else {
+                lobby->serverCalls("enterGameFila", {"ana", tableRecord("T2"), "N"});
+                late = lobby->sent.last().onResult;
+                lobby->reply(lobby->indexOf("goingToGameMethod") - 1, {true});
+                QVERIFY(f.server.roomConnection); // to the table assigned last
+                QVERIFY(!f.server.appConnection);
+            }
+        }
+        const int sentBefore = lobby->sent.size();
+        const int transportsBefore = FakeTransport::all().size();
+        const auto playerBefore = Global::player;
+        NetLog::Capture cap;
+        late({step == "getUserObject" ? QVariant(account("ana")) : QVariant(true)});
+        QCOMPARE(lobby->sent.size(), sentBefore);
+        QCOMPARE(FakeTransport::all().size(), transportsBefore);
+        QCOMPARE(Global::player, playerBefore);
+        QCOMPARE(bool(f.server.roomConnection), step == "second goingToGameMethod");
+        QVERIFY(cap.contains("reply of a lobby connection that is gone"));
+    }
+
+    // closeConnections closes what exists and keeps both references; the room's closing
+    // is a dropped connection for the table.
+    void closeConnectionsKeepsThem()
+    {
+        ScopedVirtualScheduler vs;
+        ScopedFakeTransports fakes;
+        Facade f;
+        FakeTable table;
+        FakeTransport *room = joinOnline(f, table, fakes);
+        QPointer<LumpavetaNetConnection> conn = f.server.roomConnection.data();
+        table.log.clear();
+        f.events.clear();
+        f.server.closeConnections();
+        QCOMPARE(room->closeCount, 1);
+        QCOMPARE(f.server.roomConnection.data(), conn.data());
+        QVERIFY(conn && conn->isClosed());
+        QCOMPARE(table.log, QStringList{"verifySmoothDisconnection"});
+        QCOMPARE(f.eventNames(), QStringList{ServerEvent::ROOM_CLOSED});
+        // Closing again changes nothing.
+        f.server.closeConnections();
+        QCOMPARE(room->closeCount, 1);
+        QCOMPARE(table.log.size(), 1);
+
+        // While still in the lobby it is the lobby connection that is closed and kept.
+        Facade g;
+        g.server.connectAndPlay("ana", "pw", false, "B", "batida", 2, &table, QVariant());
+        FakeTransport *lobby = fakes.last();
+        lobby->raise(NetStatus::ConnectSuccess);
+        g.server.closeConnections();
+        QCOMPARE(lobby->closeCount, 1);
+        QVERIFY(g.server.appConnection);
+    }
+
+    // Two time-out events on one room connection close it once.
+    void twoTimeoutsCloseOnce()
+    {
+        ScopedVirtualScheduler vs;
+        ScopedFakeTransports fakes;
+        Facade f;
+        FakeTable table;
+        FakeTransport *room = joinOnline(f, table, fakes);
+        table.log.clear();
+        NetLog::Capture cap;
+        LumpavetaNetConnection *conn = f.server.roomConnection;
+        emit conn->trackingEvent(LumpavetaNetConnection::EVENT_METHOD_TIMEOUT);
+        emit conn->trackingEvent(LumpavetaNetConnection::EVENT_METHOD_TIMEOUT);
+        QCOMPARE(cap.count("Server.netInstabilityRoomHandler - event.type =  METHOD_TIMEOUT"), 2);
+        QCOMPARE(cap.count("Server.netInstabilityRoomHandler - Forçando desconexao."), 1);
+        QCOMPARE(room->closeCount, 1);
+        QCOMPARE(table.log, QStringList{"verifySmoothDisconnection"});
     }
 
     // The calls of the server reach the table, with the values checked and records built.
@@ -432,6 +540,7 @@ private slots:
         QTest::newRow("face-down discard") << "insertCardToGarbage" << QVariantList{"XX", "L", "bia", false} << QStringList{};
         QTest::newRow("meld with face-down") << "insertNewCardGame" << QVariantList{"3C,XX", "1", "N"} << QStringList{};
         QTest::newRow("empty distribution") << "distributeCards" << QVariantList{""} << QStringList{};
+        QTest::newRow("face-down in hand") << "distributeCards" << QVariantList{"3C,XX"} << QStringList{};
         QTest::newRow("bad seat") << "insertCardToGarbage" << QVariantList{"QE", "E", "bia", false} << QStringList{};
         QTest::newRow("flag no bool") << "insertCardToGarbage" << QVariantList{"QE", "L", "bia", "true"} << QStringList{};
         QTest::newRow("too few") << "insertCardToGarbage" << QVariantList{"QE", "L", "bia"} << QStringList{};
@@ -576,7 +685,10 @@ private slots:
         // Adding oneself: the log line, nothing sent.
         NetLog::Capture cap;
         const int before = room->sent.size();
-        f.server.callAddFriend(std::make_shared<Player>(playerRecord("ana")));
+        bool selfAnswered = false;
+        f.server.callAddFriend(std::make_shared<Player>(playerRecord("ana")), [&](const QVariant &) { selfAnswered = true; });
+        vs->runUntilIdle();
+        QVERIFY(!selfAnswered);
         QCOMPARE(room->sent.size(), before);
         QVERIFY(cap.contains("Você não pode se auto-adicionar na lista de amigos !"));
     }
