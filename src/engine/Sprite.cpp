@@ -308,8 +308,12 @@ void Sprite::setOnStage(bool on)
 void Sprite::dispatchTouch(TouchEvent &e)
 {
     onTouch(e);
-    if (!e.isStopped())
-        emit touched(&e);
+    if (e.isStopped())
+        return;
+    QPointer<Sprite> self(this);
+    emit touched(&e);
+    if (self && e.phase == TouchEvent::Ended && e.isOver(this))
+        emit tapped();
 }
 
 void Sprite::sendTouch(TouchEvent::Phase phase, const QPointF &scenePos)

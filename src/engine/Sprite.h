@@ -143,6 +143,8 @@ signals:
     void addedToStage();
     void removedFromStage();
     void touched(TouchEvent *event);
+    // A touch that began on this sprite (or a child) ended over it.
+    void tapped();
 
 protected:
     virtual void onAddedToStage() {}

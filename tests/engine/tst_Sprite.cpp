@@ -202,6 +202,7 @@ void tst_Sprite::touchBubblesToAncestors()
         target = e->target;
     });
     QSignalSpy stageTouches(m_stage, &Stage::touched);
+    QSignalSpy taps(button, &Sprite::tapped);
 
     QWidget *vp = m_stage->view()->viewport();
     QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(30, 30));
@@ -209,6 +210,10 @@ void tst_Sprite::touchBubblesToAncestors()
     QCOMPARE(phases, (QList<TouchEvent::Phase>{TouchEvent::Began, TouchEvent::Ended}));
     QCOMPARE(target.data(), skin);
     QCOMPARE(stageTouches.count(), 2);
+    QCOMPARE(taps.count(), 0);                 // released elsewhere: no tap
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(40, 40));
+    QCOMPARE(taps.count(), 1);
 
     // A skin at alpha 0 is still hit.
     skin->setAlpha(0);
