@@ -1,9 +1,12 @@
+#include "app/AppChatUi.h"
+#include "app/AppPortalUi.h"
 #include "app/LumpavetaApplication.h"
 #include "app/PortalLumpaveta.h"
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "engine/Stage.h"
 #include "engine/sound/QtSoundBackend.h"
+#include "net/Chat.h"
 #include "net/services/SiteServices.h"
 
 #ifndef LUMPAVETA_APP_KEY
@@ -21,8 +24,15 @@ int main(int argc, char **argv)
     app.setOrganizationName(QStringLiteral("Lumpaveta"));
     Settings::init(app.arguments());
 
+    // The portal and chat clients live in core and show everything through these.
+    AppPortalUi portalUi;
     Global::siteService = new SiteServices(&app);
+    Global::siteService->setUi(&portalUi);
+    Chat::setUi(AppChatUi::instance());
     PortalLumpaveta entry(PortalLumpaveta::windowSizeSetting(app.arguments()));
     entry.stage()->show();
-    return app.exec();
+    const int rc = app.exec();
+    Global::siteService->setUi(nullptr);
+    Chat::setUi(nullptr);
+    return rc;
 }
