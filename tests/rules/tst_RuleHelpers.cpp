@@ -45,6 +45,7 @@ private slots:
                                         << "2C 3C 3C 3E 3E 3O 3O";
         QTest::newRow("F 3s, 3E first") << "F" << "3E 3O 3E 3O 3E 3O 2C" << true << false
                                         << "2C 3E 3E 3E 3O 3O 3O";
+        QTest::newRow("F ace, own 2") << "F" << "AC 2C 3C 4C 5C 6C 7C" << true << true << "AC 2C 3C 4C 5C 6C 7C";
         QTest::newRow("F joker low") << "F" << "JK 3C 4C 5C 6C 7C 8C" << true << false << "JK 3C 4C 5C 6C 7C 8C";
         QTest::newRow("F joker for the 2") << "F" << "AC JK 3C 4C 5C 6C 7C" << true << false
                                            << "AC JK 3C 4C 5C 6C 7C";
@@ -67,6 +68,7 @@ private slots:
         Hand a(cards), b(cards);
         QCOMPARE(rules.isCanasta(a.cards), canasta);
         QCOMPARE(rules.isCleanCanasta(b.cards), clean);
+        QCOMPARE(codesOf(a.cards), order);
         QCOMPARE(codesOf(b.cards), order);
     }
 
@@ -98,6 +100,8 @@ private slots:
         QTest::newRow("S foreign 2") << "S" << "3C 4C 2P 6C 7C 8C 9C" << true << false;
         QTest::newRow("S joker") << "S" << "AC JK 3C 4C 5C 6C 7C" << true << false;
         QTest::newRow("S two wilds") << "S" << "2C 2P 4C 5C 6C 7C 8C" << true << false;
+        QTest::newRow("S clean") << "S" << runOf("C", 3, 9) << true << false;
+        QTest::newRow("S six cards") << "S" << "3C 4C 2C 6C 7C 8C" << true << false;
         QTest::newRow("T lone red 3") << "T" << "3C" << false << false;
         QTest::newRow("T all 2s") << "T" << "2C 2P 2E" << false << false;
         QTest::newRow("T same rank") << "T" << "5C 5P 2O" << false << false;
