@@ -136,7 +136,10 @@ private slots:
         Global::WIDTH = 480;
         Global::HEIGHT = 320;
         Game g;
+        const qint64 logStart = Debug::traces().size();
         QVERIFY(g.join(type, players, "L", {playerRecord("bia", "N")}));
+        // The password travels in the lobby connect and in no log line.
+        QVERIFY(!Debug::traces().mid(logStart).contains("s3nha"));
 
         QStringList methods;
         for (const auto &c : g.rtmp.calls())
