@@ -231,11 +231,16 @@ Verdict validateInOrder(const MeldVariant &v, const CardInfo *const *in, int n, 
         if (!v.sameRankMelds)
             return Verdict::InvalidCigar;
         // The wild card first, then the naturals by suit in the order P, C, E, O (list
-        // order within a suit): the table order, and so whether a canasta of 3s with
-        // one 2 reads clean, does not depend on the order the cards came in.
+        // order within a suit), the order starting after the wild card's own suit: the
+        // table order does not depend on the order the cards came in, and the card
+        // after a 2 is of another suit whenever the meld holds one, so a same-rank
+        // canasta with a wild card never reads as the clean "2 then 3 of its suit".
         for (int k = 0; k < wilds.n; ++k)
             out.push(wilds.at[size_t(k)]);
-        for (int rank = 0; rank < 5; ++rank) {
+        const int wildSuit = wilds.n == 1 ? suitIndex(in[wilds.first()]->suit) : 4;
+        const int firstRank = wildSuit < 4 ? (wildSuit + 1) % 4 : 0;
+        for (int step = 0; step < 5; ++step) {
+            const int rank = step < 4 ? (firstRank + step) % 4 : 4;
             for (int k = 0; k < naturals.n; ++k) {
                 if (suitIndex(in[naturals.at[size_t(k)]]->suit) == rank)
                     out.push(naturals.at[size_t(k)]);

@@ -37,14 +37,17 @@ private slots:
         QTest::newRow("F same rank") << "F" << "5C 5P 5O 5E 5C 5P 5O" << true << true << "5P 5P 5C 5C 5E 5O 5O";
         QTest::newRow("F same rank, wild") << "F" << "5C 5P 5O 5E 5C 5P 2O" << true << false
                                            << "2O 5P 5P 5C 5C 5E 5O";
-        // A same-rank canasta with one 2 reads clean only when the natural after the 2
-        // has the 2's suit; naturals of one number lie in suit order P, C, E, O.
+        // A same-rank canasta with one 2 would read clean if the natural after the 2 had
+        // the 2's suit: naturals of one number lie in suit order P, C, E, O starting
+        // after the 2's suit, so a natural of another suit follows it.
         QTest::newRow("F 3s with a 3P") << "F" << "3C 3P 3O 3E 3C 3P 2C" << true << false
-                                        << "2C 3P 3P 3C 3C 3E 3O";
-        QTest::newRow("F 3s, 3C first") << "F" << "3E 3O 3C 3E 3C 3O 2C" << true << true
-                                        << "2C 3C 3C 3E 3E 3O 3O";
-        QTest::newRow("F 3s, 3E first") << "F" << "3E 3O 3E 3O 3E 3O 2C" << true << false
-                                        << "2C 3E 3E 3E 3O 3O 3O";
+                                        << "2C 3E 3O 3P 3P 3C 3C";
+        QTest::newRow("F 3s and 2C, no 3P") << "F" << "3E 3O 3C 3E 3C 3O 2C" << true << false
+                                            << "2C 3E 3E 3O 3O 3C 3C";
+        QTest::newRow("F 3s and 2P") << "F" << "3P 3O 3C 3P 3C 3E 2P" << true << false
+                                     << "2P 3C 3C 3E 3O 3P 3P";
+        QTest::newRow("F 3s and 2O") << "F" << "3O 3O 3C 3P 3C 3E 2O" << true << false
+                                     << "2O 3P 3C 3C 3E 3O 3O";
         QTest::newRow("F ace, own 2") << "F" << "AC 2C 3C 4C 5C 6C 7C" << true << true << "AC 2C 3C 4C 5C 6C 7C";
         QTest::newRow("F joker low") << "F" << "JK 3C 4C 5C 6C 7C 8C" << true << false << "JK 3C 4C 5C 6C 7C 8C";
         QTest::newRow("F joker for the 2") << "F" << "AC JK 3C 4C 5C 6C 7C" << true << false

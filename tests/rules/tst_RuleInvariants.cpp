@@ -194,10 +194,16 @@ private:
                              [](const ICard *a, const ICard *b) { return a->getCardNumberValue() < b->getCardNumberValue(); });
         }
 
-        // Naturals of one number: the chosen order of equal cards (suits P, C, E, O).
-        static void suitOrder(CardList &l)
+        // Naturals of one number: the chosen order of equal cards (suits P, C, E, O, starting
+        // after the suit of the wild card).
+        static void suitOrder(CardList &l, const CardList &wilds)
         {
-            auto rank = [](const ICard *c) { return QStringLiteral("PCEO").indexOf(c->getSuit()); };
+            const QString suits = QStringLiteral("PCEO");
+            const int wild = wilds.size() == 1 ? int(suits.indexOf(wilds[0]->getSuit())) : -1;
+            auto rank = [&](const ICard *c) {
+                const int r = int(suits.indexOf(c->getSuit()));
+                return r < 0 ? 4 : wild < 0 ? r : (r - wild + 3) % 4;
+            };
             std::stable_sort(l.begin(), l.end(), [&](const ICard *a, const ICard *b) { return rank(a) < rank(b); });
         }
 
@@ -273,7 +279,7 @@ private:
             if (same && wilds.size() <= 1) {
                 if (game != F)
                     return "invalidCigar";
-                suitOrder(work);
+                suitOrder(work, wilds);
                 cards = wilds + work;
                 return "validGame";
             }
@@ -351,7 +357,7 @@ private:
             for (ICard *c : naturals)
                 same = same && c->getCardNumberValue() == naturals[0]->getCardNumberValue();
             if (same) {
-                suitOrder(naturals);
+                suitOrder(naturals, wilds);
                 cards = wilds + naturals;
                 return "validGame";
             }
