@@ -140,6 +140,28 @@ void BM_getBestPossibilities2(benchmark::State &state)
     }
 }
 
+// The longest list a computer player hands over: a new run around the discard pile's
+// top card, searched among every hand card of its suit (both decks, the top card's
+// number left out), 24 candidates.
+void BM_getBestPossibilities2_wholeSuit(benchmark::State &state)
+{
+    const MeldRules &rules = rulesFor(int(state.range(0)));
+    Cards top, cands;
+    top.add(QStringLiteral("7C"));
+    for (int copy = 0; copy < 2; ++copy)
+        for (const char *v : kValues)
+            if (QLatin1String(v) != QLatin1String("7"))
+                cands.add(QLatin1String(v) + QLatin1Char('C'));
+    std::size_t found = 0;
+    for (auto _ : state) {
+        CardList base = top.list;
+        const QList<CardList> all = rules.getBestPossibilities2(base, cands.list);
+        found = std::size_t(all.size());
+        benchmark::DoNotOptimize(all);
+    }
+    state.counters["melds"] = double(found);
+}
+
 void gameArgs(benchmark::internal::Benchmark *b)
 {
     for (int game = 0; game < 4; ++game)
@@ -152,6 +174,7 @@ BENCHMARK(BM_verifyGame)->DenseRange(0, 3)->ArgName("game");
 BENCHMARK(BM_createBestGame)->Apply(gameArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_getBestPossibilities)->Apply(gameArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_getBestPossibilities2)->Apply(gameArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_getBestPossibilities2_wholeSuit)->DenseRange(0, 3)->ArgName("game")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_createBestGame_plainEnumeration)
     ->Args({11, 0})
     ->Args({16, 0})
