@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "FakeOfflineServer.h"
+#include "FakePortalEnvironment.h"
 #include "core/Config.h"
 #include "core/Global.h"
 #include "core/Scheduler.h"
@@ -726,6 +727,24 @@ private slots:
         f.server.callSimulateServerSort(1, QVariant(), false, [&](const QVariantList &) { called = true; });
         f.server.callStartGame();
         QVERIFY(!called);
+    }
+
+    // An accepted friendship request refreshes the portal's friend list, also when no
+    // seat shows the friend. (Last: the portal environment closes the local store.)
+    void friendConfirmedRefreshesFriends()
+    {
+        FakePortalEnvironment env;
+        env.portal.script("refreshFriends", FakePortal::ok());
+        ScopedFakeTransports fakes;
+        Facade f;
+        FakeTable table;
+        FakeTransport *room = joinOnline(f, table, fakes, {playerRecord("bia")});
+        table.log.clear();
+        room->serverCalls("addFriendConfirmed", {"bia"});
+        room->serverCalls("addFriendConfirmed", {"zed"});
+        QCOMPARE(table.log, QStringList{"showFriendRequestConfirmPopup bia"});
+        QVERIFY(env.portal.waitForRequests(2));
+        QCOMPARE(env.portal.count("refreshFriends"), 2);
     }
 
 private:
