@@ -99,7 +99,7 @@ private slots:
             Global::server->enterGameFila(a.value(0), tableRecord("RobotGame"), QStringLiteral("N"));
         });
         fake.onCall("connect", [](const QVariantList &a) {
-            if (a.size() == 5) // the room connect seats the local player
+            if (a.value(1).typeId() == QMetaType::QVariantMap) // the room connect seats the local player
                 Global::server->addPlayer(QVariantMap{{"name", a[0]}, {"gameLocale", a[2]}, {"userObj", a[1]}});
         });
         Facade f;
@@ -214,6 +214,21 @@ private slots:
         room->reply(0, {QVariantMap{{"myLocale", "S"}, {"players", QVariantList{playerRecord("bia", "N"), playerRecord("ana", "S")}}}});
         QCOMPARE(table.log, (QStringList{"setGameObject T9", "addPlayer bia", "addPlayer ana", "connectCompleted"}));
         QCOMPARE(f.eventNames(), (QStringList{ServerEvent::APPLICATION_CONNECTED, ServerEvent::ROOM_CONNECTED}));
+    }
+
+    // A game letter without a queue sends nothing after the account request.
+    void unknownGameTypeQueuesNothing()
+    {
+        ScopedVirtualScheduler vs;
+        ScopedFakeTransports fakes;
+        Facade f;
+        FakeTable table;
+        f.server.connectAndPlay("ana", "pw", false, "X", "batida", 2, &table, QVariant());
+        FakeTransport *lobby = fakes.last();
+        lobby->raise(NetStatus::ConnectSuccess);
+        lobby->reply(0, {account("ana")});
+        QCOMPARE(lobby->commands(), QStringList{"getUserObject"});
+        QCOMPARE(Global::player->getUserObjName(), QStringLiteral("ana"));
     }
 
     // Lobby and room statuses become their events; the room's closed status first asks
