@@ -240,6 +240,8 @@ private slots:
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<QStringList>("tableCalls");
         using S = NetStatus;
+        QTest::newRow("lobby success") << false << int(S::ConnectSuccess) << QStringList{"applicationConnect"} << QStringList{};
+        QTest::newRow("room success") << true << int(S::ConnectSuccess) << QStringList{"roomConnect"} << QStringList{};
         QTest::newRow("lobby rejected") << false << int(S::Rejected) << QStringList{"applicationRejected"} << QStringList{};
         QTest::newRow("lobby failed") << false << int(S::Failed) << QStringList{"applicationFailed"} << QStringList{};
         QTest::newRow("lobby closed") << false << int(S::Closed) << QStringList{"applicationClosed"} << QStringList{};
