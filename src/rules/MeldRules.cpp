@@ -770,15 +770,23 @@ void MeldRules::runSearch(Search &s) const
 
 namespace {
 
-bool tooManyCandidates(const char *what, const CardList &candidates)
+bool tooManyCandidates(const char *what, const CardList &candidates, int limit = MeldRules::MAX_SEARCH_CANDIDATES)
 {
-    if (candidates.size() <= MeldRules::MAX_SEARCH_CANDIDATES)
+    if (candidates.size() <= limit)
         return false;
     Debug::print(QStringLiteral("%1: %2 candidates, more than %3; nothing searched")
                      .arg(QLatin1String(what))
                      .arg(candidates.size())
-                     .arg(MeldRules::MAX_SEARCH_CANDIDATES));
+                     .arg(limit));
     return true;
+}
+
+// An extension of a whole meld holds that meld's cards, which bound what can join it:
+// such a search may take more candidates.
+int extensionLimit(const CardList &meld)
+{
+    return meld.size() >= MeldRules::MIN_GAME_SIZE ? MeldRules::MAX_EXTENSION_CANDIDATES
+                                                   : MeldRules::MAX_SEARCH_CANDIDATES;
 }
 
 QList<CardList> sortedResults(std::vector<ICard *> &flat, std::vector<std::pair<int, int>> &results)
@@ -812,7 +820,7 @@ CardList MeldRules::createBestGame(const CardList &candidates) const
 
 CardList MeldRules::createBestGame2(CardList &meld, const CardList &candidates) const
 {
-    if (tooManyCandidates("createBestGame2", candidates))
+    if (tooManyCandidates("createBestGame2", candidates, extensionLimit(meld)))
         return {};
     const int baseTotal = calculateTotal(meld);
     if (meld.size() >= _v.maxGameSize)
@@ -845,7 +853,7 @@ QList<CardList> MeldRules::getBestPossibilities(const CardList &candidates) cons
 
 QList<CardList> MeldRules::getBestPossibilities2(CardList &meld, const CardList &candidates) const
 {
-    if (tooManyCandidates("getBestPossibilities2", candidates))
+    if (tooManyCandidates("getBestPossibilities2", candidates, extensionLimit(meld)))
         return {};
     const int baseTotal = calculateTotal(meld);
     if (meld.size() >= _v.maxGameSize)

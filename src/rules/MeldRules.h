@@ -47,6 +47,9 @@ public:
     // More candidates than any caller passes: a search over more answers nothing (and
     // logs it) instead of running for minutes or filling memory.
     static constexpr int MAX_SEARCH_CANDIDATES = 24;
+    // The same for the extensions of a meld of MIN_GAME_SIZE or more cards (the pile
+    // cards of one suit and the pile's wild cards, for one).
+    static constexpr int MAX_EXTENSION_CANDIDATES = 32;
     // generateAllCombinations() builds every subset as a list: 2^16 - 1 at most.
     static constexpr int MAX_COMBINATION_CARDS = 16;
 

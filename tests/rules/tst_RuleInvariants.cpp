@@ -517,6 +517,23 @@ private slots:
         Hand limit(runOf("C", 2, 14) + " " + runOf("P", 2, 14));
         CardList cands = limit.cards.mid(0, MeldRules::MAX_SEARCH_CANDIDATES);
         QCOMPARE(codesOf(MeldRules::buraco().createBestGame(cands)), QStringLiteral("2C ") + runOf("C", 3, 14));
+
+        // Extending a whole meld takes more: the Tranca pile's cards of a run's suit and
+        // its wild cards (29 at most beside a three-card run) still answer.
+        Hand run(QStringLiteral("5C 6C 7C"));
+        Hand pile(QStringLiteral("AC 2C 3C 4C 8C 9C 10C JC QC KC ") + runOf("C", 1, 13)
+                  + QStringLiteral(" 2P 2P 2E 2E 2O 2O"));
+        QCOMPARE(pile.cards.size(), 29);
+        QVERIFY(pile.cards.size() > MeldRules::MAX_SEARCH_CANDIDATES);
+        const QList<CardList> longer = MeldRules::tranca().getBestPossibilities2(run.cards, pile.cards);
+        QVERIFY(!longer.isEmpty());
+        QCOMPARE(codesOf(longer.first()), runOf("C", 4, 14));
+        QCOMPARE(codesOf(MeldRules::tranca().createBestGame2(run.cards, pile.cards)), QStringLiteral("4C 8C 9C 10C JC QC KC AC"));
+        // Past that bound, and for a meld of fewer cards, nothing is searched.
+        Hand more(QStringLiteral("JK JK JK JK"));
+        QVERIFY(MeldRules::tranca().getBestPossibilities2(run.cards, pile.cards + more.cards).isEmpty());
+        CardList one{run.cards[0]};
+        QVERIFY(MeldRules::tranca().getBestPossibilities2(one, pile.cards).isEmpty());
     }
 };
 
