@@ -35,8 +35,7 @@ Scheduler::TimerId Scheduler::arm(QObject *owner, qint64 delayMs, Callback fn, b
     Q_ASSERT_X(owner, "Scheduler::arm", "every timer needs an owner");
     if (!owner || !fn)
         return 0;
-    if (delayMs < 0)
-        delayMs = 0;
+    delayMs = qBound<qint64>(0, delayMs, MAX_DELAY_MS);
     Entry e;
     e.owner = owner;
     e.ownerKey = owner;
@@ -88,14 +87,26 @@ qint64 Scheduler::nextDue() const
     return m_queue.empty() ? -1 : m_queue.begin()->first.due;
 }
 
-void Scheduler::fireDue(qint64 until)
+int Scheduler::fireDue(qint64 until)
 {
-    if (m_firing)
-        return; // a nested event loop: the outer pass goes on
-    m_firing = true;
-    while (!m_queue.empty() && m_queue.begin()->first.due <= until) {
-        const TimerId id = m_queue.begin()->second;
-        m_queue.erase(m_queue.begin());
+    // A callback may run a nested event loop (a wait for the keychain) that in turn
+    // waits for a timer: passes may nest. Nothing below holds on to a queue position
+    // across a callback, so a nested pass only takes timers off the queue first.
+    // Timers armed (or re-armed) from here on belong to the next pass.
+    const quint64 passStart = m_nextSeq;
+    int fired = 0;
+    while (!m_queue.empty()) {
+        auto next = m_queue.end();
+        for (auto q = m_queue.begin(); q != m_queue.end() && q->first.due <= until; ++q) {
+            if (q->first.seq < passStart) {
+                next = q;
+                break;
+            }
+        }
+        if (next == m_queue.end())
+            break;
+        const TimerId id = next->second;
+        m_queue.erase(next);
         auto it = m_timers.find(id);
         if (it == m_timers.end())
             continue;
@@ -112,10 +123,11 @@ void Scheduler::fireDue(qint64 until)
         } else {
             m_timers.erase(it);
         }
+        ++fired;
         fn();
     }
-    m_firing = false;
     scheduleWake();
+    return fired;
 }
 
 // --- RealScheduler ---------------------------------------------------------
@@ -190,8 +202,7 @@ int VirtualScheduler::runUntilIdle(qint64 maxMs)
         if (due < 0 || due > limit)
             break;
         m_now = qMax(m_now, due);
-        fireDue(m_now);
-        ++fired;
+        fired += fireDue(m_now);
     }
     return fired;
 }

@@ -12,7 +12,9 @@ class QTimer;
 // The one place every one-shot or repeating timer of the app goes through.
 //
 // - Timers due at the same moment fire in the order they were armed.
-// - A 0 ms timer is still deferred: it never fires inside arm().
+// - A 0 ms timer is still deferred: it never fires inside arm(), and a timer armed
+//   while timers fire waits for the next pass, so a chain of 0 ms timers lets the
+//   event loop run (paint, input) between its links instead of freezing it.
 // - Every timer belongs to an owner (a QObject); it is cancelled when the owner is
 //   destroyed, so nothing fires into a dead object. cancelAll(owner) drops them all.
 // - now() is the scheduler's clock in milliseconds; the tween clock reads it too.
@@ -25,6 +27,8 @@ class Scheduler
 public:
     using TimerId = quint64;
     using Callback = std::function<void()>;
+    // About 285 000 years: "never" for any timer of the app.
+    static constexpr qint64 MAX_DELAY_MS = qint64(1) << 53;
 
     virtual ~Scheduler();
 
@@ -40,7 +44,8 @@ public:
     static qint64 nowMs() { return instance()->now(); }
 
     // Arms a timer owned by owner (must not be null). A repeating timer fires every
-    // delayMs (at least 1 ms apart). Returns a non-zero id.
+    // delayMs (at least 1 ms apart). A negative delay counts as 0; a delay beyond
+    // MAX_DELAY_MS as MAX_DELAY_MS (the clock never overflows). Returns a non-zero id.
     TimerId arm(QObject *owner, qint64 delayMs, Callback fn, bool repeat = false);
     // Cancels one timer; unknown or already fired ids are ignored.
     void cancel(TimerId id);
@@ -60,8 +65,9 @@ protected:
         quint64 seq = 0;
         Callback fn;
     };
-    // Runs every timer due at or before `until`, in (due, arm order) order.
-    void fireDue(qint64 until);
+    // Runs every timer due at or before `until` that was armed before this pass, in
+    // (due, arm order) order; returns how many fired.
+    int fireDue(qint64 until);
     // Due time of the earliest timer, or -1 when none is armed.
     qint64 nextDue() const;
     virtual void scheduleWake() = 0;
@@ -78,7 +84,6 @@ private:
     QHash<QObject *, QMetaObject::Connection> m_watched;
     quint64 m_nextId = 1;
     quint64 m_nextSeq = 1;
-    bool m_firing = false;
 };
 
 class RealScheduler : public Scheduler

@@ -34,8 +34,21 @@ private slots:
             Scheduler::after(&owner, 0, [&] { at << vs->now(); });
             Scheduler::after(&owner, 5, [&] { at << vs->now(); });
         });
-        vs->runUntilIdle();
+        QCOMPARE(vs->runUntilIdle(), 3); // firings, not passes
         QCOMPARE(at, (QList<qint64>{10, 10, 15}));
+    }
+
+    // A delay too large for the clock means "never", not "at once".
+    void hugeDelaysNeverWrapAround()
+    {
+        ScopedVirtualScheduler vs(1000);
+        QObject owner;
+        int fired = 0;
+        Scheduler::after(&owner, std::numeric_limits<qint64>::max(), [&] { ++fired; });
+        Scheduler::every(&owner, std::numeric_limits<qint64>::max() - 1, [&] { ++fired; });
+        vs->advance(24LL * 3600 * 1000);
+        QCOMPARE(fired, 0);
+        QCOMPARE(vs->pendingCount(), 2);
     }
 
     void ownerDeathAndCancelAll()
@@ -79,6 +92,42 @@ private slots:
         Scheduler::after(&owner, 0, [&] { fired = true; });
         QVERIFY(!fired);
         QTRY_VERIFY_WITH_TIMEOUT(fired, 2000);
+    }
+
+    // Each link of a chain of 0 ms timers waits for the next pass, so events posted
+    // meanwhile (painting, input) are handled between links.
+    void realSchedulerLetsEventsRunBetweenZeroTimers()
+    {
+        QObject owner;
+        int links = 0;
+        int linksWhenEventRan = -1;
+        std::function<void()> link = [&] {
+            if (++links == 1)
+                QMetaObject::invokeMethod(&owner, [&] { linksWhenEventRan = links; }, Qt::QueuedConnection);
+            if (links < 200)
+                Scheduler::after(&owner, 0, link);
+        };
+        Scheduler::after(&owner, 0, link);
+        QTRY_COMPARE_WITH_TIMEOUT(links, 200, 5000);
+        QVERIFY(linksWhenEventRan >= 1);
+        QVERIFY2(linksWhenEventRan < 200, "the chain ran in one pass");
+    }
+
+    // A timer callback that waits in a nested event loop for another timer (as the
+    // keychain wait does) gets it: timer passes nest instead of stalling.
+    void nestedWaitInsideATimerGetsItsTimer()
+    {
+        QObject owner;
+        bool inner = false, outerDone = false;
+        Scheduler::after(&owner, 0, [&] {
+            Scheduler::after(&owner, 10, [&] { inner = true; });
+            const QDeadlineTimer deadline(5000);
+            while (!inner && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            outerDone = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(outerDone, 10000);
+        QVERIFY(inner);
     }
 
     void randomSourceIsSeedableAndInRange()
