@@ -89,9 +89,9 @@ public:
     // Whether the list holds a wild card.
     static bool hasJokers(const CardList &cards);
     // How far apart two runs lie: -4 when either is no meld (both validated in turn),
-    // -2 when one range holds the other, -1 when they overlap, else the count of
-    // numbers between them (0 when adjacent). Aces stand high only, so -3 (a run from
-    // ace to ace) never comes.
+    // -3 when either has an ace at both ends (here only a meld of aces), -2 when one
+    // range holds the other, -1 when they overlap, else the count of numbers between
+    // them (0 when adjacent).
     static int getRelativeDistance(CardList &gameCards1, CardList &gameCards2);
     // Total of b minus total of a (sorts highest first); scores, so may reorder, both.
     static int cardGameComparator(CardList &a, CardList &b);

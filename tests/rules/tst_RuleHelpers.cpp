@@ -159,6 +159,7 @@ private slots:
         QTest::newRow("T high ace") << "T" << "AC KC QC" << "4C 5C 6C" << 5;
         QTest::newRow("T inside") << "T" << runOf("C", 4, 14) << "JC QC KC" << -2;
         QTest::newRow("T no low ace") << "T" << "AC 4C 5C" << "7C 8C 9C" << -4;
+        QTest::newRow("T aces") << "T" << "QC KC AC" << "AC AP AE" << -3;
     }
 
     void relativeDistance()
