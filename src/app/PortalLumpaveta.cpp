@@ -95,7 +95,12 @@ PortalLumpaveta::PortalLumpaveta(QSize windowSize, QObject *parent) : QObject(pa
 
     ActivationController::Hooks hooks;
     hooks.stopEngine = [this] { m_engineRunning = false; };
-    hooks.startEngine = [this] { m_engineRunning = true; };
+    hooks.startEngine = [this] {
+        m_engineRunning = true;
+        // An interstitial that never reported its dismissal no longer keeps the
+        // rendering off once the app is back.
+        AdsManager::applicationActivated();
+    };
     hooks.muteEffects = [](bool mute) {
         if (Global::soundManager)
             Global::soundManager->muteAll(mute, false);
@@ -121,10 +126,7 @@ PortalLumpaveta::PortalLumpaveta(QSize windowSize, QObject *parent) : QObject(pa
         if (Global::server && Global::server->roomConnection && Global::server->roomConnection->connected())
             Global::server->roomConnection->close();
     };
-    hooks.showGameOverAds = [] {
-        AdsManager::applicationActivated();
-        AdsManager::showGameOverAds();
-    };
+    hooks.showGameOverAds = [] { AdsManager::showGameOverAds(); };
     hooks.clearKeyboardOpened = [] { Global::keyboardIsOpened = false; };
     hooks.dispatchResize = [this](int w, int h) { m_stage->dispatchResize(w, h); };
     hooks.currentWidth = [] { return Global::WIDTH; };

@@ -32,6 +32,7 @@ public:
     static std::optional<int> barValueFor(double ratio);
 
     int barValue() const { return m_barValue; }
+    ProgressBar *bar() const { return m_bar; }
 
 protected:
     void onRemovedFromStage() override;

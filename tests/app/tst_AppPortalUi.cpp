@@ -134,6 +134,7 @@ private slots:
         ActivityIndicator::hideActivityIndicator();
         Global::webServer = m_env->portal.baseUrl();
         m_env->portal.clearScripts();
+        m_env->portal.clearRequests();
     }
 
     void alertButtonRunsItsActionAndCloses_data()
@@ -313,6 +314,35 @@ private slots:
         m_env->vs->advance(5000);
         QVERIFY(waitingPopups().isEmpty());
         QCOMPARE(m_ui.activeScreenId(), QString("login"));
+    }
+
+    void cancellingALoginLeavesForTheFirstScreen()
+    {
+        m_ui.showScreen(QStringLiteral("login"));
+        const QVariantMap data{{"user", QVariantMap{{"username", "ana"}}}, {"accessToken", "t0k"}};
+        m_env->portal.script(QStringLiteral("login"), FakePortal::held(FakePortal::ok(data)));
+        Global::siteService->loginWithLumPaveta(QStringLiteral("ana"), QStringLiteral("segredo"), {});
+        QVERIFY(m_env->portal.waitForRequests(1));
+        WaitingPopup *w = WaitingPopup::current();
+        QVERIFY(w);
+        QCOMPARE(w->message()->text(), QString("Conectando..."));
+        QVERIFY(w->blocker()->isVisible());
+        m_env->vs->advance(2999);
+        QVERIFY(!w->isRowShown());
+        m_env->vs->advance(1);
+        QVERIFY(w->isRowShown());
+        QCOMPARE(labels(w->buttonRow()), QStringList{"Cancelar"});
+
+        emit w->buttonRow()->buttons().first()->triggered();
+        QVERIFY(waitingPopups().isEmpty());
+        QCOMPARE(m_ui.activeScreenId(), QString("gameType"));
+        // The answer that comes afterwards changes nothing on screen.
+        QVERIFY(m_env->portal.releaseOne());
+        QVERIFY(m_env->probe());
+        m_env->vs->advance(1000);
+        QCOMPARE(m_ui.activeScreenId(), QString("gameType"));
+        QVERIFY(openAlerts().isEmpty());
+        QVERIFY(waitingPopups().isEmpty());
     }
 
     void playOfflineFromTheFailureAlert()

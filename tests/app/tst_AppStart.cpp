@@ -17,6 +17,7 @@
 #include "table/CardHandler.h"
 #include "table/TableBackground.h"
 #include "ui/AlertPopup.h"
+#include "ui/ProgressBar.h"
 #include "ui/Button.h"
 #include "ui/ButtonGroup.h"
 #include "ui/navigation/Screen.h"
@@ -116,6 +117,11 @@ private slots:
             QVERIFY(Global::stageContainer);
             QCOMPARE(Global::stageContainer->numChildren(), 5); // four layers and the splash
             QVERIFY(entry.root()->preloader());
+            ProgressBar *bar = entry.root()->preloader()->bar();
+            QVERIFY(bar && bar->isStyled());
+            QCOMPARE(bar->width(), 240.0);
+            QCOMPARE(bar->height(), 10.0);
+            QVERIFY(!bar->backgroundSkin.isNull());
 
             // Let the asset queue run to its end; the bar only ever grows.
             int last = 0;
