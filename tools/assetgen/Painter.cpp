@@ -423,8 +423,10 @@ void toggle(QPainter &p, const QSizeF &s, const QString &arg)
     const bool on = arg == QLatin1String("on");
     const QColor c = on ? QColor(0x35, 0xa8, 0x44) : QColor(0x9e, 0x9e, 0x9e);
     roundRect(p, r.adjusted(1, 1, -1, -1), s.height() / 2 - 1, vgrad(r, c.darker(115), c.lighter(110)), QPen(c.darker(140), qMax(1.0, s.height() / 26)));
-    text(p, on ? QRectF(0, 0, s.width() * .6, s.height()) : QRectF(s.width() * .4, 0, s.width() * .6, s.height()),
-         on ? QStringLiteral("ON") : QStringLiteral("OFF"), s.height() * .42, Qt::white);
+    // The word sits in the half the thumb leaves free.
+    const double free = s.width() * .44;
+    text(p, on ? QRectF(s.width() * .03, 0, free, s.height()) : QRectF(s.width() * .97 - free, 0, free, s.height()),
+         on ? QStringLiteral("ON") : QStringLiteral("OFF"), s.height() * .34, Qt::white);
 }
 
 void panel(QPainter &p, const QSizeF &s, const QString &look)
@@ -471,7 +473,8 @@ void panel(QPainter &p, const QSizeF &s, const QString &look)
     } else if (look == QLatin1String("cardsBackground")) {
         rounded(QColor(0, 0, 0, 120), QColor(255, 255, 255, 60), s.width() * .4, qMax(1.0, s.width() / 32));
     } else if (look == QLatin1String("alert")) {
-        roundRect(p, r.adjusted(2, 2, -2, -2), s.width() * .3, vgrad(r, Qt::white, QColor(0xee, 0xee, 0xee)), QPen(QColor(0x2e, 0x7d, 0x32), qMax(2.0, s.width() / 25)));
+        // The toast's box: its message is white, so the box is dark.
+        roundRect(p, r.adjusted(2, 2, -2, -2), s.width() * .3, vgrad(r, QColor(0x26, 0x32, 0x28, 235), QColor(0x10, 0x18, 0x12, 235)), QPen(QColor(0x43, 0xa0, 0x47), qMax(2.0, s.width() / 25)));
     } else if (look == QLatin1String("field") || look == QLatin1String("fieldDown")) {
         const bool dis = look == QLatin1String("fieldDown");
         rounded(dis ? QColor(0xe0, 0xe0, 0xe0) : Qt::white, dis ? QColor(0xbd, 0xbd, 0xbd) : QColor(0x9e, 0x9e, 0x9e), s.width() * .18, qMax(1.0, s.width() / 40));

@@ -119,7 +119,9 @@ bool FacebookManager::isAuthenticated()
 
 QString FacebookManager::getAcessToken()
 {
-    return extension()->accessToken();
+    const QString token = extension()->accessToken();
+    Debug::addSecret(token); // it travels in portal forms, never in a log line
+    return token;
 }
 
 void FacebookManager::login(PortalCallback callback)
