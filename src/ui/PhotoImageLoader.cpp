@@ -32,6 +32,13 @@ PhotoImageLoader::PhotoImageLoader(const QString &url, qreal width, qreal height
         loadImage(url);
 }
 
+PhotoImageLoader::~PhotoImageLoader()
+{
+    // The placeholder is taken off once the photo shows; it is still ours.
+    if (m_default && !m_default->parentItem())
+        delete m_default.data();
+}
+
 void PhotoImageLoader::loadImage(const QString &url)
 {
     if (url == m_url)

@@ -14,6 +14,7 @@ class PhotoImageLoader : public Sprite
 public:
     // width and height in design units; localPhoto names a built-in picture.
     PhotoImageLoader(const QString &url, qreal width, qreal height, const QString &localPhoto = QString());
+    ~PhotoImageLoader() override;
     void loadImage(const QString &url);
     QString url() const { return m_url; }
     int viewWidth() const { return m_w; }

@@ -14,6 +14,15 @@ PickerList::PickerList(QGraphicsItem *parent) : UiControl(parent)
     build();
 }
 
+PickerList::~PickerList()
+{
+    // The list lives outside the picker while it is closed (and on the popup layer
+    // while open): take it back and let it go with the picker.
+    closeList();
+    if (m_list && !m_list->parentItem())
+        delete m_list.data();
+}
+
 void PickerList::build()
 {
     m_button = new Button;
@@ -109,7 +118,8 @@ void PickerList::closeList()
         return;
     m_open = false;
     if (m_callout) {
-        m_list->removeFromParent();
+        if (m_list)
+            m_list->removeFromParent();
         m_callout->close();
     }
     if (m_overlay)

@@ -17,6 +17,7 @@ class PickerList : public UiControl
     Q_OBJECT
 public:
     explicit PickerList(QGraphicsItem *parent = nullptr);
+    ~PickerList() override;
     void setDataProvider(const QVariantList &items);
     QVariantList dataProvider() const { return m_items; }
     int selectedIndex() const { return m_selected; }

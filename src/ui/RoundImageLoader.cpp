@@ -31,7 +31,12 @@ RoundImageLoader::RoundImageLoader(const QString &url, qreal width, qreal height
         loadImage(url);
 }
 
-RoundImageLoader::~RoundImageLoader() = default;
+RoundImageLoader::~RoundImageLoader()
+{
+    // The placeholder is taken off once the photo shows; it is still ours.
+    if (m_default && !m_default->parentItem())
+        delete m_default.data();
+}
 
 void RoundImageLoader::dispose()
 {

@@ -148,6 +148,10 @@ void TestAvatars::photoOfASeat()
     QCOMPARE(m_requests, QStringList{"photo.png"});
     seat->loadImage(url("/photo.png"));
     QCOMPARE(m_requests.size(), 1);
+    // The placeholder it took off goes with it.
+    QPointer<Image> placeholder = seat->defaultPicture();
+    delete seat;
+    QVERIFY(placeholder.isNull());
 
     // A failed photo leaves the default picture.
     auto *lost = new PhotoImageLoader(url("/missing.png"), 20, 20);

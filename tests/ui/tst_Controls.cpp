@@ -306,6 +306,10 @@ void TestControls::pickerListOnAPhone()
     const QList<DefaultListItemRenderer *> rows = p->list()->renderers();
     QCOMPARE(rows.size(), 2);
     QVERIFY(rows[1]->isSelected());
+    // The closed list hangs nowhere; it goes with its picker.
+    QPointer<List> list = p->list();
+    delete p;
+    QVERIFY(list.isNull());
 }
 
 void TestControls::progressPageIndicatorAndInput()
