@@ -62,7 +62,9 @@ QSize PortalLumpaveta::windowSizeSetting(const QStringList &arguments, QSize fal
 PortalLumpaveta::PortalLumpaveta(QSize windowSize, QObject *parent) : QObject(parent)
 {
     // 1. Uncaught errors reach the app object's event dispatch (see the application
-    //    class), which reports them through analytics.
+    //    class), which reports them through analytics; so do errors of timer
+    //    callbacks, which the scheduler catches so that its other timers still run.
+    Scheduler::setErrorHandler([](const QString &text) { AnalyticsManager::handleErrors(text); });
     // 2. Platform: the desktop counts as iOS (its own rotation, no launch image; the
     //    silent switch does not exist here).
     Global::isIOS = Global::PLATFORM != QLatin1String("android");
@@ -141,6 +143,7 @@ PortalLumpaveta::PortalLumpaveta(QSize windowSize, QObject *parent) : QObject(pa
 
 PortalLumpaveta::~PortalLumpaveta()
 {
+    Scheduler::setErrorHandler(nullptr);
     AdsManager::renderHook = nullptr;
     AdsManager::deactivatedFromAdHook = nullptr;
     FacebookManager::deactivatedFromFacebookHook = nullptr;

@@ -3,9 +3,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <exception>
+
+#include "core/Debug.h"
 
 namespace {
 Scheduler *g_installed = nullptr;
+Scheduler::ErrorHandler g_errorHandler;
 
 Scheduler *defaultScheduler()
 {
@@ -13,6 +17,32 @@ Scheduler *defaultScheduler()
     return s;
 }
 } // namespace
+
+void Scheduler::setErrorHandler(ErrorHandler handler)
+{
+    g_errorHandler = std::move(handler);
+}
+
+void Scheduler::runGuarded(const Callback &fn)
+{
+    QString text;
+    try {
+        fn();
+        return;
+    } catch (const std::exception &e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("unknown error");
+    }
+    Debug::print(QStringLiteral("timer: a callback failed: ") + text);
+    if (g_errorHandler) {
+        try {
+            g_errorHandler(text);
+        } catch (...) {
+            Debug::print(QStringLiteral("timer: the error report failed too"));
+        }
+    }
+}
 
 Scheduler::~Scheduler()
 {
@@ -124,7 +154,7 @@ int Scheduler::fireDue(qint64 until)
             m_timers.erase(it);
         }
         ++fired;
-        fn();
+        runGuarded(fn);
     }
     scheduleWake();
     return fired;

@@ -43,6 +43,12 @@ public:
     static void stop(TimerId id) { if (id) instance()->cancel(id); }
     static qint64 nowMs() { return instance()->now(); }
 
+    // Where an exception thrown by a timer's callback goes. It never leaves the
+    // scheduler: it is logged, handed to this handler (the app reports it as a fatal
+    // exception) and the other due timers still fire. None: only the log line.
+    using ErrorHandler = std::function<void(const QString &text)>;
+    static void setErrorHandler(ErrorHandler handler);
+
     // Arms a timer owned by owner (must not be null). A repeating timer fires every
     // delayMs (at least 1 ms apart). A negative delay counts as 0; a delay beyond
     // MAX_DELAY_MS as MAX_DELAY_MS (the clock never overflows). Returns a non-zero id.
@@ -68,6 +74,8 @@ protected:
     // Runs every timer due at or before `until` that was armed before this pass, in
     // (due, arm order) order; returns how many fired.
     int fireDue(qint64 until);
+    // Runs one callback; an exception it throws is reported, not passed on.
+    static void runGuarded(const Callback &fn);
     // Due time of the earliest timer, or -1 when none is armed.
     qint64 nextDue() const;
     virtual void scheduleWake() = 0;

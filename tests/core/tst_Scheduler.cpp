@@ -38,6 +38,37 @@ private slots:
         QCOMPARE(at, (QList<qint64>{10, 10, 15}));
     }
 
+    // A callback that throws stays inside the scheduler: the error is reported, the
+    // repeating timer keeps its period and the later timers of the same pass still fire.
+    void aThrowingCallbackNeverStopsTheOthers()
+    {
+        ScopedVirtualScheduler vs;
+        QObject owner;
+        QStringList reported;
+        Scheduler::setErrorHandler([&](const QString &t) { reported << t; });
+        QStringList order;
+        int ticks = 0;
+        Scheduler::after(&owner, 10, [&] { order << "a"; throw std::runtime_error("boom"); });
+        Scheduler::after(&owner, 10, [&] { order << "b"; });
+        Scheduler::every(&owner, 10, [&] { ++ticks; throw 7; });
+        vs->advance(30);
+        Scheduler::setErrorHandler(nullptr);
+        QCOMPARE(order, (QStringList{"a", "b"}));
+        QCOMPARE(ticks, 3);
+        QCOMPARE(reported.size(), 4);
+        QCOMPARE(reported.first(), QStringLiteral("boom"));
+    }
+
+    // The real scheduler re-arms its one QTimer after a failed callback.
+    void theRealSchedulerRunsOnAfterAnError()
+    {
+        QObject owner;
+        bool later = false;
+        Scheduler::after(&owner, 0, [] { throw std::runtime_error("first"); });
+        Scheduler::after(&owner, 5, [&] { later = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(later, 5000);
+    }
+
     // A delay too large for the clock means "never", not "at once".
     void hugeDelaysNeverWrapAround()
     {
