@@ -72,7 +72,10 @@ void AlertPopup::build()
     m_message->textFormat = TextFormat(QStringLiteral("Arial"), 16 * SF, 0x000000, false, Qt::AlignHCenter);
     m_message->disabledTextFormat = m_message->textFormat;
     m_message->wordWrap = true;
-    m_message->maxHeight = 250 * SF;
+    // At most 250 x SF high, and never so high that the box runs off a small screen.
+    const qreal rowPart = m_items.isEmpty() ? 0 : 2 * m + 35 * SF;
+    const qreal fits = H - 3 * m - 14 * TF - 48 * SF - rowPart;
+    m_message->maxHeight = std::max<qreal>(16 * SF, std::min<qreal>(250 * SF, fits));
     m_message->setWidth(s - 20 * SF);
     m_message->setText(m_messageText);
     m_message->setPos(10 * SF, 38 * SF + 10 * SF);

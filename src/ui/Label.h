@@ -4,6 +4,8 @@
 #include "ui/UiControl.h"
 
 // A toolkit text label with a format and a disabled format; wraps words when asked.
+// Line feeds always break lines; a text taller than the maximum height shows its
+// whole lines only.
 class Label : public UiControl
 {
     Q_OBJECT
@@ -22,5 +24,6 @@ protected:
 
 private:
     int flags() const;
+    QString displayText() const;
     QString m_text;
 };

@@ -67,6 +67,7 @@ class TestPopups : public QObject
 private slots:
     void exitAlert();
     void alertsStackAndLayout();
+    void alertMessageLinesAndHeight();
     void waitingRowDelay_data();
     void waitingRowDelay();
     void replacingWaitingPopupCancelsItsTimer();
@@ -162,6 +163,44 @@ void TestPopups::alertsStackAndLayout()
     QVERIFY(!second->scene());
     PopupEnv::tap(first->dim());
     QVERIFY(!first->scene());
+}
+
+void TestPopups::alertMessageLinesAndHeight()
+{
+    PopupEnv env(1.5, 2);
+    // Line feeds break lines, with or without word wrapping; CR LF and CR count as one.
+    auto *one = new Label, *lf = new Label, *crlf = new Label, *cr = new Label;
+    for (Label *l : {one, lf, crlf, cr})
+        env.root()->addChild(l);
+    one->setText("Linha");
+    lf->setText("Linha\nLinha");
+    crlf->setText("Linha\r\nLinha");
+    cr->setText("Linha\rLinha");
+    QVERIFY(lf->height() > 1.8 * one->height());
+    QCOMPARE(crlf->height(), lf->height());
+    QCOMPARE(cr->height(), lf->height());
+    QCOMPARE(lf->width(), one->width());
+
+    AlertPopup *multi = AlertPopup::show("Erro.\nTente.", "Erro", {{"OK", QString(), nullptr}});
+    AlertPopup *single = AlertPopup::show("Erro.", "Erro", {{"OK", QString(), nullptr}});
+    QVERIFY(multi->messageText()->height() > 1.8 * single->messageText()->height());
+
+    // A message too long for the screen is cut after a whole line, and the box stays
+    // on the screen with its buttons.
+    const QString lorem = QString("Uma mensagem longa do servidor. ").repeated(40);
+    for (bool items : {true, false}) {
+        AlertPopup *a = AlertPopup::show(lorem, "Aviso", items ? QList<PopupItem>{{"OK", QString(), nullptr}} : QList<PopupItem>{});
+        const Label *msg = a->messageText();
+        QVERIFY(msg->height() <= 250 * 1.5);
+        const QRectF box = a->background()->mapRectToScene(a->background()->drawnRect());
+        QVERIFY2(box.top() >= 0 && box.bottom() <= 320, qPrintable(QString("%1..%2").arg(box.top()).arg(box.bottom())));
+        QFontMetricsF fm(msg->textFormat.toFont());
+        const qreal lines = (msg->height() - fm.height()) / fm.lineSpacing() + 1;
+        QVERIFY(std::abs(lines - std::round(lines)) < 0.05);
+        QVERIFY(lines >= 2);
+        if (items)
+            QVERIFY(a->buttonRow()->mapRectToScene(a->buttonRow()->drawnRect()).bottom() <= 320);
+    }
 }
 
 void TestPopups::waitingRowDelay_data()

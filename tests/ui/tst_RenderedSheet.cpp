@@ -193,6 +193,9 @@ void TestRenderedSheet::overlays_data()
 {
     QTest::addColumn<QString>("which");
     QTest::newRow("alert") << "alert";
+    QTest::newRow("alert-multiline") << "alert-multiline";
+    QTest::newRow("alert-long") << "alert-long";
+    QTest::newRow("alert-noitems") << "alert-noitems";
     QTest::newRow("waiting") << "waiting";
     QTest::newRow("toast") << "toast";
     QTest::newRow("activity") << "activity";
@@ -208,6 +211,14 @@ void TestRenderedSheet::overlays()
     stage.root()->addChild(table);
     if (which == "alert")
         AlertPopup::show("Deseja realmente sair?", "Sair", {{"Sim", "redButton", nullptr}, {"Não", QString(), nullptr}});
+    else if (which == "alert-multiline")
+        AlertPopup::show("Não foi possível entrar.\nVerifique o usuário e a senha.\r\nTente de novo.", "Erro",
+                         {{"OK", QString(), nullptr}});
+    else if (which == "alert-long")
+        AlertPopup::show(QString("Uma mensagem muito longa do servidor que passa de muitas linhas. ").repeated(12), "Aviso",
+                         {{"OK", "greenButton", nullptr}});
+    else if (which == "alert-noitems")
+        AlertPopup::show("Sem botões: toque fora para fechar.", "Aviso", {}, "redTitleBackground");
     else if (which == "waiting")
         WaitingPopup::show("Aguardando jogadores...", nullptr, {{"Cancelar", "redButton", nullptr}}, 0, false);
     else if (which == "toast")
