@@ -13,6 +13,12 @@ LocalServerEndpoint *offlineServer()
     Q_ASSERT_X(ep || !Global::localServer, "LumpavetaNetConnection", "offline server without endpoint");
     return ep;
 }
+
+bool endsConnection(NetStatus role)
+{
+    return role == NetStatus::Closed || role == NetStatus::Failed || role == NetStatus::Rejected
+        || role == NetStatus::InvalidApp;
+}
 } // namespace
 
 LumpavetaNetConnection::LumpavetaNetConnection(QObject *parent) : QObject(parent) {}
@@ -42,7 +48,13 @@ RpcTransport *LumpavetaNetConnection::transport()
             m_transport->setClient([self](const QString &name, const QVariantList &args) {
                 return self && self->m_client ? self->m_client(name, args) : false;
             });
-            QObject::connect(m_transport, &RpcTransport::status, this, &LumpavetaNetConnection::status);
+            QObject::connect(m_transport, &RpcTransport::status, this, [this](NetStatus role, const QVariantMap &info) {
+                // A link that has ended answers nothing more: the reply timers of its
+                // calls end with it, whoever closed it.
+                if (endsConnection(role))
+                    Scheduler::instance()->cancelAll(this);
+                emit status(role, info);
+            });
         }
     }
     return m_transport;

@@ -21,7 +21,9 @@
 // the offline server's operation named by the method ("room.cardToGarbage" ->
 // "cardToGarbage") and hands its result to the responder before it returns. Online both
 // go to the real-time transport, and the replies of tracked methods are timed: slow or
-// missing replies are reported as METHOD_TIMEOUT / METHOD_TIMEOUT_LIMIT.
+// missing replies are reported as METHOD_TIMEOUT / METHOD_TIMEOUT_LIMIT. Those timers
+// belong to the connection: they stop when it is closed and when its link ends (closed,
+// failed, rejected), since no reply can come any more.
 //
 // A connection may be closed while one of its own handlers runs (a status handler, a
 // call served offline): owners drop it with deleteLater(), never delete it directly.

@@ -294,6 +294,43 @@ private slots:
         QCOMPARE(vs->pendingCount(), 0);
     }
 
+    // The link ending under a pending tracked call (the server closed it, the network
+    // failed): no reply can come, so its timers end too; a network change ends nothing.
+    void linkEndStopsTracking_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QStringList>("events");
+        const QStringList none;
+        QTest::newRow("closed by the server") << int(NetStatus::Closed) << none;
+        QTest::newRow("failed") << int(NetStatus::Failed) << none;
+        QTest::newRow("network change") << int(NetStatus::NetworkChange)
+                                        << QStringList{LumpavetaNetConnection::EVENT_METHOD_TIMEOUT,
+                                                       LumpavetaNetConnection::EVENT_METHOD_TIMEOUT_LIMIT};
+    }
+    void linkEndStopsTracking()
+    {
+        QFETCH(int, role);
+        QFETCH(QStringList, events);
+        ScopedVirtualScheduler vs;
+        ScopedFakeTransports fakes;
+        LumpavetaNetConnection c;
+        c.registerMethodTrack(QStringLiteral("room.simulateServerSort"), 3000, 1, 5000);
+        QStringList seen;
+        connect(&c, &LumpavetaNetConnection::trackingEvent, this, [&](const QString &e) { seen << e; });
+        QList<NetStatus> statuses;
+        connect(&c, &LumpavetaNetConnection::status, this, [&](NetStatus r) { statuses << r; });
+        c.connect(QStringLiteral("rtmp://host/app/t1"), {});
+        FakeTransport *t = fakes.last();
+        t->raise(NetStatus::ConnectSuccess);
+        c.call(QStringLiteral("room.simulateServerSort"), std::nullopt, {1, QVariant(), false});
+        vs->advance(1000);
+        t->raise(NetStatus(role));
+        QCOMPARE(statuses, (QList<NetStatus>{NetStatus::ConnectSuccess, NetStatus(role)}));
+        vs->runUntilIdle();
+        QCOMPARE(seen, events);
+        QCOMPARE(vs->pendingCount(), 0);
+    }
+
     // A status handler that closes and drops its own connection: the connection is
     // deleted later, after the transport's status has been delivered.
     void closedFromOwnStatusHandler()
