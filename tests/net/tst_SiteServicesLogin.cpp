@@ -406,6 +406,7 @@ private slots:
         QTest::newRow("refused") << "refused";
         QTest::newRow("portal unreachable") << "unreachable";
         QTest::newRow("not json") << "html";
+        QTest::newRow("success without account") << "noUser";
     }
     void accountLink()
     {
@@ -417,9 +418,12 @@ private slots:
             env.portal.script("linkFacebookAccount", FakePortal::refusal(-6));
         else if (kind == "html")
             env.portal.script("linkFacebookAccount", FakePortal::raw("<html/>"));
+        else if (kind == "noUser")
+            env.portal.script("linkFacebookAccount", FakePortal::ok(QVariantMap{{"accessToken", "T"}}));
         else
             env.makePortalUnreachable();
         env.ui.showWaitingPopup("Conectando...", {}, 3000, true); // the link screen's own
+        env.site->accessToken = "OLD";
         bool called = false;
         env.site->linkFacebook("ana", "typed-pw", [&](const PortalReply &) { called = true; });
         QVERIFY(env.waitUntil([&] { return called || !env.ui.alerts.isEmpty(); }));
@@ -432,6 +436,7 @@ private slots:
         QVERIFY(!called);
         QVERIFY(!env.ui.waitingShown);
         QVERIFY(!Global::siteUser);
+        QVERIFY(env.site->accessToken.isEmpty()); // a link that did not succeed leaves no token
         if (kind == "refused")
             QCOMPARE(env.ui.lastAlert()->message, QString("Está conta já possui vinculo com o Facebook"));
         else

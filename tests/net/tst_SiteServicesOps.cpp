@@ -142,7 +142,7 @@ private slots:
     {
         FakePortalEnvironment env;
         env.portal.script("listFriends", FakePortal::held(FakePortal::ok(QVariantList{QVariantMap{{"username", "bia"}}})));
-        env.portal.script("profile", FakePortal::ok(QVariantMap{{"friend", true}}));
+        env.portal.script("profile", FakePortal::ok(QVariantMap{{"user", QVariantMap{{"username", "bia"}}}, {"friend", true}}));
         QVariant friends, profile;
         env.site->getListFriends(0, 10, "", [&](const PortalReply &r) { friends = r.data(); });
         QVERIFY(env.portal.waitForRequests(1));
@@ -201,6 +201,76 @@ private slots:
         QVERIFY(env.waitUntil([&] { return got.isValid(); }));
         QCOMPARE(Global::friendRankingList, got);
         QCOMPARE(got.toMap().value("data").toList(), data);
+    }
+
+    void successWithoutItsPayloadIsAFailure_data()
+    {
+        // What each operation hands on or keeps; a "success" without it, or a refusal,
+        // is neither handed on as a success nor cached.
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QVariant>("data"); // of a success; invalid: no "data"
+        const Op account = [](SiteServices *s, PortalCallback cb) { s->createAccount("ana", "pw", "a@x", cb); };
+        const Op friendsRanking = [](SiteServices *s, PortalCallback cb) { s->getFriendRankListObject(cb); };
+        const Op friends = [](SiteServices *s, PortalCallback cb) { s->getListFriends(0, 10, "", cb); };
+        const Op profile = [](SiteServices *s, PortalCallback cb) { s->friendProfileRequest("bia", cb); };
+        const QVariantMap user{{"username", "ana"}};
+        QTest::newRow("account without token") << account << "createAccount" << false << QVariant(QVariantMap{{"user", user}});
+        QTest::newRow("account without user") << account << "createAccount" << false
+                                              << QVariant(QVariantMap{{"accessToken", "NEW"}});
+        QTest::newRow("account, no data") << account << "createAccount" << false << QVariant();
+        QTest::newRow("friends ranking, no data") << friendsRanking << "rankingFriends" << false << QVariant();
+        QTest::newRow("friends ranking not a list") << friendsRanking << "rankingFriends" << false
+                                                    << QVariant(QVariantMap{{"B", 1}});
+        QTest::newRow("friends ranking refused") << friendsRanking << "rankingFriends" << true << QVariant();
+        QTest::newRow("friends not a list") << friends << "listFriends" << false << QVariant(QString("x"));
+        QTest::newRow("profile without user") << profile << "profile" << false << QVariant(QVariantMap{{"friend", true}});
+    }
+    void successWithoutItsPayloadIsAFailure()
+    {
+        QFETCH(Op, op);
+        QFETCH(QString, method);
+        QFETCH(bool, refused);
+        QFETCH(QVariant, data);
+        FakePortalEnvironment env;
+        env.site->accessToken = "OLD";
+        env.portal.script(method, refused ? FakePortal::refusal(-1, "no") : FakePortal::ok(data));
+        env.ui.showWaitingPopup("Conectando...", {}, 3000, true);
+        QList<PortalReply> replies;
+        op(env.site, [&](const PortalReply &r) { replies << r; });
+        QVERIFY(env.waitUntil([&] { return !replies.isEmpty(); }));
+        QCOMPARE(replies.size(), 1);
+        QVERIFY(!replies[0].success());
+        QCOMPARE(replies[0].ok(), refused); // a refusal is a well-formed reply
+        QVERIFY(!env.ui.activityShown);
+        QVERIFY(env.ui.alerts.isEmpty());
+        if (method == "rankingFriends")
+            QVERIFY(!env.ui.waitingShown);
+        QVERIFY(!Global::friendRankingList.isValid());
+        QCOMPARE(env.site->accessToken, QString("OLD"));
+    }
+
+    void rankingKeepsOnlyARanking_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QVariant>("data"); // of a success; invalid: no "data"
+        QTest::newRow("refused") << true << QVariant();
+        QTest::newRow("no data") << false << QVariant();
+        QTest::newRow("not a list") << false << QVariant(QString("x"));
+    }
+    void rankingKeepsOnlyARanking()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QVariant, data);
+        FakePortalEnvironment env;
+        env.portal.script("ranking", refused ? FakePortal::refusal(-1) : FakePortal::ok(data));
+        env.ui.showWaitingPopup("Conectando...", {}, 3000, true);
+        env.site->getRankListObject([](const PortalReply &) {});
+        QVERIFY(env.waitUntil([&] { return env.ui.active == "home"; }));
+        QVERIFY(!env.ui.waitingShown);
+        // Not cached: the ranking screen asks again.
+        QVERIFY(!Global::rankingList.isValid());
     }
 
     void accountCreationTakesTheToken()

@@ -79,6 +79,14 @@ PortalReply PortalReply::fromExchange(int status, const QByteArray &body, const 
     return r;
 }
 
+PortalReply PortalReply::lackingFields(const QString &detail) const
+{
+    PortalReply r = *this;
+    r.m_failure = Failure::MissingFields;
+    r.m_detail = detail;
+    return r;
+}
+
 int PortalReply::code() const
 {
     bool isNumber = false;

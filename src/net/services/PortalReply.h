@@ -29,6 +29,9 @@ public:
     // never got an answer.
     static PortalReply fromExchange(int status, const QByteArray &body, const QString &networkError);
     static PortalReply failed(Failure why, const QString &detail = QString());
+    // This reply, read but short of the payload its operation needs: a failure of kind
+    // MissingFields that keeps the body's text for the log.
+    PortalReply lackingFields(const QString &detail) const;
 
     bool ok() const { return m_failure == Failure::None; }
     Failure failure() const { return m_failure; }

@@ -19,6 +19,8 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 const QString SERVER_FAIL_MESSAGE = QStringLiteral(
@@ -27,6 +29,38 @@ const QString SERVER_FAIL_MESSAGE = QStringLiteral(
 QString lang(const QString &key)
 {
     return MultiLanguage::getLanguage(key);
+}
+
+// The payload an operation hands on or keeps.
+enum class Payload {
+    Account, // data.user (an object) and data.accessToken (a non-empty text)
+    List,    // data is an array
+    Profile, // data.user is an object
+};
+
+bool hasPayload(const PortalReply &reply, Payload need)
+{
+    const QVariant data = reply.data();
+    const QVariantMap map = data.toMap();
+    switch (need) {
+    case Payload::Account:
+        return map.value(QStringLiteral("user")).typeId() == QMetaType::QVariantMap
+            && map.value(QStringLiteral("accessToken")).typeId() == QMetaType::QString
+            && !map.value(QStringLiteral("accessToken")).toString().isEmpty();
+    case Payload::List:
+        return data.typeId() == QMetaType::QVariantList;
+    case Payload::Profile:
+        return map.value(QStringLiteral("user")).typeId() == QMetaType::QVariantMap;
+    }
+    return false;
+}
+
+// A success that lacks its payload is a failure; refusals and failures pass as they are.
+PortalReply requirePayload(const PortalReply &reply, Payload need)
+{
+    if (reply.success() && !hasPayload(reply, need))
+        return reply.lackingFields(QStringLiteral("no payload in data"));
+    return reply;
 }
 
 void addAttribution(PortalForm &form)
@@ -226,6 +260,7 @@ void SiteServices::linkFacebook(const QString &userName, const QString &password
     post(QStringLiteral("linkFacebookAccount"), form, true, [this, userName, password, callback](const PortalReply &reply) {
         if (reply.failure() == PortalReply::Failure::Network) {
             Debug::print(QStringLiteral("SiteServices.linkFacebook failed: ") + reply.failureText());
+            accessToken = QString(); // a login that did not succeed leaves no token behind
             if (m_ui) {
                 m_ui->hideActivityIndicator();
                 m_ui->hideWaitingPopup();
@@ -234,7 +269,9 @@ void SiteServices::linkFacebook(const QString &userName, const QString &password
             return;
         }
         if (!reply.ok() || (reply.success() && !isReadableLoginSuccess(reply))) {
-            Debug::print(QStringLiteral("SiteServices.linkFacebook: ") + reply.failureText());
+            Debug::print(QStringLiteral("SiteServices.linkFacebook: ")
+                         + (reply.ok() ? QStringLiteral("reply lacks its fields") : reply.failureText()));
+            accessToken = QString();
             if (m_ui) {
                 m_ui->hideActivityIndicator();
                 m_ui->hideWaitingPopup();
@@ -248,10 +285,7 @@ void SiteServices::linkFacebook(const QString &userName, const QString &password
 
 bool SiteServices::isReadableLoginSuccess(const PortalReply &reply)
 {
-    const QVariantMap data = reply.dataMap();
-    return data.value(QStringLiteral("user")).typeId() == QMetaType::QVariantMap
-        && data.value(QStringLiteral("accessToken")).typeId() == QMetaType::QString
-        && !data.value(QStringLiteral("accessToken")).toString().isEmpty();
+    return hasPayload(reply, Payload::Account);
 }
 
 void SiteServices::loginFailedToReachPortal(const PortalReply &)
@@ -400,12 +434,15 @@ void SiteServices::createAccount(const QString &userName, const QString &passwor
     form.add(QStringLiteral("password"), password);
     addAttribution(form);
     form.add(QStringLiteral("app_key"), Global::APP_KEY);
-    post(QStringLiteral("createAccount"), form, false, [this, callback](const PortalReply &reply) {
-        if (reply.failure() == PortalReply::Failure::Network) {
-            Debug::print(QStringLiteral("SiteServices.createAccount failed: ") + reply.failureText());
+    post(QStringLiteral("createAccount"), form, false, [this, callback](const PortalReply &answer) {
+        if (answer.failure() == PortalReply::Failure::Network) {
+            Debug::print(QStringLiteral("SiteServices.createAccount failed: ") + answer.failureText());
             serverRequestFailWannaPlay();
             return;
         }
+        // The screen builds the account from data.user: a success without it (or
+        // without a token) is not an account.
+        const PortalReply reply = requirePayload(answer, Payload::Account);
         if (!reply.ok())
             Debug::print(QStringLiteral("SiteServices.createAccount: ") + reply.failureText());
         else
@@ -514,10 +551,13 @@ void SiteServices::getRankListObject(PortalCallback callback)
     QPointer<PortalCall> call = get(QStringLiteral("ranking"), form, [this, wanted](const PortalReply &reply) {
         if (!wanted)
             return;
-        if (reply.ok())
+        // Only a ranking is kept: the cache is never cleared, and a refusal kept in it
+        // would stop the ranking screen from asking again.
+        if (requirePayload(reply, Payload::List).success())
             Global::rankingList = reply.parsed();
         else
-            Debug::print(QStringLiteral("SiteServices.getRankListObject: ") + reply.failureText());
+            Debug::print(QStringLiteral("SiteServices.getRankListObject: ")
+                         + (reply.ok() ? QStringLiteral("no ranking in the reply") : reply.failureText()));
         // The login is done either way: the ranking screen fetches again while the
         // cache is empty.
         m_loginCall = nullptr;
@@ -535,12 +575,13 @@ void SiteServices::getFriendRankListObject(PortalCallback callback)
     Debug::print(QStringLiteral("SiteServices.getFriendRankListObject"));
     PortalForm form;
     addRankingGames(form);
-    get(QStringLiteral("rankingFriends"), form, [this, callback](const PortalReply &reply) {
+    get(QStringLiteral("rankingFriends"), form, [this, callback](const PortalReply &answer) {
         if (!callback)
             return;
-        if (reply.ok())
+        const PortalReply reply = requirePayload(answer, Payload::List);
+        if (reply.success())
             Global::friendRankingList = reply.parsed();
-        else
+        else if (!reply.ok())
             Debug::print(QStringLiteral("SiteServices.getFriendRankListObject: ") + reply.failureText());
         if (m_ui)
             m_ui->hideWaitingPopup();
@@ -548,9 +589,11 @@ void SiteServices::getFriendRankListObject(PortalCallback callback)
     });
 }
 
-static PortalCallback reportTo(const QString &what, PortalCallback callback)
+static PortalCallback reportTo(const QString &what, PortalCallback callback,
+                               std::optional<Payload> need = std::nullopt)
 {
-    return [what, callback](const PortalReply &reply) {
+    return [what, callback, need](const PortalReply &answer) {
+        const PortalReply reply = need ? requirePayload(answer, *need) : answer;
         if (!reply.ok())
             Debug::print(QStringLiteral("SiteServices.") + what + QStringLiteral(": ") + reply.failureText());
         if (callback)
@@ -564,7 +607,8 @@ void SiteServices::getListFriends(int offset, int limit, const QString &filter, 
     form.add(QStringLiteral("offset"), offset);
     form.add(QStringLiteral("limit"), limit);
     form.add(QStringLiteral("filter"), filter);
-    get(QStringLiteral("listFriends"), form, reportTo(QStringLiteral("getListFriends"), std::move(callback)));
+    get(QStringLiteral("listFriends"), form,
+        reportTo(QStringLiteral("getListFriends"), std::move(callback), Payload::List));
 }
 
 void SiteServices::addFriend(qint64 friendId, PortalCallback callback)
@@ -603,14 +647,15 @@ void SiteServices::friendProfileRequest(const QString &userName, PortalCallback 
     PortalForm form;
     form.add(QStringLiteral("username"), userName);
     form.add(QStringLiteral("app_key"), Global::APP_KEY);
-    get(QStringLiteral("profile"), form, [this, callback](const PortalReply &reply) {
+    get(QStringLiteral("profile"), form, [this, callback](const PortalReply &answer) {
         if (m_ui)
             m_ui->hideActivityIndicator();
-        if (reply.failure() == PortalReply::Failure::Network) {
-            Debug::print(QStringLiteral("SiteServices.friendProfileRequest failed: ") + reply.failureText());
+        if (answer.failure() == PortalReply::Failure::Network) {
+            Debug::print(QStringLiteral("SiteServices.friendProfileRequest failed: ") + answer.failureText());
             serverRequestFail();
             return;
         }
+        const PortalReply reply = requirePayload(answer, Payload::Profile);
         if (!reply.ok())
             Debug::print(QStringLiteral("SiteServices.friendProfileRequest: ") + reply.failureText());
         if (callback)

@@ -27,8 +27,11 @@ class SiteUser;
 //
 // Every request has its own completion: a reply always reaches the caller of that
 // request. A reply that is not a JSON object with a Boolean "success" (or that comes
-// with a status other than 200) is a failure: the busy indicator of the operation is
-// taken down and the caller is told with a reply whose ok() is false.
+// with a status other than 200), or a success without the payload its operation hands
+// on (the account and token of a login or account creation, the list of a ranking or
+// friends list, the user of a profile), is a failure: the busy indicator of the
+// operation is taken down and the caller is told with a reply whose ok() is false.
+// Every login of the family that does not succeed drops the access token.
 class SiteServices : public QObject
 {
     Q_OBJECT
@@ -88,11 +91,11 @@ public:
     void requestChangePassword(const QString &newPassword, PortalCallback callback);
     void sendEmailToSupport(const QString &userName, const QString &subject, const QString &message,
                             PortalCallback callback);
-    // With a callback: the reply fills Global::rankingList, the waiting popup goes and
-    // "home" is shown; the callback itself is not called. Without one the reply is
-    // dropped.
+    // With a callback: a ranking fills Global::rankingList (a refusal or failure is
+    // not cached), the waiting popup goes and "home" is shown; the callback itself is
+    // not called. Without one the reply is dropped.
     void getRankListObject(PortalCallback callback);
-    // With a callback: the reply fills Global::friendRankingList, the waiting popup
+    // With a callback: a ranking fills Global::friendRankingList, the waiting popup
     // goes, and the callback gets the reply.
     void getFriendRankListObject(PortalCallback callback);
     void getListFriends(int offset, int limit, const QString &filter, PortalCallback callback);
