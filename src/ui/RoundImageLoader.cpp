@@ -76,8 +76,13 @@ void RoundImageLoader::loadImage(const QString &url)
         m_photo->removeFromParent(true);
         m_photo = nullptr;
     }
-    if (url.isEmpty())
+    if (url.isEmpty()) {
+        // Nothing asked for now: a picture still on its way for the former address
+        // must not show up later.
+        if (m_loader)
+            m_loader->cancel();
         return;
+    }
     if (!m_loader) {
         m_loader = new ImageDownloader(this);
         connect(m_loader, &ImageDownloader::completed, this, &RoundImageLoader::onLoaded);

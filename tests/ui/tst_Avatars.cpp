@@ -101,6 +101,16 @@ void TestAvatars::roundAvatar()
     QTRY_VERIFY(v->photo() && v->photo()->parentItem());
     QCOMPARE(v->url(), url("/other.png"));
     QCOMPARE(m_requests.size(), 2);
+
+    // An empty address after a request: the picture on its way never shows.
+    auto *w = new RoundImageLoader(QString(), 35, 35);
+    env.root->addChild(w);
+    w->loadImage(url("/photo.png"));
+    w->loadImage(QString());
+    QVERIFY(w->url().isEmpty());
+    QTest::qWait(200);
+    QVERIFY(!w->photo());
+    QCOMPARE(w->defaultPicture()->parentItem(), w->photoLayer());
 }
 
 void TestAvatars::refusedAndFailedDownloads_data()
