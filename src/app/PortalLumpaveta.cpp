@@ -181,11 +181,16 @@ void PortalLumpaveta::frame()
     try {
         m_stage->step();
         ++m_framesStepped;
+        return;
     } catch (const std::exception &e) {
         qWarning("ERRO INTERNO: %s", e.what());
     } catch (...) {
         qWarning("ERRO INTERNO: erro desconhecido");
     }
+    // The failed frame is still presented; the next one runs as usual.
+    ++m_framesStepped;
+    if (QGraphicsView *view = m_stage->view(); view && view->isVisible())
+        view->viewport()->update();
 }
 
 void PortalLumpaveta::onNativeResize(int width, int height)

@@ -3,6 +3,7 @@
 #include "app/Preloader.h"
 #include "app/LumpavetaScreenNavigator.h"
 #include "app/StageContainer.h"
+#include "core/Debug.h"
 #include "core/Global.h"
 #include "core/Scheduler.h"
 #include "core/Settings.h"
@@ -22,6 +23,8 @@
 #include "ui/ButtonGroup.h"
 #include "ui/navigation/Screen.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -198,6 +201,33 @@ private slots:
             vs->advance(160);
             QCOMPARE(entry.framesStepped(), paused);
             PortalLumpaveta::RENDER = true;
+
+            // An error thrown inside one frame stays in that frame.
+            bool thrown = false;
+            auto once = connect(entry.stage(), &Stage::enterFrame, &entry, [&thrown] {
+                if (!thrown) {
+                    thrown = true;
+                    throw std::runtime_error("boom");
+                }
+            });
+            QTest::ignoreMessage(QtWarningMsg, "ERRO INTERNO: boom");
+            const int beforeError = entry.framesStepped();
+            vs->advance(160);
+            QVERIFY(thrown);
+            QVERIFY(entry.framesStepped() >= beforeError + 5);
+            disconnect(once);
+
+            // The hidden gesture: twenty taps in a row copy the whole log; a pause
+            // between taps starts the count again.
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            qint64 t = 100000;
+            for (int i = 0; i < 19; ++i)
+                entry.countLogTap(t += 100);
+            entry.countLogTap(t += 2000);
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+            for (int i = 0; i < 19; ++i)
+                entry.countLogTap(t += 100);
+            QCOMPARE(QGuiApplication::clipboard()->text(), Debug::traces());
         }
         Global::siteService = nullptr;
     }
