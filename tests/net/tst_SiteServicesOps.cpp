@@ -325,6 +325,25 @@ private slots:
         QVERIFY(!env.portal.requests().first().hasHeader("x-mobileportal-token"));
     }
 
+    void pictureOnlyFromTheWeb_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("local file") << "file:///etc/hostname";
+        QTest::newRow("resource") << "qrc:/images/logo.png";
+        QTest::newRow("no scheme") << "promo.png";
+        QTest::newRow("empty") << "";
+    }
+    void pictureOnlyFromTheWeb()
+    {
+        QFETCH(QString, address);
+        FakePortalEnvironment env;
+        bool delivered = false;
+        env.site->getPhotoFromURL(address, [&](const QVariant &) { delivered = true; }, 300, 200);
+        QVERIFY(env.probe());
+        QVERIFY(!delivered);
+        QCOMPARE(env.portal.requests().size(), 1); // the probe only
+    }
+
     void refreshFriendsFailureShowsTheAlert()
     {
         FakePortalEnvironment env;

@@ -683,8 +683,16 @@ void SiteServices::refreshFriends()
 void SiteServices::getPhotoFromURL(const QString &url, std::function<void(const QVariant &)> callback, int width,
                                    int height)
 {
+    // Pictures come from the web: an address from outside never opens a local file.
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+        || address.host().isEmpty()) {
+        Debug::print(QStringLiteral("SiteServices.getPhotoFromURL: not a web address: ") + url);
+        return;
+    }
     QPointer<SiteServices> self(this);
-    m_transport->download(QUrl(url), [self, url, callback, width, height](bool ok, const QByteArray &body) {
+    m_transport->download(address, [self, url, callback, width, height](bool ok, const QByteArray &body) {
         if (!ok) {
             Debug::print(QStringLiteral("SiteServices.getPhotoFromURL failed: ") + url);
             return;

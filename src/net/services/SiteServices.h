@@ -105,8 +105,9 @@ public:
     void acceptFriendRequest(qint64 friendId, qint64 requestId, bool accept, PortalCallback callback);
     void friendProfileRequest(const QString &userName, PortalCallback callback);
     void refreshFriends();
-    // Downloads a picture (no token) and hands the display texture that the UI makes
-    // of it (width x height) to callback; failures are only logged.
+    // Downloads a picture (no token) from an http or https address and hands the
+    // display texture that the UI makes of it (width x height) to callback; failures,
+    // and addresses of any other kind, are only logged.
     void getPhotoFromURL(const QString &url, std::function<void(const QVariant &texture)> callback, int width,
                          int height);
 
