@@ -318,20 +318,26 @@ private slots:
         QTest::addColumn<QString>("heldMethod");
         QTest::newRow("during the login") << "login";
         QTest::newRow("during the ranking prefetch") << "ranking";
+        QTest::newRow("during the social login") << "loginWithFacebook";
     }
     void cancelAbandonsTheLogin()
     {
         QFETCH(QString, heldMethod);
         FakePortalEnvironment env;
-        env.portal.script("login", heldMethod == "login" ? FakePortal::held(FakePortal::ok(loginData()))
-                                                         : FakePortal::ok(loginData()));
+        const bool heldLogin = heldMethod != "ranking";
+        env.portal.script("login", heldLogin ? FakePortal::held(FakePortal::ok(loginData())) : FakePortal::ok(loginData()));
+        env.portal.script("loginWithFacebook", FakePortal::held(FakePortal::ok(loginData("ana", {{"password", "p"}}))));
         env.portal.script("ranking", FakePortal::held(FakePortal::ok(QVariantList{})));
         int callbacks = 0;
-        env.site->loginWithLumPaveta("ana", "pw", [&](const PortalReply &r) {
+        const PortalCallback callback = [&](const PortalReply &r) {
             ++callbacks;
             env.site->loginSuccess(r);
-        });
-        QVERIFY(env.portal.waitForRequests(heldMethod == "login" ? 1 : 2));
+        };
+        if (heldMethod == "loginWithFacebook")
+            env.site->loginWithFacebook("fb-token", callback);
+        else
+            env.site->loginWithLumPaveta("ana", "pw", callback);
+        QVERIFY(env.portal.waitForRequests(heldLogin ? 1 : 2));
         QVERIFY(env.ui.pressWaitingButton("Cancelar"));
         QCOMPARE(env.ui.events.mid(env.ui.events.size() - 2), (QStringList{"clearScreen", "screen:gameType"}));
         const int eventsAfterCancel = int(env.ui.events.size());
@@ -341,7 +347,7 @@ private slots:
         QCOMPARE(env.ui.events.size(), eventsAfterCancel);
         QCOMPARE(env.ui.active, QString("gameType"));
         QVERIFY(!Global::rankingList.isValid());
-        if (heldMethod == "login") {
+        if (heldLogin) {
             QCOMPARE(callbacks, 0);
             QVERIFY(!Global::siteUser);
             QVERIFY(storedText().isEmpty());

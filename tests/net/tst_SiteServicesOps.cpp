@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "FakePortalEnvironment.h"
+#include "core/Debug.h"
 #include "core/Global.h"
 #include "core/SharedObjectManager.h"
 #include "core/data/SiteUser.h"
@@ -277,11 +278,13 @@ private slots:
     {
         FakePortalEnvironment env;
         env.portal.script("createAccount",
-                          FakePortal::ok(QVariantMap{{"user", QVariantMap{{"username", "ana"}}}, {"accessToken", "NEW"}}));
+                          FakePortal::ok(QVariantMap{{"user", QVariantMap{{"username", "ana"}}}, {"accessToken", "NEW-TOKEN-81"}}));
         bool done = false;
-        env.site->createAccount("ana", "pw", "a@x", [&](const PortalReply &r) { done = r.success(); });
+        env.site->createAccount("ana", "typed-pw-81", "a@x", [&](const PortalReply &r) { done = r.success(); });
         QVERIFY(env.waitUntil([&] { return done; }));
-        QCOMPARE(env.site->accessToken, QString("NEW"));
+        QCOMPARE(env.site->accessToken, QString("NEW-TOKEN-81"));
+        QVERIFY(!Debug::traces().contains("NEW-TOKEN-81"));
+        QVERIFY(!Debug::traces().contains("typed-pw-81"));
         QVERIFY(!env.portal.last().hasHeader("x-mobileportal-token"));
     }
 
