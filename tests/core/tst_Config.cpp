@@ -108,6 +108,62 @@ private slots:
         Global::WIDTH = Global::HEIGHT = 0;
     }
 
+    // Every tunable's default as it reads on a 480 x 320 landscape layout at the
+    // normal animation speed, in declaration order.
+    void everyDefault_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("value");
+        const QList<QPair<const char *, QVariant>> defaults = {
+            {"CONFIG_TIME_TO_BUY_CARD", QVariant(30u)},
+            {"CONFIG_TIME_TO_DISCARD_CARD", QVariant(60u)},
+            {"CONFIG_POINTS_GAME_OVER_MISSING_POINTS_TIME", QVariant(8000)},
+            {"APP_VERSION", QVariant(QStringLiteral("1.3.3"))},
+            {"ROBOT_TIME_STEP", QVariant(1500)},
+            {"TUTORIAL_TIME_BUY_STEP", QVariant(10000)},
+            {"TUTORIAL_TIME_PUT_GAME_OR_DISCARD_STEP", QVariant(30000)},
+            {"TUTORIAL_TIME_PUT_GAME_OR_DISCARD_STEP_SECOND_CHANCE", QVariant(10000)},
+            {"CONFIG_TABLE_GAMES_Y_PERCENT", QVariant(0.6)},
+            {"CONFIG_TABLE_GAMES_WIDTH_PERCENT", QVariant(0.9)},
+            {"CONFIG_TABLE_GAMES_HEIGHT_PERCENT", QVariant(0.31)},
+            {"CONFIG_TABLE_OPPONENT_GAMES_Y_PERCENT", QVariant(0.06)},
+            {"CONFIG_TABLE_OPPONENT_GAMES_HEIGHT_PERCENT", QVariant(0.19)},
+            {"CONFIG_TABLE_GARBAGE_WIDTH_PERCENT", QVariant(0.9)},
+            {"CONFIG_TABLE_GARBAGE_HEIGHT_PERCENT", QVariant(0.12)},
+            {"CONFIG_GARBAGE_X_PERCENT", QVariant(0.28)},
+            {"CONFIG_GARBAGE_Y_PERCENT", QVariant(0.43)},
+            {"CONFIG_MAX_BADWORDS_NUNMBER", QVariant(2.0)},
+            {"CONFIG_BLOCK_CHAT_TIME", QVariant(10800000.0)},
+            {"CONFIG_BLOCK_CHAT_OPEN_TIME", QVariant(2000.0)},
+            {"CONFIG_MOUNT_X_PERCENT", QVariant(0.13)},
+            {"CONFIG_MOUNT_Y_PERCENT", QVariant(0.43)},
+            {"CONFIG_TABLE_SETTINGS_ANIMATION_TIME", QVariant(0.3)},
+            {"CONFIG_THEME_VOLUME", QVariant(0.4)},
+            {"CONFIG_CARD_TO_GARBAGE_TIME", QVariant(300)},
+            {"CONFIG_DISTRIBUTE_CARD_TIME", QVariant(450)},
+            {"CONFIG_REORGANIZE_CARDS", QVariant(300)},
+            {"CONNECTION_TIMEOUT", QVariant(10000.0)},
+            {"CONFIG_INSERT_CARD_ON_TABLE", QVariant(150)},
+            {"CONFIG_INACTIVITY_TIMEOUT", QVariant(30000.0)},
+        };
+        QStringList order;
+        for (const auto &[name, value] : defaults) {
+            QTest::newRow(name) << QString::fromLatin1(name) << value;
+            order << QString::fromLatin1(name);
+        }
+        QCOMPARE(Config::tunableNames(), order);
+    }
+    void everyDefault()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, value);
+        Global::WIDTH = 480;
+        Global::HEIGHT = 320;
+        Config::loadAnimationSpeed();
+        QCOMPARE(Config::tunable(name), value);
+        Global::WIDTH = Global::HEIGHT = 0;
+    }
+
     void everyTunableIsNamed()
     {
         const QStringList names = Config::tunableNames();

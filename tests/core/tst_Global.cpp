@@ -55,6 +55,16 @@ private slots:
         QVERIFY(!Global::player && !Global::siteUser && !Global::appServerConfig);
         QVERIFY(!Global::rankingList.isValid());
         QVERIFY(Global::friendsList.isEmpty());
+        QCOMPARE(Global::WIDTH, 0);
+        QCOMPARE(Global::HEIGHT, 0);
+        QCOMPARE(Global::TEXTURE_FACTOR, 0);
+        QVERIFY(Global::DEVICE_UUID.isNull());
+        QVERIFY(!Global::isIOS && !Global::keyboardIsOpened && !Global::crossPromotionDisplayed);
+        QVERIFY(!Global::friendRankingList.isValid());
+        QVERIFY(!Global::assetManager && !Global::screenNavigator && !Global::screenNavigatorTransition);
+        QVERIFY(!Global::chat && !Global::tabBarMenuPrincipal && !Global::offlineTabBarMenuPrincipal);
+        QVERIFY(!Global::server && !Global::localServer && !Global::soundManager && !Global::musicManager);
+        QVERIFY(!Global::theme && !Global::stageContainer && !Global::main);
     }
 
     void settingsPrecedence_data()

@@ -20,6 +20,42 @@ private slots:
         QVERIFY(SharedObjectManager::allData().isEmpty());
     }
 
+    // The table of stored keys: each constant's key, spelt as the stored data has it.
+    void keyTable_data()
+    {
+        QTest::addColumn<QString>("constant");
+        QTest::addColumn<QString>("key");
+        using S = SharedObjectManager;
+        QTest::newRow("store name") << S::SHARED_OBJECT_NAME << "PortalLumpaveta";
+        QTest::newRow("card back") << S::SHARED_CARD_BACKSIDE << "cardBackside";
+        QTest::newRow("sort") << S::SHARED_SORT_CARD << "sortCard";
+        QTest::newRow("chat block") << S::SHARED_BLOCK_CHAT_TIME << "blockChatTime";
+        QTest::newRow("blocked users") << S::SHARED_USERS_BLOCKED << "usersBlock";
+        QTest::newRow("speed") << S::SHARED_CARDS_SPEED << "cardSpeed";
+        QTest::newRow("background") << S::SHARED_TABLE_BACKGROUND << "tableBackground";
+        QTest::newRow("sound") << S::SHARED_SOUND_SETTINGS << "soundSettings";
+        QTest::newRow("music") << S::SHARED_MUSIC_SETTINGS << "musicSettings";
+        QTest::newRow("vibration") << S::SHARED_VIBRATION_SETTINGS << "vibrationSettings";
+        QTest::newRow("site user") << S::SHARED_SITE_USER << "SiteUser";
+        QTest::newRow("auto login") << S::SHARED_AUTO_LOGIN_ENABLE << "autoLogin";
+        QTest::newRow("server config") << S::SHARED_SERVER_CONFIG_BURACO << "serverConfigBuraco";
+        QTest::newRow("tutorial draw") << S::SHARED_BURACO_TUTORIAL_BUY_CARD << "tutorialBuyCard";
+        QTest::newRow("tutorial pile") << S::SHARED_BURACO_TUTORIAL_BUY_GARBAGE << "tutorialBuyGarbage";
+        QTest::newRow("tutorial meld") << S::SHARED_BURACO_TUTORIAL_PUT_GAME << "tutorialPutGame";
+        QTest::newRow("tutorial discard") << S::SHARED_BURACO_TUTORIAL_DISCARD << "tutorialDiscard";
+        QTest::newRow("partner hint") << S::SHARED_PARTNER_TUTORIAL << "partnerTutorial";
+        QTest::newRow("world cup") << S::SHARED_WORLD_CUP_BACKGROUNDS_SELECTED << "worldCupSelected";
+        QTest::newRow("cross promotion") << S::SHARED_CROSS_PROMOTION_VIEWS << "crossPromotionViews";
+        QTest::newRow("players") << S::playerNumberKey("Buraco") << "BuracoPlayerNumber";
+        QTest::newRow("beat type") << S::gameTypeKey("BuracoFechado") << "BuracoFechadoGameType";
+    }
+    void keyTable()
+    {
+        QFETCH(QString, constant);
+        QFETCH(QString, key);
+        QCOMPARE(constant, key);
+    }
+
     void typesSurviveReopen_data()
     {
         QTest::addColumn<QVariant>("value");
