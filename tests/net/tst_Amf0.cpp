@@ -1,3 +1,4 @@
+#include "net/amf/Amf0EcmaArray.h"
 #include "net/amf/Amf0Reader.h"
 #include "net/amf/Amf0Undefined.h"
 #include "net/amf/Amf0Writer.h"
@@ -76,6 +77,7 @@ private slots:
     void decodeOnlyForms_data();
     void decodeOnlyForms();
     void nullAndUndefined();
+    void ecmaArray();
     void badInput_data();
     void badInput();
     void everyCutOfValidInputFails();
@@ -185,6 +187,22 @@ void tst_Amf0::nullAndUndefined()
     QVERIFY(r.read(a) && r.read(b));
     QVERIFY(Amf0Undefined::is(a));
     QVERIFY(!b.isValid());
+}
+
+void tst_Amf0::ecmaArray()
+{
+    // Written with its entry count, keys sorted, and the object end; read back as a
+    // plain record, nested ones too.
+    const QVariant inner = Amf0EcmaArray::value({{QStringLiteral("x"), 1.0}});
+    const QVariant outer = Amf0EcmaArray::value({{QStringLiteral("b"), true}, {QStringLiteral("a"), inner}});
+    const QByteArray bytes = Amf0Writer::encode(outer);
+    QCOMPARE(bytes.toHex(), QByteArray("0800000002"
+                                       "000161" "0800000001" "000178" "003ff0000000000000" "000009"
+                                       "000162" "0101"
+                                       "000009"));
+    QCOMPARE(*Amf0Reader::decode(bytes),
+             QVariant(QVariantMap{{"a", QVariantMap{{"x", 1.0}}}, {"b", true}}));
+    QCOMPARE(Amf0Writer::encode(Amf0EcmaArray::value({})).toHex(), QByteArray("0800000000000009"));
 }
 
 void tst_Amf0::badInput_data()

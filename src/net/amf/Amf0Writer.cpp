@@ -1,5 +1,6 @@
 #include "net/amf/Amf0Writer.h"
 
+#include "net/amf/Amf0EcmaArray.h"
 #include "net/amf/Amf0Undefined.h"
 
 #include <QDateTime>
@@ -198,6 +199,17 @@ void Amf0Writer::writeValue(const QVariant &value, int depth)
     if (depth >= kMaxWriteDepth) {
         Debug::print(QStringLiteral("Amf0Writer: value nested deeper than %1 written as null").arg(kMaxWriteDepth));
         m_out.append(char(0x05));
+        return;
+    }
+    if (Amf0EcmaArray::is(value)) {
+        const QVariantMap &map = static_cast<const Amf0EcmaArray *>(value.constData())->entries;
+        m_out.append(char(0x08));
+        writeU32(quint32(map.size()));
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            writeObjectKey(it.key());
+            writeValue(it.value(), depth + 1);
+        }
+        m_out.append("\x00\x00\x09", 3);
         return;
     }
     switch (value.metaType().id()) {

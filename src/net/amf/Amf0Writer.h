@@ -12,6 +12,7 @@
 //   any integer, float, double     -> number (NaN and infinities kept)
 //   QString, QByteArray (UTF-8)    -> string, long string above 65535 bytes
 //   QVariantMap, QVariantHash      -> object (keys in sorted order) with its end marker
+//   Amf0EcmaArray                  -> ECMA array (count, keys in sorted order, end marker)
 //   QVariantList, QStringList      -> strict array
 //   QDateTime                      -> date (milliseconds since the epoch, UTC); an
 //                                     invalid date -> null
