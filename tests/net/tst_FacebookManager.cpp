@@ -38,8 +38,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("linkEnd");
         QTest::addColumn<QString>("pictureEnd");
-        QTest::newRow("BFS") << "BFS" << "Jogou Buraco no Lumpaveta" << "buraco-app" << "opengraph/470x246JOGANDO.png";
-        QTest::newRow("T") << "T" << "Jogou Tranca no Lumpaveta" << "tranca-app" << "opengraph/470x246JOGANDO_TRANCA.png";
+        QTest::addColumn<QString>("playEnd");
+        QTest::newRow("BFS") << "BFS" << "Jogou Buraco no Lumpaveta" << "buraco-app" << "opengraph/470x246JOGANDO.png"
+                             << "opengraph/ogesta_jogando.html";
+        QTest::newRow("T") << "T" << "Jogou Tranca no Lumpaveta" << "tranca-app" << "opengraph/470x246JOGANDO_TRANCA.png"
+                           << "opengraph/ogesta_jogando_tranca.html";
     }
     void firstLoginPostsTheStoryThenLogsIn()
     {
@@ -47,6 +50,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, linkEnd);
         QFETCH(QString, pictureEnd);
+        QFETCH(QString, playEnd);
         FakePortalEnvironment env(appKey);
         env.portal.script("loginWithFacebook", FakePortal::held(FakePortal::ok()));
         FacebookManager::initialize("fb-app-1");
@@ -68,6 +72,8 @@ private slots:
         QCOMPARE(g.params.value("description").toString(), QString("Jogue você também!"));
         QVERIFY(g.params.value("link").toString().endsWith(linkEnd));
         QCOMPARE(g.params.value("picture").toString(), Global::webServer + pictureEnd);
+        QCOMPARE(g.params.value("play").toString(), Global::webServer + playEnd);
+        QCOMPARE(g.params.value("link").toString(), FacebookManager::siteUrl() + linkEnd);
         const QVariantMap action = g.params.value("actions").toList().value(0).toMap();
         QCOMPARE(action.value("name").toString(), QString("JOGAR AGORA!"));
         QCOMPARE(action.value("link"), g.params.value("link"));
