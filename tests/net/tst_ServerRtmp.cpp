@@ -59,6 +59,28 @@ QList<RtmpTestServer::Call> connectsOf(const RtmpTestServer &s)
     return s.callsOf("connect");
 }
 
+// One argument list as it came off the wire: the AMF0 kind and value of each argument.
+QString wireForm(const QVariantList &args)
+{
+    QStringList out;
+    for (const QVariant &v : args) {
+        if (Amf0Undefined::is(v)) {
+            out << "undefined";
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr: out << "null"; break;
+        case QMetaType::Double: out << "n:" + QString::number(v.toDouble(), 'g', 17); break;
+        case QMetaType::Bool: out << (v.toBool() ? "b:true" : "b:false"); break;
+        case QMetaType::QString: out << "s:" + v.toString(); break;
+        case QMetaType::QVariantMap: out << "{" + QStringList(v.toMap().keys()).join(',') + "}"; break;
+        default: out << QString("?") + v.typeName();
+        }
+    }
+    return out.join('|');
+}
+
 struct Game {
     ScopedVirtualScheduler vs;
     RtmpTestServer rtmp;
@@ -261,6 +283,146 @@ private slots:
         QVERIFY(pumpUntil(g.vs.get(), [&] { return !g.events.isEmpty(); }));
         QCOMPARE(g.events, QStringList{ServerEvent::ROOM_CLOSED});
         QCOMPARE(g.table.log, QStringList{"verifySmoothDisconnection"});
+    }
+
+    // The sending members on the wire: each remote name with its arguments as AMF0
+    // numbers, booleans, texts and null, with a transaction id exactly where a reply
+    // handler goes with the call.
+    void sendingMembersOnTheWire_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("args");
+        QTest::addColumn<bool>("withReply");
+        QTest::newRow("startGame") << "callStartGame" << "room.startGame" << "" << true;
+        QTest::newRow("discard") << "callCardToGarbage" << "room.cardToGarbage" << "s:10C|b:false" << false;
+        QTest::newRow("return card") << "callCardToGarbage return" << "room.cardToGarbage" << "s:AP|b:true" << false;
+        QTest::newRow("meld") << "callCreateCardGame" << "room.createCardGame" << "s:JK,10C,QC|s:m1|n:20|b:true|b:false|b:true" << false;
+        QTest::newRow("take pile") << "callGarbageToHand" << "room.garbageToHand" << "s:3C,4O" << false;
+        QTest::newRow("take top") << "callGarbageToHandFirstCard" << "room.garbageToHandFirstCard" << "s:4O" << false;
+        QTest::newRow("reStart") << "callReStart" << "room.reStart" << "" << false;
+        QTest::newRow("playAgain") << "callPlayAgain" << "room.playAgain" << "" << false;
+        QTest::newRow("chat") << "callSendChatMsg" << "room.chatMsg" << "s:bom jogo" << false;
+        QTest::newRow("draw") << "callSimulateServerSort draw" << "room.simulateServerSort" << "n:1|null|b:false" << true;
+        QTest::newRow("deal") << "callSimulateServerSort all" << "room.simulateServerSort" << "n:11|s:all|b:false" << true;
+        QTest::newRow("dead pile") << "callSimulateServerSort dead1" << "room.simulateServerSort" << "n:11|s:dead1|b:false" << true;
+        QTest::newRow("add friend") << "callAddFriend" << "confirmAddFriend" << "n:41|n:8|s:bia" << true;
+        QTest::newRow("accept friend") << "callConfirmAddFriendRequest" << "room.addFriendConfirmed" << "n:41|s:bia" << true;
+        QTest::newRow("remove friend") << "callRemoveFriend" << "room.removeFriend" << "n:41|n:9|s:bia" << true;
+        QTest::newRow("robot") << "callAddRobot" << "room.addRobot" << "b:true" << true;
+        QTest::newRow("lobby") << "backToLobby" << "room.returnToLobby" << "" << true;
+    }
+    void sendingMembersOnTheWire()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, method);
+        QFETCH(QString, args);
+        QFETCH(bool, withReply);
+        static const QHash<QString, std::function<void(Server &)>> members{
+            {"callStartGame", [](Server &s) { s.callStartGame(); }},
+            {"callCardToGarbage", [](Server &s) { s.callCardToGarbage("10C", false); }},
+            {"callCardToGarbage return", [](Server &s) { s.callCardToGarbage("AP", true); }},
+            {"callCreateCardGame", [](Server &s) { s.callCreateCardGame({"JK", "10C", "QC"}, "m1", 20, true, false, true); }},
+            {"callGarbageToHand", [](Server &s) { s.callGarbageToHand({"3C", "4O"}); }},
+            {"callGarbageToHandFirstCard", [](Server &s) { s.callGarbageToHandFirstCard("4O"); }},
+            {"callReStart", [](Server &s) { s.callReStart(); }},
+            {"callPlayAgain", [](Server &s) { s.callPlayAgain(); }},
+            {"callSendChatMsg", [](Server &s) { s.callSendChatMsg("bom jogo"); }},
+            {"callSimulateServerSort draw", [](Server &s) { s.callSimulateServerSort(1, QVariant(), false); }},
+            {"callSimulateServerSort all", [](Server &s) { s.callSimulateServerSort(11, "all", false); }},
+            {"callSimulateServerSort dead1", [](Server &s) { s.callSimulateServerSort(11, "dead1", false); }},
+            {"callAddFriend", [](Server &s) { s.callAddFriend(std::make_shared<Player>(playerRecord("bia", "N"))); }},
+            {"callConfirmAddFriendRequest", [](Server &s) { s.callConfirmAddFriendRequest("bia"); }},
+            {"callRemoveFriend", [](Server &s) { s.callRemoveFriend("bia", 9); }},
+            {"callAddRobot", [](Server &s) { s.callAddRobot(); }},
+            {"backToLobby", [](Server &s) { s.backToLobby(); }},
+        };
+        Game g;
+        QVERIFY(g.join("B", 2, "N"));
+        members.value(member)(*g.server);
+        QVERIFY(pumpUntil(g.vs.get(), [&] { return g.rtmp.callsOf(method).size() == 1; }));
+        const auto call = g.rtmp.callsOf(method).first();
+        QCOMPARE(call.peer, g.roomPeer);
+        QCOMPARE(wireForm(call.args), args);
+        QCOMPARE(call.transactionId != 0, withReply);
+    }
+
+    // The chat calls on the wire, the same way.
+    void chatCallsOnTheWire_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("args");
+        QTest::addColumn<bool>("withReply");
+        QTest::newRow("friends") << "getFriends" << "chat.getFriends" << "" << true;
+        QTest::newRow("history") << "getHistory" << "chat.getHistory" << "s:bia" << true;
+        QTest::newRow("send") << "sendMessage" << "chat.sendMessage" << "s:bia|s:oi" << true;
+        QTest::newRow("myself") << "getMySelf" << "chat.getMySelf" << "" << true;
+        QTest::newRow("status") << "setUserStatus" << "chat.setUserStatus" << "s:AWAY" << false;
+        QTest::newRow("phrase") << "setUserStatusPhrase" << "chat.setUserStatusPhrase" << "s:jogando" << false;
+        QTest::newRow("invite") << "inviteToPlayFromChat" << "chat.inviteToPlayFromChat" << "s:T|s:bia" << false;
+        QTest::newRow("get layout") << "getWindowLayout" << "chat.getWindowLayout" << "" << true;
+        QTest::newRow("set layout") << "setWindowLayout" << "chat.setWindowLayout" << "{x,y}" << false;
+        QTest::newRow("offline messages") << "getOfflineMessage" << "chat.getOfflineMessage" << "" << true;
+        QTest::newRow("block") << "blockUser" << "chat.blockUser" << "s:eve" << false;
+        QTest::newRow("disconnect") << "disconnectChat" << "chat.disconnect" << "" << false;
+        QTest::newRow("remove") << "removeFriend" << "chat.removeFriend" << "s:cid" << false;
+        QTest::newRow("add") << "addFriend" << "chat.addFriend" << "s:dan" << false;
+        QTest::newRow("clear history") << "clearFriendHistory" << "chat.clearFriendHistory" << "s:bia" << false;
+        QTest::newRow("facebook accepted") << "userAcceptedFacebookChat" << "chat.userAcceptedFacebookChat" << "s:tok|n:1700000000000" << false;
+        QTest::newRow("facebook connect") << "connectToFacebookChat" << "chat.connectToFacebookChat" << "" << false;
+        QTest::newRow("facebook friends") << "getFacebookChatFriends" << "chat.getFriendsFacebookChat" << "" << false;
+        QTest::newRow("ping") << "ping" << "chat.ping" << "" << false;
+    }
+    void chatCallsOnTheWire()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, method);
+        QFETCH(QString, args);
+        QFETCH(bool, withReply);
+        static const QHash<QString, std::function<void(Chat &)>> members{
+            {"getFriends", [](Chat &c) { c.getFriends({}); }},
+            {"getHistory", [](Chat &c) { c.getHistory("bia", {}); }},
+            {"sendMessage", [](Chat &c) { c.sendMessage("bia", "oi", {}); }},
+            {"getMySelf", [](Chat &c) { c.getMySelf({}); }},
+            {"setUserStatus", [](Chat &c) { c.setUserStatus(Chat::STATUS_AWAY); }},
+            {"setUserStatusPhrase", [](Chat &c) { c.setUserStatusPhrase("jogando"); }},
+            {"inviteToPlayFromChat", [](Chat &c) { c.inviteToPlayFromChat("T", "bia"); }},
+            {"getWindowLayout", [](Chat &c) { c.getWindowLayout({}); }},
+            {"setWindowLayout", [](Chat &c) { c.setWindowLayout({{"x", 1.0}, {"y", 2.0}}); }},
+            {"getOfflineMessage", [](Chat &c) { c.getOfflineMessage(); }},
+            {"blockUser", [](Chat &c) { c.blockUser("eve"); }},
+            {"disconnectChat", [](Chat &c) { c.disconnectChat(); }},
+            {"removeFriend", [](Chat &c) { c.removeFriend("cid"); }},
+            {"addFriend", [](Chat &c) { c.addFriend("dan"); }},
+            {"clearFriendHistory", [](Chat &c) { c.clearFriendHistory("bia"); }},
+            {"userAcceptedFacebookChat", [](Chat &c) { c.userAcceptedFacebookChat("tok", 1700000000000.0); }},
+            {"connectToFacebookChat", [](Chat &c) { c.connectToFacebookChat(); }},
+            {"getFacebookChatFriends", [](Chat &c) { c.getFacebookChatFriends(); }},
+            {"ping", [](Chat &c) { c.ping(); }},
+        };
+        ScopedVirtualScheduler vs;
+        RtmpTestServer rtmp;
+        QVERIFY(rtmp.listen());
+        auto user = std::make_shared<SiteUser>();
+        user->setUsername("ana");
+        user->setPassword("s3nha-chat");
+        Global::siteUser = user;
+        Global::appServerConfig = std::make_shared<AppServerConfigParameters>();
+        Global::appServerConfig->setChatServer(rtmp.url("lumPavetaChat"));
+        {
+            Chat chat;
+            // Connected once the own status has arrived.
+            QVERIFY(pumpUntil(vs.get(), [&] { return rtmp.callsOf("chat.setUserStatus").size() == 1; }));
+            const int before = rtmp.callsOf(method).size();
+            members.value(member)(chat);
+            QVERIFY(pumpUntil(vs.get(), [&] { return rtmp.callsOf(method).size() == before + 1; }));
+            const auto call = rtmp.callsOf(method).last();
+            QCOMPARE(wireForm(call.args), args);
+            QCOMPARE(call.transactionId != 0, withReply);
+        }
+        Global::siteUser.reset();
+        Global::appServerConfig.reset();
     }
 
     // The chat client: connect, own status, friend list, history, send and receive.
