@@ -87,6 +87,33 @@ private slots:
         QVERIFY(env.ui.events.isEmpty());
     }
 
+    void otherEventsAreOnlyLogged_data()
+    {
+        QTest::addColumn<int>("event");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("registration failed") << 0 << "[PushNotificationManager] Reg Failed: E7=no network";
+        QTest::newRow("types disabled") << 1 << "[PushNotificationManager] Disabled Token Types:badge";
+        QTest::newRow("alert dismissed") << 2 << "[PushNotificationManager] Dismissed Alert Oi";
+        QTest::newRow("resumed") << 3 << "[PushNotificationManager] RESUMED_FROM_NOTIFICATION={\"a\":1},2,Mesa";
+    }
+    void otherEventsAreOnlyLogged()
+    {
+        QFETCH(int, event);
+        QFETCH(QString, line);
+        FakePortalEnvironment env;
+        PushNotificationManager::initialize("k", "s", "123");
+        switch (event) {
+        case 0: emit push->registrationFailed("E7", "no network"); break;
+        case 1: emit push->typesDisabled("badge"); break;
+        case 2: emit push->alertDismissed("Oi"); break;
+        default: emit push->notification("RESUMED_FROM_NOTIFICATION", "{\"a\":1}", "2", "Mesa"); break;
+        }
+        QVERIFY2(Debug::traces().contains(line), qPrintable(Debug::traces().right(300)));
+        QVERIFY(env.probe());
+        QCOMPARE(env.portal.requests().size(), 1); // the probe only: nothing reaches the portal
+        QVERIFY(env.ui.events.isEmpty());
+    }
+
     void desktopHasNoPush()
     {
         PushNotificationManager::setExtension(nullptr); // the desktop extension
