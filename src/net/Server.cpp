@@ -461,9 +461,19 @@ void Server::callAddFriend(const std::shared_ptr<Player> &auxPlayer, ReplyCallba
         NetLog::print(QStringLiteral("Você não pode se auto-adicionar na lista de amigos !"));
         return;
     }
+    // The answer says whether the request reached the player: a boolean, nothing else.
+    ReplyCallback checked;
+    if (callback)
+        checked = [callback = std::move(callback)](const QVariant &reply) {
+            if (!WireCheck::isBool(reply)) {
+                dropped(QStringLiteral("callAddFriend"), QStringLiteral("answer is no boolean: ") + NetLog::describe(reply));
+                return;
+            }
+            callback(reply);
+        };
     sendRoom(QStringLiteral("confirmAddFriend"), true,
              {double(Global::player->getUserObj()->getId()), double(auxPlayer->getUserObj()->getId()), target},
-             std::move(callback));
+             std::move(checked));
 }
 
 void Server::callConfirmAddFriendRequest(const QString &playerName, ReplyCallback completeCallback)

@@ -66,6 +66,8 @@ public:
     void callReStart();
     void callPlayAgain();
     void callSendChatMsg(const QString &message);
+    // callback: true when the request reached the player, false when the player is no
+    // longer online (an answer that is no boolean is logged and dropped).
     void callAddFriend(const std::shared_ptr<Player> &auxPlayer, ReplyCallback callback = {});
     void callConfirmAddFriendRequest(const QString &playerName, ReplyCallback completeCallback = {});
     void callRemoveFriend(const QString &friendName, double friendID, ReplyCallback removeFriendCallback = {});

@@ -711,6 +711,34 @@ private slots:
         QVERIFY(cap.contains("Você não pode se auto-adicionar na lista de amigos !"));
     }
 
+    // The friendship request's answer reaches the caller only as a boolean.
+    void addFriendAnswer_data()
+    {
+        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<QVariantList>("seen");
+        QTest::newRow("reached") << QVariant(true) << QVariantList{true};
+        QTest::newRow("gone") << QVariant(false) << QVariantList{false};
+        QTest::newRow("text") << QVariant("true") << QVariantList{};
+        QTest::newRow("number") << QVariant(1.0) << QVariantList{};
+        QTest::newRow("none") << QVariant() << QVariantList{};
+    }
+    void addFriendAnswer()
+    {
+        QFETCH(QVariant, answer);
+        QFETCH(QVariantList, seen);
+        ScopedVirtualScheduler vs;
+        ScopedFakeTransports fakes;
+        Facade f;
+        FakeTable table;
+        FakeTransport *room = joinOnline(f, table, fakes, {playerRecord("bia")});
+        QVariantList got;
+        f.server.callAddFriend(table.players.first(), [&](const QVariant &v) { got << v; });
+        NetLog::Capture cap;
+        room->reply(room->indexOf("confirmAddFriend"), {answer});
+        QCOMPARE(got, seen);
+        QCOMPARE(cap.contains("callAddFriend - dropped"), seen.isEmpty());
+    }
+
     // The generic reply record copies its three fields from a reply and keeps the reply.
     void responseObject_data()
     {
