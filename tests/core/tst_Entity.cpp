@@ -1,6 +1,11 @@
+#include "core/data/AppServerConfigParameters.h"
+#include "core/data/ClientInformation.h"
 #include "core/data/EventObjectTO.h"
 #include "core/data/GameObjectTO.h"
 #include "core/data/ScoreBoardTO.h"
+#include "core/data/SiteUser.h"
+#include "core/data/UserAccount.h"
+#include "core/data/UserProfileTO.h"
 
 #include <QtTest>
 #include <cmath>
@@ -57,6 +62,42 @@ protected:
 private:
     qint32 _value = 0;
 };
+
+// Fills a record of type R with a distinct number (as text) under every read key but
+// those of nested records, and checks in its debug text that each getter of the same
+// name shows its own key's value: a setter registered under another field's key shows
+// up as a foreign number. Returns how many getters showed their own value.
+template <class R>
+int checkEveryReadKeyReachesItsField()
+{
+    static const QStringList nested{"secondEventObject", "winnerScoreBoard", "loserScoreBoard", "userObj",
+                                    "clientInformation"};
+    const QStringList keys = R::fields().readKeys();
+    QVariantMap data;
+    for (int i = 0; i < keys.size(); ++i) {
+        if (!nested.contains(keys[i]))
+            data.insert(keys[i], QString::number(i + 1));
+    }
+    const R record(data);
+    const QString text = record.toString();
+    int own = 0;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QRegularExpression pair(QStringLiteral("(?:\\[|, )") + QRegularExpression::escape(keys[i]) + QStringLiteral("=([^,\\]]*)"));
+        const auto m = pair.match(text);
+        if (!m.hasMatch() || nested.contains(keys[i]))
+            continue;
+        const QString v = m.captured(1);
+        if (v == QString::number(i + 1))
+            ++own;
+        else if (v != QLatin1String("true") && v != QLatin1String("***") && v != QLatin1String("null"))
+            qWarning("%s: %s shows %s, not %d", qPrintable(record.className()), qPrintable(keys[i]), qPrintable(v), i + 1);
+        else
+            continue;
+        if (v != QString::number(i + 1))
+            return -1;
+    }
+    return own;
+}
 } // namespace
 
 // The fill rule, the conversions and the table records built on it.
@@ -259,6 +300,41 @@ private slots:
         QCOMPARE(d.getCode(), QStringLiteral("QC"));
         QCOMPARE(d.getValue(), 12);
         QCOMPARE(d.toString(), QStringLiteral("DerivedRecord [code=QC, value=12]"));
+    }
+
+    // The read keys of every record, in declaration order, and each reaches its own
+    // field.
+    void readKeysOfEveryRecord()
+    {
+        QCOMPARE(EventObjectTO::fields().readKeys(),
+                 (QStringList{"playerName", "playerLocale", "actualCards", "eventType", "eventMessage", "cardGamePoints",
+                              "isBatida", "isEmpate", "totalPlayerPoints", "opponentName", "totalOpponentPoints", "winner",
+                              "winnerMsg", "tournamentMsg", "totalCards", "isFirstPlayerToPlay", "secondEventObject",
+                              "firstActionPlayerName", "returnCode", "returnMessage", "serverTime", "eventMessageCode",
+                              "secondMessageCode", "winnerPartner", "winnerScoreBoard", "loserScoreBoard"}));
+        QCOMPARE(ScoreBoardTO::fields().readKeys(),
+                 (QStringList{"cardPoints", "handPoints", "beatPoints", "deadBoughtPoints", "royalCanastaPoints",
+                              "halfRoyalCanastaPoints", "cleanCanastaPoints", "canastaPoints", "red3Points", "totalGamePoints"}));
+        QCOMPARE(ScoreBoardTO::WRITTEN_KEYS(),
+                 (QStringList{"cardPoints", "handPoints", "beatPoints", "deadBoughtPoints", "royalCanastaPoints",
+                              "halfRoyalCanastaPoints", "cleanCanastaPoints", "canastaPoints", "red3Points", "totalGamePoints",
+                              "playersName"}));
+        QCOMPARE(UserProfileTO::fields().readKeys(), (QStringList{"gameType", "playedGames", "rank", "score", "wonGames"}));
+        QCOMPARE(AppServerConfigParameters::fields().readKeys(),
+                 (QStringList{"adTest", "canViewAds", "canSendAnalytics", "chatServer", "analyticsID", "adWordsId",
+                              "adWordsLabel", "adWordsValue", "adWordsTrackAndroid", "adWordsTrackIOS",
+                              "crossPromotionAvailable", "crossPromotionImage", "crossPromotionImageLink",
+                              "crossPromotionCount"}));
+        QCOMPARE(ClientInformation::fields().readKeys().size(), 8);
+
+        QVERIFY(checkEveryReadKeyReachesItsField<EventObjectTO>() >= 15);
+        QVERIFY(checkEveryReadKeyReachesItsField<GameObjectTO>() >= 15);
+        QVERIFY(checkEveryReadKeyReachesItsField<ScoreBoardTO>() == 10);
+        QVERIFY(checkEveryReadKeyReachesItsField<UserProfileTO>() == 5);
+        QVERIFY(checkEveryReadKeyReachesItsField<ClientInformation>() == 8);
+        QVERIFY(checkEveryReadKeyReachesItsField<UserAccount>() >= 12);
+        QVERIFY(checkEveryReadKeyReachesItsField<Player>() >= 4);
+        QVERIFY(checkEveryReadKeyReachesItsField<AppServerConfigParameters>() >= 7);
     }
 
     void toStringNamesGetters()
