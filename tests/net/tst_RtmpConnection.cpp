@@ -66,6 +66,7 @@ private slots:
     void deleteFromInsideCallbacks_data();
     void deleteFromInsideCallbacks();
     void amf3CommandsAndTinyChunks();
+    void tooLongForOneMessage();
     void badInputFromTheServer_data();
     void badInputFromTheServer();
     void badHandshake();
@@ -342,6 +343,44 @@ void tst_RtmpConnection::amf3CommandsAndTinyChunks()
     // the client acknowledged the bytes of the window the server asked for
     QTRY_VERIFY_WITH_TIMEOUT(server.protocol(0)->lastAckReceived() >= 500, kWait);
     QVERIFY(conn.connected());
+}
+
+void tst_RtmpConnection::tooLongForOneMessage()
+{
+    // A message header holds 24 bits of length: what is longer is never sent (it would
+    // corrupt the stream); the caller hears of it and the connection goes on.
+    RtmpTestServer server;
+    QVERIFY(server.listen());
+    server.setReply("small", RtmpTestServer::Reply::result("ok"));
+    const QString huge(17 * 1024 * 1024, QLatin1Char('x'));
+    RtmpConnection conn;
+    Recorder rec;
+    rec.attach(&conn);
+    conn.setClient([&](const QString &method, const QVariantList &) -> std::optional<QVariant> {
+        return method == QLatin1String("giveHuge") ? QVariant(huge) : QVariant(true);
+    });
+    conn.connect(server.url(), {});
+    QTRY_COMPARE_WITH_TIMEOUT(rec.roles(), QList<Role>{Role::ConnectSuccess}, kWait);
+
+    QList<QVariantList> results, errors;
+    conn.call("huge", [&](const QVariantList &v) { results.append(v); },
+              [&](const QVariantList &v) { errors.append(v); }, {huge});
+    QVERIFY(errors.isEmpty()); // never from inside call()
+    conn.call("huge", {huge});  // no callbacks: only dropped
+    conn.call("small", [&](const QVariantList &v) { results.append(v); }, {}, {});
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, kWait);
+    QCOMPARE(results[0], QVariantList{"ok"});
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors[0].value(0).toMap().value("code").toString(), QStringLiteral("NetConnection.Call.Failed"));
+    QVERIFY(server.callsOf("huge").isEmpty());
+
+    QList<QPair<bool, QVariantList>> answers;
+    server.callClient(0, "giveHuge", {}, [&](bool ok, const QVariantList &v) { answers.append({ok, v}); });
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, kWait);
+    QCOMPARE(answers[0].first, false);
+    QCOMPARE(answers[0].second.value(0).toMap().value("code").toString(), QStringLiteral("NetConnection.Call.Failed"));
+    QVERIFY(conn.connected());
+    QCOMPARE(rec.roles(), QList<Role>{Role::ConnectSuccess});
 }
 
 void tst_RtmpConnection::badInputFromTheServer_data()

@@ -207,10 +207,9 @@ void RtmpConnection::onSocketDisconnected()
     finishFailed(QStringLiteral("the server closed the connection"));
 }
 
-void RtmpConnection::sendCommand(const RtmpCommand &cmd)
+bool RtmpConnection::sendCommand(const RtmpCommand &cmd)
 {
-    if (m_protocol)
-        m_protocol->sendCommand(cmd);
+    return m_protocol && m_protocol->sendCommand(cmd);
 }
 
 void RtmpConnection::call(const QString &method, Reply onResult, Reply onStatus, const QVariantList &args)
@@ -225,9 +224,24 @@ void RtmpConnection::call(const QString &method, Reply onResult, Reply onStatus,
     if (onResult || onStatus) {
         cmd.transactionId = m_nextTransaction;
         m_nextTransaction += 1;
-        m_pending.insert(txKey(cmd.transactionId), Pending{std::move(onResult), std::move(onStatus)});
+        m_pending.insert(txKey(cmd.transactionId), Pending{std::move(onResult), onStatus});
     }
-    sendCommand(cmd);
+    if (sendCommand(cmd) || m_state != State::Connected)
+        return;
+    // Not sent (too long for one message): no answer will come, so the caller hears
+    // of the failure the way it would hear of a refused call.
+    m_pending.remove(txKey(cmd.transactionId));
+    if (!onStatus)
+        return;
+    const QVariantMap info{
+        {QStringLiteral("level"), QStringLiteral("error")},
+        {QStringLiteral("code"), QStringLiteral("NetConnection.Call.Failed")},
+        {QStringLiteral("description"), QStringLiteral("The call %1 is too long to be sent.").arg(method)},
+    };
+    Scheduler::after(this, 0, [this, onStatus, info]() {
+        if (m_state == State::Connected)
+            onStatus({info});
+    });
 }
 
 void RtmpConnection::call(const QString &method, const QVariantList &args)
@@ -328,18 +342,24 @@ void RtmpConnection::answerServerCall(const RtmpCommand &cmd)
     RtmpCommand answer;
     answer.transactionId = cmd.transactionId;
     answer.streamId = cmd.streamId;
-    if (result) {
-        answer.name = QStringLiteral("_result");
-        answer.args = {*result};
-    } else {
+    answer.amf3Form = cmd.amf3Form;
+    auto failed = [&](const QString &description) {
         answer.name = QStringLiteral("_error");
         answer.args = {QVariantMap{
             {QStringLiteral("level"), QStringLiteral("error")},
             {QStringLiteral("code"), QStringLiteral("NetConnection.Call.Failed")},
-            {QStringLiteral("description"), QStringLiteral("Method not found (%1).").arg(cmd.name)},
+            {QStringLiteral("description"), description},
         }};
+        sendCommand(answer);
+    };
+    if (!result) {
+        failed(QStringLiteral("Method not found (%1).").arg(cmd.name));
+        return;
     }
-    sendCommand(answer);
+    answer.name = QStringLiteral("_result");
+    answer.args = {*result};
+    if (!sendCommand(answer))
+        failed(QStringLiteral("The answer of %1 is too long to be sent.").arg(cmd.name));
 }
 
 void RtmpConnection::finishFailed(const QString &reason)

@@ -32,10 +32,14 @@ struct RtmpCommand;
 //   the server's "_result" runs onResult, its "_error" runs onStatus. Both get the
 //   values after the command object (usually exactly one: values.value(0)). Calls
 //   made while not connected are dropped (logged); their callbacks never run. A call
-//   without callbacks goes out with transaction id 0 and expects no answer.
+//   without callbacks goes out with transaction id 0 and expects no answer. A call
+//   too long for one message (more than 16 MiB encoded) is not sent: its onStatus
+//   runs later with a "NetConnection.Call.Failed" record.
 // - Calls from the server go to the client handler by method name. When the call
 //   carries a transaction id, the handler's value is answered with "_result", and
-//   std::nullopt (an unknown method) with "_error" ("NetConnection.Call.Failed").
+//   std::nullopt (an unknown method), or a value too long for one message, with
+//   "_error" ("NetConnection.Call.Failed"); the answer takes the form (AMF0 or AMF3
+//   command) of the call.
 // - "onStatus" messages of the server (NetworkChange, AppShutdown, ...) are reported
 //   as statuses too; a Closed one ends the connection.
 // - No reconnect, no retry, no keep-alive of its own; it answers the server's pings.
@@ -114,7 +118,7 @@ private:
     void onSocketDisconnected();
     void onCommand(const RtmpCommand &cmd);
     void sendConnect();
-    void sendCommand(const RtmpCommand &cmd);
+    bool sendCommand(const RtmpCommand &cmd);
     void answerServerCall(const RtmpCommand &cmd);
     // Ends the connection (socket closed, pending dropped) and reports `st` later;
     // flush lets what was already sent reach the server first.

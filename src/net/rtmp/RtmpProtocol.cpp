@@ -159,21 +159,29 @@ void RtmpProtocol::handleUserControl(const RtmpMessage &m)
     }
 }
 
-void RtmpProtocol::sendMessage(const RtmpMessage &m)
+bool RtmpProtocol::sendMessage(const RtmpMessage &m)
 {
     if (m_failed || !m_handshake.done())
-        return;
+        return false;
+    if (m.payload.size() > maxOutgoingLength) {
+        // Its length does not fit the header: sent anyway it would corrupt the stream.
+        Debug::print(QStringLiteral("RTMP: message of %1 bytes not sent, more than %2")
+                         .arg(m.payload.size())
+                         .arg(maxOutgoingLength));
+        return false;
+    }
     send(m_writer.write(m));
+    return true;
 }
 
-void RtmpProtocol::sendCommand(const RtmpCommand &cmd, quint32 chunkStream)
+bool RtmpProtocol::sendCommand(const RtmpCommand &cmd, quint32 chunkStream)
 {
     RtmpMessage m;
     m.chunkStream = chunkStream;
     m.type = cmd.messageType();
     m.streamId = cmd.streamId;
     m.payload = cmd.encode();
-    sendMessage(m);
+    return sendMessage(m);
 }
 
 void RtmpProtocol::setOutgoingChunkSize(quint32 size)

@@ -39,8 +39,13 @@ public:
     bool handshakeDone() const { return m_handshake.done(); }
     bool failed() const { return m_failed; }
 
-    void sendCommand(const RtmpCommand &cmd, quint32 chunkStream = 3);
-    void sendMessage(const RtmpMessage &m);
+    // The longest payload a message header can announce (24-bit length).
+    static constexpr qsizetype maxOutgoingLength = 0xFFFFFF;
+
+    // False, with nothing sent, when the message is longer than maxOutgoingLength (it
+    // is logged) or the session cannot send (handshake not done, failed).
+    bool sendCommand(const RtmpCommand &cmd, quint32 chunkStream = 3);
+    bool sendMessage(const RtmpMessage &m);
     // Announces and applies our outgoing chunk size.
     void setOutgoingChunkSize(quint32 size);
     void sendWindowAckSize(quint32 size);
