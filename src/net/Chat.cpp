@@ -46,6 +46,10 @@ Chat::~Chat()
         m_connection->setClient({});
         m_connection->disconnect(this);
         m_connection->close();
+        // The client may be dropped from inside one of its connection's own handlers
+        // (a status, a reply, a call of the chat server): the connection goes later.
+        m_connection->setParent(nullptr);
+        m_connection->deleteLater();
     }
 }
 

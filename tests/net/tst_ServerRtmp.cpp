@@ -425,6 +425,67 @@ private slots:
         Global::appServerConfig.reset();
     }
 
+    // The lobby drops a chat client from inside one of its own handlers (a status, a
+    // reply, a call of the chat server): the client goes at once, its connection later,
+    // and nothing runs on either after that.
+    void chatDroppedInsideItsHandlers_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("connect status") << "status";
+        QTest::newRow("reply") << "reply";
+        QTest::newRow("server call") << "server call";
+    }
+    void chatDroppedInsideItsHandlers()
+    {
+        QFETCH(QString, where);
+        ScopedVirtualScheduler vs;
+        RtmpTestServer rtmp;
+        QVERIFY(rtmp.listen());
+        auto user = std::make_shared<SiteUser>();
+        user->setUsername("ana");
+        Global::siteUser = user;
+        Global::appServerConfig = std::make_shared<AppServerConfigParameters>();
+        Global::appServerConfig->setChatServer(rtmp.url("lumPavetaChat"));
+        rtmp.setReply("chat.getFriends", Reply::result(QVariantList{}));
+        struct Ui : ChatUi {
+            std::function<void()> onSound;
+            void playMessageSound() override { onSound(); }
+            bool hasTabBar() const override { return true; }
+            QString chatCounterText() const override { return "0"; }
+            void setChatCounterText(const QString &) override {}
+            Shown shownScreen() const override { return Shown::Other; }
+            QString conversationUser() const override { return {}; }
+            void conversationMessageReceived(const QVariantMap &, const QVariantMap &) override {}
+            void friendListStatusChanged(const QVariantMap &) override {}
+        } ui;
+        Chat::setUi(&ui);
+
+        Chat *chat = new Chat;
+        QPointer<Chat> alive(chat);
+        QPointer<RpcTransport> link = chat->connection();
+        ui.onSound = [&] { delete chat; };
+        if (where == "status")
+            QObject::connect(link, &RpcTransport::status, link, [&](NetStatus r) {
+                if (r == NetStatus::ConnectSuccess)
+                    delete chat;
+            });
+        QVERIFY(pumpUntil(vs.get(), [&] { return where == "status" ? !alive : chat->isConnected(); }));
+        if (where == "reply") {
+            chat->getFriends([&](const QVariant &) { delete chat; });
+        } else if (where == "server call") {
+            QVERIFY(pumpUntil(vs.get(), [&] { return !rtmp.callsOf("connect").isEmpty(); }));
+            rtmp.callClient(rtmp.callsOf("connect").first().peer, "onMessageReceived",
+                            {QVariantMap{{"username", "bia"}}, QVariantMap{{"message", "oi"}}});
+        }
+        QVERIFY(pumpUntil(vs.get(), [&] { return !alive; }));
+        settle(vs.get());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!link);
+        Chat::setUi(nullptr);
+        Global::siteUser.reset();
+        Global::appServerConfig.reset();
+    }
+
     // The chat client: connect, own status, friend list, history, send and receive.
     void chatSession()
     {
