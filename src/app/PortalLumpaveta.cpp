@@ -133,7 +133,7 @@ PortalLumpaveta::PortalLumpaveta(QSize windowSize, QObject *parent) : QObject(pa
     hooks.dispatchResize = [this](int w, int h) { m_stage->dispatchResize(w, h); };
     hooks.currentWidth = [] { return Global::WIDTH; };
     hooks.currentHeight = [] { return Global::HEIGHT; };
-    hooks.inactivityTimeoutMs = [] { return qint64(Config::CONFIG_INACTIVITY_TIMEOUT); };
+    hooks.inactivityTimeoutMs = [] { return Scheduler::delayOf(Config::CONFIG_INACTIVITY_TIMEOUT); };
     m_activation = new ActivationController(std::move(hooks), this);
 
     // 10. The engine starts once the application has loaded: on the next turn of the

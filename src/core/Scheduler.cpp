@@ -18,6 +18,15 @@ Scheduler *defaultScheduler()
 }
 } // namespace
 
+qint64 Scheduler::delayOf(double ms)
+{
+    if (!(ms > 0))
+        return 0;
+    if (ms >= double(MAX_DELAY_MS))
+        return MAX_DELAY_MS;
+    return qint64(ms);
+}
+
 void Scheduler::setErrorHandler(ErrorHandler handler)
 {
     g_errorHandler = std::move(handler);

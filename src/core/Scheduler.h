@@ -32,6 +32,11 @@ public:
 
     virtual ~Scheduler();
 
+    // A delay given as a real number of milliseconds (the real tunables of Config) as
+    // a timer delay: the fraction dropped, not-a-number and negatives 0, anything
+    // beyond MAX_DELAY_MS (infinity included) MAX_DELAY_MS.
+    static qint64 delayOf(double ms);
+
     // The scheduler in force (a RealScheduler unless one was installed).
     static Scheduler *instance();
     // Installs s (not owned) as the scheduler in force; nullptr restores the default.

@@ -69,6 +69,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(later, 5000);
     }
 
+    void realDelays_data()
+    {
+        QTest::addColumn<double>("ms");
+        QTest::addColumn<qint64>("delay");
+        QTest::newRow("whole") << 30000.0 << qint64(30000);
+        QTest::newRow("fraction") << 99.9 << qint64(99);
+        QTest::newRow("negative") << -5.0 << qint64(0);
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+        QTest::newRow("huge") << 1e300 << Scheduler::MAX_DELAY_MS;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << Scheduler::MAX_DELAY_MS;
+    }
+    void realDelays()
+    {
+        QFETCH(double, ms);
+        QFETCH(qint64, delay);
+        QCOMPARE(Scheduler::delayOf(ms), delay);
+    }
+
     // A delay too large for the clock means "never", not "at once".
     void hugeDelaysNeverWrapAround()
     {
