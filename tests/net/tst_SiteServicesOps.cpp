@@ -98,6 +98,7 @@ private slots:
             QTest::addRow("%s unreachable", qPrintable(o.first)) << o.second << o.first << "unreachable";
             QTest::addRow("%s html", qPrintable(o.first)) << o.second << o.first << "html";
             QTest::addRow("%s fieldless", qPrintable(o.first)) << o.second << o.first << "fieldless";
+            QTest::addRow("%s status 500", qPrintable(o.first)) << o.second << o.first << "500";
         }
     }
     void failuresReachTheCaller()
@@ -113,6 +114,8 @@ private slots:
             env.makePortalUnreachable();
         else if (kind == "html")
             env.portal.script(method, FakePortal::raw("<html>error</html>"));
+        else if (kind == "500") // even one that reads like a success
+            env.portal.script(method, FakePortal::json({{"success", true}, {"data", QVariantList{}}}, 500));
         else
             env.portal.script(method, FakePortal::json({{"data", QVariantList{}}}));
         env.ui.showWaitingPopup("Conectando...", {}, 3000, true);
