@@ -93,7 +93,9 @@ QFont FontRegistry::font(const QString &name, qreal pixelSize, bool bold)
     else if (k == QLatin1String("arial bold") || bold)
         weight = (k.startsWith(QLatin1String("sourcesanspro"))) ? QFont::DemiBold : QFont::Bold;
     f.setWeight(QFont::Weight(weight));
-    f.setPixelSize(qMax(1, qRound(pixelSize)));
+    // Not-a-number, tiny or absurd sizes come out as a size the font engine takes.
+    const qreal px = pixelSize >= 1 ? qMin<qreal>(pixelSize, 4096) : 1;
+    f.setPixelSize(qRound(px));
     f.setStyleStrategy(QFont::PreferAntialias);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;

@@ -10,6 +10,8 @@ private slots:
     void embeddedFacesLoad();
     void namesMapToFaces_data();
     void namesMapToFaces();
+    void oddSizes_data();
+    void oddSizes();
 };
 
 void tst_Fonts::embeddedFacesLoad()
@@ -48,6 +50,25 @@ void tst_Fonts::namesMapToFaces()
     QVERIFY2(info.family().startsWith(familyStart), qPrintable(info.family()));
     QCOMPARE(info.weight(), weight);
     QCOMPARE(info.pixelSize(), 18);
+}
+
+// Sizes computed from screen sizes can be 0, negative or not a number.
+void tst_Fonts::oddSizes_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << 1;
+    QTest::newRow("zero") << 0.0 << 1;
+    QTest::newRow("negative") << -12.0 << 1;
+    QTest::newRow("fraction") << 13.5 << 14;
+    QTest::newRow("huge") << 1e12 << 4096;
+}
+
+void tst_Fonts::oddSizes()
+{
+    QFETCH(double, size);
+    QFETCH(int, pixels);
+    QCOMPARE(FontRegistry::font(QStringLiteral("Arial"), size).pixelSize(), pixels);
 }
 
 QTEST_MAIN(tst_Fonts)

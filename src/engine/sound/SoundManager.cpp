@@ -160,7 +160,7 @@ void SoundManager::crossFade(const QString &fadeOutId, const QString &fadeInId, 
         playSound(fadeInId, 0, fadeInRepetitions);
     tweenVolume(fadeOutId, 0, tweenDuration);
     tweenVolume(fadeInId, fadeInVolume, tweenDuration);
-    Scheduler::after(this, qint64(tweenDuration * 1000), [this, fadeOutId] { stopSound(fadeOutId); });
+    Scheduler::after(this, Scheduler::delayOf(tweenDuration * 1000), [this, fadeOutId] { stopSound(fadeOutId); });
 }
 
 void SoundManager::setVolume(const QString &id, double volume)
