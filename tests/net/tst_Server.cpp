@@ -55,6 +55,21 @@ struct Facade {
         Global::player.reset();
         flushDeferredDeletes();
     }
+    // An online join of server up to the seated table T1 (or until the table deletes
+    // the facade on the way).
+    static void joinOnto(Server &server, FakeTable &table, ScopedFakeTransports &fakes)
+    {
+        QPointer<Server> alive(&server);
+        server.connectAndPlay("ana", "pw", false, "B", "batida", 2, &table, QVariant());
+        FakeTransport *lobby = fakes.last();
+        lobby->raise(NetStatus::ConnectSuccess);
+        lobby->reply(lobby->indexOf("getUserObject"), {account("ana")});
+        lobby->serverCalls("enterGameFila", {"ana", tableRecord("T1"), "N"});
+        lobby->reply(lobby->indexOf("goingToGameMethod"), {true});
+        FakeTransport *room = fakes.forUrl(ADDRESS + "/T1");
+        room->raise(NetStatus::ConnectSuccess);
+        room->reply(room->indexOf("room.getMyLocaleAndPlayers"), {QVariantMap{{"myLocale", "N"}, {"players", QVariantList{}}}});
+    }
     QStringList eventNames() const
     {
         QStringList out;
@@ -596,6 +611,78 @@ private slots:
         Facade f;
         QVERIFY(!f.server.invokeClientCall("formatDisk", {}));
         QVERIFY(f.server.invokeClientCall("genericMessagePopup", {}));
+    }
+
+    // The table deletes the facade from inside a call the facade is making on it (the
+    // takeover of a closed room, a forwarded call, the offline seating during the room
+    // connect): nothing runs on the facade after that, its connections go later.
+    void facadeDeletedByTheTable_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("room closed") << "verifySmoothDisconnection";
+        QTest::newRow("forwarded call") << "distributeMyCards";
+        QTest::newRow("join complete") << "connectCompleted";
+        QTest::newRow("offline seating") << "offline addPlayer";
+    }
+    void facadeDeletedByTheTable()
+    {
+        QFETCH(QString, where);
+        ScopedVirtualScheduler vs;
+        ScopedFakeTransports fakes;
+        FakeOfflineServer fake;
+        std::optional<LocalServerEndpoint::ScopedEndpoint> offline;
+        auto *server = new Server(ADDRESS);
+        QPointer<Server> alive(server);
+        Global::server = server;
+        Global::player.reset();
+        struct Table : FakeTable {
+            QString deleteIn;
+            Server *server = nullptr;
+            QList<QPointer<LumpavetaNetConnection>> conns;
+            void hit(const QString &what)
+            {
+                if (what == deleteIn && server) {
+                    conns = {server->appConnection.data(), server->roomConnection.data()};
+                    QVERIFY(conns[1]);
+                    delete server;
+                    server = nullptr;
+                    Global::server = nullptr;
+                }
+            }
+            void verifySmoothDisconnection() override { FakeTable::verifySmoothDisconnection(); hit("verifySmoothDisconnection"); }
+            void distributeMyCards(const QStringList &c) override { FakeTable::distributeMyCards(c); hit("distributeMyCards"); }
+            void connectCompleted() override { FakeTable::connectCompleted(); hit("connectCompleted"); }
+            void addPlayer(std::shared_ptr<Player> p, bool b) override { FakeTable::addPlayer(p, b); hit("offline addPlayer"); }
+        } table;
+        table.deleteIn = where;
+        table.server = server;
+        if (where == "offline addPlayer") {
+            offline.emplace(&fake);
+            fake.onCall("newEnterWaitFila", [](const QVariantList &a) {
+                Global::server->enterGameFila(a.value(0), tableRecord("RobotGame"), QStringLiteral("N"));
+            });
+            fake.onCall("connect", [](const QVariantList &a) {
+                if (a.value(1).typeId() == QMetaType::QVariantMap)
+                    Global::server->addPlayer(QVariantMap{{"name", a[0]}, {"gameLocale", a[2]}, {"userObj", a[1]}});
+            });
+            server->connectAndPlay("ana", "pw", false, "B", "batida", 2, &table, QVariant());
+            vs->advance(300);
+        } else {
+            Facade::joinOnto(*server, table, fakes);
+            FakeTransport *room = fakes.forUrl(ADDRESS + "/T1");
+            if (where == "verifySmoothDisconnection")
+                room->raise(NetStatus::Closed);
+            else if (where == "distributeMyCards")
+                room->serverCalls("distributeCards", {"3C,4C"});
+        }
+        QVERIFY(!alive);
+        QCOMPARE(table.conns.size(), 2);
+        QVERIFY(table.conns[1]); // the room connection outlives the call it was serving
+        vs->runUntilIdle();
+        flushDeferredDeletes();
+        QVERIFY(!table.conns[0] && !table.conns[1]);
+        QCOMPARE(vs->pendingCount(), 0);
+        Global::player.reset();
     }
 
     // An enterGameFila that arrives after the lobby connection is gone is dropped.
