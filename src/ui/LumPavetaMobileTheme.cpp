@@ -1,6 +1,7 @@
 #include "ui/LumPavetaMobileTheme.h"
 
 #include "core/Global.h"
+#include "engine/Quad.h"
 #include "engine/Stage.h"
 #include "ui/UiControl.h"
 
@@ -68,16 +69,31 @@ LumPavetaMobileTheme::LumPavetaMobileTheme(QGraphicsItem *container, bool scaleT
 
 LumPavetaMobileTheme::~LumPavetaMobileTheme()
 {
-    m_regions.clear();
-    atlasBitmapData = QImage();
+    dispose();
     if (Global::theme == this)
         Global::theme = nullptr;
 }
 
-TextFormat LumPavetaMobileTheme::textRendererFormat() { return TextFormat(QStringLiteral("Arial"), 16, 0xFFFFFF); }
-TextFormat LumPavetaMobileTheme::textEditorFormat() { return TextFormat(QStringLiteral("Arial"), 16, 0x000000); }
-TextFormat LumPavetaMobileTheme::stepperTextEditorFormat() { return TextFormat(QStringLiteral("Arial"), 16, 0x000000); }
-Skin LumPavetaMobileTheme::popUpOverlaySkin() { return Skin::rect(MODAL_OVERLAY_COLOR, 100, 100, MODAL_OVERLAY_ALPHA); }
+void LumPavetaMobileTheme::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_regions.clear();
+    atlasBitmapData = QImage();
+    m_colouredStages.clear();
+}
+
+TextFormat LumPavetaMobileTheme::textRendererFactory() { return TextFormat(QStringLiteral("Arial"), 16, 0xFFFFFF); }
+TextFormat LumPavetaMobileTheme::textEditorFactory() { return TextFormat(QStringLiteral("Arial"), 16, 0x000000); }
+TextFormat LumPavetaMobileTheme::stepperTextEditorFactory() { return TextFormat(QStringLiteral("Arial"), 16, 0x000000); }
+
+Quad *LumPavetaMobileTheme::popUpOverlayFactory()
+{
+    auto *q = new Quad(100, 100, QColor::fromRgb(MODAL_OVERLAY_COLOR));
+    q->setAlpha(MODAL_OVERLAY_ALPHA);
+    return q;
+}
 
 QStringList LumPavetaMobileTheme::atlasRegionNames()
 {
@@ -349,140 +365,8 @@ void LumPavetaMobileTheme::applyStyles(UiControl *c)
 // ---------------------------------------------------------------------------------
 // Default styles of the toolkit's kinds.
 
-#include "ui/Button.h"
-
-void LumPavetaMobileTheme::initializeStyleProviders()
-{
-    const double s = scale;
-    auto reg = [this](const QMetaObject *mo, auto fn, const QString &name = QString()) {
-        setInitializerForClass(mo, [fn](UiControl *c) { fn(c); }, name);
-    };
-
-    // Buttons.
-    auto baseButton = [this, s](Button *b) {
-        b->labelFormats.setDefault(darkUITextFormat);
-        b->labelFormats.setValue(ControlState::Disabled, false, darkUIDisabledTextFormat);
-        b->labelFormats.setValue(ControlState::Disabled, true, darkUIDisabledTextFormat);
-        b->padding = QMarginsF(16 * s, 8 * s, 16 * s, 8 * s);
-        b->gap = 12 * s;
-        b->setMinimumSize(60 * s);
-        b->setMinTouchSize(88 * s);
-        b->skinSize = QSizeF(60 * s, 60 * s);
-    };
-    auto plainSkins = [this](Button *b) {
-        b->stateToSkin.clear();
-        b->stateToSkin.setDefault(buttonUpSkinTextures);
-        b->stateToSkin.setDefaultSelected(buttonSelectedUpSkinTextures);
-        b->stateToSkin.setValue(ControlState::Down, false, buttonDownSkinTextures);
-        b->stateToSkin.setValue(ControlState::Disabled, false, buttonDisabledSkinTextures);
-        b->stateToSkin.setValue(ControlState::Disabled, true, buttonSelectedDisabledSkinTextures);
-    };
-    auto variant = [](Button *b, const Skin &up, const Skin &down, const Skin &disabled) {
-        b->stateToSkin.clear();
-        b->stateToSkin.setDefault(up);
-        b->stateToSkin.setValue(ControlState::Down, false, down);
-        b->stateToSkin.setValue(ControlState::Disabled, false, disabled);
-    };
-    auto buttonInitializer = [=](UiControl *c) { auto *b = static_cast<Button *>(c); plainSkins(b); baseButton(b); };
-    reg(&Button::staticMetaObject, buttonInitializer);
-    reg(&Button::staticMetaObject, [=](UiControl *c) {
-        auto *b = static_cast<Button *>(c);
-        variant(b, buttonCallToActionUpSkinTextures, buttonCallToActionDownSkinTextures, buttonDisabledSkinTextures);
-        baseButton(b);
-    }, ALTERNATE_NAME_CALL_TO_ACTION_BUTTON);
-    reg(&Button::staticMetaObject, [=](UiControl *c) {
-        auto *b = static_cast<Button *>(c);
-        variant(b, buttonQuietUpSkinTextures, buttonQuietDownSkinTextures, buttonDisabledSkinTextures);
-        baseButton(b);
-    }, ALTERNATE_NAME_QUIET_BUTTON);
-    reg(&Button::staticMetaObject, [=](UiControl *c) {
-        auto *b = static_cast<Button *>(c);
-        variant(b, buttonDangerUpSkinTextures, buttonDangerDownSkinTextures, buttonDisabledSkinTextures);
-        baseButton(b);
-    }, ALTERNATE_NAME_DANGER_BUTTON);
-    reg(&Button::staticMetaObject, [=](UiControl *c) {
-        auto *b = static_cast<Button *>(c);
-        variant(b, buttonBackUpSkinTextures, buttonBackDownSkinTextures, buttonBackDisabledSkinTextures);
-        baseButton(b);
-        b->padding.setLeft(28 * s);
-    }, ALTERNATE_NAME_BACK_BUTTON);
-    reg(&Button::staticMetaObject, [=](UiControl *c) {
-        auto *b = static_cast<Button *>(c);
-        variant(b, buttonForwardUpSkinTextures, buttonForwardDownSkinTextures, buttonForwardDisabledSkinTextures);
-        baseButton(b);
-        b->padding.setRight(28 * s);
-    }, ALTERNATE_NAME_FORWARD_BUTTON);
-    reg(&Button::staticMetaObject, [=](UiControl *c) {
-        auto *b = static_cast<Button *>(c);
-        plainSkins(b);
-        b->skinSize = QSizeF(76 * s, 76 * s);
-        b->labelFormats.setDefault(largeUIDarkTextFormat);
-        b->labelFormats.setValue(ControlState::Disabled, false, largeUIDisabledTextFormat);
-        b->labelFormats.setValue(ControlState::Disabled, true, largeUIDisabledTextFormat);
-        b->padding = QMarginsF(16 * s, 8 * s, 16 * s, 8 * s);
-        b->gap = 12 * s;
-        b->setMinimumSize(76 * s);
-        b->setMinTouchSize(88 * s);
-    }, BUTTON_GROUP_BUTTON_ROLE);
-    reg(&Button::staticMetaObject, [=](UiControl *c) {
-        buttonInitializer(c);
-        c->minWidth = 120 * s;
-    }, COMPONENT_NAME_ALERT_BUTTON_GROUP_BUTTON);
-    reg(&Button::staticMetaObject, [=](UiControl *c) {
-        auto *b = static_cast<Button *>(c);
-        buttonInitializer(c);
-        b->stateToIcon.clear();
-        b->stateToIcon.setDefault(pickerListButtonIconTexture);
-        b->snapIconToPixels = true;
-        b->iconPosition = Button::IconRight;
-        b->gap = INFINITY;
-    }, PICKER_LIST_BUTTON_ROLE);
-    auto simpleButton = [=](UiControl *c) {
-        auto *b = static_cast<Button *>(c);
-        variant(b, buttonUpSkinTextures, buttonDownSkinTextures, buttonDisabledSkinTextures);
-        b->skinSize = QSizeF(60 * s, 60 * s);
-        b->setMinimumSize(60 * s);
-        b->setMinTouchSize(88 * s);
-    };
-    reg(&Button::staticMetaObject, simpleButton, TOGGLE_SWITCH_THUMB_ROLE);
-    reg(&Button::staticMetaObject, simpleButton, SLIDER_THUMB_ROLE);
-    reg(&Button::staticMetaObject, [=](UiControl *c) {
-        auto *b = static_cast<Button *>(c);
-        b->stateToSkin.clear();
-        b->stateToSkin.setDefault(backgroundSkinTextures);
-        b->stateToSkin.setValue(ControlState::Disabled, false, backgroundDisabledSkinTextures);
-        b->skinSize = QSizeF(140 * s, 60 * s);
-    }, TOGGLE_SWITCH_TRACK_ROLE);
-    reg(&Button::staticMetaObject, [=](UiControl *c) {
-        auto *b = static_cast<Button *>(c);
-        const Skin tabDisabled = Skin::rect(TAB_DISABLED_BACKGROUND_COLOR, 88 * s, 88 * s);
-        b->stateToSkin.clear();
-        b->stateToSkin.setDefault(tabDownSkinTextures);
-        b->stateToSkin.setValue(ControlState::Down, false, tabDownSkinTextures);
-        b->stateToSkin.setValue(ControlState::Disabled, false, tabDisabled);
-        for (ControlState st : {ControlState::Up, ControlState::Down, ControlState::Hover, ControlState::Focused})
-            b->stateToSkin.setValue(st, true, tabSelectedSkinTextures);
-        b->stateToSkin.setValue(ControlState::Hover, false, tabDownSkinTextures);
-        b->stateToSkin.setValue(ControlState::Disabled, true, tabSelectedDisabledSkinTextures);
-        b->labelFormats.clear();
-        b->labelFormats.setDefault(lightUITextFormat);
-        b->labelFormats.setDefaultSelected(darkUITextFormat);
-        b->labelFormats.setValue(ControlState::Disabled, false, darkUIDisabledTextFormat);
-        b->labelFormats.setValue(ControlState::Disabled, true, darkUIDisabledTextFormat);
-        b->padding = QMarginsF(16 * s, 8 * s, 16 * s, 8 * s);
-        b->gap = 12 * s;
-        b->setMinimumSize(88 * s);
-        b->setMinTouchSize(88 * s);
-    }, TAB_ROLE);
-    const Style nothing = [](UiControl *) {};
-    setInitializerForClass(&Button::staticMetaObject, nothing, SLIDER_MINIMUM_TRACK_ROLE);
-    setInitializerForClass(&Button::staticMetaObject, nothing, SLIDER_MAXIMUM_TRACK_ROLE);
-    setInitializerForClass(&Button::staticMetaObject, nothing, SCROLL_BAR_THUMB_ROLE);
-
-    initializeOtherStyles();
-}
-
 #include "ui/Alert.h"
+#include "ui/Button.h"
 #include "ui/ButtonGroup.h"
 #include "ui/Callout.h"
 #include "ui/Check.h"
@@ -505,360 +389,723 @@ void LumPavetaMobileTheme::initializeStyleProviders()
 #include "ui/ToggleSwitch.h"
 #include "ui/UiAssets.h"
 
+template<typename T>
+LumPavetaMobileTheme::Style LumPavetaMobileTheme::bind(void (LumPavetaMobileTheme::*fn)(T *))
+{
+    return [this, fn](UiControl *c) { (this->*fn)(static_cast<T *>(c)); };
+}
+
+void LumPavetaMobileTheme::initializeStyleProviders()
+{
+    const QMetaObject *button = &Button::staticMetaObject;
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::buttonInitializer));
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::callToActionButtonInitializer), ALTERNATE_NAME_CALL_TO_ACTION_BUTTON);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::quietButtonInitializer), ALTERNATE_NAME_QUIET_BUTTON);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::dangerButtonInitializer), ALTERNATE_NAME_DANGER_BUTTON);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::backButtonInitializer), ALTERNATE_NAME_BACK_BUTTON);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::forwardButtonInitializer), ALTERNATE_NAME_FORWARD_BUTTON);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::buttonGroupButtonInitializer), BUTTON_GROUP_BUTTON_ROLE);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::alertButtonGroupButtonInitializer), COMPONENT_NAME_ALERT_BUTTON_GROUP_BUTTON);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::pickerListButtonInitializer), PICKER_LIST_BUTTON_ROLE);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::simpleButtonInitializer), TOGGLE_SWITCH_THUMB_ROLE);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::simpleButtonInitializer), SLIDER_THUMB_ROLE);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::toggleSwitchTrackInitializer), TOGGLE_SWITCH_TRACK_ROLE);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::tabInitializer), TAB_ROLE);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::nothingInitializer), SLIDER_MINIMUM_TRACK_ROLE);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::nothingInitializer), SLIDER_MAXIMUM_TRACK_ROLE);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::nothingInitializer), SCROLL_BAR_THUMB_ROLE);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::buttonInitializer), NUMERIC_STEPPER_INCREMENT_ROLE);
+    setInitializerForClass(button, bind(&LumPavetaMobileTheme::buttonInitializer), NUMERIC_STEPPER_DECREMENT_ROLE);
+
+    initializeOtherStyles();
+}
+
 void LumPavetaMobileTheme::initializeOtherStyles()
 {
+    setInitializerForClassAndSubclasses("Screen", bind(&LumPavetaMobileTheme::screenInitializer));
+    setInitializerForClassAndSubclasses("PanelScreen", bind(&LumPavetaMobileTheme::panelScreenInitializer));
+
+    const QMetaObject *label = &Label::staticMetaObject;
+    setInitializerForClass(label, bind(&LumPavetaMobileTheme::labelInitializer));
+    setInitializerForClass(label, bind(&LumPavetaMobileTheme::headingLabelInitializer), ALTERNATE_NAME_HEADING_LABEL);
+    setInitializerForClass(label, bind(&LumPavetaMobileTheme::detailLabelInitializer), ALTERNATE_NAME_DETAIL_LABEL);
+    setInitializerForClass(label, bind(&LumPavetaMobileTheme::alertMessageInitializer), ALERT_MESSAGE_ROLE);
+    setInitializerForClass(label, bind(&LumPavetaMobileTheme::itemRendererAccessoryLabelInitializer), ITEM_ACCESSORY_LABEL_ROLE);
+    setInitializerForClass(&ScrollText::staticMetaObject, bind(&LumPavetaMobileTheme::scrollTextInitializer));
+
+    setInitializerForClass(&ButtonGroup::staticMetaObject, bind(&LumPavetaMobileTheme::buttonGroupInitializer));
+    setInitializerForClass(&ButtonGroup::staticMetaObject, bind(&LumPavetaMobileTheme::alertButtonGroupInitializer), ALERT_BUTTON_GROUP_ROLE);
+
+    const QMetaObject *row = &DefaultListItemRenderer::staticMetaObject;
+    const QMetaObject *groupedRow = &DefaultGroupedListItemRenderer::staticMetaObject;
+    setInitializerForClass(row, bind(&LumPavetaMobileTheme::itemRendererInitializer));
+    setInitializerForClass(groupedRow, bind(&LumPavetaMobileTheme::itemRendererInitializer));
+    setInitializerForClass(row, bind(&LumPavetaMobileTheme::pickerListItemRendererInitializer), COMPONENT_NAME_PICKER_LIST_ITEM_RENDERER);
+    setInitializerForClass(groupedRow, bind(&LumPavetaMobileTheme::insetMiddleItemRendererInitializer), INSET_ITEM_ROLE);
+    setInitializerForClass(groupedRow, bind(&LumPavetaMobileTheme::insetFirstItemRendererInitializer), INSET_FIRST_ITEM_ROLE);
+    setInitializerForClass(groupedRow, bind(&LumPavetaMobileTheme::insetLastItemRendererInitializer), INSET_LAST_ITEM_ROLE);
+    setInitializerForClass(groupedRow, bind(&LumPavetaMobileTheme::insetSingleItemRendererInitializer), INSET_SINGLE_ITEM_ROLE);
+    const QMetaObject *headerRow = &DefaultGroupedListHeaderOrFooterRenderer::staticMetaObject;
+    setInitializerForClass(headerRow, bind(&LumPavetaMobileTheme::headerRendererInitializer));
+    setInitializerForClass(headerRow, bind(&LumPavetaMobileTheme::footerRendererInitializer), FOOTER_ROLE);
+    setInitializerForClass(headerRow, bind(&LumPavetaMobileTheme::insetHeaderRendererInitializer), INSET_HEADER_ROLE);
+    setInitializerForClass(headerRow, bind(&LumPavetaMobileTheme::insetFooterRendererInitializer), INSET_FOOTER_ROLE);
+
+    setInitializerForClass(&Radio::staticMetaObject, bind(&LumPavetaMobileTheme::radioInitializer));
+    setInitializerForClass(&Check::staticMetaObject, bind(&LumPavetaMobileTheme::checkInitializer));
+    setInitializerForClass(&Slider::staticMetaObject, bind(&LumPavetaMobileTheme::sliderInitializer));
+    setInitializerForClass(&ToggleSwitch::staticMetaObject, bind(&LumPavetaMobileTheme::toggleSwitchInitializer));
+    setInitializerForClass(&NumericStepper::staticMetaObject, bind(&LumPavetaMobileTheme::numericStepperInitializer));
+    setInitializerForClass(&SimpleScrollBar::staticMetaObject, bind(&LumPavetaMobileTheme::scrollBarInitializer));
+
+    const QMetaObject *input = &TextInput::staticMetaObject;
+    setInitializerForClass(input, bind(&LumPavetaMobileTheme::textInputInitializer));
+    setInitializerForClass(input, bind(&LumPavetaMobileTheme::searchTextInputInitializer), ALTERNATE_NAME_SEARCH_TEXT_INPUT);
+    setInitializerForClass(input, bind(&LumPavetaMobileTheme::numericStepperTextInputInitializer), NUMERIC_STEPPER_TEXT_INPUT_ROLE);
+
+    setInitializerForClass(&PageIndicator::staticMetaObject, bind(&LumPavetaMobileTheme::pageIndicatorInitializer));
+    setInitializerForClass(&ProgressBar::staticMetaObject, bind(&LumPavetaMobileTheme::progressBarInitializer));
+    setInitializerForClass(&PickerList::staticMetaObject, bind(&LumPavetaMobileTheme::pickerListInitializer));
+    setInitializerForClass(&List::staticMetaObject, bind(&LumPavetaMobileTheme::pickerListListInitializer), PICKER_LIST_LIST_ROLE);
+
+    const QMetaObject *header = &Header::staticMetaObject;
+    setInitializerForClass(header, bind(&LumPavetaMobileTheme::headerInitializer));
+    setInitializerForClass(header, bind(&LumPavetaMobileTheme::headerWithoutBackgroundInitializer), HEADER_OF_PANEL_ROLE);
+    setInitializerForClass(header, bind(&LumPavetaMobileTheme::headerWithoutBackgroundInitializer), HEADER_OF_ALERT_ROLE);
+    setInitializerForClass(header, bind(&LumPavetaMobileTheme::headerWithoutBackgroundInitializer), ALTERNATE_NAME_HEADER_WITHOUT_BACKGROUND);
+    setInitializerForClass(&Callout::staticMetaObject, bind(&LumPavetaMobileTheme::calloutInitializer));
+    setInitializerForClass(&Panel::staticMetaObject, bind(&LumPavetaMobileTheme::panelInitializer));
+    setInitializerForClass(&Alert::staticMetaObject, bind(&LumPavetaMobileTheme::alertInitializer));
+
+    setInitializerForClass(&List::staticMetaObject, bind(&LumPavetaMobileTheme::listInitializer));
+    setInitializerForClass(&GroupedList::staticMetaObject, bind(&LumPavetaMobileTheme::groupedListInitializer));
+    setInitializerForClass(&GroupedList::staticMetaObject, bind(&LumPavetaMobileTheme::insetGroupedListInitializer), ALTERNATE_NAME_INSET_GROUPED_LIST);
+    setInitializerForClass(&ScrollContainer::staticMetaObject, bind(&LumPavetaMobileTheme::scrollContainerToolbarInitializer),
+                           ALTERNATE_NAME_TOOLBAR_SCROLL_CONTAINER);
+}
+
+Skin LumPavetaMobileTheme::imageLoaderFactory(const QString &name) const
+{
+    return Skin::plain(name, UiAssets::texture(name), scale);
+}
+
+Skin LumPavetaMobileTheme::pageIndicatorNormalSymbolFactory() const
+{
+    return pageIndicatorNormalSkinTexture;
+}
+
+Skin LumPavetaMobileTheme::pageIndicatorSelectedSymbolFactory() const
+{
+    return pageIndicatorSelectedSkinTexture;
+}
+
+// --- Buttons ---------------------------------------------------------------------
+
+void LumPavetaMobileTheme::baseButtonInitializer(Button *b)
+{
     const double s = scale;
-    auto reg = [this](const QMetaObject *mo, Style fn, const QString &name = QString()) { setInitializerForClass(mo, std::move(fn), name); };
-    auto imageLoader = [s](const QString &name) { return Skin::plain(name, UiAssets::texture(name), s); };
+    b->labelFormats.setDefault(darkUITextFormat);
+    b->labelFormats.setValue(ControlState::Disabled, false, darkUIDisabledTextFormat);
+    b->labelFormats.setValue(ControlState::Disabled, true, darkUIDisabledTextFormat);
+    b->padding = QMarginsF(16 * s, 8 * s, 16 * s, 8 * s);
+    b->gap = 12 * s;
+    b->setMinimumSize(60 * s);
+    b->setMinTouchSize(88 * s);
+    b->skinSize = QSizeF(60 * s, 60 * s);
+}
 
-    // Screens take the reference DPI.
-    const int dpi = _originalDPI;
-    const Style screen = [dpi](UiControl *c) { c->setProperty("originalDPI", dpi); };
-    setInitializerForClassAndSubclasses("Screen", screen);
-    setInitializerForClassAndSubclasses("PanelScreen", screen);
+void LumPavetaMobileTheme::variantSkins(Button *b, const Skin &up, const Skin &down, const Skin &disabled)
+{
+    b->stateToSkin.clear();
+    b->stateToSkin.setDefault(up);
+    b->stateToSkin.setValue(ControlState::Down, false, down);
+    b->stateToSkin.setValue(ControlState::Disabled, false, disabled);
+}
 
-    // Labels and text renderers.
-    auto labelWith = [](const TextFormat &f, const TextFormat &d) {
-        return [f, d](UiControl *c) { auto *l = static_cast<Label *>(c); l->textFormat = f; l->disabledTextFormat = d; l->invalidate(); l->validate(); };
-    };
-    reg(&Label::staticMetaObject, labelWith(lightTextFormat, disabledTextFormat));
-    reg(&Label::staticMetaObject, labelWith(largeLightTextFormat, largeDisabledTextFormat), ALTERNATE_NAME_HEADING_LABEL);
-    reg(&Label::staticMetaObject, labelWith(smallLightTextFormat, smallDisabledTextFormat), ALTERNATE_NAME_DETAIL_LABEL);
-    reg(&Label::staticMetaObject, [this](UiControl *c) {
-        auto *l = static_cast<Label *>(c);
-        l->wordWrap = true;
-        l->textFormat = darkTextFormat;
-    }, ALERT_MESSAGE_ROLE);
-    reg(&ScrollText::staticMetaObject, [this, s](UiControl *c) {
-        auto *t = static_cast<ScrollText *>(c);
-        t->textFormat = lightTextFormat;
-        t->padding = QMarginsF(32 * s, 32 * s, 36 * s, 32 * s);
-    });
+void LumPavetaMobileTheme::plainButtonSkins(Button *b)
+{
+    b->stateToSkin.clear();
+    b->stateToSkin.setDefault(buttonUpSkinTextures);
+    b->stateToSkin.setDefaultSelected(buttonSelectedUpSkinTextures);
+    b->stateToSkin.setValue(ControlState::Down, false, buttonDownSkinTextures);
+    b->stateToSkin.setValue(ControlState::Disabled, false, buttonDisabledSkinTextures);
+    b->stateToSkin.setValue(ControlState::Disabled, true, buttonSelectedDisabledSkinTextures);
+}
 
-    // Button groups.
-    reg(&ButtonGroup::staticMetaObject, [s](UiControl *c) {
-        auto *g = static_cast<ButtonGroup *>(c);
-        g->minWidth = 560 * s;
-        g->gap = 18 * s;
-    });
-    reg(&ButtonGroup::staticMetaObject, [s](UiControl *c) {
-        auto *g = static_cast<ButtonGroup *>(c);
-        g->direction = ButtonGroup::Horizontal;
-        g->distributeButtonSizes = true;
-        g->gap = 12 * s;
-        g->setPadding(12 * s);
-        g->customButtonStyleName = COMPONENT_NAME_ALERT_BUTTON_GROUP_BUTTON;
-    }, ALERT_BUTTON_GROUP_ROLE);
+void LumPavetaMobileTheme::buttonInitializer(Button *b)
+{
+    plainButtonSkins(b);
+    baseButtonInitializer(b);
+}
 
-    // List rows.
-    auto rowBase = [this, s, imageLoader](DefaultListItemRenderer *r) {
-        r->labelFormats.clear();
-        r->labelFormats.setDefault(largeLightTextFormat);
-        r->labelFormats.setValue(ControlState::Down, false, largeDarkTextFormat);
-        r->labelFormats.setDefaultSelected(largeDarkTextFormat);
-        r->horizontalAlign = Button::AlignLeft;
-        r->padding = QMarginsF(32 * s, 8 * s, 24 * s, 8 * s);
-        r->gap = 20 * s;
-        r->iconPosition = Button::IconLeft;
-        r->setMinimumSize(88 * s);
-        r->setMinTouchSize(88 * s);
-        r->skinSize = QSizeF(88 * s, 88 * s);
-        r->accessoryLabelFormat = lightTextFormat;
-        r->iconLoader = imageLoader;
-    };
-    auto rowSkins = [](DefaultListItemRenderer *r, const Skin &up, const Skin &sel) {
-        r->stateToSkin.clear();
-        r->stateToSkin.setDefault(up);
-        r->stateToSkin.setDefaultSelected(sel);
-        r->stateToSkin.setValue(ControlState::Down, false, sel);
-    };
-    const Style itemRenderer = [=](UiControl *c) {
-        auto *r = static_cast<DefaultListItemRenderer *>(c);
-        rowSkins(r, itemRendererUpSkinTextures, itemRendererSelectedSkinTextures);
-        rowBase(r);
-    };
-    reg(&DefaultListItemRenderer::staticMetaObject, itemRenderer);
-    reg(&DefaultGroupedListItemRenderer::staticMetaObject, itemRenderer);
-    reg(&DefaultListItemRenderer::staticMetaObject, [=](UiControl *c) {
-        auto *r = static_cast<DefaultListItemRenderer *>(c);
-        rowBase(r);
-        r->stateToSkin.clear();
-        r->stateToSkin.setDefault(itemRendererUpSkinTextures);
-        r->stateToSkin.setValue(ControlState::Down, false, itemRendererSelectedSkinTextures);
-        r->selectedIcon = pickerListItemSelectedIconTexture;
-        r->keepIconPlace = true;
-        r->labelFormats.clear();
-        r->labelFormats.setDefault(largeDarkTextFormat);
-        r->labelFormats.setValue(ControlState::Down, false, largeDarkTextFormat);
-        r->iconField = QStringLiteral("__no_icon__");
-        r->iconPosition = Button::IconRight;
-        r->gap = INFINITY;
-    }, COMPONENT_NAME_PICKER_LIST_ITEM_RENDERER);
-    auto inset = [=](const Skin &up, const Skin &sel) {
-        return [=](UiControl *c) {
-            auto *r = static_cast<DefaultListItemRenderer *>(c);
-            rowSkins(r, up, sel);
-            rowBase(r);
-        };
-    };
-    reg(&DefaultGroupedListItemRenderer::staticMetaObject, inset(itemRendererUpSkinTextures, itemRendererSelectedSkinTextures), INSET_ITEM_ROLE);
-    reg(&DefaultGroupedListItemRenderer::staticMetaObject, inset(insetItemRendererFirstUpSkinTextures, insetItemRendererFirstSelectedSkinTextures), INSET_FIRST_ITEM_ROLE);
-    reg(&DefaultGroupedListItemRenderer::staticMetaObject, inset(insetItemRendererLastUpSkinTextures, insetItemRendererLastSelectedSkinTextures), INSET_LAST_ITEM_ROLE);
-    reg(&DefaultGroupedListItemRenderer::staticMetaObject, inset(insetItemRendererSingleUpSkinTextures, insetItemRendererSingleSelectedSkinTextures), INSET_SINGLE_ITEM_ROLE);
-    auto headerRow = [this, s](bool footer, bool insetVariant) {
-        return [=](UiControl *c) {
-            auto *h = static_cast<DefaultGroupedListHeaderOrFooterRenderer *>(c);
-            const qreal side = insetVariant ? 66 * s : 44 * s;
-            h->backgroundSkin = Skin::rect(GROUPED_LIST_HEADER_BACKGROUND_COLOR, side, side, insetVariant ? 0 : 1);
-            TextFormat f = footer ? lightTextFormat : lightUITextFormat;
-            f.align = footer ? Qt::AlignHCenter : Qt::AlignLeft;
-            h->textFormat = f;
-            h->contentAlign = footer ? DefaultGroupedListHeaderOrFooterRenderer::AlignCenter : DefaultGroupedListHeaderOrFooterRenderer::AlignLeft;
-            h->padding = QMarginsF(insetVariant ? 32 * s : 16 * s, 4 * s, insetVariant ? 32 * s : 16 * s, 4 * s);
-            h->setMinimumSize(side);
-            h->setMinTouchSize(44 * s);
-            h->invalidate();
-            h->validate();
-        };
-    };
-    reg(&DefaultGroupedListHeaderOrFooterRenderer::staticMetaObject, headerRow(false, false));
-    reg(&DefaultGroupedListHeaderOrFooterRenderer::staticMetaObject, headerRow(true, false), FOOTER_ROLE);
-    reg(&DefaultGroupedListHeaderOrFooterRenderer::staticMetaObject, headerRow(false, true), INSET_HEADER_ROLE);
-    reg(&DefaultGroupedListHeaderOrFooterRenderer::staticMetaObject, headerRow(true, true), INSET_FOOTER_ROLE);
+void LumPavetaMobileTheme::callToActionButtonInitializer(Button *b)
+{
+    variantSkins(b, buttonCallToActionUpSkinTextures, buttonCallToActionDownSkinTextures, buttonDisabledSkinTextures);
+    baseButtonInitializer(b);
+}
 
-    // Radio and check.
-    auto toggleIcons = [this, s](Button *b, const Skin &up, const Skin &down, const Skin &dis, const Skin &selUp,
-                                 const Skin &selDown, const Skin &selDis) {
-        b->stateToIcon.clear();
-        b->stateToIcon.setDefault(up);
-        b->stateToIcon.setValue(ControlState::Down, false, down);
-        b->stateToIcon.setValue(ControlState::Disabled, false, dis);
-        b->stateToIcon.setDefaultSelected(selUp);
-        b->stateToIcon.setValue(ControlState::Down, true, selDown);
-        b->stateToIcon.setValue(ControlState::Disabled, true, selDis);
-        b->labelFormats.clear();
-        b->labelFormats.setDefault(lightUITextFormat);
-        b->labelFormats.setValue(ControlState::Disabled, false, lightUIDisabledTextFormat);
-        b->labelFormats.setValue(ControlState::Disabled, true, lightUIDisabledTextFormat);
-        b->gap = 8 * s;
-        b->setMinTouchSize(88 * s);
-        b->invalidate();
-        b->validate();
-    };
-    reg(&Radio::staticMetaObject, [=](UiControl *c) {
-        toggleIcons(static_cast<Button *>(c), radioUpIconTexture, radioDownIconTexture, radioDisabledIconTexture,
-                    radioSelectedUpIconTexture, radioSelectedDownIconTexture, radioSelectedDisabledIconTexture);
-    });
-    reg(&Check::staticMetaObject, [=](UiControl *c) {
-        toggleIcons(static_cast<Button *>(c), checkUpIconTexture, checkDownIconTexture, checkDisabledIconTexture,
-                    checkSelectedUpIconTexture, checkSelectedDownIconTexture, checkSelectedDisabledIconTexture);
-    });
+void LumPavetaMobileTheme::quietButtonInitializer(Button *b)
+{
+    variantSkins(b, buttonQuietUpSkinTextures, buttonQuietDownSkinTextures, buttonDisabledSkinTextures);
+    baseButtonInitializer(b);
+}
 
-    // Slider: tracks get their skins here (their own role style is empty).
-    reg(&Slider::staticMetaObject, [this, s](UiControl *c) {
-        auto *sl = static_cast<Slider *>(c);
-        const bool vertical = sl->direction == Slider::Vertical;
-        for (Button *t : {sl->minimumTrack(), sl->maximumTrack()}) {
-            t->stateToSkin.clear();
-            t->stateToSkin.setDefault(backgroundSkinTextures);
-            t->stateToSkin.setValue(ControlState::Down, false, buttonDownSkinTextures);
-            t->stateToSkin.setValue(ControlState::Disabled, false, backgroundDisabledSkinTextures);
-            t->skinSize = vertical ? QSizeF(60 * s, 210 * s) : QSizeF(210 * s, 60 * s);
-            t->update();
-        }
-        sl->invalidate();
-        sl->validate();
-    });
-    reg(&ToggleSwitch::staticMetaObject, [this](UiControl *c) {
-        auto *t = static_cast<ToggleSwitch *>(c);
-        t->defaultLabelFormat = lightUITextFormat;
-        t->onLabelFormat = selectedUITextFormat;
-        if (!t->track())
-            t->rebuildParts();
-    });
-    reg(&NumericStepper::staticMetaObject, [](UiControl *c) {
-        auto *n = static_cast<NumericStepper *>(c);
-        n->incrementButton()->setLabel(QStringLiteral("+"));
-        n->decrementButton()->setLabel(QStringLiteral("-"));
-    });
-    const Style buttonInitializer = [this](UiControl *c) {
-        // The plain button style of the registry.
-        Style st;
-        for (const Entry &e : std::as_const(m_exact))
-            if (e.kind == &Button::staticMetaObject && e.name.isEmpty())
-                st = e.style;
-        if (st)
-            st(c);
-    };
-    reg(&Button::staticMetaObject, buttonInitializer, NUMERIC_STEPPER_INCREMENT_ROLE);
-    reg(&Button::staticMetaObject, buttonInitializer, NUMERIC_STEPPER_DECREMENT_ROLE);
+void LumPavetaMobileTheme::dangerButtonInitializer(Button *b)
+{
+    variantSkins(b, buttonDangerUpSkinTextures, buttonDangerDownSkinTextures, buttonDisabledSkinTextures);
+    baseButtonInitializer(b);
+}
 
-    // Scroll bars.
-    reg(&SimpleScrollBar::staticMetaObject, [this, s](UiControl *c) {
-        auto *b = static_cast<SimpleScrollBar *>(c);
-        if (b->direction == SimpleScrollBar::Horizontal) {
-            b->thumbSkin = horizontalScrollBarThumbSkinTextures.withSize(10 * s, horizontalScrollBarThumbSkinTextures.naturalSize().height());
-            b->padding = QMarginsF(4 * s, 0, 4 * s, 4 * s);
-        } else {
-            b->thumbSkin = verticalScrollBarThumbSkinTextures.withSize(verticalScrollBarThumbSkinTextures.naturalSize().width(), 10 * s);
-            b->padding = QMarginsF(0, 4 * s, 4 * s, 4 * s);
-        }
-        b->thumbMinimumLength = 10 * s;
-    });
+void LumPavetaMobileTheme::backButtonInitializer(Button *b)
+{
+    variantSkins(b, buttonBackUpSkinTextures, buttonBackDownSkinTextures, buttonBackDisabledSkinTextures);
+    baseButtonInitializer(b);
+    b->padding.setLeft(28 * scale);
+}
 
-    // Text inputs.
-    auto textInput = [this, s](TextInput *t) {
+void LumPavetaMobileTheme::forwardButtonInitializer(Button *b)
+{
+    variantSkins(b, buttonForwardUpSkinTextures, buttonForwardDownSkinTextures, buttonForwardDisabledSkinTextures);
+    baseButtonInitializer(b);
+    b->padding.setRight(28 * scale);
+}
+
+void LumPavetaMobileTheme::buttonGroupButtonInitializer(Button *b)
+{
+    const double s = scale;
+    plainButtonSkins(b);
+    b->skinSize = QSizeF(76 * s, 76 * s);
+    b->labelFormats.setDefault(largeUIDarkTextFormat);
+    b->labelFormats.setValue(ControlState::Disabled, false, largeUIDisabledTextFormat);
+    b->labelFormats.setValue(ControlState::Disabled, true, largeUIDisabledTextFormat);
+    b->padding = QMarginsF(16 * s, 8 * s, 16 * s, 8 * s);
+    b->gap = 12 * s;
+    b->setMinimumSize(76 * s);
+    b->setMinTouchSize(88 * s);
+}
+
+void LumPavetaMobileTheme::alertButtonGroupButtonInitializer(Button *b)
+{
+    buttonInitializer(b);
+    b->minWidth = 120 * scale;
+}
+
+void LumPavetaMobileTheme::pickerListButtonInitializer(Button *b)
+{
+    buttonInitializer(b);
+    b->stateToIcon.clear();
+    b->stateToIcon.setDefault(pickerListButtonIconTexture);
+    b->snapIconToPixels = true;
+    b->iconPosition = Button::IconRight;
+    b->gap = INFINITY;
+}
+
+void LumPavetaMobileTheme::simpleButtonInitializer(Button *b)
+{
+    const double s = scale;
+    variantSkins(b, buttonUpSkinTextures, buttonDownSkinTextures, buttonDisabledSkinTextures);
+    b->skinSize = QSizeF(60 * s, 60 * s);
+    b->setMinimumSize(60 * s);
+    b->setMinTouchSize(88 * s);
+}
+
+void LumPavetaMobileTheme::toggleSwitchTrackInitializer(Button *b)
+{
+    b->stateToSkin.clear();
+    b->stateToSkin.setDefault(backgroundSkinTextures);
+    b->stateToSkin.setValue(ControlState::Disabled, false, backgroundDisabledSkinTextures);
+    b->skinSize = QSizeF(140 * scale, 60 * scale);
+}
+
+void LumPavetaMobileTheme::tabInitializer(Button *b)
+{
+    const double s = scale;
+    const Skin tabDisabled = Skin::rect(TAB_DISABLED_BACKGROUND_COLOR, 88 * s, 88 * s);
+    b->stateToSkin.clear();
+    b->stateToSkin.setDefault(tabDownSkinTextures);
+    b->stateToSkin.setValue(ControlState::Down, false, tabDownSkinTextures);
+    b->stateToSkin.setValue(ControlState::Disabled, false, tabDisabled);
+    for (ControlState st : {ControlState::Up, ControlState::Down, ControlState::Hover, ControlState::Focused})
+        b->stateToSkin.setValue(st, true, tabSelectedSkinTextures);
+    b->stateToSkin.setValue(ControlState::Hover, false, tabDownSkinTextures);
+    b->stateToSkin.setValue(ControlState::Disabled, true, tabSelectedDisabledSkinTextures);
+    b->labelFormats.clear();
+    b->labelFormats.setDefault(lightUITextFormat);
+    b->labelFormats.setDefaultSelected(darkUITextFormat);
+    b->labelFormats.setValue(ControlState::Disabled, false, darkUIDisabledTextFormat);
+    b->labelFormats.setValue(ControlState::Disabled, true, darkUIDisabledTextFormat);
+    b->padding = QMarginsF(16 * s, 8 * s, 16 * s, 8 * s);
+    b->gap = 12 * s;
+    b->setMinimumSize(88 * s);
+    b->setMinTouchSize(88 * s);
+}
+
+void LumPavetaMobileTheme::nothingInitializer(UiControl *)
+{
+}
+
+// --- Screens, labels and text ----------------------------------------------------
+
+void LumPavetaMobileTheme::screenInitializer(UiControl *c)
+{
+    c->setProperty("originalDPI", _originalDPI);
+}
+
+void LumPavetaMobileTheme::panelScreenInitializer(UiControl *c)
+{
+    c->setProperty("originalDPI", _originalDPI);
+}
+
+namespace {
+void setLabelFormats(Label *l, const TextFormat &f, const TextFormat &disabled)
+{
+    l->textFormat = f;
+    l->disabledTextFormat = disabled;
+    l->invalidate();
+    l->validate();
+}
+}
+
+void LumPavetaMobileTheme::labelInitializer(Label *l)
+{
+    setLabelFormats(l, lightTextFormat, disabledTextFormat);
+}
+
+void LumPavetaMobileTheme::headingLabelInitializer(Label *l)
+{
+    setLabelFormats(l, largeLightTextFormat, largeDisabledTextFormat);
+}
+
+void LumPavetaMobileTheme::detailLabelInitializer(Label *l)
+{
+    setLabelFormats(l, smallLightTextFormat, smallDisabledTextFormat);
+}
+
+void LumPavetaMobileTheme::itemRendererAccessoryLabelInitializer(Label *l)
+{
+    l->textFormat = lightTextFormat;
+    l->invalidate();
+    l->validate();
+}
+
+void LumPavetaMobileTheme::alertMessageInitializer(Label *l)
+{
+    l->wordWrap = true;
+    l->textFormat = darkTextFormat;
+    l->invalidate();
+    l->validate();
+}
+
+void LumPavetaMobileTheme::scrollTextInitializer(ScrollText *t)
+{
+    const double s = scale;
+    t->textFormat = lightTextFormat;
+    t->padding = QMarginsF(32 * s, 32 * s, 36 * s, 32 * s);
+}
+
+// --- Button groups ---------------------------------------------------------------
+
+void LumPavetaMobileTheme::buttonGroupInitializer(ButtonGroup *g)
+{
+    g->minWidth = 560 * scale;
+    g->gap = 18 * scale;
+}
+
+void LumPavetaMobileTheme::alertButtonGroupInitializer(ButtonGroup *g)
+{
+    g->direction = ButtonGroup::Horizontal;
+    g->distributeButtonSizes = true;
+    g->gap = 12 * scale;
+    g->setPadding(12 * scale);
+    g->customButtonStyleName = COMPONENT_NAME_ALERT_BUTTON_GROUP_BUTTON;
+}
+
+// --- List rows -------------------------------------------------------------------
+
+void LumPavetaMobileTheme::itemRendererSettings(DefaultListItemRenderer *r)
+{
+    const double s = scale;
+    r->labelFormats.clear();
+    r->labelFormats.setDefault(largeLightTextFormat);
+    r->labelFormats.setValue(ControlState::Down, false, largeDarkTextFormat);
+    r->labelFormats.setDefaultSelected(largeDarkTextFormat);
+    r->horizontalAlign = Button::AlignLeft;
+    r->padding = QMarginsF(32 * s, 8 * s, 24 * s, 8 * s);
+    r->gap = 20 * s;
+    r->iconPosition = Button::IconLeft;
+    r->setMinimumSize(88 * s);
+    r->setMinTouchSize(88 * s);
+    r->skinSize = QSizeF(88 * s, 88 * s);
+    r->accessoryLabelFormat = lightTextFormat;
+    r->iconLoader = [this](const QString &name) { return imageLoaderFactory(name); };
+}
+
+void LumPavetaMobileTheme::itemRendererSkins(DefaultListItemRenderer *r, const Skin &up, const Skin &selected)
+{
+    r->stateToSkin.clear();
+    r->stateToSkin.setDefault(up);
+    r->stateToSkin.setDefaultSelected(selected);
+    r->stateToSkin.setValue(ControlState::Down, false, selected);
+}
+
+void LumPavetaMobileTheme::itemRendererInitializer(DefaultListItemRenderer *r)
+{
+    itemRendererSkins(r, itemRendererUpSkinTextures, itemRendererSelectedSkinTextures);
+    itemRendererSettings(r);
+}
+
+void LumPavetaMobileTheme::pickerListItemRendererInitializer(DefaultListItemRenderer *r)
+{
+    itemRendererSettings(r);
+    r->stateToSkin.clear();
+    r->stateToSkin.setDefault(itemRendererUpSkinTextures);
+    r->stateToSkin.setValue(ControlState::Down, false, itemRendererSelectedSkinTextures);
+    r->selectedIcon = pickerListItemSelectedIconTexture;
+    r->keepIconPlace = true;
+    r->labelFormats.clear();
+    r->labelFormats.setDefault(largeDarkTextFormat);
+    r->labelFormats.setValue(ControlState::Down, false, largeDarkTextFormat);
+    r->iconField = QStringLiteral("__no_icon__");
+    r->iconPosition = Button::IconRight;
+    r->gap = INFINITY;
+}
+
+void LumPavetaMobileTheme::insetItemRendererInitializer(DefaultListItemRenderer *r, const Skin &up, const Skin &selected)
+{
+    itemRendererSkins(r, up, selected);
+    itemRendererSettings(r);
+}
+
+void LumPavetaMobileTheme::insetMiddleItemRendererInitializer(DefaultListItemRenderer *r)
+{
+    insetItemRendererInitializer(r, itemRendererUpSkinTextures, itemRendererSelectedSkinTextures);
+}
+
+void LumPavetaMobileTheme::insetFirstItemRendererInitializer(DefaultListItemRenderer *r)
+{
+    insetItemRendererInitializer(r, insetItemRendererFirstUpSkinTextures, insetItemRendererFirstSelectedSkinTextures);
+}
+
+void LumPavetaMobileTheme::insetLastItemRendererInitializer(DefaultListItemRenderer *r)
+{
+    insetItemRendererInitializer(r, insetItemRendererLastUpSkinTextures, insetItemRendererLastSelectedSkinTextures);
+}
+
+void LumPavetaMobileTheme::insetSingleItemRendererInitializer(DefaultListItemRenderer *r)
+{
+    insetItemRendererInitializer(r, insetItemRendererSingleUpSkinTextures, insetItemRendererSingleSelectedSkinTextures);
+}
+
+void LumPavetaMobileTheme::headerOrFooterRenderer(DefaultGroupedListHeaderOrFooterRenderer *h, bool footer, bool insetVariant)
+{
+    const double s = scale;
+    const qreal side = insetVariant ? 66 * s : 44 * s;
+    h->backgroundSkin = Skin::rect(GROUPED_LIST_HEADER_BACKGROUND_COLOR, side, side, insetVariant ? 0 : 1);
+    TextFormat f = footer ? lightTextFormat : lightUITextFormat;
+    f.align = footer ? Qt::AlignHCenter : Qt::AlignLeft;
+    h->textFormat = f;
+    h->contentAlign = footer ? DefaultGroupedListHeaderOrFooterRenderer::AlignCenter : DefaultGroupedListHeaderOrFooterRenderer::AlignLeft;
+    h->padding = QMarginsF(insetVariant ? 32 * s : 16 * s, 4 * s, insetVariant ? 32 * s : 16 * s, 4 * s);
+    h->setMinimumSize(side);
+    h->setMinTouchSize(44 * s);
+    h->invalidate();
+    h->validate();
+}
+
+void LumPavetaMobileTheme::headerRendererInitializer(DefaultGroupedListHeaderOrFooterRenderer *h)
+{
+    headerOrFooterRenderer(h, false, false);
+}
+
+void LumPavetaMobileTheme::footerRendererInitializer(DefaultGroupedListHeaderOrFooterRenderer *h)
+{
+    headerOrFooterRenderer(h, true, false);
+}
+
+void LumPavetaMobileTheme::insetHeaderRendererInitializer(DefaultGroupedListHeaderOrFooterRenderer *h)
+{
+    headerOrFooterRenderer(h, false, true);
+}
+
+void LumPavetaMobileTheme::insetFooterRendererInitializer(DefaultGroupedListHeaderOrFooterRenderer *h)
+{
+    headerOrFooterRenderer(h, true, true);
+}
+
+// --- Radio, check, slider, toggle switch, stepper, scroll bars ---------------------
+
+void LumPavetaMobileTheme::toggleIcons(Button *b, const Skin &up, const Skin &down, const Skin &disabled,
+                                       const Skin &selectedUp, const Skin &selectedDown, const Skin &selectedDisabled)
+{
+    b->stateToIcon.clear();
+    b->stateToIcon.setDefault(up);
+    b->stateToIcon.setValue(ControlState::Down, false, down);
+    b->stateToIcon.setValue(ControlState::Disabled, false, disabled);
+    b->stateToIcon.setDefaultSelected(selectedUp);
+    b->stateToIcon.setValue(ControlState::Down, true, selectedDown);
+    b->stateToIcon.setValue(ControlState::Disabled, true, selectedDisabled);
+    b->labelFormats.clear();
+    b->labelFormats.setDefault(lightUITextFormat);
+    b->labelFormats.setValue(ControlState::Disabled, false, lightUIDisabledTextFormat);
+    b->labelFormats.setValue(ControlState::Disabled, true, lightUIDisabledTextFormat);
+    b->gap = 8 * scale;
+    b->setMinTouchSize(88 * scale);
+    b->invalidate();
+    b->validate();
+}
+
+void LumPavetaMobileTheme::radioInitializer(Radio *r)
+{
+    toggleIcons(r, radioUpIconTexture, radioDownIconTexture, radioDisabledIconTexture, radioSelectedUpIconTexture,
+                radioSelectedDownIconTexture, radioSelectedDisabledIconTexture);
+}
+
+void LumPavetaMobileTheme::checkInitializer(Check *c)
+{
+    toggleIcons(c, checkUpIconTexture, checkDownIconTexture, checkDisabledIconTexture, checkSelectedUpIconTexture,
+                checkSelectedDownIconTexture, checkSelectedDisabledIconTexture);
+}
+
+void LumPavetaMobileTheme::sliderInitializer(Slider *sl)
+{
+    // The tracks get their skins here (their own role style is empty).
+    const double s = scale;
+    const bool vertical = sl->direction == Slider::Vertical;
+    for (Button *t : {sl->minimumTrack(), sl->maximumTrack()}) {
         t->stateToSkin.clear();
-        t->stateToSkin.setDefault(backgroundInsetSkinTextures.withSize(264 * s, 80 * s));
-        t->stateToSkin.setValue(ControlState::Disabled, false, backgroundDisabledSkinTextures.withSize(264 * s, 80 * s));
-        t->stateToSkin.setValue(ControlState::Focused, false, backgroundFocusedSkinTextures.withSize(264 * s, 80 * s));
-        t->setMinimumSize(60 * s);
-        t->setMinTouchSize(88 * s);
-        t->gap = 12 * s;
-        t->padding = QMarginsF(14 * s, 20 * s, 14 * s, 10 * s);
-        t->setEditorFormat(TextFormat(QStringLiteral("Helvetica"), 24 * s, 0x000000));
-        t->promptFormat = lightTextFormat;
-        t->invalidate();
-        t->validate();
-    };
-    reg(&TextInput::staticMetaObject, [=](UiControl *c) { textInput(static_cast<TextInput *>(c)); });
-    reg(&TextInput::staticMetaObject, [=](UiControl *c) {
-        auto *t = static_cast<TextInput *>(c);
-        textInput(t);
-        t->icon = searchIconTexture;
-        t->invalidate();
-        t->validate();
-    }, ALTERNATE_NAME_SEARCH_TEXT_INPUT);
-    reg(&TextInput::staticMetaObject, [this, s](UiControl *c) {
-        auto *t = static_cast<TextInput *>(c);
-        t->stateToSkin.clear();
-        t->stateToSkin.setDefault(backgroundSkinTextures.withSize(60 * s, 60 * s));
-        t->stateToSkin.setValue(ControlState::Disabled, false, backgroundDisabledSkinTextures.withSize(60 * s, 60 * s));
-        t->stateToSkin.setValue(ControlState::Focused, false, backgroundFocusedSkinTextures.withSize(60 * s, 60 * s));
-        t->setEditable(false);
-        TextFormat f = lightCenteredUITextFormat;
-        t->setEditorFormat(f);
-        if (auto *line = qobject_cast<QLineEdit *>(t->editor()))
-            line->setAlignment(Qt::AlignCenter);
-        t->invalidate();
-        t->validate();
-    }, NUMERIC_STEPPER_TEXT_INPUT_ROLE);
+        t->stateToSkin.setDefault(backgroundSkinTextures);
+        t->stateToSkin.setValue(ControlState::Down, false, buttonDownSkinTextures);
+        t->stateToSkin.setValue(ControlState::Disabled, false, backgroundDisabledSkinTextures);
+        t->skinSize = vertical ? QSizeF(60 * s, 210 * s) : QSizeF(210 * s, 60 * s);
+        t->update();
+    }
+    sl->invalidate();
+    sl->validate();
+}
 
-    // Page indicator, progress bar.
-    reg(&PageIndicator::staticMetaObject, [this, s](UiControl *c) {
-        auto *p = static_cast<PageIndicator *>(c);
-        const Skin normal = pageIndicatorNormalSkinTexture, selected = pageIndicatorSelectedSkinTexture;
-        p->normalSymbolFactory = [normal] { return normal; };
-        p->selectedSymbolFactory = [selected] { return selected; };
-        p->gap = 10 * s;
-        p->setPadding(6 * s);
-        p->setMinTouchSize(44 * s);
-        p->invalidate();
-        p->validate();
-    });
-    reg(&ProgressBar::staticMetaObject, [this, s](UiControl *c) {
-        auto *p = static_cast<ProgressBar *>(c);
-        p->backgroundSkin = backgroundSkinProgressBar.withSize(240 * s, 22 * s);
-        p->backgroundDisabledSkin = p->backgroundSkin;
-        p->fillSkin = backgroundSkinProgressBarFill.withSize(8 * s, 22 * s);
-        p->fillDisabledSkin = p->fillSkin;
-        p->invalidate();
-        p->validate();
-    });
+void LumPavetaMobileTheme::toggleSwitchInitializer(ToggleSwitch *t)
+{
+    t->defaultLabelFormat = lightUITextFormat;
+    t->onLabelFormat = selectedUITextFormat;
+    if (!t->track())
+        t->rebuildParts();
+}
 
-    // Picker list and its pop-up list.
-    const bool tablet = m_tablet;
-    reg(&PickerList::staticMetaObject, [s, tablet](UiControl *c) {
-        auto *p = static_cast<PickerList *>(c);
-        p->popUpInCallout = tablet;
-        p->popUpMargin = 24 * s;
-    });
-    reg(&List::staticMetaObject, [this, s, tablet](UiControl *c) {
-        auto *l = static_cast<List *>(c);
-        l->gap = 0;
-        l->layoutPadding = QMarginsF();
-        l->verticalScrollPolicy = Scroller::ScrollOn;
-        l->itemRendererName = COMPONENT_NAME_PICKER_LIST_ITEM_RENDERER;
-        if (tablet) {
-            l->minWidth = 560 * s;
-            l->maxHeight = 528 * s;
-        } else {
-            l->backgroundSkin = backgroundSkinTextures.withSize(20 * s, 20 * s);
-            l->setPadding(8 * s);
-        }
-        l->setDataProvider(l->dataProvider());
-    }, PICKER_LIST_LIST_ROLE);
+void LumPavetaMobileTheme::numericStepperInitializer(NumericStepper *n)
+{
+    n->incrementButton()->setLabel(QStringLiteral("+"));
+    n->decrementButton()->setLabel(QStringLiteral("-"));
+}
 
-    // Header, callout, panel, alert.
-    reg(&Header::staticMetaObject, [this, s](UiControl *c) {
-        auto *h = static_cast<Header *>(c);
-        h->minWidth = h->minHeight = 88 * s;
-        h->setPadding(14 * s);
-        h->gap = 8 * s;
-        h->titleGap = 12 * s;
-        h->backgroundSkin = headerBackgroundSkinTexture.withSize(88 * s, 88 * s);
-        h->titleFormat = headerTextFormat;
-        h->invalidate();
-        h->validate();
-    });
-    const Style headerWithoutBackground = [this, s](UiControl *c) {
-        auto *h = static_cast<Header *>(c);
-        h->minWidth = h->minHeight = 88 * s;
-        h->padding = QMarginsF(18 * s, 14 * s, 18 * s, 14 * s);
-        h->titleFormat = headerTextFormat;
-        h->backgroundSkin = Skin();
-        h->invalidate();
-        h->validate();
-    };
-    reg(&Header::staticMetaObject, headerWithoutBackground, HEADER_OF_PANEL_ROLE);
-    reg(&Header::staticMetaObject, headerWithoutBackground, HEADER_OF_ALERT_ROLE);
-    reg(&Header::staticMetaObject, headerWithoutBackground, ALTERNATE_NAME_HEADER_WITHOUT_BACKGROUND);
-    reg(&Callout::staticMetaObject, [this, s](UiControl *c) {
-        auto *co = static_cast<Callout *>(c);
-        co->backgroundSkin = backgroundPopUpSkinTextures.withSize(0, 88 * s);
-        co->topArrowSkin = calloutTopArrowSkinTexture;
-        co->rightArrowSkin = calloutRightArrowSkinTexture;
-        co->bottomArrowSkin = calloutBottomArrowSkinTexture;
-        co->leftArrowSkin = calloutLeftArrowSkinTexture;
-        co->setPadding(8 * s);
-        co->invalidate();
-        co->validate();
-    });
-    reg(&Panel::staticMetaObject, [this, s](UiControl *c) {
-        c->backgroundSkin = backgroundPopUpSkinTextures;
-        c->padding = QMarginsF(8 * s, 0, 8 * s, 8 * s);
-    });
-    reg(&Alert::staticMetaObject, [this, s](UiControl *c) {
-        auto *a = static_cast<Alert *>(c);
-        a->backgroundSkin = backgroundPopUpSkinTextures;
-        a->padding = QMarginsF(24 * s, 0, 24 * s, 16 * s);
-        a->layoutGap = 16 * s;
-        a->maxWidth = a->maxHeight = 560 * s;
-    });
+void LumPavetaMobileTheme::horizontalScrollBarInitializer(SimpleScrollBar *b)
+{
+    const double s = scale;
+    b->direction = SimpleScrollBar::Horizontal;
+    b->thumbSkin = horizontalScrollBarThumbSkinTextures.withSize(10 * s, horizontalScrollBarThumbSkinTextures.naturalSize().height());
+    b->padding = QMarginsF(4 * s, 0, 4 * s, 4 * s);
+    b->thumbMinimumLength = 10 * s;
+}
 
-    // Lists and scroll containers.
-    const Style listBackground = [s](UiControl *c) { c->backgroundSkin = Skin::rect(LIST_BACKGROUND_COLOR, 88 * s, 88 * s); };
-    reg(&List::staticMetaObject, listBackground);
-    reg(&GroupedList::staticMetaObject, listBackground);
-    reg(&GroupedList::staticMetaObject, [s](UiControl *c) {
-        auto *g = static_cast<GroupedList *>(c);
-        g->itemRendererName = INSET_ITEM_ROLE;
-        g->firstItemRendererName = INSET_FIRST_ITEM_ROLE;
-        g->lastItemRendererName = INSET_LAST_ITEM_ROLE;
-        g->singleItemRendererName = INSET_SINGLE_ITEM_ROLE;
-        g->headerRendererName = INSET_HEADER_ROLE;
-        g->footerRendererName = INSET_FOOTER_ROLE;
-        g->layoutPadding = QMarginsF(18 * s, 18 * s, 18 * s, 18 * s);
-        g->gap = 0;
-    }, ALTERNATE_NAME_INSET_GROUPED_LIST);
-    reg(&ScrollContainer::staticMetaObject, [this, s](UiControl *c) {
-        auto *sc = static_cast<ScrollContainer *>(c);
-        if (!sc->hasLayout()) {
-            sc->layout = ScrollContainer::HorizontalLayout;
-            sc->layoutPadding = QMarginsF(14 * s, 14 * s, 14 * s, 14 * s);
-            sc->layoutGap = 8 * s;
-        }
-        sc->setMinimumSize(88 * s);
-        sc->backgroundSkin = headerBackgroundSkinTexture.withSize(88 * s, 88 * s);
-    }, ALTERNATE_NAME_TOOLBAR_SCROLL_CONTAINER);
+void LumPavetaMobileTheme::verticalScrollBarInitializer(SimpleScrollBar *b)
+{
+    const double s = scale;
+    b->direction = SimpleScrollBar::Vertical;
+    b->thumbSkin = verticalScrollBarThumbSkinTextures.withSize(verticalScrollBarThumbSkinTextures.naturalSize().width(), 10 * s);
+    b->padding = QMarginsF(0, 4 * s, 4 * s, 4 * s);
+    b->thumbMinimumLength = 10 * s;
+}
+
+void LumPavetaMobileTheme::scrollBarInitializer(SimpleScrollBar *b)
+{
+    // A scroller makes each of its bars with its direction set.
+    if (b->direction == SimpleScrollBar::Horizontal)
+        horizontalScrollBarInitializer(b);
+    else
+        verticalScrollBarInitializer(b);
+}
+
+// --- Text inputs -----------------------------------------------------------------
+
+void LumPavetaMobileTheme::baseTextInputInitializer(TextInput *t)
+{
+    const double s = scale;
+    t->stateToSkin.clear();
+    t->stateToSkin.setDefault(backgroundInsetSkinTextures.withSize(264 * s, 80 * s));
+    t->stateToSkin.setValue(ControlState::Disabled, false, backgroundDisabledSkinTextures.withSize(264 * s, 80 * s));
+    t->stateToSkin.setValue(ControlState::Focused, false, backgroundFocusedSkinTextures.withSize(264 * s, 80 * s));
+    t->setMinimumSize(60 * s);
+    t->setMinTouchSize(88 * s);
+    t->gap = 12 * s;
+    t->padding = QMarginsF(14 * s, 20 * s, 14 * s, 10 * s);
+    t->setEditorFormat(TextFormat(QStringLiteral("Helvetica"), 24 * s, 0x000000));
+    t->promptFormat = lightTextFormat;
+    t->invalidate();
+    t->validate();
+}
+
+void LumPavetaMobileTheme::textInputInitializer(TextInput *t)
+{
+    baseTextInputInitializer(t);
+}
+
+void LumPavetaMobileTheme::searchTextInputInitializer(TextInput *t)
+{
+    baseTextInputInitializer(t);
+    t->icon = searchIconTexture;
+    t->invalidate();
+    t->validate();
+}
+
+void LumPavetaMobileTheme::numericStepperTextInputInitializer(TextInput *t)
+{
+    const double s = scale;
+    t->stateToSkin.clear();
+    t->stateToSkin.setDefault(backgroundSkinTextures.withSize(60 * s, 60 * s));
+    t->stateToSkin.setValue(ControlState::Disabled, false, backgroundDisabledSkinTextures.withSize(60 * s, 60 * s));
+    t->stateToSkin.setValue(ControlState::Focused, false, backgroundFocusedSkinTextures.withSize(60 * s, 60 * s));
+    t->setEditable(false);
+    t->setEditorFormat(lightCenteredUITextFormat);
+    if (auto *line = qobject_cast<QLineEdit *>(t->editor()))
+        line->setAlignment(Qt::AlignCenter);
+    t->invalidate();
+    t->validate();
+}
+
+// --- Page indicator, progress bar, picker list -------------------------------------
+
+void LumPavetaMobileTheme::pageIndicatorInitializer(PageIndicator *p)
+{
+    const double s = scale;
+    p->normalSymbolFactory = [this] { return pageIndicatorNormalSymbolFactory(); };
+    p->selectedSymbolFactory = [this] { return pageIndicatorSelectedSymbolFactory(); };
+    p->gap = 10 * s;
+    p->setPadding(6 * s);
+    p->setMinTouchSize(44 * s);
+    p->invalidate();
+    p->validate();
+}
+
+void LumPavetaMobileTheme::progressBarInitializer(ProgressBar *p)
+{
+    const double s = scale;
+    p->backgroundSkin = backgroundSkinProgressBar.withSize(240 * s, 22 * s);
+    p->backgroundDisabledSkin = p->backgroundSkin;
+    p->fillSkin = backgroundSkinProgressBarFill.withSize(8 * s, 22 * s);
+    p->fillDisabledSkin = p->fillSkin;
+    p->invalidate();
+    p->validate();
+}
+
+void LumPavetaMobileTheme::pickerListInitializer(PickerList *p)
+{
+    p->popUpInCallout = m_tablet;
+    p->popUpMargin = 24 * scale;
+}
+
+void LumPavetaMobileTheme::pickerListListInitializer(List *l)
+{
+    const double s = scale;
+    l->gap = 0;
+    l->layoutPadding = QMarginsF();
+    l->verticalScrollPolicy = Scroller::ScrollOn;
+    l->itemRendererName = COMPONENT_NAME_PICKER_LIST_ITEM_RENDERER;
+    if (m_tablet) {
+        l->minWidth = 560 * s;
+        l->maxHeight = 528 * s;
+    } else {
+        l->backgroundSkin = backgroundSkinTextures.withSize(20 * s, 20 * s);
+        l->setPadding(8 * s);
+    }
+    l->setDataProvider(l->dataProvider());
+}
+
+// --- Header, callout, panel, alert -------------------------------------------------
+
+void LumPavetaMobileTheme::headerInitializer(Header *h)
+{
+    const double s = scale;
+    h->minWidth = h->minHeight = 88 * s;
+    h->setPadding(14 * s);
+    h->gap = 8 * s;
+    h->titleGap = 12 * s;
+    h->backgroundSkin = headerBackgroundSkinTexture.withSize(88 * s, 88 * s);
+    h->titleFormat = headerTextFormat;
+    h->invalidate();
+    h->validate();
+}
+
+void LumPavetaMobileTheme::headerWithoutBackgroundInitializer(Header *h)
+{
+    const double s = scale;
+    h->minWidth = h->minHeight = 88 * s;
+    h->padding = QMarginsF(18 * s, 14 * s, 18 * s, 14 * s);
+    h->titleFormat = headerTextFormat;
+    h->backgroundSkin = Skin();
+    h->invalidate();
+    h->validate();
+}
+
+void LumPavetaMobileTheme::calloutInitializer(Callout *co)
+{
+    co->backgroundSkin = backgroundPopUpSkinTextures.withSize(0, 88 * scale);
+    co->topArrowSkin = calloutTopArrowSkinTexture;
+    co->rightArrowSkin = calloutRightArrowSkinTexture;
+    co->bottomArrowSkin = calloutBottomArrowSkinTexture;
+    co->leftArrowSkin = calloutLeftArrowSkinTexture;
+    co->setPadding(8 * scale);
+    co->invalidate();
+    co->validate();
+}
+
+void LumPavetaMobileTheme::panelInitializer(Panel *p)
+{
+    const double s = scale;
+    p->backgroundSkin = backgroundPopUpSkinTextures;
+    p->padding = QMarginsF(8 * s, 0, 8 * s, 8 * s);
+}
+
+void LumPavetaMobileTheme::alertInitializer(Alert *a)
+{
+    const double s = scale;
+    a->backgroundSkin = backgroundPopUpSkinTextures;
+    a->padding = QMarginsF(24 * s, 0, 24 * s, 16 * s);
+    a->layoutGap = 16 * s;
+    a->maxWidth = a->maxHeight = 560 * s;
+}
+
+// --- Lists and scroll containers ----------------------------------------------------
+
+void LumPavetaMobileTheme::listInitializer(List *l)
+{
+    l->backgroundSkin = Skin::rect(LIST_BACKGROUND_COLOR, 88 * scale, 88 * scale);
+}
+
+void LumPavetaMobileTheme::groupedListInitializer(GroupedList *g)
+{
+    g->backgroundSkin = Skin::rect(LIST_BACKGROUND_COLOR, 88 * scale, 88 * scale);
+}
+
+void LumPavetaMobileTheme::insetGroupedListInitializer(GroupedList *g)
+{
+    const double s = scale;
+    g->itemRendererName = INSET_ITEM_ROLE;
+    g->firstItemRendererName = INSET_FIRST_ITEM_ROLE;
+    g->lastItemRendererName = INSET_LAST_ITEM_ROLE;
+    g->singleItemRendererName = INSET_SINGLE_ITEM_ROLE;
+    g->headerRendererName = INSET_HEADER_ROLE;
+    g->footerRendererName = INSET_FOOTER_ROLE;
+    g->layoutPadding = QMarginsF(18 * s, 18 * s, 18 * s, 18 * s);
+    g->gap = 0;
+}
+
+void LumPavetaMobileTheme::scrollContainerToolbarInitializer(ScrollContainer *sc)
+{
+    const double s = scale;
+    if (!sc->hasLayout()) {
+        sc->layout = ScrollContainer::HorizontalLayout;
+        sc->layoutPadding = QMarginsF(14 * s, 14 * s, 14 * s, 14 * s);
+        sc->layoutGap = 8 * s;
+    }
+    sc->setMinimumSize(88 * s);
+    sc->backgroundSkin = headerBackgroundSkinTexture.withSize(88 * s, 88 * s);
 }

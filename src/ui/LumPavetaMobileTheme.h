@@ -16,6 +16,29 @@ class QGraphicsItem;
 #include <QGraphicsScene>
 class UiControl;
 class Button;
+class Alert;
+class ButtonGroup;
+class Callout;
+class Check;
+class DefaultGroupedListHeaderOrFooterRenderer;
+class DefaultListItemRenderer;
+class GroupedList;
+class Header;
+class Label;
+class List;
+class NumericStepper;
+class PageIndicator;
+class Panel;
+class PickerList;
+class ProgressBar;
+class Radio;
+class ScrollContainer;
+class ScrollText;
+class SimpleScrollBar;
+class Slider;
+class TextInput;
+class ToggleSwitch;
+class Quad;
 
 // The app's look for every toolkit control. It keeps a registry of style functions
 // by control kind and style name and styles each control as it enters the stage
@@ -115,6 +138,10 @@ public:
     explicit LumPavetaMobileTheme(QGraphicsItem *container = nullptr, bool scaleToDPI = true, QObject *parent = nullptr);
     ~LumPavetaMobileTheme() override;
 
+    // Frees the atlas and its image; controls styled before keep their look.
+    void dispose();
+    bool isDisposed() const { return m_disposed; }
+
     int originalDPI() const { return _originalDPI; }
     bool scaleToDPI() const { return _scaleToDPI; }
     double scale = 1;
@@ -148,11 +175,12 @@ public:
         disabledTextFormat, smallLightTextFormat, smallDisabledTextFormat, largeDarkTextFormat,
         largeLightTextFormat, largeDisabledTextFormat;
 
-    // Factories installed for the whole toolkit.
-    static TextFormat textRendererFormat();   // "Arial" 16 white
-    static TextFormat textEditorFormat();     // "Arial" 16 black, native editor
-    static TextFormat stepperTextEditorFormat();
-    static Skin popUpOverlaySkin();           // 100 x 100 of 0x29241E at 0.8
+    // Factories for the whole toolkit: the formats its default text renderer and
+    // text editors are made with, and the modal overlay behind its pop-ups.
+    static TextFormat textRendererFactory();      // "Arial" 16 white, embedded glyphs
+    static TextFormat textEditorFactory();        // "Arial" 16 black, native editor
+    static TextFormat stepperTextEditorFactory(); // "Arial" 16 black, the numeric stepper's input
+    static Quad *popUpOverlayFactory();           // 100 x 100 of 0x29241E at 0.8
     qreal calloutStageMargin = 16;
 
     // The atlas and the skins cut from it.
@@ -191,6 +219,9 @@ public:
     // Where the embedded atlas comes from (resource paths).
     static inline QString ATLAS_IMAGE = QStringLiteral(":/theme/atlas.png");
     static inline QString ATLAS_XML = QStringLiteral(":/theme/atlas.xml");
+    // The embedded faces behind "SourceSansPro" and "SourceSansProSemibold".
+    static inline QString SOURCE_SANS_PRO_REGULAR = QStringLiteral(":/fonts/source-sans-3-latin-400-normal.woff");
+    static inline QString SOURCE_SANS_PRO_SEMIBOLD = QStringLiteral(":/fonts/source-sans-3-latin-600-normal.woff");
 
     // The stage colour; a theme rooted at the stage paints every stage handed to it.
     QColor stageColor;
@@ -202,7 +233,84 @@ protected:
     void initializeStyleProviders();
     void initializeOtherStyles();
 
+    // The default styles, one per kind and per variant or role of a kind.
+    void baseButtonInitializer(Button *b);
+    void buttonInitializer(Button *b);
+    void callToActionButtonInitializer(Button *b);
+    void quietButtonInitializer(Button *b);
+    void dangerButtonInitializer(Button *b);
+    void backButtonInitializer(Button *b);
+    void forwardButtonInitializer(Button *b);
+    void buttonGroupButtonInitializer(Button *b);
+    void alertButtonGroupButtonInitializer(Button *b);
+    void pickerListButtonInitializer(Button *b);
+    void simpleButtonInitializer(Button *b);
+    void toggleSwitchTrackInitializer(Button *b);
+    void tabInitializer(Button *b);
+    void nothingInitializer(UiControl *c);
+    void screenInitializer(UiControl *c);
+    void panelScreenInitializer(UiControl *c);
+    void labelInitializer(Label *l);
+    void headingLabelInitializer(Label *l);
+    void detailLabelInitializer(Label *l);
+    void itemRendererAccessoryLabelInitializer(Label *l);
+    void alertMessageInitializer(Label *l);
+    void scrollTextInitializer(ScrollText *t);
+    void buttonGroupInitializer(ButtonGroup *g);
+    void alertButtonGroupInitializer(ButtonGroup *g);
+    void itemRendererInitializer(DefaultListItemRenderer *r);
+    void pickerListItemRendererInitializer(DefaultListItemRenderer *r);
+    void insetItemRendererInitializer(DefaultListItemRenderer *r, const Skin &up, const Skin &selected);
+    void insetMiddleItemRendererInitializer(DefaultListItemRenderer *r);
+    void insetFirstItemRendererInitializer(DefaultListItemRenderer *r);
+    void insetLastItemRendererInitializer(DefaultListItemRenderer *r);
+    void insetSingleItemRendererInitializer(DefaultListItemRenderer *r);
+    void headerRendererInitializer(DefaultGroupedListHeaderOrFooterRenderer *h);
+    void footerRendererInitializer(DefaultGroupedListHeaderOrFooterRenderer *h);
+    void insetHeaderRendererInitializer(DefaultGroupedListHeaderOrFooterRenderer *h);
+    void insetFooterRendererInitializer(DefaultGroupedListHeaderOrFooterRenderer *h);
+    void radioInitializer(Radio *r);
+    void checkInitializer(Check *c);
+    void sliderInitializer(Slider *s);
+    void toggleSwitchInitializer(ToggleSwitch *t);
+    void numericStepperInitializer(NumericStepper *n);
+    void horizontalScrollBarInitializer(SimpleScrollBar *b);
+    void verticalScrollBarInitializer(SimpleScrollBar *b);
+    void scrollBarInitializer(SimpleScrollBar *b);
+    void baseTextInputInitializer(TextInput *t);
+    void textInputInitializer(TextInput *t);
+    void searchTextInputInitializer(TextInput *t);
+    void numericStepperTextInputInitializer(TextInput *t);
+    void pageIndicatorInitializer(PageIndicator *p);
+    void progressBarInitializer(ProgressBar *p);
+    void pickerListInitializer(PickerList *p);
+    void pickerListListInitializer(List *l);
+    void headerInitializer(Header *h);
+    void headerWithoutBackgroundInitializer(Header *h);
+    void calloutInitializer(Callout *c);
+    void panelInitializer(Panel *p);
+    void alertInitializer(Alert *a);
+    void listInitializer(List *l);
+    void groupedListInitializer(GroupedList *g);
+    void insetGroupedListInitializer(GroupedList *g);
+    void scrollContainerToolbarInitializer(ScrollContainer *sc);
+
+    // Pictures of list rows, page indicators and the like, at texture scale scale.
+    Skin imageLoaderFactory(const QString &name) const;
+    Skin pageIndicatorNormalSymbolFactory() const;
+    Skin pageIndicatorSelectedSymbolFactory() const;
+
 private:
+    template<typename T>
+    Style bind(void (LumPavetaMobileTheme::*fn)(T *));
+    void plainButtonSkins(Button *b);
+    void variantSkins(Button *b, const Skin &up, const Skin &down, const Skin &disabled);
+    void itemRendererSettings(DefaultListItemRenderer *r);
+    void itemRendererSkins(DefaultListItemRenderer *r, const Skin &up, const Skin &selected);
+    void headerOrFooterRenderer(DefaultGroupedListHeaderOrFooterRenderer *h, bool footer, bool insetVariant);
+    void toggleIcons(Button *b, const Skin &up, const Skin &down, const Skin &disabled, const Skin &selectedUp,
+                     const Skin &selectedDown, const Skin &selectedDisabled);
+
     struct Entry { const QMetaObject *kind; QString name; Style style; };
     QVector<Entry> m_exact;
     QVector<Entry> m_derived;
@@ -212,4 +320,5 @@ private:
     bool m_tablet = false;
     QHash<QString, QPixmap> m_regions;
     QVector<QPointer<QGraphicsScene>> m_colouredStages;
+    bool m_disposed = false;
 };

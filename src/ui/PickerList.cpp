@@ -94,8 +94,8 @@ void PickerList::openList()
         m_callout = Callout::show(m_list, mapRectToScene(drawnRect()), top,
                                   LumPavetaMobileTheme::current() ? LumPavetaMobileTheme::current()->calloutStageMargin : 16);
     } else {
-        m_overlay = new Quad(W, H, QColor::fromRgb(LumPavetaMobileTheme::MODAL_OVERLAY_COLOR));
-        m_overlay->setAlpha(LumPavetaMobileTheme::MODAL_OVERLAY_ALPHA);
+        m_overlay = LumPavetaMobileTheme::popUpOverlayFactory();
+        m_overlay->setSize(W, H);
         connect(m_overlay, &Sprite::touched, this, [this](TouchEvent *e) {
             if (e->phase == TouchEvent::Ended)
                 closeList();

@@ -3,6 +3,8 @@
 #include "ui/Button.h"
 #include "ui/Check.h"
 
+#include "engine/Quad.h"
+
 #include <QtTest>
 
 class DerivedButton : public Button
@@ -22,6 +24,7 @@ private slots:
     void derivedKindsAndRoot();
     void smallScaleButtonKeepsTouchArea();
     void regionsOfTheAtlas();
+    void atlasImageAndDisposal();
 };
 
 void TestTheme::dpiScaleAndFonts_data()
@@ -173,6 +176,32 @@ void TestTheme::regionsOfTheAtlas()
     if (env.theme->atlas().isEmpty())
         QSKIP("the theme atlas is not built into this test");
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+}
+
+void TestTheme::atlasImageAndDisposal()
+{
+    UiTestEnv env;
+    if (env.theme->atlas().isEmpty())
+        QSKIP("the theme atlas is not built into this test");
+    // The decoded image is kept only where lost GPU contexts are restored.
+    QVERIFY(env.theme->atlasBitmapData.isNull());
+    LumPavetaMobileTheme::Device d;
+    d.restoresLostContexts = true;
+    LumPavetaMobileTheme::setDeviceOverride(d);
+    LumPavetaMobileTheme keeping;
+    QVERIFY(!keeping.atlasBitmapData.isNull());
+    keeping.dispose();
+    QVERIFY(keeping.isDisposed());
+    QVERIFY(keeping.atlasBitmapData.isNull());
+    QVERIFY(keeping.atlas().isEmpty());
+    keeping.dispose(); // twice: nothing more
+    Global::theme = env.theme.get();
+
+    // The modal overlay of the toolkit's pop-ups.
+    std::unique_ptr<Quad> overlay(LumPavetaMobileTheme::popUpOverlayFactory());
+    QCOMPARE(overlay->size(), QSizeF(100, 100));
+    QCOMPARE(overlay->color(), QColor(0x29, 0x24, 0x1E));
+    QCOMPARE(overlay->alpha(), 0.8);
 }
 
 QTEST_MAIN(TestTheme)
