@@ -52,10 +52,14 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // A change of the application's state (a Qt::ApplicationState). Only a hidden or
+    // suspended application has left the foreground: a desktop window that merely
+    // lost the focus stays active.
+    void onApplicationState(int state);
+
 private:
     void startEngine();
     void onNativeResize(int width, int height);
-    void onApplicationState(int state);
 
     Stage *m_stage = nullptr;
     QPointer<Main> m_root;

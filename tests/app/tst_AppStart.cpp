@@ -202,6 +202,22 @@ private slots:
             QCOMPARE(entry.framesStepped(), paused);
             PortalLumpaveta::RENDER = true;
 
+            // Focus going to another window is no deactivation; hiding the app is.
+            entry.onApplicationState(Qt::ApplicationInactive);
+            const int focusLost = entry.framesStepped();
+            vs->advance(160);
+            QVERIFY(entry.framesStepped() > focusLost);
+            QVERIFY(!Global::soundManager->isMuted());
+            entry.onApplicationState(Qt::ApplicationHidden);
+            QVERIFY(Global::soundManager->isMuted() && Global::musicManager->isMuted());
+            const int hidden = entry.framesStepped();
+            vs->advance(160);
+            QCOMPARE(entry.framesStepped(), hidden);
+            entry.onApplicationState(Qt::ApplicationActive);
+            QVERIFY(!Global::soundManager->isMuted());
+            vs->advance(160);
+            QVERIFY(entry.framesStepped() > hidden);
+
             // An error thrown inside one frame stays in that frame.
             bool thrown = false;
             auto once = connect(entry.stage(), &Stage::enterFrame, &entry, [&thrown] {
