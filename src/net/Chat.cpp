@@ -1,5 +1,7 @@
 #include "net/Chat.h"
 
+#include <optional>
+
 #include "core/Global.h"
 #include "core/data/AppServerConfigParameters.h"
 #include "core/data/SiteUser.h"
@@ -13,6 +15,78 @@ ChatUi *g_ui = nullptr;
 bool isUserRecord(const QVariant &v)
 {
     return WireCheck::isRecord(v) && WireCheck::isText(v.toMap().value(QStringLiteral("username")));
+}
+
+bool isTextOrAbsent(const QVariantMap &record, const QString &key)
+{
+    const QVariant v = record.value(key);
+    return !v.isValid() || v.isNull() || WireCheck::isText(v);
+}
+
+void dropped(const QString &operation, const QString &why)
+{
+    NetLog::print(QStringLiteral("Chat.%1 - dropped: %2").arg(operation, why));
+}
+
+// The replies the screens read, checked before they get them: a reply of the wrong
+// kind is dropped whole (the callback does not run), a bad entry of a list alone.
+std::optional<QVariant> checkedFriends(const QVariant &reply)
+{
+    if (!WireCheck::isList(reply)) {
+        dropped(QStringLiteral("getFriends"), QStringLiteral("the answer is no list"));
+        return std::nullopt;
+    }
+    QVariantList friends;
+    for (const QVariant &f : reply.toList()) {
+        const QVariantMap m = f.toMap();
+        if (isUserRecord(f) && isTextOrAbsent(m, QStringLiteral("profilePhoto")) && isTextOrAbsent(m, QStringLiteral("status")))
+            friends << f;
+        else
+            dropped(QStringLiteral("getFriends"), QStringLiteral("bad friend record ") + NetLog::describe(f));
+    }
+    return QVariant(friends);
+}
+
+std::optional<QVariant> checkedHistory(const QVariant &reply)
+{
+    const QVariant messages = reply.toMap().value(QStringLiteral("messages"));
+    if (!WireCheck::isRecord(reply) || !WireCheck::isList(messages)) {
+        dropped(QStringLiteral("getHistory"), QStringLiteral("no record with a message list"));
+        return std::nullopt;
+    }
+    QVariantList kept;
+    for (const QVariant &e : messages.toList()) {
+        const QVariantMap m = e.toMap();
+        if (WireCheck::isRecord(e) && WireCheck::isText(m.value(QStringLiteral("sender")))
+            && WireCheck::isText(m.value(QStringLiteral("message"))))
+            kept << e;
+        else
+            dropped(QStringLiteral("getHistory"), QStringLiteral("bad message record ") + NetLog::describe(e));
+    }
+    QVariantMap history = reply.toMap();
+    history.insert(QStringLiteral("messages"), kept);
+    return QVariant(history);
+}
+
+std::optional<QVariant> checkedMySelf(const QVariant &reply)
+{
+    const QVariantMap m = reply.toMap();
+    if (!WireCheck::isRecord(reply) || !isTextOrAbsent(m, QStringLiteral("status"))
+        || !isTextOrAbsent(m, QStringLiteral("statusPhrase"))) {
+        dropped(QStringLiteral("getMySelf"), QStringLiteral("no own chat record"));
+        return std::nullopt;
+    }
+    return reply;
+}
+
+Chat::Callback checking(std::optional<QVariant> (*check)(const QVariant &), Chat::Callback callback)
+{
+    if (!callback)
+        return {};
+    return [check, callback = std::move(callback)](const QVariant &reply) {
+        if (const auto ok = check(reply))
+            callback(*ok);
+    };
 }
 } // namespace
 
@@ -97,16 +171,22 @@ bool Chat::send(const QString &command, const QVariantList &args, Callback callb
     return true;
 }
 
-void Chat::getFriends(Callback callback) { send(QStringLiteral("chat.getFriends"), {}, std::move(callback), true); }
+void Chat::getFriends(Callback callback)
+{
+    send(QStringLiteral("chat.getFriends"), {}, checking(checkedFriends, std::move(callback)), true);
+}
 void Chat::getHistory(const QString &_userName, Callback callback)
 {
-    send(QStringLiteral("chat.getHistory"), {_userName}, std::move(callback), true);
+    send(QStringLiteral("chat.getHistory"), {_userName}, checking(checkedHistory, std::move(callback)), true);
 }
 bool Chat::sendMessage(const QString &_userName, const QString &_msg, Callback callback)
 {
     return send(QStringLiteral("chat.sendMessage"), {_userName, _msg}, std::move(callback), true);
 }
-void Chat::getMySelf(Callback callback) { send(QStringLiteral("chat.getMySelf"), {}, std::move(callback), true); }
+void Chat::getMySelf(Callback callback)
+{
+    send(QStringLiteral("chat.getMySelf"), {}, checking(checkedMySelf, std::move(callback)), true);
+}
 void Chat::setUserStatus(const QString &_status) { send(QStringLiteral("chat.setUserStatus"), {_status}, {}, false); }
 void Chat::setUserStatusPhrase(const QString &_phrase) { send(QStringLiteral("chat.setUserStatusPhrase"), {_phrase}, {}, false); }
 void Chat::inviteToPlayFromChat(const QString &gameType, const QString &_userName)

@@ -37,6 +37,9 @@ public:
     QString user() const { return m_userName; }
     bool isConnected() const;
 
+    // The replies of getFriends, getHistory and getMySelf are checked first: one of the
+    // wrong kind is logged and dropped (the callback does not run); a friend or message
+    // entry without its texts is left out of the list.
     void getFriends(Callback callback);
     void getHistory(const QString &_userName, Callback callback);
     // False when the chat is not connected: nothing was sent and the callback will

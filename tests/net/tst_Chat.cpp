@@ -167,6 +167,55 @@ private slots:
         QCOMPARE(got[3].toMap().value("statusPhrase").toString(), QStringLiteral("livre"));
     }
 
+    // The replies the screens read are checked: a reply of the wrong kind never reaches
+    // the callback; a bad entry is left out of its list.
+    void checkedReplies_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QVariant>("reply");
+        QTest::addColumn<QVariantList>("delivered");
+        const QVariantMap bia{{"username", "bia"}, {"profilePhoto", "p/bia.png"}, {"status", "ONLINE"}};
+        const QVariantMap oi{{"sender", "bia"}, {"message", "oi"}};
+        QTest::newRow("friends") << "getFriends" << QVariant(QVariantList{bia}) << QVariantList{QVariantList{bia}};
+        QTest::newRow("friends, bad entries left out")
+            << "getFriends"
+            << QVariant(QVariantList{bia, "cid", QVariantMap{{"status", "AWAY"}}, QVariantMap{{"username", "dan"}, {"status", 3.0}}})
+            << QVariantList{QVariantList{bia}};
+        QTest::newRow("friends no list") << "getFriends" << QVariant(bia) << QVariantList{};
+        QTest::newRow("history") << "getHistory" << QVariant(QVariantMap{{"messages", QVariantList{oi}}})
+                                 << QVariantList{QVariantMap{{"messages", QVariantList{oi}}}};
+        QTest::newRow("history, bad message left out")
+            << "getHistory" << QVariant(QVariantMap{{"messages", QVariantList{oi, QVariantMap{{"sender", "bia"}, {"message", 1.0}}}}})
+            << QVariantList{QVariantMap{{"messages", QVariantList{oi}}}};
+        QTest::newRow("history without messages") << "getHistory" << QVariant(QVariantMap{}) << QVariantList{};
+        QTest::newRow("history no record") << "getHistory" << QVariant("oi") << QVariantList{};
+        QTest::newRow("myself") << "getMySelf" << QVariant(QVariantMap{{"status", "BUSY"}, {"statusPhrase", "jogando"}})
+                                << QVariantList{QVariantMap{{"status", "BUSY"}, {"statusPhrase", "jogando"}}};
+        QTest::newRow("myself bad phrase") << "getMySelf" << QVariant(QVariantMap{{"status", "BUSY"}, {"statusPhrase", QVariantList{}}})
+                                           << QVariantList{};
+        QTest::newRow("myself no record") << "getMySelf" << QVariant(true) << QVariantList{};
+    }
+    void checkedReplies()
+    {
+        QFETCH(QString, member);
+        QFETCH(QVariant, reply);
+        QFETCH(QVariantList, delivered);
+        ChatFixture fx;
+        Chat chat;
+        FakeTransport *t = fx.fakes.last();
+        t->raise(NetStatus::ConnectSuccess);
+        QVariantList got;
+        auto keep = [&](const QVariant &v) { got << v; };
+        if (member == "getFriends")
+            chat.getFriends(keep);
+        else if (member == "getHistory")
+            chat.getHistory("bia", keep);
+        else
+            chat.getMySelf(keep);
+        t->reply(t->indexOf("chat." + member), {reply});
+        QCOMPARE(got, delivered);
+    }
+
     // A received message sounds; it counts as unread only away from the chat screens and
     // reaches the conversation only when it is from the friend on screen.
     void messageReceived_data()
