@@ -15,6 +15,15 @@
 #include "ui/Check.h"
 #include "ui/DefaultListItemRenderer.h"
 #include "ui/List.h"
+#include "ui/GlowAnimation.h"
+#include "ui/Header.h"
+#include "ui/NumericStepper.h"
+#include "ui/PageIndicator.h"
+#include "ui/PhotoImageLoader.h"
+#include "ui/Radio.h"
+#include "ui/RoundImageLoader.h"
+#include "ui/Slider.h"
+#include "ui/TextInput.h"
 #include "ui/LumPavetaMobileTheme.h"
 #include "ui/LumpavetaTextInput.h"
 #include "ui/LumpavetaToggleSwitch.h"
@@ -36,6 +45,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void buttonsInputsTogglesListTabs();
+    void themeDefaultsAndAvatars();
     void overlays_data();
     void overlays();
 
@@ -187,6 +197,84 @@ void TestRenderedSheet::buttonsInputsTogglesListTabs()
     const QString path = save(stage, "controls");
     QVERIFY(!path.isEmpty());
     qInfo("sheet: %s", qPrintable(path));
+}
+
+void TestRenderedSheet::themeDefaultsAndAvatars()
+{
+    // The theme's own looks (scale 1) and the glow and avatar views.
+    Global::WIDTH = 960;
+    Global::HEIGHT = 720;
+    Stage stage(960, 720);
+    Sprite *root = stage.root();
+    auto *header = new Header;
+    header->setTitle("Ranking");
+    root->addChild(header);
+    header->setWidth(960);
+    qreal y = 110;
+    const QStringList variants{QString(), LumPavetaMobileTheme::ALTERNATE_NAME_CALL_TO_ACTION_BUTTON,
+                               LumPavetaMobileTheme::ALTERNATE_NAME_QUIET_BUTTON, LumPavetaMobileTheme::ALTERNATE_NAME_DANGER_BUTTON,
+                               LumPavetaMobileTheme::ALTERNATE_NAME_BACK_BUTTON, LumPavetaMobileTheme::ALTERNATE_NAME_FORWARD_BUTTON};
+    qreal x = 20;
+    for (const QString &v : variants) {
+        auto *b = new Button;
+        if (!v.isEmpty())
+            b->addStyleName(v);
+        b->setLabel(v.isEmpty() ? "Botão" : v.section('-', 1, 1));
+        root->addChild(b);
+        b->setPos(x, y);
+        x += b->width() + 16;
+    }
+    y += 90;
+    for (int i = 0; i < 2; ++i) {
+        auto *r = new Radio;
+        r->setLabel(i ? "Selecionado" : "Opção");
+        r->setSelected(i == 1);
+        root->addChild(r);
+        r->setPos(20 + i * 260, y);
+    }
+    auto *check = new Check;
+    check->setLabel("Convidar");
+    root->addChild(check);
+    check->setPos(540, y);
+    y += 100;
+    auto *input = new TextInput;
+    input->setPrompt("Digite aqui");
+    root->addChild(input);
+    input->setPos(20, y);
+    auto *search = new TextInput;
+    search->addStyleName(LumPavetaMobileTheme::ALTERNATE_NAME_SEARCH_TEXT_INPUT);
+    search->setPrompt("Buscar");
+    root->addChild(search);
+    search->setPos(320, y);
+    auto *stepper = new NumericStepper;
+    root->addChild(stepper);
+    stepper->setValue(3);
+    stepper->setPos(640, y);
+    y += 110;
+    auto *pages = new PageIndicator;
+    pages->setPageCount(4);
+    pages->setSelectedIndex(1);
+    root->addChild(pages);
+    pages->setPos(20, y);
+    auto *slider = new Slider;
+    root->addChild(slider);
+    slider->setValue(0.4);
+    slider->setPos(320, y);
+    y += 100;
+    auto *glow = new GlowAnimation(120, 160);
+    root->addChild(glow);
+    glow->setPos(20, y);
+    auto *round = new RoundImageLoader(QString(), 60, 60);
+    root->addChild(round);
+    round->setPos(200, y);
+    auto *seat = new PhotoImageLoader(QString(), 40, 40, "robot_2");
+    root->addChild(seat);
+    seat->setPos(320, y);
+    auto *noPhoto = new PhotoImageLoader(QString(), 40, 40);
+    root->addChild(noPhoto);
+    noPhoto->setPos(420, y);
+    const QString path = save(stage, "theme-defaults");
+    QVERIFY(!path.isEmpty());
 }
 
 void TestRenderedSheet::overlays_data()
