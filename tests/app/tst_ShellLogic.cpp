@@ -1,5 +1,6 @@
 #include "app/ActivationController.h"
 #include "app/BackKey.h"
+#include "app/EditionIds.h"
 #include "app/PortalLumpaveta.h"
 #include "app/RotationTracker.h"
 #include "app/Screens.h"
@@ -59,6 +60,21 @@ private slots:
     {
         PortalLumpaveta::DEACTIVATED_FROM_AD = false;
         PortalLumpaveta::DEACTIVATED_FROM_FACEBOOK = false;
+    }
+
+    // The push secret comes from the run's environment, per edition; an unknown
+    // edition key has no social-network application.
+    void editionIds()
+    {
+        qputenv("LUMPAVETA_AIRSHIP_SECRET_BFS", "secret-of-bfs");
+        qputenv("LUMPAVETA_AIRSHIP_SECRET_T", "secret-of-t");
+        QCOMPARE(EditionIds::forKey("T").airshipSecret, QStringLiteral("secret-of-t"));
+        QCOMPARE(EditionIds::forKey("BFS").airshipSecret, QStringLiteral("secret-of-bfs"));
+        QCOMPARE(EditionIds::forKey("X").airshipSecret, QStringLiteral("secret-of-bfs"));
+        QVERIFY(EditionIds::forKey("X").facebookAppId.isNull());
+        qunsetenv("LUMPAVETA_AIRSHIP_SECRET_BFS");
+        qunsetenv("LUMPAVETA_AIRSHIP_SECRET_T");
+        QVERIFY(EditionIds::forKey("T").airshipSecret.isNull());
     }
 
     void screenIdsAreUniqueAndCaseExact()
