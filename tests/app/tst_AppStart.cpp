@@ -24,6 +24,7 @@
 #include "ui/navigation/Screen.h"
 
 #include <QClipboard>
+#include <cmath>
 #include <QGuiApplication>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -201,6 +202,35 @@ private slots:
             vs->advance(160);
             QCOMPARE(entry.framesStepped(), paused);
             PortalLumpaveta::RENDER = true;
+
+            // Turning the display: the layer tree turns, the sizes swap and every
+            // screen hears of the new size.
+            QList<QSize> resizes;
+            auto onResize = connect(entry.stage(), &Stage::resized, &entry, [&resizes](int w, int h) { resizes << QSize(w, h); });
+            entry.root()->forceRotate(QStringLiteral("landscape"));
+            QCOMPARE(Global::WIDTH, 320);
+            QCOMPARE(Global::HEIGHT, 480);
+            QCOMPARE(Global::stageContainer->pos(), QPointF(480, 0));
+            QVERIFY(qAbs(Global::stageContainer->rotation() - M_PI / 2) < 1e-9);
+            QCOMPARE(resizes, (QList<QSize>{QSize(320, 480)}));
+            // The soft keyboard forces portrait; the menu key (Android) toggles.
+            entry.root()->keyboardOpened();
+            QVERIFY(Global::keyboardIsOpened);
+            QCOMPARE(Global::WIDTH, 480);
+            QCOMPARE(Global::stageContainer->rotation(), 0.0);
+            entry.root()->keyboardClosed();
+            QVERIFY(!Global::keyboardIsOpened);
+            Global::isIOS = false;
+            emit entry.stage()->keyReleased(Qt::Key_Menu);
+            QCOMPARE(entry.root()->appliedOrientation(), QStringLiteral("landscape"));
+            emit entry.stage()->keyReleased(Qt::Key_Menu);
+            QCOMPARE(entry.root()->appliedOrientation(), QStringLiteral("portrait"));
+            Global::isIOS = true;
+            emit entry.stage()->keyReleased(Qt::Key_Menu); // not on the desktop
+            QCOMPARE(entry.root()->appliedOrientation(), QStringLiteral("portrait"));
+            QCOMPARE(Global::WIDTH, 480);
+            QCOMPARE(Global::HEIGHT, 320);
+            disconnect(onResize);
 
             // Focus going to another window is no deactivation; hiding the app is.
             entry.onApplicationState(Qt::ApplicationInactive);
