@@ -119,6 +119,12 @@ void LumpavetaNetConnection::callOnline(const QString &command, std::optional<Se
         return;
     }
     if (auto entry = m_trackMethods.value(command)) {
+        // The link would drop the call unsent; timing a call that never left would
+        // report a slow server that was never asked.
+        if (!t->isConnected()) {
+            NetLog::print(QStringLiteral("NetConnectionLumpaveta.call - not connected, dropped: ") + command);
+            return;
+        }
         trackedCall(command, entry, std::move(responder), args);
         return;
     }

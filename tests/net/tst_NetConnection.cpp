@@ -331,6 +331,38 @@ private slots:
         QCOMPARE(vs->pendingCount(), 0);
     }
 
+    // A tracked call while the link is down (not yet connected, or ended by the server)
+    // is dropped like any call: nothing is sent and nothing is timed.
+    void trackedCallWhileDown_data()
+    {
+        QTest::addColumn<bool>("everConnected");
+        QTest::newRow("before the connect succeeded") << false;
+        QTest::newRow("after the server closed") << true;
+    }
+    void trackedCallWhileDown()
+    {
+        QFETCH(bool, everConnected);
+        ScopedVirtualScheduler vs;
+        ScopedFakeTransports fakes;
+        LumpavetaNetConnection c;
+        c.registerMethodTrack(QStringLiteral("room.simulateServerSort"), 3000, 1, 5000);
+        int events = 0;
+        connect(&c, &LumpavetaNetConnection::trackingEvent, this, [&] { ++events; });
+        c.connect(QStringLiteral("rtmp://host/app/t1"), {});
+        FakeTransport *t = fakes.last();
+        if (everConnected) {
+            t->raise(NetStatus::ConnectSuccess);
+            t->raise(NetStatus::Closed);
+        }
+        NetLog::Capture cap;
+        c.call(QStringLiteral("room.simulateServerSort"), std::nullopt, {1, QVariant(), false});
+        QVERIFY(t->sent.isEmpty());
+        QVERIFY(cap.contains(QStringLiteral("not connected, dropped: room.simulateServerSort")));
+        vs->runUntilIdle();
+        QCOMPARE(events, 0);
+        QCOMPARE(vs->pendingCount(), 0);
+    }
+
     // A status handler that closes and drops its own connection: the connection is
     // deleted later, after the transport's status has been delivered.
     void closedFromOwnStatusHandler()
