@@ -4,12 +4,16 @@
 #include <QPainter>
 
 // Line feeds break lines whether or not the label wraps words; a carriage return
-// (alone or before a line feed, as server texts carry them) counts as one line feed.
+// (alone or before a line feed, as server texts carry them) counts as one line feed,
+// and line feeds that end the text are not drawn.
 QString Label::displayText() const
 {
     QString t = m_text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Line feeds at the very end would only add empty lines below the text.
+    while (t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
     return t;
 }
 

@@ -169,17 +169,20 @@ void TestPopups::alertMessageLinesAndHeight()
 {
     PopupEnv env(1.5, 2);
     // Line feeds break lines, with or without word wrapping; CR LF and CR count as one.
-    auto *one = new Label, *lf = new Label, *crlf = new Label, *cr = new Label;
-    for (Label *l : {one, lf, crlf, cr})
+    auto *one = new Label, *lf = new Label, *crlf = new Label, *cr = new Label, *trailing = new Label;
+    for (Label *l : {one, lf, crlf, cr, trailing})
         env.root()->addChild(l);
     one->setText("Linha");
     lf->setText("Linha\nLinha");
     crlf->setText("Linha\r\nLinha");
     cr->setText("Linha\rLinha");
+    trailing->setText("Linha\r\n\n");
     QVERIFY(lf->height() > 1.8 * one->height());
     QCOMPARE(crlf->height(), lf->height());
     QCOMPARE(cr->height(), lf->height());
     QCOMPARE(lf->width(), one->width());
+    QCOMPARE(trailing->size(), one->size());
+    QCOMPARE(trailing->text(), QStringLiteral("Linha\r\n\n")); // the text itself is kept
 
     AlertPopup *multi = AlertPopup::show("Erro.\nTente.", "Erro", {{"OK", QString(), nullptr}});
     AlertPopup *single = AlertPopup::show("Erro.", "Erro", {{"OK", QString(), nullptr}});
