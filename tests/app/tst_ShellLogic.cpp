@@ -1,9 +1,11 @@
 #include "app/ActivationController.h"
 #include "app/BackKey.h"
 #include "app/EditionIds.h"
+#include "app/LumpavetaApplication.h"
 #include "app/PortalLumpaveta.h"
 #include "app/RotationTracker.h"
 #include "app/Screens.h"
+#include "core/Debug.h"
 #include "core/Scheduler.h"
 
 #include <QtTest>
@@ -75,6 +77,27 @@ private slots:
         qunsetenv("LUMPAVETA_AIRSHIP_SECRET_BFS");
         qunsetenv("LUMPAVETA_AIRSHIP_SECRET_T");
         QVERIFY(EditionIds::forKey("T").airshipSecret.isNull());
+    }
+
+    // An exception thrown by an event handler stops at the application object: it is
+    // reported as a fatal exception and the event loop goes on.
+    void exceptionsStopAtTheApplication()
+    {
+        struct Thrower : QObject {
+            bool event(QEvent *e) override
+            {
+                if (e->type() == QEvent::User)
+                    throw std::runtime_error("handler failed");
+                return QObject::event(e);
+            }
+        } thrower;
+        QVERIFY(qobject_cast<LumpavetaApplication *>(QCoreApplication::instance()));
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+        QCoreApplication::sendPostedEvents(&thrower, QEvent::User);
+        QVERIFY(Debug::traces().contains(QStringLiteral("errorMessage = handler failed")));
+        bool ran = false;
+        QTimer::singleShot(0, &thrower, [&ran] { ran = true; });
+        QTRY_VERIFY(ran);
     }
 
     void screenIdsAreUniqueAndCaseExact()
@@ -303,5 +326,10 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ShellLogic)
+int main(int argc, char **argv)
+{
+    LumpavetaApplication app(argc, argv);
+    tst_ShellLogic test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_ShellLogic.moc"
