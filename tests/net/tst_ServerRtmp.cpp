@@ -285,6 +285,33 @@ private slots:
         QCOMPARE(g.table.log, QStringList{"verifySmoothDisconnection"});
     }
 
+    // The lobby connect's outcomes on the wire become the lobby events; nothing is asked
+    // of a lobby that did not connect.
+    void lobbyConnectOutcomes_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QStringList>("events");
+        using A = RtmpTestServer::ConnectAction;
+        QTest::newRow("accepted") << int(A::Accept) << QStringList{ServerEvent::APPLICATION_CONNECTED};
+        QTest::newRow("rejected") << int(A::Reject) << QStringList{ServerEvent::APPLICATION_REJECTED};
+        QTest::newRow("invalid application") << int(A::InvalidApp) << QStringList{ServerEvent::APPLICATION_INVALID_APP};
+        QTest::newRow("dropped") << int(A::Drop) << QStringList{ServerEvent::APPLICATION_FAILED};
+    }
+    void lobbyConnectOutcomes()
+    {
+        QFETCH(int, action);
+        QFETCH(QStringList, events);
+        Game g;
+        g.rtmp.setConnectAction(RtmpTestServer::ConnectAction(action), QVariantMap{{"reason", "full"}});
+        g.server->connectAndPlay("ana", "s3nha", false, "B", "batida", 2, &g.table, QVariant());
+        QVERIFY(pumpUntil(g.vs.get(), [&] { return !g.events.isEmpty(); }));
+        settle(g.vs.get());
+        QCOMPARE(g.events, events);
+        const bool connected = events.first() == ServerEvent::APPLICATION_CONNECTED;
+        QVERIFY(pumpUntil(g.vs.get(), [&] { return g.rtmp.callsOf("getUserObject").size() == (connected ? 1 : 0); }));
+        QVERIFY(g.table.log.isEmpty());
+    }
+
     // The sending members on the wire: each remote name with its arguments as AMF0
     // numbers, booleans, texts and null, with a transaction id exactly where a reply
     // handler goes with the call.
