@@ -36,6 +36,8 @@ public:
     void openList();
     void closeList();
     bool isOpen() const { return m_open; }
+    // The dim behind the open list on a phone (null while closed or in a callout).
+    Quad *overlay() const { return m_overlay; }
 
 signals:
     void changed();

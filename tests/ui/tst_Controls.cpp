@@ -19,6 +19,8 @@
 
 #include <QScrollEvent>
 #include <QScrollPrepareEvent>
+#include "engine/Stage.h"
+#include "engine/Quad.h"
 #include <QtTest>
 
 class TestControls : public QObject
@@ -35,6 +37,7 @@ private slots:
     void listSelectionAndScrolling();
     void groupedListInsetRoles();
     void pickerListOnAPhone();
+    void pickerListOpensOverADim();
     void progressPageIndicatorAndInput();
 };
 
@@ -310,6 +313,43 @@ void TestControls::pickerListOnAPhone()
     QPointer<List> list = p->list();
     delete p;
     QVERIFY(list.isNull());
+}
+
+void TestControls::pickerListOpensOverADim()
+{
+    Global::WIDTH = 480;
+    Global::HEIGHT = 320;
+    LumPavetaMobileTheme::Device d;
+    d.dpi = 163; // scale 0.5
+    LumPavetaMobileTheme::setDeviceOverride(d);
+    LumPavetaMobileTheme theme;
+    Global::theme = &theme;
+    Stage stage(480, 320);
+    auto *p = new PickerList;
+    p->setDataProvider({QVariantMap{{"label", "Dúvida"}}, QVariantMap{{"label", "Sugestão"}}});
+    stage.root()->addChild(p);
+    p->openList();
+    QVERIFY(p->isOpen());
+    Quad *dim = p->overlay();
+    QVERIFY(dim && dim->scene());
+    QCOMPARE(dim->size(), QSizeF(480, 320));
+    QCOMPARE(dim->color(), QColor(0x29, 0x24, 0x1E));
+    QCOMPARE(dim->alpha(), 0.8);
+    QCOMPARE(p->list()->width(), 480 - 2 * 12.0);
+    QCOMPARE(p->list()->x(), 12.0);
+    QVERIFY(stage.root()->getChildIndex(p->list()) > stage.root()->getChildIndex(dim));
+    // A tap on the dim closes the list.
+    for (auto phase : {TouchEvent::Began, TouchEvent::Ended}) {
+        TouchEvent e;
+        e.phase = phase;
+        e.scenePos = QPointF(2, 2);
+        e.target = dim;
+        dim->dispatchTouch(e);
+    }
+    QVERIFY(!p->isOpen());
+    QVERIFY(!p->list()->scene());
+    Global::theme = nullptr;
+    LumPavetaMobileTheme::setDeviceOverride(std::nullopt);
 }
 
 void TestControls::progressPageIndicatorAndInput()
