@@ -632,6 +632,7 @@ struct MeldRules::Search
     bool extension = false; // results must beat baseTotal
     int baseTotal = 0;
     bool collectAll = false; // every result (else only the best)
+    bool overflow = false;   // more than MAX_SEARCH_RESULTS results: search stopped
 
     // Per suit index, the numbers of the natural candidates from a place on.
     std::vector<std::array<quint32, 5>> suffixNumbers;
@@ -746,6 +747,10 @@ void MeldRules::runSearch(Search &s) const
         if (s.extension && total <= s.baseTotal)
             return;
         if (s.collectAll) {
+            if (s.results.size() >= size_t(MAX_SEARCH_RESULTS)) {
+                s.overflow = true;
+                return;
+            }
             s.results.emplace_back(total, int(s.flat.size()));
             for (int k = 0; k < order.n; ++k)
                 s.flat.push_back(s.list[order.at[size_t(k)]]->card);
@@ -757,7 +762,7 @@ void MeldRules::runSearch(Search &s) const
         }
     };
     auto dfs = [&](auto &self, int from, int n) -> void {
-        for (int j = from; j < nc; ++j) {
+        for (int j = from; j < nc && !s.overflow; ++j) {
             s.list[size_t(n)] = &s.candidates[size_t(j)];
             visit(n + 1);
             if (mayGrowIntoMeld(_v, s.list.data(), n + 1, s.suffixNumbers[size_t(j + 1)].data()))
@@ -789,8 +794,15 @@ int extensionLimit(const CardList &meld)
                                                    : MeldRules::MAX_SEARCH_CANDIDATES;
 }
 
-QList<CardList> sortedResults(std::vector<ICard *> &flat, std::vector<std::pair<int, int>> &results)
+QList<CardList> sortedResults(const char *what, bool overflow, std::vector<ICard *> &flat,
+                              std::vector<std::pair<int, int>> &results)
 {
+    if (overflow) {
+        Debug::print(QStringLiteral("%1: more than %2 melds; none listed")
+                         .arg(QLatin1String(what))
+                         .arg(MeldRules::MAX_SEARCH_RESULTS));
+        return {};
+    }
     std::vector<std::pair<int, int>> ranked; // (total, result index)
     ranked.reserve(results.size());
     for (size_t i = 0; i < results.size(); ++i)
@@ -848,7 +860,7 @@ QList<CardList> MeldRules::getBestPossibilities(const CardList &candidates) cons
     Search s(_v, candidates);
     s.collectAll = true;
     runSearch(s);
-    return sortedResults(s.flat, s.results);
+    return sortedResults("getBestPossibilities", s.overflow, s.flat, s.results);
 }
 
 QList<CardList> MeldRules::getBestPossibilities2(CardList &meld, const CardList &candidates) const
@@ -866,7 +878,7 @@ QList<CardList> MeldRules::getBestPossibilities2(CardList &meld, const CardList 
     for (int i = 0; i < s.baseCount; ++i)
         s.base[size_t(i)] = infoOf(_v, meld[i]);
     runSearch(s);
-    return sortedResults(s.flat, s.results);
+    return sortedResults("getBestPossibilities2", s.overflow, s.flat, s.results);
 }
 
 bool MeldRules::verifyEligibleCardCardsInAllGames(const QList<CardList> &games, ICard *card) const

@@ -52,6 +52,10 @@ public:
     static constexpr int MAX_EXTENSION_CANDIDATES = 32;
     // generateAllCombinations() builds every subset as a list: 2^16 - 1 at most.
     static constexpr int MAX_COMBINATION_CARDS = 16;
+    // Most melds getBestPossibilities() and getBestPossibilities2() list: a search
+    // that finds more (only candidates that repeat card objects get there) answers
+    // nothing (and logs it) instead of filling memory.
+    static constexpr int MAX_SEARCH_RESULTS = 1 << 18;
 
     explicit MeldRules(const MeldVariant &variant);
 

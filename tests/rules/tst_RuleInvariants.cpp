@@ -534,6 +534,17 @@ private slots:
         QVERIFY(MeldRules::tranca().getBestPossibilities2(run.cards, pile.cards + more.cards).isEmpty());
         CardList one{run.cards[0]};
         QVERIFY(MeldRules::tranca().getBestPossibilities2(one, pile.cards).isEmpty());
+
+        // Listing every meld stays bounded too: the same card objects over and over (no
+        // caller does this) would make millions of same-rank melds.
+        Hand five(QStringLiteral("5C 2P"));
+        CardList repeated(MeldRules::MAX_SEARCH_CANDIDATES - 1, five.cards[0]);
+        repeated.append(five.cards[1]);
+        QVERIFY(MeldRules::buracoFechado().getBestPossibilities(repeated).isEmpty());
+        // Two whole copies of a suit, as many as a caller could pass, are all listed.
+        Hand twoSuits(runOf("C", 2, 13) + " " + runOf("C", 2, 13));
+        const QList<CardList> all = MeldRules::buracoFechado().getBestPossibilities(twoSuits.cards.mid(0, MeldRules::MAX_SEARCH_CANDIDATES));
+        QVERIFY(!all.isEmpty());
     }
 };
 
