@@ -35,12 +35,24 @@ QSizeF ImageLoader::measure()
     return m_picture.naturalSize();
 }
 
+QRectF ImageLoader::pictureRect() const
+{
+    QRectF r = drawnRect();
+    const QSizeF natural = m_picture.naturalSize();
+    if (maintainAspectRatio && natural.width() > 0 && natural.height() > 0 && !r.isEmpty()) {
+        const QSizeF fitted = natural.scaled(r.size(), Qt::KeepAspectRatio);
+        r = QRectF(r.x() + (r.width() - fitted.width()) / 2, r.y() + (r.height() - fitted.height()) / 2, fitted.width(),
+                   fitted.height());
+    }
+    if (snapToPixels)
+        r = QRectF(r.toRect());
+    return r;
+}
+
 void ImageLoader::paint(QPainter *p, const QStyleOptionGraphicsItem *o, QWidget *w)
 {
     UiControl::paint(p, o, w);
-    QRectF r = drawnRect();
-    if (snapToPixels)
-        r = QRectF(r.toRect());
+    const QRectF r = pictureRect();
     p->setRenderHint(QPainter::SmoothPixmapTransform);
     m_picture.paint(p, r);
 }

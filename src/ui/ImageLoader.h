@@ -22,6 +22,11 @@ public:
     bool isLoaded() const { return !m_picture.isNull(); }
     qreal textureScale = 1;
     bool snapToPixels = false;
+    // A picture of other proportions than the control is fitted, centred, inside it
+    // instead of being stretched.
+    bool maintainAspectRatio = true;
+    // Where the picture is drawn, in local coordinates.
+    QRectF pictureRect() const;
 
 signals:
     void complete();

@@ -155,6 +155,8 @@ void TestAvatars::photoOfASeat()
     QTRY_VERIFY(!seat->defaultPicture()->parentItem());
     QVERIFY(seat->photoView()->isLoaded());
     QCOMPARE(seat->photoView()->size(), QSizeF(30, 30));
+    // The wide picture keeps its proportions inside the square.
+    QCOMPARE(seat->photoView()->pictureRect(), QRectF(0, 7.5, 30, 15));
     QCOMPARE(m_requests, QStringList{"photo.png"});
     seat->loadImage(url("/photo.png"));
     QCOMPARE(m_requests.size(), 1);
