@@ -120,6 +120,15 @@ private slots:
             QCOMPARE(Global::TEXTURE_FACTOR, 1);
             QVERIFY(Global::stageContainer);
             QCOMPARE(Global::stageContainer->numChildren(), 5); // four layers and the splash
+            {
+                StageContainer *c = Global::stageContainer;
+                QCOMPARE(c->getChildAt(0), c->screenNavigatorContainer);
+                QCOMPARE(c->getChildAt(1), c->menuFooterContainer);
+                QCOMPARE(c->getChildAt(2), c->popupContainer);
+                QCOMPARE(c->getChildAt(3), c->alertContainer);
+                QCOMPARE(c->getChildAt(4), static_cast<QGraphicsItem *>(entry.root()->preloader()));
+                QCOMPARE(Global::screenNavigator->parentItem(), c->screenNavigatorContainer);
+            }
             QVERIFY(entry.root()->preloader());
             ProgressBar *bar = entry.root()->preloader()->bar();
             QVERIFY(bar && bar->isStyled());
