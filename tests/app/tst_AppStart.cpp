@@ -168,6 +168,17 @@ private slots:
             QVERIFY(Global::musicManager);
             QVERIFY(Global::soundManager->soundIsAdded("ui_click4"));
             QVERIFY(Global::musicManager->soundIsAdded("theme1"));
+            for (const char *id : {"canastra_real1", "canastra_real1_carimbo", "canastra_real_complete", "canastra_suja2",
+                                   "carta_comprar", "carta_pornamesa", "cartas_embaralhar", "derrota", "morto",
+                                   "ui_click4", "vitoria_aplausos", "adicionarAmigo", "chatMessage", "selectCard", "turn",
+                                   "startgame", "welcome", "addPlayer", "tictac", "lock"})
+                QVERIFY2(Global::soundManager->soundIsAdded(QString::fromLatin1(id)), id);
+            QVERIFY(!Global::soundManager->soundIsAdded("theme1"));
+            QCOMPARE(Global::soundManager->type(), SoundManager::SOUND_MANAGER_TYPE_SOUND);
+            QCOMPARE(Global::musicManager->type(), SoundManager::SOUND_MANAGER_TYPE_MUSIC);
+            // A fresh store: both players found their setting absent and stored it on.
+            QCOMPARE(SharedObjectManager::getData("soundSettings"), QVariant(true));
+            QCOMPARE(SharedObjectManager::getData("musicSettings"), QVariant(true));
 
             // The back key on the first screen does nothing; on "chat" it goes to the list.
             entry.stage()->keyPressed(Qt::Key_Back);
