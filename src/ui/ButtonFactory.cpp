@@ -10,6 +10,8 @@
 
 namespace {
 const char *kFontSizeProperty = "buttonFactoryFontSize";
+// The look a factory call gave the button last (restyled before it reached the stage).
+const char *kLookProperty = "buttonFactoryLook";
 
 ButtonFactory::Look labelled(const QString &base, ButtonFactory::Look::Label label)
 {
@@ -179,7 +181,9 @@ Button *ButtonFactory::createButton(const QString &buttonTheme, QGraphicsItem *c
         if (isStyle(buttonTheme)) {
             const QString name = buttonTheme;
             theme->setInitializerForClass(&Button::staticMetaObject, [name](UiControl *c) {
-                applyLook(static_cast<Button *>(c), name);
+                // A button restyled before it reached the stage keeps its new look.
+                const QString look = c->property(kLookProperty).toString();
+                applyLook(static_cast<Button *>(c), look.isEmpty() ? name : look);
             }, name);
         }
     }
@@ -209,5 +213,6 @@ void ButtonFactory::changeButtonTheme(Button *button, const QString &buttonTheme
     if (!button || !isStyle(buttonTheme))
         return;
     button->setProperty(kFontSizeProperty, fontSize);
+    button->setProperty(kLookProperty, buttonTheme);
     applyLook(button, buttonTheme);
 }

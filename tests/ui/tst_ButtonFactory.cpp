@@ -189,6 +189,15 @@ void TestButtonFactory::restyling()
     QCOMPARE(b->size(), size);
     QCOMPARE(b->styleNames, QStringList{"orderSuitButton"});
 
+    // Restyled while its container is not on the stage yet: the new look stays when
+    // the container gets there.
+    auto *offStage = new Sprite;
+    Button *early = ButtonFactory::createButton("orderSuitButton", offStage, QString(), false, 30, 30);
+    ButtonFactory::changeButtonTheme(early, "orderNumberButton");
+    env.root->addChild(offStage);
+    QVERIFY(early->isStyled());
+    QCOMPARE(early->currentSkin().name, QStringLiteral("btn_order2"));
+
     // Registered once per name; both buttons show it.
     Button *a1 = ButtonFactory::createButton("chatButton", env.root);
     Button *a2 = ButtonFactory::createButton("chatButton", env.root);
