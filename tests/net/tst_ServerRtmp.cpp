@@ -374,6 +374,26 @@ private slots:
         QCOMPARE(call.transactionId != 0, withReply);
     }
 
+    // Back to the lobby: on the answer the room connection goes and a new lobby
+    // connection opens with the account name, an empty text, true, an empty record and
+    // the game type; nothing is asked on it.
+    void backToLobbyOnTheWire()
+    {
+        Game g;
+        g.rtmp.setReply("room.returnToLobby", Reply::result(true));
+        QVERIFY(g.join("F", 2, "N"));
+        g.server->backToLobby();
+        QVERIFY(pumpUntil(g.vs.get(), [&] { return connectsOf(g.rtmp).size() == 3; }));
+        QVERIFY(pumpUntil(g.vs.get(), [&] { return !g.rtmp.peerOpen(g.roomPeer); }));
+        const auto lobby = connectsOf(g.rtmp).last();
+        QCOMPARE(wireForm(lobby.args), QStringLiteral("s:ana|s:|b:true|{}|s:F"));
+        QCOMPARE(lobby.commandObject.toMap().value("app").toString(), QStringLiteral("buraco"));
+        QVERIFY(!g.server->roomConnection);
+        QVERIFY(g.server->appConnection);
+        settle(g.vs.get());
+        QCOMPARE(g.rtmp.callsOf("getUserObject").size(), 1); // the first join's only
+    }
+
     // The chat calls on the wire, the same way.
     void chatCallsOnTheWire_data()
     {
