@@ -41,6 +41,18 @@ const QStringList kEffectIds = {
     QStringLiteral("startgame"), QStringLiteral("welcome"), QStringLiteral("addPlayer"),
     QStringLiteral("tictac"), QStringLiteral("lock"), QStringLiteral("selectCard")};
 
+// The registry forgets an object the engine root made once it is destroyed, so that
+// nothing reaches it through Global afterwards.
+template <class T>
+void forgetWhenDestroyed(T *&slot, T *object)
+{
+    slot = object;
+    QObject::connect(object, &QObject::destroyed, [&slot, object] {
+        if (slot == object)
+            slot = nullptr;
+    });
+}
+
 void registerSounds(SoundManager *player, const QStringList &ids, bool music)
 {
     for (const QString &id : ids) {
@@ -62,16 +74,17 @@ Main::Main(QGraphicsItem *parent) : Sprite(parent)
     setName(QStringLiteral("Main"));
     Global::main = this;
     Global::TEXTURE_FACTOR = Global::SCALEFACTOR > 1 ? 2 : 1;
-    Global::theme = new LumPavetaMobileTheme(this);
+    // The theme styles the controls under this root and is owned by it.
+    forgetWhenDestroyed(Global::theme, new LumPavetaMobileTheme(this, true, this));
 
-    Global::assetManager = new AssetManager(Global::TEXTURE_FACTOR, this);
+    forgetWhenDestroyed(Global::assetManager, new AssetManager(Global::TEXTURE_FACTOR, this));
     Global::assetManager->enqueue(QStringLiteral("images/%1x").arg(Global::TEXTURE_FACTOR));
     Global::assetManager->enqueue(QStringLiteral("sounds"));
 
     TextFilter::loadXML([] {});
     MultiLanguage::loadXML([] {});
 
-    Global::stageContainer = new StageContainer;
+    forgetWhenDestroyed(Global::stageContainer, new StageContainer);
     addChild(Global::stageContainer);
     LumpavetaPopupManager::setLayers(
         [] { return Global::stageContainer ? Global::stageContainer->popupContainer : nullptr; },
@@ -82,8 +95,8 @@ Main::Main(QGraphicsItem *parent) : Sprite(parent)
     m_preloader->init();
 
     auto *nav = new LumpavetaScreenNavigator;
-    Global::screenNavigator = nav;
-    Global::screenNavigatorTransition = new StackScreenNavigatorTransitionManager(nav);
+    forgetWhenDestroyed<LumpavetaScreenNavigator>(Global::screenNavigator, nav);
+    forgetWhenDestroyed(Global::screenNavigatorTransition, new StackScreenNavigatorTransitionManager(nav));
     registerScreens();
     Global::stageContainer->screenNavigatorContainer->addChild(nav);
 
@@ -196,16 +209,16 @@ void Main::onConfigAnswered(bool ok)
     nav->showScreen(Screens::GAME_TYPE_SCREEN);
 
     auto *footer = new MenuFooter;
-    Global::tabBarMenuPrincipal = footer;
+    forgetWhenDestroyed<MenuFooter>(Global::tabBarMenuPrincipal, footer);
     footer->init();
     Global::stageContainer->menuFooterContainer->addChild(footer);
     footer->validate();
     footer->setVisible(false);
 
-    Global::soundManager = new SoundManager(SoundManager::SOUND_MANAGER_TYPE_SOUND, this);
+    forgetWhenDestroyed(Global::soundManager, new SoundManager(SoundManager::SOUND_MANAGER_TYPE_SOUND, this));
     Global::soundManager->loadConfigs();
     registerSounds(Global::soundManager, kEffectIds, false);
-    Global::musicManager = new SoundManager(SoundManager::SOUND_MANAGER_TYPE_MUSIC, this);
+    forgetWhenDestroyed(Global::musicManager, new SoundManager(SoundManager::SOUND_MANAGER_TYPE_MUSIC, this));
     Global::musicManager->loadConfigs();
     registerSounds(Global::musicManager, {SoundManager::MUSIC_THEME1}, true);
 

@@ -295,6 +295,13 @@ private slots:
                 entry.countLogTap(t += 100);
             QCOMPARE(QGuiApplication::clipboard()->text(), Debug::traces());
         }
+        // The app's objects went with the entry object, and the registry forgot them.
+        QVERIFY(!Global::main);
+        QVERIFY(!Global::theme);
+        QVERIFY(!Global::assetManager);
+        QVERIFY(!Global::stageContainer);
+        QVERIFY(!Global::screenNavigator && !Global::screenNavigatorTransition && !Global::tabBarMenuPrincipal);
+        QVERIFY(!Global::soundManager && !Global::musicManager);
         Global::siteService = nullptr;
     }
 };
