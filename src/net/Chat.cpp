@@ -121,7 +121,9 @@ Chat::~Chat()
         m_connection->disconnect(this);
         m_connection->close();
         // The client may be dropped from inside one of its connection's own handlers
-        // (a status, a reply, a call of the chat server): the connection goes later.
+        // (a status, a reply, a call of the chat server): the connection goes later,
+        // and says nothing more to anyone meanwhile.
+        m_connection->blockSignals(true);
         m_connection->setParent(nullptr);
         m_connection->deleteLater();
     }

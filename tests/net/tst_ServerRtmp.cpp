@@ -524,10 +524,17 @@ private slots:
             rtmp.callClient(rtmp.callsOf("connect").first().peer, "onMessageReceived",
                             {QVariantMap{{"username", "bia"}}, QVariantMap{{"message", "oi"}}});
         }
+        // A screen listening to the connection hears nothing once the client is gone.
+        int heardAfter = 0;
+        QObject::connect(link, &RpcTransport::status, link, [&] {
+            if (!alive)
+                ++heardAfter;
+        });
         QVERIFY(pumpUntil(vs.get(), [&] { return !alive; }));
         settle(vs.get());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!link);
+        QCOMPARE(heardAfter, 0);
         Chat::setUi(nullptr);
         Global::siteUser.reset();
         Global::appServerConfig.reset();
