@@ -29,7 +29,7 @@ bool Amf0Reader::readU8(quint8 &v)
 {
     if (m_data.size() - m_pos < 1)
         return fail(QStringLiteral("input ends early"));
-    v = quint8(m_data[m_pos]);
+    v = quint8(m_data.constData()[m_pos]);
     m_pos += 1;
     return true;
 }
@@ -127,7 +127,7 @@ bool Amf0Reader::readProperties(QVariantMap &out, int depth)
         quint16 keyLen;
         if (!readU16(keyLen))
             return false;
-        if (keyLen == 0 && m_pos < m_data.size() && quint8(m_data[m_pos]) == 0x09) {
+        if (keyLen == 0 && m_pos < m_data.size() && quint8(m_data.constData()[m_pos]) == 0x09) {
             ++m_pos;
             out = QVariantMap(std::move(map));
             return true;
@@ -135,10 +135,10 @@ bool Amf0Reader::readProperties(QVariantMap &out, int depth)
         QString key;
         if (!readUtf8(keyLen, key))
             return false;
-        QVariant v;
-        if (!readValue(v, depth))
+        // The value is read in place; a repeated key keeps its last value.
+        const auto it = map.emplace_hint(map.end(), std::move(key), QVariant());
+        if (!readValue(it->second, depth))
             return false;
-        map.insert_or_assign(map.end(), std::move(key), std::move(v));
     }
 }
 
@@ -169,7 +169,7 @@ bool Amf0Reader::readValue(QVariant &out, int depth)
         QString s;
         if (!readU16(len) || !readUtf8(len, s))
             return false;
-        out = s;
+        out = QVariant(std::move(s));
         return true;
     }
     case 0x0C:   // long string
@@ -178,7 +178,7 @@ bool Amf0Reader::readValue(QVariant &out, int depth)
         QString s;
         if (!readU32(len) || !readUtf8(qsizetype(len), s))
             return false;
-        out = s;
+        out = QVariant(std::move(s));
         return true;
     }
     case 0x05: // null

@@ -26,15 +26,23 @@ public:
     void write(const QVariant &value);
     void writeNumber(double d);
     void writeString(const QString &s);
-    const QByteArray &data() const { return m_out; }
-    QByteArray take() { return std::exchange(m_out, {}); }
+    // What has been written so far.
+    QByteArray data() const;
+    QByteArray take();
 
 private:
     void writeValue(const QVariant &value, int depth);
     void writeUtf8(const QByteArray &utf8, bool withMarker);
     void writeObjectKey(const QString &key);
     qsizetype appendUtf8(const QString &s, int lengthBytes);
+    void writeObjectEnd();
     void writeU16(quint16 v);
     void writeU32(quint32 v);
+    void putByte(char b);
+    // Room for n more bytes at the end (to be written by the caller).
+    char *grow(qsizetype n);
+
+    // m_out grows ahead of what is written; its first m_len bytes are the output.
     QByteArray m_out;
+    qsizetype m_len = 0;
 };
