@@ -92,6 +92,20 @@ void Skin::paint(QPainter *p, const QRectF &target) const
         const QMargins dstPx(qRound(dst.left()), qRound(dst.top()), qRound(dst.right()), qRound(dst.bottom()));
         QPixmap raw = pixmap;
         raw.setDevicePixelRatio(1);
+        // Drawn at a fraction of a pixel, the stretched edges would be filtered across
+        // two pixel rows while the corners are not, which shows as seams: on a painter
+        // that only translates, the slices go to whole device pixels.
+        const QTransform t = p->worldTransform();
+        if (t.type() <= QTransform::TxTranslate) {
+            const QPointF whole(std::round(t.dx()), std::round(t.dy()));
+            const QRectF dev = target.translated(t.dx() - whole.x(), t.dy() - whole.y());
+            const QRect snapped(QPoint(qRound(dev.left()), qRound(dev.top())), QPoint(qRound(dev.right()) - 1, qRound(dev.bottom()) - 1));
+            p->save();
+            p->setWorldTransform(QTransform::fromTranslate(whole.x(), whole.y()));
+            qDrawBorderPixmap(p, snapped, dstPx, raw, raw.rect(), srcPx);
+            p->restore();
+            return;
+        }
         qDrawBorderPixmap(p, target.toAlignedRect(), dstPx, raw, raw.rect(), srcPx);
     };
     switch (kind) {

@@ -21,6 +21,7 @@
 #include <QScrollPrepareEvent>
 #include "engine/Stage.h"
 #include "engine/Quad.h"
+#include <QPainter>
 #include <QtTest>
 
 class TestControls : public QObject
@@ -38,6 +39,7 @@ private slots:
     void groupedListInsetRoles();
     void pickerListOnAPhone();
     void pickerListOpensOverADim();
+    void nineSliceAtAFractionOfAPixel();
     void progressPageIndicatorAndInput();
 };
 
@@ -350,6 +352,27 @@ void TestControls::pickerListOpensOverADim()
     QVERIFY(!p->list()->scene());
     Global::theme = nullptr;
     LumPavetaMobileTheme::setDeviceOverride(std::nullopt);
+}
+
+void TestControls::nineSliceAtAFractionOfAPixel()
+{
+    // A picture with a two-pixel dark line along its bottom; drawn half a pixel off
+    // the grid, its stretched edge must match its corners row for row.
+    QImage pic(30, 30, QImage::Format_ARGB32);
+    pic.fill(Qt::white);
+    for (int y = 26; y < 28; ++y)
+        for (int x = 0; x < 30; ++x)
+            pic.setPixelColor(x, y, Qt::black);
+    const Skin skin = Skin::scale9("line", QPixmap::fromImage(pic), QRectF(10, 10, 10, 10), 1);
+    QImage out(120, 50, QImage::Format_ARGB32);
+    out.fill(Qt::gray);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(0.5, 0.5);
+    skin.paint(&p, QRectF(0, 0, 100, 41));
+    p.end();
+    for (int y = 30; y < 45; ++y)
+        QCOMPARE(out.pixelColor(60, y), out.pixelColor(5, y));
 }
 
 void TestControls::progressPageIndicatorAndInput()
