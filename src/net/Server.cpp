@@ -453,9 +453,11 @@ void Server::callSendChatMsg(const QString &message)
 
 void Server::callAddFriend(const std::shared_ptr<Player> &auxPlayer, ReplyCallback callback)
 {
-    Q_ASSERT(auxPlayer && auxPlayer->getUserObj());
-    if (!auxPlayer || !auxPlayer->getUserObj() || !Global::player || !Global::player->getUserObj())
+    // A seat may show a player without an account (a robot): there is nobody to ask.
+    if (!auxPlayer || !auxPlayer->getUserObj() || !Global::player || !Global::player->getUserObj()) {
+        dropped(QStringLiteral("callAddFriend"), QStringLiteral("no account of the player or of the local player"));
         return;
+    }
     const QString target = auxPlayer->getUserObjName();
     if (Global::player->getName() == target) {
         NetLog::print(QStringLiteral("Você não pode se auto-adicionar na lista de amigos !"));

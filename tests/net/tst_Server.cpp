@@ -787,6 +787,11 @@ private slots:
         room->reply(room->indexOf("confirmAddFriend"), {true});
         QVERIFY(reached);
 
+        // A player without an account (a robot's seat): logged, nothing sent.
+        const int beforeRobot = room->sent.size();
+        f.server.callAddFriend(std::make_shared<Player>(QVariantMap{{"name", "Robo 1"}}));
+        QCOMPARE(room->sent.size(), beforeRobot);
+
         // Adding oneself: the log line, nothing sent.
         NetLog::Capture cap;
         const int before = room->sent.size();
