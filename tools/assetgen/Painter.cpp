@@ -459,7 +459,7 @@ void panel(QPainter &p, const QSizeF &s, const QString &look)
     } else if (look == QLatin1String("gameConfigBg")) {
         rounded(QColor(0, 0, 0, 110), QColor(255, 255, 255, 120), s.width() * .2, qMax(1.0, s.width() / 30));
     } else if (look == QLatin1String("whiteRounded")) {
-        roundRect(p, r.adjusted(2, 2, -2, -2), s.width() * .38, vgrad(r, Qt::white, QColor(0xf0, 0xf0, 0xf0)), QPen(QColor(0xbb, 0xbb, 0xbb), qMax(1.0, s.width() / 60)));
+        roundRect(p, r.adjusted(2, 2, -2, -2), s.width() * .12, vgrad(r, Qt::white, QColor(0xf0, 0xf0, 0xf0)), QPen(QColor(0xbb, 0xbb, 0xbb), qMax(1.0, s.width() / 60)));
     } else if (look == QLatin1String("greenRounded")) {
         roundRect(p, r.adjusted(2, 2, -2, -2), s.width() * .4, vgrad(r, QColor(0x4c, 0xaf, 0x50), QColor(0x2e, 0x7d, 0x32)), QPen(QColor(0x1b, 0x5e, 0x20), qMax(1.0, s.width() / 60)));
     } else if (look == QLatin1String("white")) {
