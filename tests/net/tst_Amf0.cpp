@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QtEndian>
 #include <cmath>
 
 namespace {
@@ -61,6 +62,22 @@ QByteArray nested(int depth, char marker)
     if (marker == 0x03) {
         for (int i = 0; i < depth; ++i)
             out += QByteArray::fromHex("000009");
+    }
+    return out;
+}
+
+// A strict array of n arrays, each but the first made of references to the one before
+// it: one reference each (a chain n + 1 levels deep once walked), or two (twice as many
+// values at every step).
+QByteArray referenceChain(int n, bool doubling)
+{
+    QByteArray out = QByteArray::fromHex("0a") + QByteArray(4, '\0');
+    qToBigEndian(quint32(n), out.data() + 1);
+    out += QByteArray::fromHex(doubling ? "0a000000020505" : "0a0000000105");
+    for (int k = 1; k < n; ++k) {
+        QByteArray ref = QByteArray::fromHex("07") + QByteArray(2, '\0');
+        qToBigEndian(quint16(k), ref.data() + 1); // index 0 is the outer array
+        out += QByteArray::fromHex(doubling ? "0a00000002" : "0a00000001") + ref + (doubling ? ref : QByteArray());
     }
     return out;
 }
@@ -227,6 +244,8 @@ void tst_Amf0::badInput_data()
     QTest::newRow("objects 65 deep") << nested(65, 0x03) << "nested deeper than 64";
     QTest::newRow("arrays 65 deep") << nested(65, 0x0A) << "nested deeper than 64";
     QTest::newRow("arrays 70000 deep") << nested(70000, 0x0A) << "nested deeper than 64";
+    QTest::newRow("references doubling 20 times") << referenceChain(20, true) << "more than 1048576 values";
+    QTest::newRow("references 65 deep") << referenceChain(64, false) << "nested deeper than 64";
     QTest::newRow("truncated number") << QByteArray::fromHex("003ff0") << "ends early";
     QTest::newRow("truncated date") << QByteArray::fromHex("0b3ff000000000000000") << "ends early";
 }
@@ -244,8 +263,11 @@ void tst_Amf0::badInput()
 
 void tst_Amf0::everyCutOfValidInputFails()
 {
-    // 64 levels are still fine; the cut rule below holds for them too
+    // 64 levels are still fine, also through references; the cut rule below holds
+    // for them too
     QVERIFY(Amf0Reader::decode(nested(64, 0x03)));
+    QVERIFY(Amf0Reader::decode(referenceChain(63, false)));
+    QVERIFY(Amf0Reader::decode(referenceChain(17, true)));
     const QList<QByteArray> inputs = {QByteArray::fromHex(kConnectHex), QByteArray::fromHex(kResultHex),
                                       QByteArray::fromHex(kCallHex), nested(64, 0x03),
                                       Amf0Writer::encode(QVariant(QDateTime::currentDateTimeUtc()))};

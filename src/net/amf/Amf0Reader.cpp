@@ -3,6 +3,7 @@
 #include "net/amf/Amf0Undefined.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -118,7 +119,7 @@ std::optional<QVariant> Amf0Reader::decode(const QByteArray &data, QString *erro
     return v;
 }
 
-bool Amf0Reader::readProperties(QVariantMap &out, int depth)
+bool Amf0Reader::readProperties(QVariantMap &out, int depth, int &maxHeight)
 {
     // Built as a std::map and handed over whole; keys mostly come sorted, so the
     // end is the usual place.
@@ -139,6 +140,7 @@ bool Amf0Reader::readProperties(QVariantMap &out, int depth)
         const auto it = map.emplace_hint(map.end(), std::move(key), QVariant());
         if (!readValue(it->second, depth))
             return false;
+        maxHeight = std::max(maxHeight, m_height);
     }
 }
 
@@ -146,6 +148,7 @@ bool Amf0Reader::readValue(QVariant &out, int depth)
 {
     if (++m_values > maxValues)
         return fail(QStringLiteral("more than %1 values").arg(maxValues));
+    m_height = 0;
     quint8 marker;
     if (!readU8(marker))
         return false;
@@ -205,9 +208,16 @@ bool Amf0Reader::readValue(QVariant &out, int depth)
             return false;
         if (index >= m_refs.size())
             return fail(QStringLiteral("reference %1 out of range").arg(index));
-        if (!m_refs.at(index))
+        const Ref &ref = m_refs.at(index);
+        if (!ref.value)
             return fail(QStringLiteral("reference %1 to a value still being read").arg(index));
-        out = *m_refs.at(index);
+        if (depth + ref.height > maxDepth)
+            return fail(QStringLiteral("values nested deeper than %1").arg(maxDepth));
+        if (ref.values - 1 > maxValues - m_values)
+            return fail(QStringLiteral("more than %1 values").arg(maxValues));
+        m_values += ref.values - 1;
+        out = *ref.value;
+        m_height = ref.height;
         return true;
     }
     case 0x03:   // object
@@ -217,7 +227,9 @@ bool Amf0Reader::readValue(QVariant &out, int depth)
         if (depth >= maxDepth)
             return fail(QStringLiteral("values nested deeper than %1").arg(maxDepth));
         const qsizetype refIndex = m_refs.size();
-        m_refs.append(std::nullopt);
+        m_refs.append(Ref{});
+        const int valuesBefore = m_values - 1; // this container is counted already
+        int maxChildHeight = 0;
         if (marker == 0x0A) {
             quint32 count;
             if (!readU32(count))
@@ -227,6 +239,7 @@ bool Amf0Reader::readValue(QVariant &out, int depth)
                 QVariant v;
                 if (!readValue(v, depth + 1))
                     return false;
+                maxChildHeight = std::max(maxChildHeight, m_height);
                 list.append(std::move(v));
             }
             out = QVariant(std::move(list));
@@ -242,11 +255,12 @@ bool Amf0Reader::readValue(QVariant &out, int depth)
                     return false;
             }
             QVariantMap map;
-            if (!readProperties(map, depth + 1))
+            if (!readProperties(map, depth + 1, maxChildHeight))
                 return false;
             out = QVariant(std::move(map));
         }
-        m_refs[refIndex] = out;
+        m_height = maxChildHeight + 1;
+        m_refs[refIndex] = Ref{out, m_values - valuesBefore, m_height};
         return true;
     }
     case 0x09:

@@ -17,7 +17,8 @@
 //   Amf0Undefined when keepUndefined is set; reference -> the earlier complete value
 //   it names (a reference to a value still being read, or out of range, is an error).
 // Refused: containers nested deeper than maxDepth, movie clip, record set, AMF3 values,
-// an object end where no object ends, more than maxValues values in one reader.
+// an object end where no object ends, more than maxValues values in one reader (a
+// reference counts as every value of what it names, and as deep).
 class Amf0Reader
 {
 public:
@@ -42,7 +43,8 @@ public:
 
 private:
     bool readValue(QVariant &out, int depth);
-    bool readProperties(QVariantMap &map, int depth);
+    // maxHeight: the greatest height (m_height) among the values read.
+    bool readProperties(QVariantMap &map, int depth, int &maxHeight);
     bool readUtf8(qsizetype length, QString &out);
     bool readU8(quint8 &v);
     bool readU16(quint16 &v);
@@ -54,7 +56,18 @@ private:
     qsizetype m_pos = 0;
     QString m_error;
     bool m_keepUndefined = false;
+    // Values read so far, those a reference stands for included.
     int m_values = 0;
+    // Containers nested in the value read last, itself included (0 for a plain value).
+    int m_height = 0;
     // Complex values in the order they began; an entry becomes usable once complete.
-    QList<std::optional<QVariant>> m_refs;
+    // A reference counts as the values it stands for and as deep as it is, so that
+    // references to references cannot make a value of a few bytes that is huge or
+    // deeper than maxDepth once walked.
+    struct Ref {
+        std::optional<QVariant> value;
+        int values = 0;
+        int height = 0;
+    };
+    QList<Ref> m_refs;
 };
