@@ -737,7 +737,9 @@ void LumPavetaMobileTheme::itemRendererSettings(DefaultListItemRenderer *r)
     r->setMinTouchSize(88 * s);
     r->skinSize = QSizeF(88 * s, 88 * s);
     r->accessoryLabelFormat = lightTextFormat;
-    r->iconLoader = [this](const QString &name) { return imageLoaderFactory(name); };
+    // The rows may outlive a theme made for a test: they keep the scale, not the theme.
+    const double textureScale = scale;
+    r->iconLoader = [textureScale](const QString &name) { return Skin::plain(name, UiAssets::texture(name), textureScale); };
 }
 
 void LumPavetaMobileTheme::itemRendererSkins(DefaultListItemRenderer *r, const Skin &up, const Skin &selected)
@@ -976,8 +978,9 @@ void LumPavetaMobileTheme::numericStepperTextInputInitializer(TextInput *t)
 void LumPavetaMobileTheme::pageIndicatorInitializer(PageIndicator *p)
 {
     const double s = scale;
-    p->normalSymbolFactory = [this] { return pageIndicatorNormalSymbolFactory(); };
-    p->selectedSymbolFactory = [this] { return pageIndicatorSelectedSymbolFactory(); };
+    const Skin normal = pageIndicatorNormalSymbolFactory(), selected = pageIndicatorSelectedSymbolFactory();
+    p->normalSymbolFactory = [normal] { return normal; };
+    p->selectedSymbolFactory = [selected] { return selected; };
     p->gap = 10 * s;
     p->setPadding(6 * s);
     p->setMinTouchSize(44 * s);
