@@ -1,3 +1,4 @@
+#include "core/Debug.h"
 #include "net/rtmp/RtmpChunkReader.h"
 #include "net/rtmp/RtmpChunkWriter.h"
 #include "net/rtmp/RtmpCommand.h"
@@ -289,6 +290,21 @@ void tst_RtmpChunk::sessionControlMessages()
     QCOMPARE(server.incomingChunkSize(), 64u);
     QCOMPARE(atServer.size(), 1);
     QCOMPARE(atServer[0].args, big.args);
+
+    // A peer that keeps sending broken commands: each is dropped, the session goes on,
+    // and the log takes only the first few of them.
+    const qint64 linesBefore = Debug::lineCount();
+    for (int i = 0; i < 1000; ++i) {
+        RtmpMessage broken;
+        broken.type = RtmpMessage::Amf0Command;
+        broken.payload = QByteArray::fromHex("42");
+        server.sendMessage(broken);
+    }
+    server.sendCommand(big);
+    pump();
+    QCOMPARE(atClient.size(), 2);
+    QVERIFY(!client.failed());
+    QCOMPARE(Debug::lineCount() - linesBefore, qint64(RtmpProtocol::maxDroppedLogged + 1));
 }
 
 void tst_RtmpChunk::sessionAtEverySplit()

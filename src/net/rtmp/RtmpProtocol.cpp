@@ -22,6 +22,17 @@ RtmpProtocol::~RtmpProtocol()
     *m_alive = false;
 }
 
+void RtmpProtocol::logDropped(const QString &what)
+{
+    // A peer that keeps sending broken messages does not fill the log.
+    if (m_droppedLogged < maxDroppedLogged)
+        Debug::print(what);
+    else if (m_droppedLogged == maxDroppedLogged)
+        Debug::print(QStringLiteral("RTMP: further dropped messages of this connection are not logged"));
+    if (m_droppedLogged <= maxDroppedLogged)
+        ++m_droppedLogged;
+}
+
 void RtmpProtocol::send(const QByteArray &bytes)
 {
     if (onSend && !bytes.isEmpty())
@@ -99,14 +110,14 @@ void RtmpProtocol::handleMessage(const RtmpMessage &m)
         return;
     case RtmpMessage::WindowAckSize:
         if (m.payload.size() < 4) {
-            Debug::print(QStringLiteral("RTMP: short Window Acknowledgement Size dropped"));
+            logDropped(QStringLiteral("RTMP: short Window Acknowledgement Size dropped"));
             return;
         }
         m_peerWindow = qFromBigEndian<quint32>(m.payload.constData());
         return;
     case RtmpMessage::SetPeerBandwidth: {
         if (m.payload.size() < 5) {
-            Debug::print(QStringLiteral("RTMP: short Set Peer Bandwidth dropped"));
+            logDropped(QStringLiteral("RTMP: short Set Peer Bandwidth dropped"));
             return;
         }
         const quint32 size = qFromBigEndian<quint32>(m.payload.constData());
@@ -122,7 +133,7 @@ void RtmpProtocol::handleMessage(const RtmpMessage &m)
         QString error;
         const auto cmd = RtmpCommand::decode(m.type, m.payload, &error, m_keepUndefined);
         if (!cmd) {
-            Debug::print(QStringLiteral("RTMP: command dropped: ") + error);
+            logDropped(QStringLiteral("RTMP: command dropped: ") + error);
             return;
         }
         RtmpCommand c = *cmd;
@@ -141,13 +152,13 @@ void RtmpProtocol::handleMessage(const RtmpMessage &m)
 void RtmpProtocol::handleUserControl(const RtmpMessage &m)
 {
     if (m.payload.size() < 2) {
-        Debug::print(QStringLiteral("RTMP: short User Control message dropped"));
+        logDropped(QStringLiteral("RTMP: short User Control message dropped"));
         return;
     }
     const quint16 event = qFromBigEndian<quint16>(m.payload.constData());
     if (event == 6) { // ping request
         if (m.payload.size() < 6) {
-            Debug::print(QStringLiteral("RTMP: short ping dropped"));
+            logDropped(QStringLiteral("RTMP: short ping dropped"));
             return;
         }
         RtmpMessage pong;

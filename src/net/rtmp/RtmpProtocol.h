@@ -15,7 +15,8 @@
 // It answers on its own: Set Peer Bandwidth with a Window Acknowledgement Size,
 // a User Control ping with its pong, and sends an Acknowledgement whenever the
 // peer's window of received bytes is full. A chunk-layer error is fatal (onError, and
-// nothing more is read); a command that does not decode is logged and dropped.
+// nothing more is read); a command that does not decode is logged and dropped (only
+// the first few such messages of a session are logged).
 // Callbacks may destroy the protocol object; it then stops at once.
 class RtmpProtocol
 {
@@ -39,6 +40,9 @@ public:
     bool handshakeDone() const { return m_handshake.done(); }
     bool failed() const { return m_failed; }
 
+    // Broken messages of one session that are logged (one more line says that the
+    // rest are not).
+    static constexpr int maxDroppedLogged = 32;
     // The longest payload a message header can announce (24-bit length).
     static constexpr qsizetype maxOutgoingLength = 0xFFFFFF;
 
@@ -64,6 +68,8 @@ private:
     void handleMessage(const RtmpMessage &m);
     void handleUserControl(const RtmpMessage &m);
     void fatal(const QString &why);
+    // Logs a message dropped as broken; only the first maxDroppedLogged of a session.
+    void logDropped(const QString &what);
     void send(const QByteArray &bytes);
 
     RtmpHandshake m_handshake;
@@ -80,4 +86,5 @@ private:
     quint32 m_ackReceived = 0;
     quint32 m_ownWindowSent = 0;    // what we last announced
     int m_pongs = 0;
+    int m_droppedLogged = 0;
 };
