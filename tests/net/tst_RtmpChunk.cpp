@@ -92,6 +92,7 @@ private slots:
     void readerRefuses_data();
     void readerRefuses();
     void interleavingAndAbort();
+    void longMessageInTinyChunks();
     void sessionControlMessages();
     void sessionAtEverySplit();
     void randomMutationsNeverCrash();
@@ -223,6 +224,30 @@ void tst_RtmpChunk::interleavingAndAbort()
     QCOMPARE(got[0].streamId, 1u);
     QCOMPARE(got[0].timestamp, 7u);
     QCOMPARE(got[1].payload, pattern(256));
+}
+
+void tst_RtmpChunk::longMessageInTinyChunks()
+{
+    // One message of the longest accepted length, cut into one-byte chunks (a million
+    // chunk headers), fed in pieces, next to a message of another chunk stream: each
+    // chunk adds its byte to the message read so far, in place.
+    RtmpChunkWriter w;
+    w.setChunkSize(1);
+    RtmpMessage longOne;
+    longOne.payload = pattern(1 << 20);
+    RtmpMessage small;
+    small.chunkStream = 4;
+    small.payload = "xy";
+    const QByteArray setSize = QByteArray::fromHex("020000000000040100000000" "00000001");
+    const QByteArray bytes = setSize + w.write(longOne) + w.write(small);
+    RtmpChunkReader r;
+    std::vector<RtmpMessage> got;
+    for (qsizetype at = 0; at < bytes.size(); at += 65536)
+        QVERIFY2(r.feed(bytes.mid(at, 65536), got), qPrintable(r.error()));
+    QCOMPARE(got.size(), size_t(2));
+    QCOMPARE(got[0].payload, longOne.payload);
+    QCOMPARE(got[1].payload, small.payload);
+    QCOMPARE(r.buffered(), 0);
 }
 
 void tst_RtmpChunk::sessionControlMessages()

@@ -60,10 +60,10 @@ bool RtmpChunkReader::applyControl(const RtmpMessage &m)
             return fail(QStringLiteral("Abort of %1 bytes").arg(m.payload.size()));
         const quint32 cs = qFromBigEndian<quint32>(m.payload.constData());
         auto it = m_streams.find(cs);
-        if (it != m_streams.end() && it->inMessage) {
+        if (it != m_streams.end() && it->header.inMessage) {
             m_pending -= it->partial.size();
             it->partial.clear();
-            it->inMessage = false;
+            it->header.inMessage = false;
         }
     }
     return true;
@@ -96,8 +96,9 @@ int RtmpChunkReader::takeChunk(std::vector<RtmpMessage> &out)
         return 0;
 
     auto found = m_streams.constFind(csid);
-    const Stream prev = found != m_streams.cend() ? *found : Stream{};
-    Stream s = prev;
+    const Header prev = found != m_streams.cend() ? found->header : Header{};
+    const qsizetype have = found != m_streams.cend() && prev.inMessage ? found->partial.size() : 0;
+    Header s = prev;
     if (fmt != 0 && !prev.started)
         return failChunk(QStringLiteral("chunk stream %1 continued before it began").arg(csid));
     if (fmt != 3 && prev.inMessage)
@@ -137,7 +138,6 @@ int RtmpChunkReader::takeChunk(std::vector<RtmpMessage> &out)
         if (s.length > maxMessageLength)
             return failChunk(QStringLiteral("message of %1 bytes on chunk stream %2 refused").arg(s.length).arg(csid));
     }
-    const qsizetype have = newMessage ? 0 : prev.partial.size();
     const qsizetype take = qMin<qsizetype>(m_chunkSize, qsizetype(s.length) - have);
     if (avail < n + take)
         return 0;
@@ -146,20 +146,21 @@ int RtmpChunkReader::takeChunk(std::vector<RtmpMessage> &out)
 
     // The whole chunk is here: commit.
     s.started = true;
+    Stream &stream = m_streams[csid];
     if (newMessage)
-        s.partial.clear();
-    s.partial.append(p + n, take);
+        stream.partial.clear();
+    stream.partial.append(p + n, take);
     m_pos += n + take;
-    if (s.partial.size() == qsizetype(s.length)) {
+    if (stream.partial.size() == qsizetype(s.length)) {
         RtmpMessage m;
         m.chunkStream = csid;
         m.type = s.type;
         m.streamId = s.streamId;
         m.timestamp = s.timestamp;
-        m.payload = std::exchange(s.partial, {});
+        m.payload = std::exchange(stream.partial, {});
         m_pending -= have;
         s.inMessage = false;
-        m_streams.insert(csid, s);
+        stream.header = s;
         if (m.type == RtmpMessage::SetChunkSize || m.type == RtmpMessage::Abort) {
             if (!applyControl(m))
                 return -1;
@@ -169,7 +170,7 @@ int RtmpChunkReader::takeChunk(std::vector<RtmpMessage> &out)
     } else {
         s.inMessage = true;
         m_pending += take;
-        m_streams.insert(csid, s);
+        stream.header = s;
     }
     return 1;
 }

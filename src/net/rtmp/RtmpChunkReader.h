@@ -34,7 +34,8 @@ public:
     qsizetype buffered() const { return m_buffer.size() - m_pos; }
 
 private:
-    struct Stream {
+    // What the headers of a chunk stream said last.
+    struct Header {
         bool started = false;
         bool extended = false; // last header carried an extended timestamp
         quint32 timestamp = 0;
@@ -42,8 +43,12 @@ private:
         quint32 length = 0;
         quint8 type = 0;
         quint32 streamId = 0;
-        QByteArray partial;
         bool inMessage = false;
+    };
+    struct Stream {
+        Header header;
+        // The message read so far; only ever appended to in place, never copied.
+        QByteArray partial;
     };
     // 1: one chunk taken, 0: need more bytes, -1: error.
     int takeChunk(std::vector<RtmpMessage> &out);
