@@ -183,9 +183,9 @@ void PortalLumpaveta::frame()
         ++m_framesStepped;
         return;
     } catch (const std::exception &e) {
-        qWarning("ERRO INTERNO: %s", e.what());
+        Debug::print(QStringLiteral("ERRO INTERNO: ") + QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        qWarning("ERRO INTERNO: erro desconhecido");
+        Debug::print(QStringLiteral("ERRO INTERNO: erro desconhecido"));
     }
     // The failed frame is still presented; the next one runs as usual.
     ++m_framesStepped;

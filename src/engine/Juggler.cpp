@@ -1,5 +1,7 @@
 #include "engine/Juggler.h"
 
+#include "core/Debug.h"
+
 #include "engine/Tween.h"
 
 #include <algorithm>
@@ -172,9 +174,9 @@ void Juggler::runGuarded(const QPointer<Tween> &t, double seconds)
         t->advanceTime(seconds);
         return;
     } catch (const std::exception &e) {
-        qWarning("ERRO INTERNO: %s", e.what());
+        Debug::print(QStringLiteral("ERRO INTERNO: ") + QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        qWarning("ERRO INTERNO: erro desconhecido");
+        Debug::print(QStringLiteral("ERRO INTERNO: erro desconhecido"));
     }
     if (t)
         remove(t);

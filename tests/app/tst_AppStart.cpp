@@ -276,10 +276,10 @@ private slots:
                     throw std::runtime_error("boom");
                 }
             });
-            QTest::ignoreMessage(QtWarningMsg, "ERRO INTERNO: boom");
             const int beforeError = entry.framesStepped();
             vs->advance(160);
             QVERIFY(thrown);
+            QVERIFY(Debug::traces().contains(QStringLiteral("ERRO INTERNO: boom\n")));
             QVERIFY(entry.framesStepped() >= beforeError + 5);
             disconnect(once);
 

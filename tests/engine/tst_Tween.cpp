@@ -1,3 +1,4 @@
+#include "core/Debug.h"
 #include "core/Scheduler.h"
 #include "engine/Juggler.h"
 #include "engine/Quad.h"
@@ -180,10 +181,14 @@ void tst_Tween::errorInCallbackStaysInTheFrame()
     ScopedVirtualScheduler vs;
     Quad a(1, 1), b(1, 1);
     auto *bad = Juggler::instance()->tween(&a, 0.5, {{QStringLiteral("x"), 10.0}});
-    bad->setOnUpdate([] { throw std::runtime_error("boom"); });
+    bad->setOnUpdate([] { throw std::runtime_error("boom s3cr3t-token"); });
     Juggler::instance()->tween(&b, 0.5, {{QStringLiteral("x"), 10.0}});
-    QTest::ignoreMessage(QtWarningMsg, "ERRO INTERNO: boom");
+    Debug::addSecret(QStringLiteral("s3cr3t-token"));
     vs->advance(1000);                   // nothing escapes the scheduler
+    // The error goes to the app's log, secrets blanked like any other line.
+    QVERIFY(Debug::traces().contains(QStringLiteral("ERRO INTERNO: boom ***\n")));
+    QVERIFY(!Debug::traces().contains(QStringLiteral("s3cr3t-token")));
+    Debug::clearSecrets();
     QCOMPARE(b.x(), 10.0);               // the other tween finished
     QVERIFY(a.x() < 10.0);               // the failing one was dropped
     QVERIFY(!Juggler::instance()->containsTweens(&a));
