@@ -9,6 +9,7 @@ struct LogState {
     QString traces;
     qint64 counter = 0;
     QStringList secrets;  // in the order they came
+    QStringList own;      // the user's own, in the order they came
     QStringList byLength; // longest first, so a secret inside another one goes too
 };
 LogState &logState()
@@ -52,23 +53,37 @@ qint64 Debug::lineCount()
     return logState().counter;
 }
 
-void Debug::addSecret(const QString &secret)
+namespace {
+void remember(QStringList &list, int limit, const QString &secret)
 {
-    if (secret.size() < MIN_SECRET_LENGTH)
+    if (secret.size() < Debug::MIN_SECRET_LENGTH)
         return;
     LogState &s = logState();
-    if (s.secrets.contains(secret))
+    if (list.contains(secret))
         return;
-    if (s.secrets.size() >= MAX_SECRETS)
-        s.secrets.removeFirst();
-    s.secrets.append(secret);
-    s.byLength = s.secrets;
+    if (list.size() >= limit)
+        list.removeFirst();
+    list.append(secret);
+    s.byLength = s.own + s.secrets;
+    s.byLength.removeDuplicates();
     std::stable_sort(s.byLength.begin(), s.byLength.end(),
                      [](const QString &a, const QString &b) { return a.size() > b.size(); });
+}
+} // namespace
+
+void Debug::addSecret(const QString &secret)
+{
+    remember(logState().secrets, MAX_SECRETS, secret);
+}
+
+void Debug::addOwnSecret(const QString &secret)
+{
+    remember(logState().own, MAX_OWN_SECRETS, secret);
 }
 
 void Debug::clearSecrets()
 {
     logState().secrets.clear();
+    logState().own.clear();
     logState().byLength.clear();
 }

@@ -43,6 +43,11 @@ public:
     static constexpr int MIN_SECRET_LENGTH = 4;
     static constexpr int MAX_SECRETS = 64;
     static void addSecret(const QString &secret);
+    // The same for the user's own secrets (the stored password, access tokens): kept
+    // apart, so that however many other records the servers send, these are never the
+    // ones dropped (at most MAX_OWN_SECRETS, the oldest dropped).
+    static constexpr int MAX_OWN_SECRETS = 16;
+    static void addOwnSecret(const QString &secret);
     // Forgets every registered text (tests).
     static void clearSecrets();
 

@@ -72,6 +72,12 @@ private slots:
         const QString line = Debug::traces().section(QLatin1Char('\n'), -2, -2);
         QVERIFY2(line.endsWith(QStringLiteral(" login ana *** / conta *** / abc")), qPrintable(line));
         QCOMPARE(g_trace, QStringList{line});
+
+        // However many passwords other players' records bring, the user's own stays.
+        for (int i = 0; i < 3 * Debug::MAX_SECRETS; ++i)
+            UserAccount other(QVariantMap{{"name", "p"}, {"password", QStringLiteral("outra%1").arg(i)}});
+        Debug::print(QStringLiteral("de novo segredo123"));
+        QVERIFY(Debug::traces().endsWith(QStringLiteral(" de novo ***\n")));
         Debug::clearSecrets();
     }
 };

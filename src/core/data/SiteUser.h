@@ -36,7 +36,7 @@ public:
     void setPhoto(const QString &value) { _photo = value; }
     QString getPassword() const { return _password; }
     // The password is also kept out of the log from now on.
-    void setPassword(const QString &value) { _password = value; Debug::addSecret(value); }
+    void setPassword(const QString &value) { _password = value; Debug::addOwnSecret(value); }
     double getId() const { return _id; }
     void setId(double value) { _id = value; }
     QString getAccountCreated() const { return _accountCreated; }

@@ -120,7 +120,7 @@ bool FacebookManager::isAuthenticated()
 QString FacebookManager::getAcessToken()
 {
     const QString token = extension()->accessToken();
-    Debug::addSecret(token); // it travels in portal forms, never in a log line
+    Debug::addOwnSecret(token); // it travels in portal forms, never in a log line
     return token;
 }
 

@@ -330,7 +330,7 @@ void SiteServices::loginCompletion(const PortalReply &reply, const QString &user
     SiteUser::store(*user); // "SiteUser", the password protected
     SharedObjectManager::setData(SharedObjectManager::SHARED_AUTO_LOGIN_ENABLE, true);
     accessToken = data.value(QStringLiteral("accessToken")).toString();
-    Debug::addSecret(accessToken);
+    Debug::addOwnSecret(accessToken);
     if (user->getUsername().isEmpty())
         user->setUsername(userName); // in memory only: the stored record keeps the reply's
     if (callback)
@@ -449,7 +449,7 @@ void SiteServices::createAccount(const QString &userName, const QString &passwor
             Debug::print(QStringLiteral("SiteServices.createAccount reply: ") + reply.textForLog());
         if (reply.success()) {
             accessToken = reply.dataMap().value(QStringLiteral("accessToken")).toString();
-            Debug::addSecret(accessToken);
+            Debug::addOwnSecret(accessToken);
         }
         if (callback)
             callback(reply);
