@@ -398,6 +398,10 @@ void tst_RtmpConnection::badInputFromTheServer_data()
     QTest::newRow("AMF3 command without its format byte") << true << chunk(17, QByteArray::fromHex("0200016b")) << true;
     QTest::newRow("answer to an unknown transaction")
         << true << chunk(20, Amf0Writer::encode(QVariantList{"_result", 99.0, QVariant(), 1.0})) << true;
+    QTest::newRow("answer to transaction 1e300")
+        << true << chunk(20, Amf0Writer::encode(QVariantList{"_error", 1e300, QVariant(), 1.0})) << true;
+    QTest::newRow("answer to transaction 2.5")
+        << true << chunk(20, Amf0Writer::encode(QVariantList{"_result", 2.5, QVariant(), 1.0})) << true;
     QTest::newRow("nesting 70000 deep")
         << true << chunk(20, QByteArray::fromHex("0200016b00000000000000000005") + QByteArray(70000 * 5, '\0').replace(QByteArray(5, '\0'), QByteArray::fromHex("0a00000001"))) << true;
     QTest::newRow("short user control and ping") << true << chunk(4, QByteArray::fromHex("0006"), 2) << true;

@@ -298,8 +298,12 @@ void RtmpConnection::onCommand(const RtmpCommand &cmd)
         return;
 
     if (isResult || isError) {
-        auto it = m_pending.find(txKey(cmd.transactionId));
-        if (cmd.transactionId < 1 || std::floor(cmd.transactionId) != cmd.transactionId || it == m_pending.end()) {
+        // Only ids we hand out (whole numbers from 2 up, far below 2^53) are looked up:
+        // any other number would not even convert to a key.
+        const bool ours = cmd.transactionId >= 1 && cmd.transactionId < m_nextTransaction
+                          && std::floor(cmd.transactionId) == cmd.transactionId;
+        auto it = ours ? m_pending.find(txKey(cmd.transactionId)) : m_pending.end();
+        if (it == m_pending.end()) {
             Debug::print(QStringLiteral("RtmpConnection: answer to unknown transaction %1 dropped").arg(cmd.transactionId));
             return;
         }
