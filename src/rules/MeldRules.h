@@ -53,9 +53,11 @@ public:
     // generateAllCombinations() builds every subset as a list: 2^16 - 1 at most.
     static constexpr int MAX_COMBINATION_CARDS = 16;
     // Most melds getBestPossibilities() and getBestPossibilities2() list: a search
-    // that finds more (only candidates that repeat card objects get there) answers
-    // nothing (and logs it) instead of filling memory.
-    static constexpr int MAX_SEARCH_RESULTS = 1 << 18;
+    // that finds more answers nothing (and logs it) instead of filling memory. The
+    // longest lists of two decks' cards give about a quarter of that (a three-card
+    // run and 32 cards of its suit and wild cards); only candidates that repeat card
+    // objects get past it.
+    static constexpr int MAX_SEARCH_RESULTS = 1 << 20;
 
     explicit MeldRules(const MeldVariant &variant);
 

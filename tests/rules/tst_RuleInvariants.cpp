@@ -541,10 +541,18 @@ private slots:
         CardList repeated(MeldRules::MAX_SEARCH_CANDIDATES - 1, five.cards[0]);
         repeated.append(five.cards[1]);
         QVERIFY(MeldRules::buracoFechado().getBestPossibilities(repeated).isEmpty());
-        // Two whole copies of a suit, as many as a caller could pass, are all listed.
+        // Two whole copies of a suit, as many as a caller could pass, are all listed;
+        // so are the extensions of a run by both copies of its suit and every wild card
+        // of two decks (about 236000 melds).
         Hand twoSuits(runOf("C", 2, 13) + " " + runOf("C", 2, 13));
         const QList<CardList> all = MeldRules::buracoFechado().getBestPossibilities(twoSuits.cards.mid(0, MeldRules::MAX_SEARCH_CANDIDATES));
         QVERIFY(!all.isEmpty());
+        Hand base(QStringLiteral("5C 6C 7C"));
+        Hand pileAndWilds(QStringLiteral("AC 3C 4C 8C 9C 10C JC QC KC AC 3C 4C 8C 9C 10C JC QC KC 5C 6C "
+                                         "2C 2C 2P 2P 2E 2E 2O 2O JK JK JK JK"));
+        QCOMPARE(pileAndWilds.cards.size(), MeldRules::MAX_EXTENSION_CANDIDATES);
+        const QList<CardList> extensions = MeldRules::buraco().getBestPossibilities2(base.cards, pileAndWilds.cards);
+        QVERIFY(extensions.size() > MeldRules::MAX_SEARCH_RESULTS / 8);
     }
 };
 
