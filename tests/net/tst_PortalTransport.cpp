@@ -3,6 +3,7 @@
 #include <QSslKey>
 
 #include "FakePortal.h"
+#include "core/Scheduler.h"
 #include "net/services/PortalForm.h"
 #include "net/services/PortalTransport.h"
 
@@ -207,6 +208,29 @@ private slots:
                       [&](const PortalReply &) { probed = true; });
         QVERIFY(waitFor(probed));
         QVERIFY(!called);
+    }
+
+    void silentPortalFailsAfterTheTimeLimit()
+    {
+        ScopedVirtualScheduler vs;
+        FakePortal portal;
+        portal.script("slow", FakePortal::held(FakePortal::ok()));
+        PortalTransport transport;
+        std::optional<PortalReply> got;
+        transport.get(endpoint(portal), PortalForm().add("method", "slow"), QString(),
+                      [&](const PortalReply &r) { got = r; });
+        QVERIFY(portal.waitForRequests(1));
+        vs->advance(PortalCall::TIME_LIMIT_MS - 1);
+        QCoreApplication::processEvents();
+        QVERIFY(!got);
+        vs->advance(1);
+        QDeadlineTimer guard(10000);
+        while (!got && !guard.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QVERIFY(got);
+        QVERIFY(!got->ok());
+        QVERIFY2(got->failureText().contains("no answer in 30000 ms"), qPrintable(got->failureText()));
+        portal.releaseAll();
     }
 
     void redirectsStayOnTheHost()

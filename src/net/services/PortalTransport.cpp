@@ -1,5 +1,7 @@
 #include "net/services/PortalTransport.h"
 
+#include "core/Scheduler.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -8,6 +10,12 @@ PortalCall::PortalCall(QNetworkReply *reply, Completion done, QObject *parent)
     : QObject(parent), m_reply(reply), m_completion(std::move(done))
 {
     connect(reply, &QNetworkReply::finished, this, &PortalCall::finish);
+    Scheduler::after(this, TIME_LIMIT_MS, [this] {
+        if (QNetworkReply *r = m_reply) {
+            m_timedOut = true;
+            r->abort(); // finishes the request as a network failure
+        }
+    });
     // A redirect is followed only to the same host, and never from https to http.
     const QUrl origin = reply->url();
     connect(reply, &QNetworkReply::redirected, this, [this, origin](const QUrl &to) {
@@ -67,6 +75,9 @@ void PortalCall::finish()
     if (m_redirectRefused) {
         status = 0;
         networkError = QStringLiteral("redirect to another host refused");
+    } else if (m_timedOut) {
+        status = 0;
+        networkError = QStringLiteral("no answer in %1 ms").arg(TIME_LIMIT_MS);
     } else if (err != QNetworkReply::NoError && (status == 0 || status == 200)) {
         networkError = r->errorString();
         if (networkError.isEmpty())

@@ -20,6 +20,10 @@ class PortalCall : public QObject
 public:
     using Completion = std::function<void(const PortalReply &)>;
 
+    // A request still without its answer after this long fails as a network failure,
+    // so no busy popup waits for ever on a portal that went silent.
+    static constexpr qint64 TIME_LIMIT_MS = 30000;
+
     // Aborts the request; the completion will not run.
     void abandon();
     bool isDone() const { return m_done; }
@@ -34,6 +38,7 @@ private:
     Completion m_completion;
     bool m_done = false;
     bool m_redirectRefused = false;
+    bool m_timedOut = false;
 };
 
 // Sends the portal's requests: form-encoded POSTs and GET queries, with the token
