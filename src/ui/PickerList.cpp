@@ -50,6 +50,14 @@ void PickerList::onAddedToStage()
     UiControl::onAddedToStage();
 }
 
+void PickerList::onRemovedFromStage()
+{
+    // The open list and its dim hang on the stage's root, not below the picker: when
+    // the picker leaves (its screen goes), they go too instead of covering what comes next.
+    closeList();
+    UiControl::onRemovedFromStage();
+}
+
 void PickerList::setDataProvider(const QVariantList &items)
 {
     m_items = items;
@@ -85,10 +93,10 @@ void PickerList::openList()
 {
     if (m_open || !m_list || !scene())
         return;
-    m_open = true;
     Sprite *top = Stage::current() ? Stage::current()->root() : nullptr;
     if (!top)
         return;
+    m_open = true;
     const qreal W = Global::WIDTH, H = Global::HEIGHT;
     if (popUpInCallout) {
         m_callout = Callout::show(m_list, mapRectToScene(drawnRect()), top,

@@ -46,6 +46,7 @@ protected:
     QSizeF measure() override;
     void layoutContent() override;
     void onAddedToStage() override;
+    void onRemovedFromStage() override;
 
 private:
     void build();

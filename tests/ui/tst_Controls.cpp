@@ -39,6 +39,7 @@ private slots:
     void groupedListInsetRoles();
     void pickerListOnAPhone();
     void pickerListOpensOverADim();
+    void pickerListClosesWhenItLeavesTheStage();
     void nineSliceAtAFractionOfAPixel();
     void progressPageIndicatorAndInput();
 };
@@ -350,6 +351,44 @@ void TestControls::pickerListOpensOverADim()
     }
     QVERIFY(!p->isOpen());
     QVERIFY(!p->list()->scene());
+    Global::theme = nullptr;
+    LumPavetaMobileTheme::setDeviceOverride(std::nullopt);
+}
+
+void TestControls::pickerListClosesWhenItLeavesTheStage()
+{
+    Global::WIDTH = 480;
+    Global::HEIGHT = 320;
+    LumPavetaMobileTheme::Device d;
+    d.dpi = 163;
+    LumPavetaMobileTheme::setDeviceOverride(d);
+    LumPavetaMobileTheme theme;
+    Global::theme = &theme;
+    Stage stage(480, 320);
+    auto *screen = new Sprite;
+    stage.root()->addChild(screen);
+    auto *p = new PickerList;
+    p->setDataProvider({QVariantMap{{"label", "Dúvida"}}, QVariantMap{{"label", "Sugestão"}}});
+    screen->addChild(p);
+    p->openList();
+    QVERIFY(p->isOpen());
+    QPointer<Quad> dim = p->overlay();
+    QVERIFY(dim && dim->scene());
+    // The screen holding the picker goes (kept, not deleted): the dim and the list
+    // must not stay over whatever comes next.
+    screen->removeFromParent();
+    QVERIFY(!p->isOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(dim.isNull());
+    QVERIFY(!p->list()->scene());
+    QCOMPARE(stage.root()->numChildren(), 0);
+    // Back on the stage it opens again.
+    stage.root()->addChild(screen);
+    p->openList();
+    QVERIFY(p->isOpen());
+    QVERIFY(p->list()->scene());
+    delete screen;
+    QCOMPARE(stage.root()->numChildren(), 0);
     Global::theme = nullptr;
     LumPavetaMobileTheme::setDeviceOverride(std::nullopt);
 }
