@@ -115,6 +115,26 @@ private slots:
         QCOMPARE(renderCalls, (QList<bool>{false, true}));
     }
 
+    // An interstitial that was received but then fails (it cannot be shown) is never
+    // dismissed: the screen must not stay frozen while the app is in front.
+    void interstitialFailingAfterReceiptResumesRendering()
+    {
+        FakePortalEnvironment env;
+        env.portal.script("logGenericEvent", FakePortal::ok());
+        AdsManager::setup();
+        ads->raiseReceived(AdsExtension::AdKind::Interstitial);
+        QVERIFY(!AdsManager::rendering());
+        ads->raiseFailed(AdsExtension::AdKind::Banner, "banner gone"); // not the one covering the app
+        QVERIFY(!AdsManager::rendering());
+        ads->raiseFailed(AdsExtension::AdKind::Interstitial, "could not be shown");
+        QVERIFY(AdsManager::rendering());
+        QCOMPARE(renderCalls, (QList<bool>{false, true}));
+        // A dismissal reported after all resumes nothing twice.
+        ads->raiseDismissed(AdsExtension::AdKind::Interstitial);
+        env.vs->runUntilIdle();
+        QCOMPARE(renderCalls, (QList<bool>{false, true}));
+    }
+
     void bannerAdvertIsReportedWithTheMatch()
     {
         FakePortalEnvironment env;

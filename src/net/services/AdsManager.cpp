@@ -109,11 +109,19 @@ void AdsManager::setup()
         Scheduler::stop(state().resumeTimer);
         state().resumeTimer = Scheduler::after(ext, RESUME_RENDER_DELAY_MS, [] {
             state().resumeTimer = 0;
-            setRendering(true);
+            if (!state().rendering) // resumed already (a failure, the way back to the front)
+                setRendering(true);
         });
     });
-    QObject::connect(ext, &AdsExtension::adFailed, ext, [](AdsExtension::AdKind, const QString &error) {
+    QObject::connect(ext, &AdsExtension::adFailed, ext, [](AdsExtension::AdKind kind, const QString &error) {
         Debug::print(QStringLiteral("AdsManager: advert failed: ") + error);
+        // An interstitial that fails once received is never shown, so never dismissed:
+        // rendering would stay off with the app in front.
+        if (kind == AdsExtension::AdKind::Interstitial && !state().rendering) {
+            Scheduler::stop(state().resumeTimer);
+            state().resumeTimer = 0;
+            setRendering(true);
+        }
     });
 }
 
