@@ -74,8 +74,14 @@ void TextInput::buildEditor()
     w->installEventFilter(this);
     if (QWidget *former = m_proxy->widget()) {
         m_proxy->setWidget(nullptr);
+        // Freed later: until then nothing may read or write the text there.
+        former->disconnect(this);
         former->deleteLater();
     }
+    if (m_multiline)
+        m_line = nullptr;
+    else
+        m_multi = nullptr;
     m_proxy->setWidget(w);
     setEditorFormat(m_editorFormat);
     layoutContent();

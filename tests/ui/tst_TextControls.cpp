@@ -5,6 +5,7 @@
 #include "ui/LumpavetaTextField.h"
 #include "ui/LumpavetaTextInput.h"
 #include "ui/LumpavetaToggleSwitch.h"
+#include "ui/TextInput.h"
 #include "ui/TextInputFactory.h"
 
 #include <QLineEdit>
@@ -20,6 +21,7 @@ private slots:
     void insetsFromHeight_data();
     void insetsFromHeight();
     void fieldLookPromptPasswordEnter();
+    void textFollowsTheEditorKindAtOnce();
     void labelsFreeThemselvesOffStage();
     void toggleSwitchTrackFollowsSelection();
 };
@@ -100,6 +102,31 @@ void TestTextControls::fieldLookPromptPasswordEnter()
     QCOMPARE(in->currentSkin().name, QStringLiteral("field_down"));
     QVERIFY(!in->hasFocus());
     QVERIFY(!line->isEnabled());
+}
+
+void TestTextControls::textFollowsTheEditorKindAtOnce()
+{
+    // The former editor is freed later; until then text must still go to (and come
+    // from) the editor shown.
+    UiTestEnv env;
+    auto *in = new TextInput;
+    env.root->addChild(in);
+    in->setText("primeira");
+    in->setMultiline(true);
+    QCOMPARE(in->text(), QStringLiteral("primeira"));
+    in->setText("segunda");
+    auto *multi = qobject_cast<QPlainTextEdit *>(in->editor());
+    QVERIFY(multi);
+    QCOMPARE(multi->toPlainText(), QStringLiteral("segunda"));
+    QCOMPARE(in->text(), QStringLiteral("segunda"));
+    in->setMultiline(false);
+    in->setText("terceira");
+    auto *line = qobject_cast<QLineEdit *>(in->editor());
+    QVERIFY(line);
+    QCOMPARE(line->text(), QStringLiteral("terceira"));
+    QCOMPARE(in->text(), QStringLiteral("terceira"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(in->text(), QStringLiteral("terceira"));
 }
 
 void TestTextControls::labelsFreeThemselvesOffStage()
