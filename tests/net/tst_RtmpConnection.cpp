@@ -67,6 +67,7 @@ private slots:
     void deleteFromInsideCallbacks();
     void amf3CommandsAndTinyChunks();
     void tooLongForOneMessage();
+    void successOnlyFromTheConnectAnswer();
     void badInputFromTheServer_data();
     void badInputFromTheServer();
     void badHandshake();
@@ -342,6 +343,44 @@ void tst_RtmpConnection::amf3CommandsAndTinyChunks()
     server.sendPing(0, 42);
     // the client acknowledged the bytes of the window the server asked for
     QTRY_VERIFY_WITH_TIMEOUT(server.protocol(0)->lastAckReceived() >= 500, kWait);
+    QVERIFY(conn.connected());
+}
+
+// Only the answer of connect makes the connection succeed: a success status the
+// server sends besides (before that answer, or once connected) is not reported, so an
+// owner never starts its calls on a connection that drops them, nor starts twice.
+void tst_RtmpConnection::successOnlyFromTheConnectAnswer()
+{
+    RtmpTestServer server;
+    QVERIFY(server.listen());
+    server.setConnectAction(RtmpTestServer::ConnectAction::Ignore);
+    RtmpConnection conn;
+    Recorder rec;
+    rec.attach(&conn);
+    conn.connect(server.url(), {"jogador"});
+    QTRY_COMPARE_WITH_TIMEOUT(server.callsOf("connect").size(), 1, kWait);
+
+    server.sendStatus(0, "NetConnection.Connect.Success");
+    bool answered = false; // sent after the status: once answered, the status has been read
+    server.callClient(0, "bandwidthCheck", {}, [&](bool, const QVariantList &) { answered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, kWait);
+    settle();
+    QVERIFY(rec.statuses.isEmpty());
+    QVERIFY(!conn.connected());
+
+    server.replyTo(server.callsOf("connect").first(),
+                   RtmpTestServer::Reply::result(QVariantMap{{"level", "status"}, {"code", "NetConnection.Connect.Success"}}));
+    QTRY_COMPARE_WITH_TIMEOUT(rec.statuses.size(), 1, kWait);
+    QCOMPARE(rec.statuses.first().role, Role::ConnectSuccess);
+    QVERIFY(conn.connected());
+
+    server.sendStatus(0, "NetConnection.Connect.Success");
+    server.setReply("echo", RtmpTestServer::Reply::result("ok"));
+    bool echoed = false;
+    conn.call("echo", [&](const QVariantList &) { echoed = true; }, {});
+    QTRY_VERIFY_WITH_TIMEOUT(echoed, kWait);
+    settle();
+    QCOMPARE(rec.roles(), QList<Role>{Role::ConnectSuccess});
     QVERIFY(conn.connected());
 }
 

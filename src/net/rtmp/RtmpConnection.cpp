@@ -280,6 +280,12 @@ void RtmpConnection::onCommand(const RtmpCommand &cmd)
         }
         if (cmd.name == QLatin1String("onStatus")) {
             Status st = statusFromInfo(cmd.args.isEmpty() ? cmd.commandObject : cmd.args.first());
+            if (st.role == Role::ConnectSuccess) {
+                // Only the answer of connect makes the connection succeed: reported now,
+                // its owner would start calls that a connection still connecting drops.
+                Debug::print(QStringLiteral("RtmpConnection: success status before the answer of connect dropped"));
+                return;
+            }
             if (st.role == Role::Rejected || st.role == Role::InvalidApp || st.role == Role::Failed || st.role == Role::Closed) {
                 if (st.role == Role::Closed)
                     st.role = Role::Failed;
@@ -317,6 +323,11 @@ void RtmpConnection::onCommand(const RtmpCommand &cmd)
     }
     if (cmd.name == QLatin1String("onStatus")) {
         Status st = statusFromInfo(cmd.args.isEmpty() ? cmd.commandObject : cmd.args.first());
+        if (st.role == Role::ConnectSuccess) {
+            // Success is reported once: a second one would start its owner's join again.
+            Debug::print(QStringLiteral("RtmpConnection: success status of a connection already open dropped"));
+            return;
+        }
         if (st.role == Role::Closed) {
             finish(st);
             return;

@@ -41,7 +41,8 @@ struct RtmpCommand;
 //   "_error" ("NetConnection.Call.Failed"); the answer takes the form (AMF0 or AMF3
 //   command) of the call.
 // - "onStatus" messages of the server (NetworkChange, AppShutdown, ...) are reported
-//   as statuses too; a Closed one ends the connection.
+//   as statuses too; a Closed one ends the connection. ConnectSuccess comes only from
+//   the answer of connect: an "onStatus" with the success code is logged and dropped.
 // - No reconnect, no retry, no keep-alive of its own; it answers the server's pings.
 //
 // Deleting the connection (delete or deleteLater) from inside any of its own signal
