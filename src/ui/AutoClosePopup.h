@@ -25,7 +25,8 @@ public:
     void close();
     qint64 time() const { return m_time; }
     // When the fade starts, ms after creation (three quarters of the time).
-    qint64 fadeDelay() const { return m_time * 3 / 4; }
+    // Three quarters of the time, without going through a product that can overflow.
+    qint64 fadeDelay() const { return m_time / 4 * 3 + m_time % 4 * 3 / 4; }
     Label *messageText() const { return m_message; }
     UiControl *box() const { return m_box; }
 

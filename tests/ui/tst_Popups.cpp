@@ -73,6 +73,7 @@ private slots:
     void replacingWaitingPopupCancelsItsTimer();
     void toastFadesInItsLastQuarter_data();
     void toastFadesInItsLastQuarter();
+    void toastWithAnAbsurdTimeStaysUp();
     void toastPlacementAndReplacement();
     void activityIndicator();
     void popupManagerCentres();
@@ -293,6 +294,17 @@ void TestPopups::toastFadesInItsLastQuarter()
     QVERIFY(t->scene());
     env.vs->advance(time / 8 + 20);
     QVERIFY(!t || !t->scene());
+}
+
+void TestPopups::toastWithAnAbsurdTimeStaysUp()
+{
+    // "For ever" as the largest number there is: no overflow, the toast just stays.
+    PopupEnv env;
+    QPointer<AutoClosePopup> t = AutoClosePopup::show("Aguarde", std::numeric_limits<qint64>::max());
+    QCOMPARE(t->fadeDelay(), std::numeric_limits<qint64>::max() / 4 * 3 + 2); // three quarters of it
+    env.vs->advance(365LL * 24 * 3600 * 1000);
+    QVERIFY(t && t->scene());
+    QCOMPARE(t->alpha(), 1.0);
 }
 
 void TestPopups::toastPlacementAndReplacement()
