@@ -50,8 +50,9 @@ RpcTransport *LumpavetaNetConnection::transport()
             });
             QObject::connect(m_transport, &RpcTransport::status, this, [this](NetStatus role, const QVariantMap &info) {
                 // A link that has ended answers nothing more: the reply timers of its
-                // calls end with it, whoever closed it.
-                if (endsConnection(role))
+                // calls end with it, whoever closed it. A failure status the server
+                // sends on a link it keeps open ends nothing: its calls are still timed.
+                if (endsConnection(role) && !(m_transport && m_transport->isConnected()))
                     Scheduler::instance()->cancelAll(this);
                 emit status(role, info);
             });

@@ -23,7 +23,8 @@
 // go to the real-time transport, and the replies of tracked methods are timed: slow or
 // missing replies are reported as METHOD_TIMEOUT / METHOD_TIMEOUT_LIMIT. Those timers
 // belong to the connection: they stop when it is closed and when its link ends (closed,
-// failed, rejected), since no reply can come any more.
+// failed, rejected), since no reply can come any more; a failure status on a link that
+// stays open stops none.
 //
 // A connection may be closed while one of its own handlers runs (a status handler, a
 // call served offline): owners drop it with deleteLater(), never delete it directly.

@@ -267,6 +267,26 @@ private slots:
             QVERIFY(cap.contains("Connection verifier [room.simulateServerSort] - limit timeout."));
     }
 
+    // A failure status the server sends on a room link it keeps open ends nothing: the
+    // deal request still unanswered is still timed, and its missing reply still forces
+    // the close that lets the table take the match over.
+    void errorStatusOnAnOpenLinkKeepsTheTiming()
+    {
+        Game g;
+        g.rtmp.setReply("room.simulateServerSort", Reply::none());
+        QVERIFY(g.join("B", 2, "N"));
+        g.table.log.clear();
+        g.events.clear();
+        g.server->callSimulateServerSort(11, "all", false);
+        QVERIFY(pumpUntil(g.vs.get(), [&] { return g.rtmp.callsOf("room.simulateServerSort").size() == 1; }));
+        g.rtmp.sendStatus(g.roomPeer, "NetConnection.Connect.Failed", "error");
+        QVERIFY(pumpUntil(g.vs.get(), [&] { return g.events.contains(ServerEvent::ROOM_FAILED); }));
+        QVERIFY(g.server->roomConnection->connected());
+        g.vs->advance(6000);
+        QVERIFY(pumpUntil(g.vs.get(), [&] { return g.table.log.contains("verifySmoothDisconnection"); }));
+        QVERIFY(pumpUntil(g.vs.get(), [&] { return !g.rtmp.peerOpen(g.roomPeer); }));
+    }
+
     // ignoreNextRoomDisconnect swallows the server's network-change status; the closed
     // status that follows still leads to the takeover.
     void ignoreNextRoomDisconnect()
