@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <limits>
 
 namespace {
 std::optional<LumPavetaMobileTheme::Device> g_deviceOverride;
@@ -44,11 +45,18 @@ LumPavetaMobileTheme::Device LumPavetaMobileTheme::currentDevice()
 
 double LumPavetaMobileTheme::computeScale(const Device &d, bool scaleToDPI, int *originalDPI)
 {
-    const int density = int(d.dpi / (d.contentScaleFactor > 0 ? d.contentScaleFactor : 1));
+    const double reported = d.dpi / (d.contentScaleFactor > 0 ? d.contentScaleFactor : 1);
+    // A screen that reports no usable density (no physical size gives infinity or
+    // not-a-number; 0 or less; more than an integer holds) counts as one at the
+    // reference density, so the scale is 1 instead of 0, negative or undefined.
+    const int reference = d.tablet ? ORIGINAL_DPI_IPAD_RETINA : ORIGINAL_DPI_IPHONE_RETINA;
+    const int density = std::isfinite(reported) && reported >= 1 && reported < double(std::numeric_limits<int>::max())
+                            ? int(reported)
+                            : reference;
     int original = density;
     double s = 1;
     if (scaleToDPI) {
-        original = d.tablet ? ORIGINAL_DPI_IPAD_RETINA : ORIGINAL_DPI_IPHONE_RETINA;
+        original = reference;
         s = double(density) / original;
     }
     if (originalDPI)

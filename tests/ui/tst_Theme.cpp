@@ -42,6 +42,16 @@ void TestTheme::dpiScaleAndFonts_data()
     QTest::newRow("tablet 132") << 132.0 << true << true << 0.5 << 264 << 18.0 << 12.0;
     QTest::newRow("fractional density is cut") << 326.9 << false << true << 1.0 << 326 << 36.0 << 24.0;
     QTest::newRow("not scaled to DPI") << 480.0 << false << false << 1.0 << 480 << 36.0 << 24.0;
+    // A screen without a usable density (no physical size: infinite, not a number, 0, or
+    // beyond any integer) is taken at the reference density, not at a scale of 0 or less.
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("infinite density") << inf << false << true << 1.0 << 326 << 36.0 << 24.0;
+    QTest::newRow("density not a number, tablet") << std::nan("") << true << true << 1.0 << 264 << 36.0 << 24.0;
+    QTest::newRow("density 0") << 0.0 << false << true << 1.0 << 326 << 36.0 << 24.0;
+    QTest::newRow("density below 1") << 0.4 << false << true << 1.0 << 326 << 36.0 << 24.0;
+    QTest::newRow("negative density") << -326.0 << false << true << 1.0 << 326 << 36.0 << 24.0;
+    QTest::newRow("density beyond any integer") << 1e300 << false << true << 1.0 << 326 << 36.0 << 24.0;
+    QTest::newRow("infinite density, not scaled") << inf << false << false << 1.0 << 326 << 36.0 << 24.0;
 }
 
 void TestTheme::dpiScaleAndFonts()
