@@ -232,6 +232,26 @@ private slots:
         QVERIFY(env.site->accessToken.isEmpty());
     }
 
+    // A code that is no whole number within 32 bits is no code: it never reads as the
+    // code of another failure (4294967292 is -4 cut to 32 bits) nor goes through an
+    // out-of-range conversion.
+    void refusalWithAnUnreadableCode_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::newRow("beyond 32 bits") << QByteArray("4294967292");
+        QTest::newRow("beyond 64 bits") << QByteArray("1e20");
+        QTest::newRow("not a number") << QByteArray("\"x\"");
+    }
+    void refusalWithAnUnreadableCode()
+    {
+        QFETCH(QByteArray, code);
+        FakePortalEnvironment env;
+        env.portal.script("login", FakePortal::raw("{\"success\":false,\"code\":" + code + "}", 200, "application/json"));
+        env.site->loginWithLumPaveta("ana", "bad", [](const PortalReply &) {});
+        QVERIFY(env.waitUntil([&] { return !env.ui.alerts.isEmpty(); }));
+        QCOMPARE(env.ui.lastAlert()->message, QString("code0"));
+    }
+
     void portalFailureOffersOfflinePlay_data()
     {
         QTest::addColumn<QString>("kind");
@@ -388,6 +408,20 @@ private slots:
         QVERIFY(!Global::siteUser);
         QVERIFY(storedText().isEmpty());
         QCOMPARE(env.site->accessToken, QString("OLD"));
+    }
+
+    // The social network's number is a whole number within 32 bits, or none (0).
+    void socialLoginNetworkNumberOutOfRange()
+    {
+        FakePortalEnvironment env;
+        env.ui.active = "login";
+        env.portal.script("loginWithFacebook",
+                          FakePortal::raw("{\"success\":true,\"data\":{\"linkAccount\":true,\"networkId\":4294967297,"
+                                          "\"networkUserId\":\"fb-55\",\"networkUserEmail\":\"ana@fb.com\"}}",
+                                          200, "application/json"));
+        env.site->loginWithFacebook("fb-token", [](const PortalReply &) {});
+        QVERIFY(env.waitUntil([&] { return env.ui.active == "linkAccountScreen"; }));
+        QVERIFY(env.ui.events.contains("link:0,fb-55,ana@fb.com,login"));
     }
 
     void socialLoginStoresThePortalPasswordProtected()

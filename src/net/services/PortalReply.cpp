@@ -4,6 +4,9 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 bool isSecretKey(const QString &key)
@@ -87,11 +90,36 @@ PortalReply PortalReply::lackingFields(const QString &detail) const
     return r;
 }
 
+int PortalReply::wholeNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        return v.toInt();
+    case QMetaType::LongLong: {
+        const qlonglong n = v.toLongLong();
+        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : 0;
+    }
+    case QMetaType::ULongLong: {
+        const qulonglong n = v.toULongLong();
+        return n <= qulonglong(std::numeric_limits<int>::max()) ? int(n) : 0;
+    }
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        return std::isfinite(d) && d > -2147483649.0 && d < 2147483648.0 ? int(std::trunc(d)) : 0;
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const int n = v.toString().toInt(&ok); // refuses what does not fit
+        return ok ? n : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
 int PortalReply::code() const
 {
-    bool isNumber = false;
-    const int c = m_object.value(QStringLiteral("code")).toInt(&isNumber);
-    return isNumber ? c : 0;
+    return wholeNumber(m_object.value(QStringLiteral("code")));
 }
 
 QString PortalReply::failureText() const

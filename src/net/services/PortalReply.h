@@ -43,7 +43,12 @@ public:
     QVariant parsed() const { return ok() ? QVariant(m_object) : QVariant(); }
 
     bool success() const { return ok() && m_object.value(QStringLiteral("success")).toBool(); }
+    // The failure code: 0 when the reply has none, or none that is a whole number
+    // within 32 bits.
     int code() const;
+    // A reply field that should hold an integer: its value when it is a number (or the
+    // text of one) within 32 bits, fractions cut off; 0 for anything else.
+    static int wholeNumber(const QVariant &v);
     QString message() const { return m_object.value(QStringLiteral("message")).toString(); }
     QVariant data() const { return m_object.value(QStringLiteral("data")); }
     QVariantMap dataMap() const { return data().toMap(); }

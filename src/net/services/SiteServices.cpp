@@ -235,7 +235,7 @@ void SiteServices::loginWithFacebook(const QString &networkToken, PortalCallback
                 m_loginCall = nullptr;
                 if (m_ui) {
                     const QString back = m_ui->activeScreenId();
-                    m_ui->showLinkAccountScreen(data.value(QStringLiteral("networkId")).toInt(),
+                    m_ui->showLinkAccountScreen(PortalReply::wholeNumber(data.value(QStringLiteral("networkId"))),
                                                 data.value(QStringLiteral("networkUserId")).toString(),
                                                 data.value(QStringLiteral("networkUserEmail")).toString(), back);
                     m_ui->hideWaitingPopup();
