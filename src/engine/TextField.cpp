@@ -6,6 +6,7 @@
 #include <QPainter>
 
 namespace {
+constexpr qreal kLargestFontSize = 4096; // the largest pixel size FontRegistry hands out
 constexpr qreal kPadding = 2;   // inner margin on every side, as the runtime's text field has
 }
 
@@ -75,8 +76,9 @@ void TextField::relayout()
     m_box = m_requestedBox;
     m_usedSize = m_fontSize;
     if (m_autoScale && m_autoSize == NoAutoSize && !m_text.isEmpty()) {
-        // Shrink until the text fits the box.
-        qreal size = m_fontSize;
+        // Shrink until the text fits the box. Fonts are drawn at 4096 pixels at most, so
+        // a larger (or infinite) size starts there: the same text, and a bounded loop.
+        qreal size = std::min<qreal>(m_fontSize, kLargestFontSize);
         while (size > 4) {
             m_usedSize = size;
             const QSizeF tb = textBounds();

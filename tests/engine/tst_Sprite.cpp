@@ -251,6 +251,12 @@ void tst_Sprite::textFieldAutoSize()
     TextField fit(40, 20, QStringLiteral("Uma frase longa demais"), QStringLiteral("Arial"), 30, Qt::white);
     fit.setAutoScale(true);
     QVERIFY(fit.currentFont().pixelSize() < 30);
+    // An absurd size (here infinite; 1e12 took as long) still shrinks to a fit in a
+    // bounded number of steps instead of looping on.
+    TextField big(40, 20, QStringLiteral("Uma frase longa demais"), QStringLiteral("Arial"),
+                  std::numeric_limits<qreal>::infinity(), Qt::white);
+    big.setAutoScale(true);
+    QVERIFY(big.currentFont().pixelSize() < 30);
 }
 
 void tst_Sprite::viewDrawsTheTree()
