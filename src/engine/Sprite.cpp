@@ -4,6 +4,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QtMath>
 
+#include <cmath>
+
 QPointF TouchEvent::location(const QGraphicsItem *space) const
 {
     return space ? space->mapFromScene(scenePos) : scenePos;
@@ -182,10 +184,13 @@ void Sprite::setAlpha(qreal a)
 
 void Sprite::setRotation(qreal radians)
 {
-    // Keep the angle in (-pi, pi] as the display-list engines do.
-    while (radians > M_PI)
-        radians -= 2 * M_PI;
-    while (radians <= -M_PI)
+    // No angle at all (infinity, not-a-number) leaves the sprite as it is.
+    if (!std::isfinite(radians))
+        return;
+    // Keep the angle in (-pi, pi] as the display-list engines do, in one step: turning
+    // back by full turns never ends for an angle too large for a turn to change it.
+    radians = std::remainder(radians, 2 * M_PI);
+    if (radians <= -M_PI)
         radians += 2 * M_PI;
     m_rotation = radians;
     applyTransform();

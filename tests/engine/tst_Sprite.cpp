@@ -146,6 +146,21 @@ void tst_Sprite::pivotScaleRotation()
     // Angles stay in (-pi, pi].
     q->setRotation(3 * M_PI / 2);
     QVERIFY(qAbs(q->rotation() + M_PI / 2) < 1e-9);
+    q->setRotation(2000 * M_PI + 0.5);
+    QVERIFY(qAbs(q->rotation() - 0.5) < 1e-9);
+    q->setRotation(-M_PI);
+    QCOMPARE(q->rotation(), M_PI);
+    // Angles too large to turn by steps of a full turn, and no angle at all, come back
+    // at once: a huge one still lands in (-pi, pi], infinity and not-a-number leave
+    // the sprite as it was.
+    q->setRotation(1e300);
+    QVERIFY(q->rotation() > -M_PI && q->rotation() <= M_PI);
+    q->setRotation(0.25);
+    q->setRotation(std::numeric_limits<qreal>::infinity());
+    QCOMPARE(q->rotation(), 0.25);
+    q->setRotation(std::numeric_limits<qreal>::quiet_NaN());
+    QCOMPARE(q->rotation(), 0.25);
+    QVERIFY(q->transform().isInvertible());
 }
 
 void tst_Sprite::widthHeightScale()
