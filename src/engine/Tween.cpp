@@ -128,59 +128,65 @@ void Tween::apply(double ratio)
 
 void Tween::advanceTime(double passedTime)
 {
-    if (m_complete || passedTime < 0)
-        return;
     QPointer<Tween> self(this);
-    const double previousTime = m_currentTime;
-    const double restTime = m_totalTime - m_currentTime;
-    const double carryOver = passedTime > restTime ? passedTime - restTime : 0.0;
-    m_currentTime += passedTime;
-
-    if (m_currentTime <= 0)
-        return;               // still in the delay
-    if (m_currentTime > m_totalTime)
-        m_currentTime = m_totalTime;
-
-    if (m_currentCycle < 0 && previousTime <= 0 && m_currentTime > 0) {
-        m_currentCycle++;
-        readStartValues();
-        if (m_onStart) {
-            m_onStart();
-            if (!self)
-                return;
-        }
-    }
-
-    double ratio = m_currentTime / m_totalTime;
-    const bool reversed = m_reverse && (m_currentCycle % 2 == 1);
-    if (reversed)
-        ratio = 1.0 - ratio;
-    apply(m_curve.valueForProgress(ratio));
-
-    if (m_onUpdate) {
-        m_onUpdate();
-        if (!self)
+    // Time beyond the end of a pass carries over into the next one (a repeat). The
+    // passes run one after another here, so a long pause of an endless tween cannot
+    // nest a call per pass.
+    for (;;) {
+        if (m_complete || passedTime < 0)
             return;
-    }
+        const double previousTime = m_currentTime;
+        const double restTime = m_totalTime - m_currentTime;
+        const double carryOver = passedTime > restTime ? passedTime - restTime : 0.0;
+        m_currentTime += passedTime;
 
-    if (previousTime < m_totalTime && m_currentTime >= m_totalTime) {
-        if (m_repeatCount == 0 || m_repeatCount > 1) {
-            m_currentTime = -m_repeatDelay;
+        if (m_currentTime <= 0)
+            return;               // still in the delay
+        if (m_currentTime > m_totalTime)
+            m_currentTime = m_totalTime;
+
+        if (m_currentCycle < 0 && previousTime <= 0 && m_currentTime > 0) {
             m_currentCycle++;
-            if (m_repeatCount > 1)
-                m_repeatCount--;
-            if (m_onRepeat) {
-                m_onRepeat();
+            readStartValues();
+            if (m_onStart) {
+                m_onStart();
                 if (!self)
                     return;
             }
-        } else {
-            m_complete = true;
-            if (m_onComplete)
-                m_onComplete();
-            return;
         }
+
+        double ratio = m_currentTime / m_totalTime;
+        const bool reversed = m_reverse && (m_currentCycle % 2 == 1);
+        if (reversed)
+            ratio = 1.0 - ratio;
+        apply(m_curve.valueForProgress(ratio));
+
+        if (m_onUpdate) {
+            m_onUpdate();
+            if (!self)
+                return;
+        }
+
+        if (previousTime < m_totalTime && m_currentTime >= m_totalTime) {
+            if (m_repeatCount == 0 || m_repeatCount > 1) {
+                m_currentTime = -m_repeatDelay;
+                m_currentCycle++;
+                if (m_repeatCount > 1)
+                    m_repeatCount--;
+                if (m_onRepeat) {
+                    m_onRepeat();
+                    if (!self)
+                        return;
+                }
+            } else {
+                m_complete = true;
+                if (m_onComplete)
+                    m_onComplete();
+                return;
+            }
+        }
+        if (!(carryOver > 0) || !self || m_complete)
+            return;
+        passedTime = carryOver;
     }
-    if (carryOver > 0 && self && !m_complete)
-        advanceTime(carryOver);
 }

@@ -16,6 +16,7 @@ private slots:
     void transitions_data();
     void transitions();
     void delayRepeatReverse();
+    void longPauseOfAnEndlessTween();
     void ownerDeathDropsTween();
     void targetDeathAndRemoval();
     void shorthandAndSetter();
@@ -106,6 +107,23 @@ void tst_Tween::delayRepeatReverse()
     QCOMPARE(starts, 1);
     QCOMPARE(completes, 1);
     QVERIFY(t.isComplete());
+}
+
+void tst_Tween::longPauseOfAnEndlessTween()
+{
+    // A turning picture that repeats for ever, after the app spent a long time in the
+    // background: one frame brings hundreds of thousands of passes. They run one after
+    // another, not nested one call deeper each.
+    Quad q(1, 1);
+    int repeats = 0;
+    Tween t(&q, 0.01);
+    t.animate("x", 10);
+    t.setRepeatCount(0);
+    t.setOnRepeat([&] { ++repeats; });
+    t.advanceTime(3000.005);
+    QCOMPARE(repeats, 300000);
+    QVERIFY(qAbs(q.x() - 5) < 1e-3);
+    QVERIFY(!t.isComplete());
 }
 
 void tst_Tween::ownerDeathDropsTween()
