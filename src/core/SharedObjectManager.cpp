@@ -62,6 +62,104 @@ bool storable(const QVariant &v, int depth = 0)
     }
 }
 
+// Deepest nesting of lists and maps a store file may hold (storable() allows 64).
+constexpr int kMaxReadDepth = 64;
+
+// Walks one encoded value of a store file without building it, so that a damaged
+// file cannot make the decoder reserve room for billions of entries or recurse until
+// the stack runs out: every count must fit in the bytes left, the nesting is bounded,
+// and only the types storable() lets in are accepted.
+bool checkValue(QDataStream &in, int depth);
+
+bool countFits(QDataStream &in, quint32 n, qint64 leastBytesEach)
+{
+    const QIODevice *d = in.device();
+    return in.status() == QDataStream::Ok && qint64(n) <= (d->size() - d->pos()) / leastBytesEach;
+}
+
+template <class T>
+bool skip(QDataStream &in)
+{
+    T v;
+    in >> v;
+    return in.status() == QDataStream::Ok;
+}
+
+bool checkValue(QDataStream &in, int depth)
+{
+    if (depth > kMaxReadDepth)
+        return false;
+    quint32 type = 0;
+    qint8 isNull = 0;
+    in >> type >> isNull;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    switch (type) {
+    case QMetaType::UnknownType: return true; // an invalid value is its type and null flag alone
+    case QMetaType::Bool: return skip<bool>(in);
+    case QMetaType::Int: return skip<qint32>(in);
+    case QMetaType::UInt: return skip<quint32>(in);
+    case QMetaType::LongLong: return skip<qint64>(in);
+    case QMetaType::ULongLong: return skip<quint64>(in);
+    case QMetaType::Double: return skip<double>(in);
+    case QMetaType::QString: return skip<QString>(in);
+    case QMetaType::QByteArray: return skip<QByteArray>(in);
+    case QMetaType::QDateTime: return skip<QDateTime>(in);
+    case QMetaType::QDate: return skip<QDate>(in);
+    case QMetaType::QTime: return skip<QTime>(in);
+    case QMetaType::QStringList: {
+        quint32 n = 0;
+        in >> n;
+        if (!countFits(in, n, 4))
+            return false;
+        for (quint32 i = 0; i < n; ++i) {
+            if (!skip<QString>(in))
+                return false;
+        }
+        return true;
+    }
+    case QMetaType::QVariantList: {
+        quint32 n = 0;
+        in >> n;
+        if (!countFits(in, n, 5))
+            return false;
+        for (quint32 i = 0; i < n; ++i) {
+            if (!checkValue(in, depth + 1))
+                return false;
+        }
+        return true;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        quint32 n = 0;
+        in >> n;
+        if (!countFits(in, n, 9))
+            return false;
+        for (quint32 i = 0; i < n; ++i) {
+            if (!skip<QString>(in) || !checkValue(in, depth + 1))
+                return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The store's map (the part after magic and version): its entries as checkValue() sees them.
+bool checkStore(QDataStream &in)
+{
+    quint32 n = 0;
+    in >> n;
+    if (!countFits(in, n, 9))
+        return false;
+    for (quint32 i = 0; i < n; ++i) {
+        if (!skip<QString>(in) || !checkValue(in, 1))
+            return false;
+    }
+    return in.atEnd();
+}
+
 void syncDirectory(const QString &dir)
 {
 #ifdef Q_OS_UNIX
@@ -137,6 +235,17 @@ bool SharedObjectManager::load(const QString &path, QVariantMap &out, QString &w
         why = QStringLiteral("unknown store version %1").arg(version);
         return false;
     }
+    // A first pass checks the counts, nesting and types; only then are the values built.
+    const qint64 start = f.pos();
+    if (!checkStore(in)) {
+        why = QStringLiteral("damaged store file");
+        return false;
+    }
+    if (!f.seek(start)) {
+        why = f.errorString();
+        return false;
+    }
+    in.resetStatus();
     QVariantMap map;
     in >> map;
     if (in.status() != QDataStream::Ok) {

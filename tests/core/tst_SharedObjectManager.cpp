@@ -1,6 +1,9 @@
 #include "core/SharedObjectManager.h"
 
+#include <QTimeZone>
 #include <QtTest>
+
+#include <functional>
 
 class tst_SharedObjectManager : public QObject
 {
@@ -70,6 +73,20 @@ private slots:
         QTest::newRow("array") << QVariant(QVariantList{QStringLiteral("ana"), 3, true});
         QTest::newRow("map") << QVariant(QVariantMap{{QStringLiteral("http://x/img.png"), 2},
                                                      {QStringLiteral("nested"), QVariantMap{{QStringLiteral("a"), 1.25}}}});
+        // Every other kind of value the store keeps.
+        QTest::newRow("uint") << QVariant(4000000000u);
+        QTest::newRow("long") << QVariant(qint64(-1) << 40);
+        QTest::newRow("ulong") << QVariant(quint64(1) << 63);
+        QTest::newRow("bytes") << QVariant(QByteArray("\0\1\2", 3));
+        QTest::newRow("text list") << QVariant(QStringList{QStringLiteral("a"), QString(), QStringLiteral("")});
+        QTest::newRow("day") << QVariant(QDate(1999, 12, 31));
+        QTest::newRow("time") << QVariant(QTime(23, 59, 58, 999));
+        QTest::newRow("local date") << QVariant(QDateTime(QDate(2024, 7, 1), QTime(8, 0), Qt::LocalTime));
+        QTest::newRow("offset date") << QVariant(QDateTime(QDate(2024, 7, 1), QTime(8, 0), Qt::OffsetFromUTC, -10800));
+        QTest::newRow("zone date") << QVariant(QDateTime(QDate(2024, 7, 1), QTime(8, 0), QTimeZone("America/Sao_Paulo")));
+        QTest::newRow("no date") << QVariant(QDateTime());
+        QTest::newRow("hash") << QVariant(QVariantHash{{QStringLiteral("a"), QVariantList{1, QVariant()}}});
+        QTest::newRow("nothing in a list") << QVariant(QVariantList{QVariant(), QVariant(QString())});
     }
     void typesSurviveReopen()
     {
@@ -123,6 +140,31 @@ private slots:
         }
         truncated.chop(5);
         QTest::newRow("truncated") << truncated;
+
+        // Damaged counts and nesting: refused before anything is allocated or
+        // recursed into.
+        auto store = [](const std::function<void(QDataStream &)> &value) {
+            QByteArray b;
+            QDataStream out(&b, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_6_4);
+            out << quint32(0x4C505354) << quint32(1) << quint32(1) << QStringLiteral("k");
+            value(out);
+            return b;
+        };
+        QTest::newRow("list of four billion") << store([](QDataStream &out) {
+            out << quint32(QMetaType::QVariantList) << qint8(0) << quint32(0xFFFFFFF0u);
+        });
+        QTest::newRow("text list of four billion") << store([](QDataStream &out) {
+            out << quint32(QMetaType::QStringList) << qint8(0) << quint32(0xFFFFFFF0u);
+        });
+        QTest::newRow("nested a million deep") << store([](QDataStream &out) {
+            for (int i = 0; i < 1000000; ++i)
+                out << quint32(QMetaType::QVariantList) << qint8(0) << quint32(1);
+            out << quint32(QMetaType::Int) << qint8(0) << qint32(1);
+        });
+        QTest::newRow("foreign type") << store([](QDataStream &out) {
+            out << quint32(QMetaType::QPoint) << qint8(0) << qint32(1) << qint32(2);
+        });
     }
     void unreadableFileIsKeptAside()
     {
