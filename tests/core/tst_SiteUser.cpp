@@ -159,6 +159,28 @@ private slots:
         QVERIFY(!storeFileHolds(QStringLiteral("nunca-em-claro")));
     }
 
+    void keyFilePermissions()
+    {
+#ifdef Q_OS_UNIX
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                              | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        const QFileDevice::Permissions before = QFileInfo(dir.path()).permissions();
+        // A key file named in a folder that exists leaves that folder as it was.
+        KeyFileKeySource inPlace(dir.filePath("k"));
+        QVERIFY(!inPlace.key(true).isEmpty());
+        QCOMPARE(QFileInfo(dir.path()).permissions(), before);
+        const QFileDevice::Permissions groupOrOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                      | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFileInfo(dir.filePath("k")).permissions() & groupOrOther, QFileDevice::Permissions());
+        // A folder made for the key is the user's alone.
+        KeyFileKeySource fresh(dir.filePath("sub/k"));
+        QVERIFY(!fresh.key(true).isEmpty());
+        QCOMPARE(QFileInfo(dir.filePath("sub")).permissions() & groupOrOther, QFileDevice::Permissions());
+#endif
+    }
+
     void oddStoredValues()
     {
         QVERIFY(!SiteUser::loadStored());

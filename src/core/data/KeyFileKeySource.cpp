@@ -47,13 +47,18 @@ QByteArray KeyFileKeySource::readKey()
 bool KeyFileKeySource::writeKey(const QByteArray &key)
 {
     const QString dir = QFileInfo(m_path).absolutePath();
+    const bool folderExisted = QFileInfo::exists(dir);
     if (!QDir().mkpath(dir)) {
         Debug::print(QStringLiteral("password key: cannot create the folder ") + dir);
         return false;
     }
     const QByteArray text = key.toBase64() + '\n';
 #ifdef Q_OS_UNIX
-    ::chmod(QFile::encodeName(dir).constData(), S_IRWXU);
+    // A folder made here for the key is the user's alone; one that was there already
+    // (the home folder, when the key file is named there) keeps its permissions: the
+    // file itself is readable by the user only.
+    if (!folderExisted)
+        ::chmod(QFile::encodeName(dir).constData(), S_IRWXU);
     const QByteArray tmp = QFile::encodeName(m_path + QStringLiteral(".new"));
     ::unlink(tmp.constData());
     const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
