@@ -1,3 +1,4 @@
+#include "core/Settings.h"
 #include "core/Config.h"
 #include "core/Global.h"
 #include "core/SharedObjectManager.h"
@@ -87,6 +88,21 @@ private slots:
         Global::siteUser.reset();
         Global::webServer = QStringLiteral("https://www.lumpaveta.com.br/");
         SharedObjectManager::close();
+    }
+
+    void gameServerSettingWinsOverTheConfiguredAddress()
+    {
+        BuracoServerConfigParameters p;
+        p.mainServer = QStringLiteral("rtmp://configured.test/buraco");
+        Settings::init({QStringLiteral("app")}, QProcessEnvironment());
+        QCOMPARE(p.gameServerAddress(), p.mainServer);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("LUMPAVETA_GAME_SERVER"), QStringLiteral("rtmp://env.test/b"));
+        Settings::init({QStringLiteral("app")}, env);
+        QCOMPARE(p.gameServerAddress(), QStringLiteral("rtmp://env.test/b"));
+        Settings::init({QStringLiteral("app"), QStringLiteral("--game-server"), QStringLiteral("rtmp://cli.test/b")}, env);
+        QCOMPARE(p.gameServerAddress(), QStringLiteral("rtmp://cli.test/b"));
+        Settings::reset();
     }
 
     void replyParse_data()

@@ -1,5 +1,7 @@
 #include "core/data/BuracoServerConfigParameters.h"
 
+#include "core/Settings.h"
+
 #include "core/Debug.h"
 #include "core/SharedObjectManager.h"
 #include "core/data/Entity.h"
@@ -154,4 +156,10 @@ BuracoServerConfigParameters BuracoServerConfigParameters::loadStored()
 {
     const QVariant v = SharedObjectManager::getData(SharedObjectManager::SHARED_SERVER_CONFIG_BURACO);
     return fromJson(v.typeId() == QMetaType::QString ? v.toString() : QString());
+}
+
+QString BuracoServerConfigParameters::gameServerAddress() const
+{
+    const QString setting = Settings::gameServer();
+    return setting.isEmpty() ? mainServer : setting;
 }

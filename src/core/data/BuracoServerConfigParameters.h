@@ -68,6 +68,10 @@ public:
     // is empty or no JSON object.
     static BuracoServerConfigParameters fromJson(const QString &text);
 
+    // The game server the table connects to: the `--game-server` setting when one is
+    // given, else the configured `mainServer`.
+    QString gameServerAddress() const;
+
     // The copy kept in the local store under "serverConfigBuraco".
     void store() const;
     static BuracoServerConfigParameters loadStored();
