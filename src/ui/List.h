@@ -1,15 +1,18 @@
 #pragma once
 
 #include "ui/Scroller.h"
+#include "ui/TiledRowsLayout.h"
 
 #include <QPointer>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class DefaultListItemRenderer;
 
 // A scrolling column of rows, one item renderer per data item; one row can be
-// selected.
+// selected. Given a tiled-rows layout, the rows keep their own size and are laid out
+// as tiles in rows instead (a grid, paged when the layout pages).
 class List : public Scroller
 {
     Q_OBJECT
@@ -23,6 +26,10 @@ public:
     bool isSelectable = true;
     qreal gap = 0;
     QMarginsF layoutPadding;
+    void setLayout(const TiledRowsLayout &layout);
+    const TiledRowsLayout *tiledLayout() const { return m_tiled ? &*m_tiled : nullptr; }
+    // Pages of the tiled layout (1 without paging or without a tiled layout).
+    int pageCount() const { return m_tiledResult.pageCount; }
     // Style name of the rows; makers of the rows.
     QString itemRendererName;
     std::function<DefaultListItemRenderer *()> itemRendererFactory;
@@ -40,10 +47,13 @@ protected:
     QSizeF measure() override;
     void layoutContent() override;
     void onScroll() override;
+    QSizeF contentSize() const override;
 
 private:
     void rebuild();
     QVariantList m_items;
     QList<QPointer<DefaultListItemRenderer>> m_rows;
     int m_selected = -1;
+    std::optional<TiledRowsLayout> m_tiled;
+    TiledRowsLayout::Result m_tiledResult;
 };
