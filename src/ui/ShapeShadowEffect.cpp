@@ -130,7 +130,12 @@ QPixmap ShapeShadowEffect::build(const QPixmap &source) const
             out[x] = qPremultiply(qRgba(m_color.red(), m_color.green(), m_color.blue(), alpha));
         }
     }
-    return QPixmap::fromImage(tinted);
+    // Kept at the item's size, so each frame only copies it (no scaling per frame).
+    if (small != source.size())
+        tinted = tinted.scaled(source.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap out = QPixmap::fromImage(tinted);
+    out.setDevicePixelRatio(source.devicePixelRatio());
+    return out;
 }
 
 void ShapeShadowEffect::draw(QPainter *painter)
@@ -148,10 +153,6 @@ void ShapeShadowEffect::draw(QPainter *painter)
         m_sourceKey = source.cacheKey();
         ++m_builds;
     }
-    const QRectF target(QPointF(offset) + m_offset, QSizeF(source.size()) / source.devicePixelRatio());
-    const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter->drawPixmap(target, m_shadow, QRectF(m_shadow.rect()));
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter->drawPixmap(QPointF(offset) + m_offset, m_shadow);
     drawSource(painter);
 }

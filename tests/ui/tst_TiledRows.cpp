@@ -160,6 +160,19 @@ void TestTiledRows::listLaidOutAsTiles()
     list->setDataProvider(items.mid(0, 3));
     QCOMPARE(list->maxVerticalScrollPosition(), 0.0);
     QCOMPARE(list->renderers()[0]->y(), 10 + (220 - 90) / 2.0);
+
+    // Paged across: each page is one view wide, the scroll range ends at the last page.
+    l.paging = TiledRowsLayout::PagingHorizontal;
+    l.verticalGap = 0;
+    list->setLayout(l);
+    list->horizontalScrollPolicy = Scroller::ScrollOn;
+    list->verticalScrollPolicy = Scroller::ScrollOff;
+    list->setDataProvider(items.mid(0, 20));
+    QCOMPARE(list->pageCount(), 3); // 4 columns x 2 rows a page
+    QCOMPARE(list->maxHorizontalScrollPosition(), 2 * 480.0);
+    QCOMPARE(list->maxVerticalScrollPosition(), 0.0);
+    QCOMPARE(list->renderers()[8]->x(), 480 + list->renderers()[0]->x());
+    QCOMPARE(list->renderers()[8]->y(), list->renderers()[0]->y());
 }
 
 QTEST_MAIN(TestTiledRows)
