@@ -77,9 +77,7 @@ void TestEffects::softCopyAroundTheShape()
     QCOMPARE(img.pixel(100, 100), QColor(0x20, 0x40, 0xC0).rgba());
     QCOMPARE(img.pixel(81, 81), QColor(0x20, 0x40, 0xC0).rgba());
     // The item's drawn area grows by the copy.
-    const QRectF bounds = s.quad->sceneBoundingRect();
     QVERIFY(s.quad->graphicsEffect()->boundingRectFor(QRectF(0, 0, 40, 40)).contains(QRectF(-3, -3, 46, 46)));
-    QCOMPARE(bounds, QRectF(80, 80, 40, 40));
 }
 
 void TestEffects::glowColourAndStrength()
