@@ -30,26 +30,42 @@ void List::rebuild()
         if (r)
             r->dispose();
     m_rows.clear();
-    for (int i = 0; i < m_items.size(); ++i) {
-        DefaultListItemRenderer *r = itemRendererFactory ? itemRendererFactory() : new DefaultListItemRenderer;
-        if (!itemRendererName.isEmpty())
-            r->addStyleName(itemRendererName);
-        r->index = i;
-        if (itemRendererProperties)
-            itemRendererProperties(r);
-        r->setData(m_items[i].toMap());
-        r->setSelected(i == m_selected);
-        r->isToggle = false;
-        connect(r, &Button::triggered, this, [this, i] {
-            if (isSelectable)
-                setSelectedIndex(i);
-            emit itemTriggered(i);
-        });
-        content()->addChild(r);
-        m_rows << r;
-    }
+    for (int i = 0; i < m_items.size(); ++i)
+        makeRow(i);
     invalidate();
     validate();
+}
+
+void List::addItems(const QVariantList &items)
+{
+    if (items.isEmpty())
+        return;
+    const int first = int(m_items.size());
+    m_items += items;
+    for (int i = first; i < m_items.size(); ++i)
+        makeRow(i);
+    invalidate();
+    validate();
+}
+
+void List::makeRow(int i)
+{
+    DefaultListItemRenderer *r = itemRendererFactory ? itemRendererFactory() : new DefaultListItemRenderer;
+    if (!itemRendererName.isEmpty())
+        r->addStyleName(itemRendererName);
+    r->index = i;
+    if (itemRendererProperties)
+        itemRendererProperties(r);
+    r->setData(m_items[i].toMap());
+    r->setSelected(i == m_selected);
+    r->isToggle = false;
+    connect(r, &Button::triggered, this, [this, i] {
+        if (isSelectable)
+            setSelectedIndex(i);
+        emit itemTriggered(i);
+    });
+    content()->addChild(r);
+    m_rows << r;
 }
 
 void List::setSelectedIndex(int i)

@@ -19,6 +19,9 @@ class List : public Scroller
 public:
     explicit List(QGraphicsItem *parent = nullptr);
     void setDataProvider(const QVariantList &items);
+    // Adds items at the end: rows are made for them only, the rows already made stay
+    // (with what they have loaded) and the scroll position is kept.
+    void addItems(const QVariantList &items);
     QVariantList dataProvider() const { return m_items; }
     int selectedIndex() const { return m_selected; }
     void setSelectedIndex(int i);
@@ -51,6 +54,7 @@ protected:
 
 private:
     void rebuild();
+    void makeRow(int index);
     QVariantList m_items;
     QList<QPointer<DefaultListItemRenderer>> m_rows;
     int m_selected = -1;

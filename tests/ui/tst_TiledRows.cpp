@@ -21,6 +21,7 @@ private slots:
     void itemsCentredInTheirTile();
     void degenerateSizes();
     void listLaidOutAsTiles();
+    void nextPageAddedAtTheEnd();
 };
 
 void TestTiledRows::grid_data()
@@ -173,6 +174,40 @@ void TestTiledRows::listLaidOutAsTiles()
     QCOMPARE(list->maxVerticalScrollPosition(), 0.0);
     QCOMPARE(list->renderers()[8]->x(), 480 + list->renderers()[0]->x());
     QCOMPARE(list->renderers()[8]->y(), list->renderers()[0]->y());
+}
+
+void TestTiledRows::nextPageAddedAtTheEnd()
+{
+    // A grid resting at its bottom gets the next page: the tiles already made stay
+    // (what they loaded with them), the new ones follow them, the view stays put.
+    UiTestEnv env;
+    auto *list = new List;
+    list->itemRendererProperties = [](DefaultListItemRenderer *r) { r->setSize(100, 90); };
+    TiledRowsLayout l;
+    l.useSquareTiles = false;
+    list->setLayout(l);
+    QVariantList page;
+    for (int i = 0; i < 48; ++i)
+        page << QVariantMap{{"label", QStringLiteral("amigo%1").arg(i)}};
+    list->setDataProvider(page);
+    env.root->addChild(list);
+    list->setSize(400, 300);
+    const QList<DefaultListItemRenderer *> before = list->renderers();
+    list->scrollToPosition(0, list->maxVerticalScrollPosition());
+    const qreal rested = list->verticalScrollPosition();
+    list->addItems(page);
+    list->addItems({});
+    const QList<DefaultListItemRenderer *> after = list->renderers();
+    QCOMPARE(after.size(), 96);
+    QCOMPARE(after.mid(0, 48), before);
+    QCOMPARE(after[48]->label(), QStringLiteral("amigo0"));
+    QCOMPARE(after[48]->y(), after[47]->y() + 90);
+    QCOMPARE(list->verticalScrollPosition(), rested);
+    QVERIFY(list->maxVerticalScrollPosition() > rested);
+    QSignalSpy triggered(list, &List::itemTriggered);
+    after[60]->press();
+    after[60]->release();
+    QCOMPARE(triggered.first().first().toInt(), 60);
 }
 
 QTEST_MAIN(TestTiledRows)
