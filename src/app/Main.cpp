@@ -4,6 +4,7 @@
 #include "app/LumpavetaScreenNavigator.h"
 #include "app/Preloader.h"
 #include "app/Screens.h"
+#include "social/SocialNavigation.h"
 #include "app/StageContainer.h"
 #include "core/Debug.h"
 #include "core/Global.h"
@@ -155,6 +156,7 @@ void Main::registerScreens()
             return s;
         });
     }
+    SocialNavigation::install(nav, Global::APP_KEY);
 }
 
 void Main::onAddedToStage()

@@ -1,0 +1,62 @@
+#include "social/SocialNavigation.h"
+
+#include "core/Global.h"
+#include "screens/MenuFooter.h"
+#include "social/RankingScreen.h"
+#include "social/RankingTrancaScreen.h"
+#include "ui/navigation/ScreenNavigator.h"
+
+static QPointer<ScreenNavigator> s_nav;
+
+void SocialNavigation::install(ScreenNavigator *nav, const QString &appKey)
+{
+    setNavigator(nav);
+    if (!nav)
+        return;
+    const bool tranca = appKey == QLatin1String("T");
+    nav->addScreen(QStringLiteral("ranking"), [tranca]() -> Screen * {
+        if (tranca)
+            return new RankingTrancaScreen;
+        return new RankingScreen;
+    });
+}
+
+void SocialNavigation::setNavigator(ScreenNavigator *nav)
+{
+    s_nav = nav;
+}
+
+ScreenNavigator *SocialNavigation::navigator()
+{
+    return s_nav;
+}
+
+Screen *SocialNavigation::show(const QString &id)
+{
+    return s_nav ? s_nav->showScreen(id) : nullptr;
+}
+
+Screen *SocialNavigation::openChat(const QVariantMap &friendItem)
+{
+    Screen *chat = show(QStringLiteral("chat"));
+    if (chat)
+        QMetaObject::invokeMethod(chat, "init", Q_ARG(QVariantMap, friendItem));
+    return chat;
+}
+
+void SocialNavigation::showTabBar(bool visible, int selectedTab)
+{
+    MenuFooter *bar = Global::tabBarMenuPrincipal;
+    if (!bar)
+        return;
+    bar->setVisible(visible);
+    Q_UNUSED(selectedTab); // the tab bar selects its tab when its own tab is tapped
+}
+
+qreal SocialNavigation::tabBarHeight()
+{
+    MenuFooter *bar = Global::tabBarMenuPrincipal;
+    if (!bar || !bar->isVisible())
+        return 0;
+    return bar->height();
+}
