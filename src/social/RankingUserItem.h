@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include "ui/RoundImageLoader.h"
+
 class LumpavetaTextField;
 class Quad;
 class RoundImageLoader;

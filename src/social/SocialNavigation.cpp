@@ -2,6 +2,8 @@
 
 #include "core/Global.h"
 #include "screens/MenuFooter.h"
+#include "social/ChatConfigurationScreen.h"
+#include "social/ChatFriendListScreen.h"
 #include "social/RankingScreen.h"
 #include "social/RankingTrancaScreen.h"
 #include "ui/navigation/ScreenNavigator.h"
@@ -19,6 +21,8 @@ void SocialNavigation::install(ScreenNavigator *nav, const QString &appKey)
             return new RankingTrancaScreen;
         return new RankingScreen;
     });
+    nav->addScreen(QStringLiteral("chatFriendList"), [] { return new ChatFriendListScreen; });
+    nav->addScreen(QStringLiteral("chatConfigScreen"), [] { return new ChatConfigurationScreen; });
 }
 
 void SocialNavigation::setNavigator(ScreenNavigator *nav)
