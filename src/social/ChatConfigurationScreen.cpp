@@ -32,7 +32,8 @@ void ChatConfigurationScreen::initialize()
 {
     const qreal s = Global::SCALEFACTOR;
     m_background = new Quad(Global::WIDTH, Global::HEIGHT, Qt::white, this);
-    m_header = new Header(this);
+    m_header = new Header;
+    addChild(m_header);
     m_header->titleFormat = TextFormat(QStringLiteral("Arial"), 14 * s, 0xFFFFFF, true, Qt::AlignCenter);
     m_header->setTitle(Global::siteUser ? Global::siteUser->getUsername() : QString());
     m_back = ButtonFactory::createButton(ButtonFactory::CHAT_BACK_BUTTON, nullptr, QString(), false, 45, 45);
@@ -49,7 +50,9 @@ void ChatConfigurationScreen::initialize()
     if (m_phraseKnown)
         m_input->setText(m_serverPhrase);
 
-    m_scroll = new ScrollContainer(this);
+    m_scroll = new ScrollContainer;
+
+    addChild(m_scroll);
     m_scroll->layout = ScrollContainer::VerticalLayout;
     _buttonOnline = new ChatButtonChooseStatus(ChatButtonChooseStatus::ONLINE);
     _buttonBusy = new ChatButtonChooseStatus(ChatButtonChooseStatus::BUSY);

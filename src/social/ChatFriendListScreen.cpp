@@ -56,7 +56,9 @@ void ChatFriendListScreen::initialize()
     const qreal s = Global::SCALEFACTOR;
     m_background = new Quad(Global::WIDTH, Global::HEIGHT, Qt::white, this);
 
-    m_header = new Header(this);
+    m_header = new Header;
+
+    addChild(m_header);
     m_header->titleFormat = TextFormat(QStringLiteral("Arial"), 14 * s, 0xFFFFFF, true, Qt::AlignCenter);
     m_header->setTitle(QStringLiteral("Amigos Online"));
     m_cog = ButtonFactory::createButton(ButtonFactory::CONFIG_COG_BUTTON, nullptr, QString(), false, 45, 45);
@@ -66,7 +68,9 @@ void ChatFriendListScreen::initialize()
     m_photo = new RoundImageLoader(photo, 35, 35);
     m_photo->setParentItem(this);
 
-    m_list = new GroupedList(this);
+    m_list = new GroupedList;
+
+    addChild(m_list);
     m_list->itemRendererFactory = [] { return new FriendStatusItemRenderer; };
     m_list->headerRendererFactory = [] { return new FriendStatusHeaderRenderer; };
 

@@ -56,7 +56,9 @@ void RankingScreen::initialize()
     m_background = new Quad(Global::WIDTH, Global::HEIGHT, Qt::white, this);
     SocialNavigation::showTabBar(true, 1);
 
-    tabBarRankingType = new TabBar(this);
+    tabBarRankingType = new TabBar;
+
+    addChild(tabBarRankingType);
     tabBarRankingType->customTabName = QStringLiteral("tabbar-ranktype");
     tabBarRankingType->setLabels({QStringLiteral("Ranking Amigos"), QStringLiteral("Ranking Geral")});
     tabBarRankingType->setSelectedIndex(RANKING_ALL);
@@ -64,7 +66,8 @@ void RankingScreen::initialize()
     connect(tabBarRankingType, &TabBar::changed, this, &RankingScreen::tabsChanged);
 
     if (hasGameTabs()) {
-        tabBarGameList = new TabBar(this);
+        tabBarGameList = new TabBar;
+        addChild(tabBarGameList);
         tabBarGameList->customTabName = QStringLiteral("tabbar-game");
         QList<TabBar::Tab> tabs;
         for (const char *logo : {"display_logo_buraco", "display_logo_buraco_fechado", "display_logo_buraco_stbl"}) {
@@ -77,7 +80,9 @@ void RankingScreen::initialize()
         connect(tabBarGameList, &TabBar::changed, this, &RankingScreen::tabsChanged);
     }
 
-    rankingList = new List(this);
+    rankingList = new List;
+
+    addChild(rankingList);
     rankingList->isSelectable = false;
     rankingList->gap = 30 * s;
     rankingList->layoutPadding = QMarginsF(0, 5 * s, 5 * s, 5 * s);

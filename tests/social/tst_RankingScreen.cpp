@@ -196,6 +196,32 @@ private slots:
             QVERIFY2(r.path != "/" || !r.method.isEmpty(), qPrintable(r.path));
         screen->dispose();
     }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("portrait") << 480 << 800;
+        QTest::newRow("landscape") << 1280 << 720;
+    }
+    void screenshots()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        SocialStage s(width, height);
+        QVariantList entries;
+        for (int i = 1; i <= 100; ++i)
+            entries << entry(i, i % 9 == 1 ? QString("Maximiliano_Albuquerque_de_Sá_%1").arg(i) : QString("jogador%1").arg(i),
+                             2500000.0 / i, i % 4 ? QString() : QString("fotos/%1.png").arg(i));
+        Global::rankingList = QVariantMap{{"success", true}, {"data", QVariantList{block("B", entries)}}};
+        Global::friendRankingList = QVariantMap{{"success", true}, {"data", QVariantList{}}};
+        auto *screen = new RankingScreen;
+        s.stage->root()->addChild(screen);
+        s.shot(QString("ranking-general-%1x%2").arg(width).arg(height));
+        screen->tabBarRankingType->setSelectedIndex(RankingScreen::RANKING_FRIENDS);
+        s.shot(QString("ranking-friends-empty-%1x%2").arg(width).arg(height));
+        screen->dispose();
+    }
 };
 
 QTEST_MAIN(TestRankingScreen)
