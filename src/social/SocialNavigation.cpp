@@ -4,6 +4,7 @@
 #include "screens/MenuFooter.h"
 #include "social/ChatConfigurationScreen.h"
 #include "social/ChatFriendListScreen.h"
+#include "social/FriendsScreen.h"
 #include "social/RankingScreen.h"
 #include "social/RankingTrancaScreen.h"
 #include "ui/navigation/ScreenNavigator.h"
@@ -21,6 +22,7 @@ void SocialNavigation::install(ScreenNavigator *nav, const QString &appKey)
             return new RankingTrancaScreen;
         return new RankingScreen;
     });
+    nav->addScreen(QStringLiteral("friends"), [] { return new FriendsScreen; });
     nav->addScreen(QStringLiteral("chatFriendList"), [] { return new ChatFriendListScreen; });
     nav->addScreen(QStringLiteral("chatConfigScreen"), [] { return new ChatConfigurationScreen; });
 }
