@@ -12,7 +12,9 @@ FriendsListItemRenderer::FriendsListItemRenderer(QGraphicsItem *parent) : Defaul
     m_name = new TextField(100 * s, 50 * s, QString(), QStringLiteral("Arial"), 11 * s, QColor(0x339933));
     m_name->setParentItem(this);
     m_name->setHAlign(TextField::Center);
-    m_name->setVAlign(TextField::Top);
+    m_name->setVAlign(TextField::VCenter);
+    m_name->setWordWrap(false);
+    m_name->setAutoScale(true);
     m_name->setPos(0, 50 * s / 1.2);
     m_name->setTouchable(false);
 }

@@ -33,7 +33,6 @@ void FriendsScreen::initialize()
     m_header->setTitle(QStringLiteral("AMIGOS"));
     const QPixmap logo = UiAssets::texture(QStringLiteral("logo_lumpaveta"));
     m_logo = new Image(Texture(logo, logo.rect(), QStringLiteral("logo_lumpaveta")), this);
-    m_logo->setScale(0.35 * s);
     m_photo = new RoundImageLoader(Global::siteUser ? PortalPicture::address(Global::siteUser->getPhoto()) : QString(), 35, 35);
     m_photo->setParentItem(this);
 
@@ -78,6 +77,9 @@ void FriendsScreen::relayout()
     const qreal bar = H * (landscape ? 0.1406 : 0.09375);
     m_background->setSize(W, H);
     m_header->setSize(W, bar);
+    // The logo at a third of its picture's size, kept inside the header.
+    const QSizeF logoSize = m_logo->texture().isNull() ? QSizeF(1, 1) : QSizeF(m_logo->texture().width(), m_logo->texture().height());
+    m_logo->setScale(std::min(0.35 * s / std::max(1, Global::TEXTURE_FACTOR), 0.8 * bar / std::max<qreal>(1, logoSize.height())));
     m_logo->setPos(5 * s, (bar - m_logo->height()) / 2);
     m_photo->setPos(W - 40 * s, (bar - 35 * s) / 2);
     m_searchBar->setSize(W, bar);
