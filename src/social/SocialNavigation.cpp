@@ -4,6 +4,7 @@
 #include "screens/MenuFooter.h"
 #include "social/ChatConfigurationScreen.h"
 #include "social/ChatFriendListScreen.h"
+#include "social/ChatScreen.h"
 #include "social/FriendsScreen.h"
 #include "social/RankingScreen.h"
 #include "social/RankingTrancaScreen.h"
@@ -25,6 +26,7 @@ void SocialNavigation::install(ScreenNavigator *nav, const QString &appKey)
     nav->addScreen(QStringLiteral("friends"), [] { return new FriendsScreen; });
     nav->addScreen(QStringLiteral("chatFriendList"), [] { return new ChatFriendListScreen; });
     nav->addScreen(QStringLiteral("chatConfigScreen"), [] { return new ChatConfigurationScreen; });
+    nav->addScreen(QStringLiteral("chat"), [] { return new ChatScreen; });
 }
 
 void SocialNavigation::setNavigator(ScreenNavigator *nav)
