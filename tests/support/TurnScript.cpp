@@ -65,7 +65,7 @@ void TurnScript::layWhatIsValid(LocalServer *s, const QString &name, const Mover
 
 void TurnScript::playTurn(LocalServer *s, const QString &name, const Mover &mover)
 {
-    if (!running(s, name))
+    if (!m_enabled || !running(s, name))
         return;
     mover.draw();
     ++m_moves;

@@ -26,6 +26,10 @@ public:
     // Plays name's whole turn on server.
     void playTurn(LocalServer *server, const QString &name, const Mover &mover);
 
+    // A script turned off plays nothing (tests that move the seats themselves).
+    void setEnabled(bool on) { m_enabled = on; }
+    bool enabled() const { return m_enabled; }
+
     // Moves played so far, all seats.
     int moves() const { return m_moves; }
 
@@ -35,4 +39,5 @@ private:
 
     QHash<QString, int> m_counters;
     int m_moves = 0;
+    bool m_enabled = true;
 };
