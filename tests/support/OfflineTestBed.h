@@ -20,7 +20,9 @@ class Server;
 // the facade exactly as the table screen does; robot seats (and, when asked, the human)
 // follow the turn script.
 //
-// Failures (the checker's) carry the seed, so a failing match can be replayed.
+// Failures (the checker's) carry the seed, so a failing match can be replayed. One bed
+// at a time: it owns the app's globals (scheduler, offline server, facade) while it
+// lives.
 class OfflineTestBed : public QObject
 {
     Q_OBJECT
