@@ -423,6 +423,8 @@ private slots:
                 nextAfterLast = e.value("secondEventObject").toMap().value("playerName").toString();
         };
         s->cardToGarbage(s->getPlayerCards(bed->humanName())->first()->getAsString(), false);
+        // The human's own discard is told at once, inside the call.
+        QCOMPARE(shown, QList<qint64>{0});
         shown.clear();
         bed->run();
         QCOMPARE(shown, (QList<qint64>{2 * step, 3 * step, 5 * step, 6 * step, 8 * step, 9 * step}));
@@ -738,8 +740,11 @@ private slots:
             QCOMPARE(ends[0].value("secondMessageCode").toString(), seats == 4 ? QStringLiteral("EVTMSG_WGP4") : QStringLiteral("EVTMSG_WGP"));
             QVERIFY(s->currentAccumulatedPoints().isEmpty());
         } else {
-            // Carried for the next hand: each side's total, partners alike.
+            // Carried for the next hand: each side's total, partners alike; a two-seat
+            // side has no partner to carry it for.
             QCOMPARE(s->currentAccumulatedPoints().value(me), ends[0].value("totalPlayerPoints").toInt());
+            QCOMPARE(s->currentAccumulatedPoints().size(), seats);
+            QVERIFY(!s->currentAccumulatedPoints().contains(QString()));
         }
         expectClean(*bed);
     }
@@ -760,6 +765,16 @@ private slots:
         QCOMPARE(robot->myCards(), s->getPlayerCards("Robo 1"));
         QCOMPARE(robot->myCards()->size(), 11);
         bed->run();
+        expectClean(*bed);
+    }
+
+    void chatAndUserRecord()
+    {
+        auto bed = dealtTable("B", 2);
+        LocalServer *s = bed->server();
+        QCOMPARE(s->getUserObject().value("name").toString(), QStringLiteral("Player"));
+        bed->facade()->callSendChatMsg("oi");
+        QCOMPARE(bed->table().linesStartingWith("receiveMessage"), QStringList{"receiveMessage oi|Player|Player"});
         expectClean(*bed);
     }
 

@@ -13,6 +13,9 @@ class tst_OfflineMatch : public QObject
 {
     Q_OBJECT
 
+    // How the hands of all the matches ended, and whether dead piles and refills came.
+    QHash<QString, int> m_seen;
+
 private slots:
     void wholeMatches_data()
     {
@@ -64,6 +67,24 @@ private slots:
         }
         QVERIFY(bed.server()->isHandOver());
         QVERIFY(bed.server()->currentAccumulatedPoints().isEmpty());
+        for (const QVariantMap &e : bed.table().events) {
+            const QString type = e.value(QStringLiteral("eventType")).toString();
+            if (type == u"gameOver" || type == u"gameOverMissingPoints")
+                ++m_seen[e.value(QStringLiteral("isBatida")).toBool() ? QStringLiteral("going out") : QStringLiteral("other end")];
+            if (type == u"dead1Bought" || type == u"dead2Bought")
+                ++m_seen[e.value(QStringLiteral("playerName")).toString() == LocalServer::MOUNT_NAME ? QStringLiteral("refill")
+                                                                                                   : QStringLiteral("dead pile")];
+            if (type == u"updateGame")
+                ++m_seen[QStringLiteral("extension")];
+        }
+    }
+
+    void theMatchesCoveredEveryEnding()
+    {
+        // Hands ended by going out and otherwise (the cards ran out, a points hand
+        // below the target); dead piles taken, the stock refilled, melds extended.
+        for (const char *what : {"going out", "other end", "dead pile", "refill", "extension"})
+            QVERIFY2(m_seen.value(QString::fromLatin1(what)) > 0, what);
     }
 };
 
