@@ -433,6 +433,33 @@ private slots:
         expectClean(*bed);
     }
 
+    void robotDeadPileShowsFiftyMsAfterItsMove()
+    {
+        // A robot discards its last card while its dead pile is due: the discard shows
+        // one step later, the dead pile 50 ms after it, and the hand goes on.
+        auto bed = dealtTable("B", 2);
+        LocalServer *s = bed->server();
+        s->cardToGarbage(s->getPlayerCards(bed->humanName())->first()->getAsString(), false);
+        bed->run();
+        const QString robot = QStringLiteral("Robo 1");
+        QCOMPARE(s->playerInTurn(), robot);
+        giveHand(s, robot, {"KP"});
+        const qint64 t0 = bed->clock().now();
+        QHash<QString, qint64> at;
+        bed->table().onEvent = [&](const QVariantMap &e) { at.insert(e.value("eventType").toString(), bed->clock().now() - t0); };
+        s->cardToGarbage("KP", false, robot);
+        QVERIFY(!s->isHandOver());
+        s->simulateServerSort(11, "dead1", false, robot); // out of turn: his hand is empty
+        QCOMPARE(s->getPlayerCards(robot)->size(), 11);
+        bed->run();
+        const qint64 step = Config::ROBOT_TIME_STEP;
+        QCOMPARE(at.value("cardDiscarted"), step);
+        QCOMPARE(at.value("dead1Bought"), step + 50);
+        QCOMPARE(bed->table().linesStartingWith("insertCardToGarbage").last(),
+                 QStringLiteral("insertCardToGarbage KP S Robo 1 false"));
+        expectClean(*bed);
+    }
+
     // --- Refused moves ---------------------------------------------------------------
 
     void refusedMoves_data()
@@ -609,6 +636,10 @@ private slots:
         QTest::addColumn<int>("total");
         QTest::newRow("Buraco, four seats") << "B" << QStringList{"3E", "4E", "5E", "6E", "7E", "8E", "9E"} << QStringList{}
                                           << QStringList{"KC", "AC"} << 45 << 200 << 0 << -25 << 320;
+        // A canasta only Fechado's own rules accept (one rank) earns its bonus.
+        QTest::newRow("Buraco Fechado, same-rank canasta")
+            << "F" << QStringList{"5C", "5P", "5O", "5E", "5C", "5P", "5O"} << QStringList{} << QStringList{"KC", "AC"} << 35
+            << 200 << 0 << -25 << 310;
         QTest::newRow("Tranca, four seats")
             << "T" << QStringList{"4E", "5E", "6E", "7E", "8E", "9E", "10E"} << QStringList{"3C"} << QStringList{"KC", "AC", "QO"}
             << 80 << 200 << 100 << -30 << 450;
