@@ -741,7 +741,7 @@ void LocalServer::deal(int amount)
         if (isRobot(p)) {
             if (CanastaBaseRobot *robot = getRobot(name))
                 robot->setMyCards(hand);
-        } else {
+        } else if (!hand->isEmpty()) { // the table is never sent an empty card list
             QStringList codes;
             for (const ICard *c : std::as_const(*hand))
                 codes << c->getAsString();
