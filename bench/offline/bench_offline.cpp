@@ -38,10 +38,13 @@ void BM_WholeScriptedHand(benchmark::State &state)
 {
     const GameType g = kGames[state.range(0)];
     const int seats = int(state.range(1));
+    const bool checked = state.range(2) != 0;
     quint64 seed = 1000;
     int moves = 0;
     for (auto _ : state) {
         OfflineTestBed bed(seed++, editionOf(g));
+        if (!checked)
+            bed.clock().setAfterEachCallback(nullptr); // the server alone, no invariant checks
         bed.playEverySeat();
         bed.join(g, seats, QStringLiteral("batida"));
         bed.startHand();
@@ -50,10 +53,11 @@ void BM_WholeScriptedHand(benchmark::State &state)
             state.SkipWithError("the hand did not end cleanly");
         moves += bed.script().moves();
     }
-    state.SetLabel(GameTypes::letter(g).toStdString() + " " + std::to_string(seats) + " seats");
+    state.SetLabel(GameTypes::letter(g).toStdString() + " " + std::to_string(seats) + " seats"
+                   + (checked ? ", checked after every timer" : ""));
     state.counters["moves/hand"] = benchmark::Counter(double(moves) / double(state.iterations()));
 }
-BENCHMARK(BM_WholeScriptedHand)->ArgsProduct({{0, 1, 2, 3}, {2, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeScriptedHand)->ArgsProduct({{0, 1, 2, 3}, {2, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_FreshDeckAndDeal(benchmark::State &state)
 {
