@@ -919,10 +919,8 @@ void LocalServer::garbageToHand(const QString &playerName)
     const Hand hand = _playersCards.value(name);
     if (!hand)
         return;
-    if (_garbageCards.isEmpty()) {
-        log(QStringLiteral("garbageToHand of %1 ignored: the discard pile is empty").arg(name));
-        return;
-    }
+    // An empty pile is still a take: after its top card was taken alone and laid, the
+    // rest of a one-card pile is nothing, and the table waits for the event.
     hand->append(_garbageCards);
     _garbageCards.clear();
     qint64 at = 0;

@@ -405,6 +405,31 @@ private slots:
         expectClean(*bed);
     }
 
+    void heldTopCardOfAOneCardPile()
+    {
+        // The top card taken alone and laid; the rest of the pile is nothing, and the
+        // take still ends with its event.
+        auto bed = dealtTable("S", 2);
+        LocalServer *s = bed->server();
+        const QString me = bed->humanName();
+        giveHand(s, me, {"8P", "9P", "KC", "QC"});
+        CardList &stock = s->mountCards();
+        for (qsizetype i = 0; i < stock.size(); ++i)
+            if (stock[i]->getAsString() == u"10P") {
+                s->getGarbageCards().append(stock.takeAt(i));
+                break;
+            }
+        QCOMPARE(s->getGarbageCards().size(), 1);
+        s->garbageToHandFirstCard();
+        s->createCardGame("8P,9P,10P", "10", 30, false, false, false);
+        QCOMPARE(s->getPlayerCardGames(me)->size(), 1);
+        s->garbageToHand();
+        bed->run();
+        QCOMPARE(bed->table().eventsOf("garbageBought").size(), 1);
+        QCOMPARE(bed->table().eventsOf("garbageBought")[0].value("actualCards").toInt(), 2);
+        expectClean(*bed);
+    }
+
     void robotMovesArePacedOnTheRobotClock()
     {
         // Four seats, plain robots (draw, discard): shown at 2, 3, 5, 6, 8 and 9 steps
