@@ -45,7 +45,7 @@ void ChangePasswordScreen::change()
     m_requestOut = true;
     QPointer<ChangePasswordScreen> self(this);
     Global::siteService->requestChangePassword(m_new->text(), [self](const PortalReply &reply) {
-        if (self)
+        if (self && self->isActiveScreen())
             self->changePasswordCallback(reply);
     });
 }
@@ -71,7 +71,7 @@ void ChangePasswordScreen::changePasswordCallback(const PortalReply &reply)
         return;
     QPointer<ChangePasswordScreen> self(this);
     Global::siteService->loginWithLumPaveta(user->getUsername(), user->getPassword(), [self](const PortalReply &login) {
-        if (self)
+        if (self && self->isActiveScreen())
             self->loginWithLumPavetaSuccess(login);
     });
 }

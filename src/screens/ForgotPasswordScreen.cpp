@@ -86,7 +86,7 @@ void ForgotPasswordScreen::send()
     m_requestOut = true;
     QPointer<ForgotPasswordScreen> self(this);
     Global::siteService->sendEmailToRecoveryPassword(email, [self](const PortalReply &reply) {
-        if (self)
+        if (self && self->isActiveScreen())
             self->recoveryPasswordCallback(reply);
     });
 }

@@ -210,7 +210,7 @@ void GameTypeScreen::gotoLoginScreen()
                                             [self](const PortalReply &) {
                                                 SharedObjectManager::setData(
                                                     SharedObjectManager::SHARED_AUTO_LOGIN_ENABLE, false);
-                                                if (self && self->owner())
+                                                if (self && self->isActiveScreen())
                                                     self->owner()->showScreen(
                                                         QStringLiteral("login"),
                                                         QVariantMap{{QStringLiteral("emptyPassword"), true}});

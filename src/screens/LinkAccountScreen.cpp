@@ -61,7 +61,7 @@ void LinkAccountScreen::submit(const QString &user, const QString &password)
         done = Global::siteService->loginSuccessCallback();
     QPointer<LinkAccountScreen> self(this);
     Global::siteService->linkFacebook(user, password, [self, done](const PortalReply &reply) {
-        if (self && done)
+        if (self && self->isActiveScreen() && done)
             done(reply);
     });
 }

@@ -45,7 +45,7 @@ void LoginScreen::submit(const QString &user, const QString &password)
     // nothing here.
     QPointer<LoginScreen> self(this);
     Global::siteService->loginWithLumPaveta(user, password, [self](const PortalReply &reply) {
-        if (!self || !Global::siteService)
+        if (!self || !self->isActiveScreen() || !Global::siteService)
             return;
         MetricManager::sendLoginOnline();
         AnalyticsManager::playOnline();

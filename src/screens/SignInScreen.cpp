@@ -132,7 +132,7 @@ void SignInScreen::create()
     Global::siteService->createAccount(
         name, password, email,
         [self, password](const PortalReply &reply) {
-            if (self)
+            if (self && self->isActiveScreen())
                 self->createAccountCallBack(reply, password);
         },
         [self](const PortalReply &) {

@@ -171,7 +171,7 @@ void SupportScreen::sendMail()
     Global::siteService->sendEmailToSupport(
         name, subjects().at(subject), message,
         [self](const PortalReply &reply) {
-            if (self)
+            if (self && self->isActiveScreen())
                 self->sendMailCallBack(reply);
         },
         [self](const PortalReply &) {
