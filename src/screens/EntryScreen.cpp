@@ -10,6 +10,7 @@
 #include "ui/Button.h"
 #include "ui/ButtonFactory.h"
 #include "ui/LumpavetaTextInput.h"
+#include "ui/SoftKeyboard.h"
 #include "ui/TextInputFactory.h"
 
 EntryScreen::EntryScreen(QGraphicsItem *parent) : Screen(parent) {}
@@ -55,7 +56,35 @@ LumpavetaTextInput *EntryScreen::makeInput(const QString &style, const QString &
     LumpavetaTextInput *input = TextInputFactory::createTextInput(style, this, prompt, false, password,
                                                                   260, 40);
     input->setReturnKeyLabel(returnKey);
+    QPointer<EntryScreen> self(this);
+    QPointer<LumpavetaTextInput> field(input);
+    connect(input, &TextInput::focusIn, this, [self, field] {
+        if (self && field)
+            self->keepAboveKeyboard(field);
+    });
+    connect(input, &TextInput::focusOut, this, [self] {
+        if (self)
+            self->releaseKeyboardSpace();
+    });
     return input;
+}
+
+void EntryScreen::keepAboveKeyboard(UiControl *input)
+{
+    const qreal keyboard = SoftKeyboard::instance()->keyboardHeight();
+    if (!input || keyboard <= 0) {
+        releaseKeyboardSpace();
+        return;
+    }
+    // Where the input is with the screen in place.
+    const qreal bottom = input->mapRectToScene(input->drawnRect()).bottom() - y();
+    const qreal overlap = bottom + units(8) - (Global::HEIGHT - keyboard);
+    setY(overlap > 0 ? -overlap : 0);
+}
+
+void EntryScreen::releaseKeyboardSpace()
+{
+    setY(0);
 }
 
 void EntryScreen::initialize()
@@ -69,9 +98,8 @@ void EntryScreen::initialize()
     m_logo = picture(QStringLiteral("logo_lumpaveta"));
     addChild(m_logo);
     if (hasBackButton()) {
+        // The app's picture of this button already points back (left): not mirrored.
         m_back = ButtonFactory::createButton(ButtonFactory::GRAY_BACK_BUTTON, this, QString(), false, 16, 25);
-        // The picture points right; the back button points left.
-        m_back->setScaleX(-std::abs(m_back->scaleX()));
         QPointer<EntryScreen> self(this);
         connect(m_back, &Button::triggered, this, [self] {
             if (self)
@@ -109,8 +137,7 @@ void EntryScreen::relayout()
     }
     if (m_back) {
         m_back->validate();
-        // Mirrored: its right edge is at its origin.
-        m_back->setPos(units(8) + m_back->width(), units(8));
+        m_back->setPos(units(8), units(8));
     }
     layoutContent();
 }

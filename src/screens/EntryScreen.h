@@ -41,6 +41,11 @@ public:
 
     Button *backButton() const { return m_back; }
 
+    // Moves the screen up while the soft keyboard covers the focused input, so that
+    // the input stays in sight above it; back in place when the focus goes.
+    void keepAboveKeyboard(UiControl *input);
+    void releaseKeyboardSpace();
+
 protected:
     virtual void buildContent() = 0;
     virtual void layoutContent() = 0;

@@ -91,7 +91,7 @@ void SupportScreen::initialize()
     addChild(m_header);
     m_title = new LumpavetaTextField(200, 30, lang(QStringLiteral("support")), QStringLiteral("Arial"), 18, 0xFFFFFF);
     addChild(m_title);
-    m_back = ButtonFactory::createButton(ButtonFactory::BACK_BLACK_BUTTON, this, QString(), false);
+    m_back = ButtonFactory::createButton(ButtonFactory::BACK_BLACK_BUTTON, this, QString(), false, 30, 30);
     m_greenBand = new Quad(1, 1, QColor(0x33, 0x99, 0x33));
     addChild(m_greenBand);
     m_contact = new LumpavetaTextField(200, 30, lang(QStringLiteral("contactUs")), QStringLiteral("Arial"), 18, 0xFFFFFF);
@@ -110,6 +110,11 @@ void SupportScreen::initialize()
     m_picker = new PickerList;
     m_picker->customButtonName = PICKER_BUTTON_THEME;
     m_picker->customListName = PICKER_LIST_THEME;
+    // Named before the picker reaches the stage, where its parts are styled.
+    if (m_picker->button())
+        m_picker->button()->styleNames = {PICKER_BUTTON_THEME};
+    if (m_picker->list())
+        m_picker->list()->styleNames = {PICKER_LIST_THEME};
     m_picker->prompt = SUBJECT_PROMPT;
     m_picker->labelField = QStringLiteral("text");
     QVariantList items;

@@ -574,6 +574,23 @@ private slots:
         QCOMPARE(active(), QString("login"));
     }
 
+    void theFocusedInputStaysAboveTheSoftKeyboard()
+    {
+        auto *form = show<SignInScreen>("singIn");
+        const qreal bottom = form->passwordField()->mapRectToScene(form->passwordField()->drawnRect()).bottom();
+        m_keyboard.height = Global::HEIGHT * 0.6;
+        emit form->passwordField()->focusIn();
+        const qreal moved = form->passwordField()->mapRectToScene(form->passwordField()->drawnRect()).bottom();
+        QVERIFY(moved <= Global::HEIGHT - m_keyboard.height);
+        QVERIFY(moved > bottom - Global::HEIGHT); // moved up, not off the top
+        emit form->passwordField()->focusOut();
+        QCOMPARE(form->y(), 0.0);
+        // No keyboard (the desktop): nothing moves.
+        m_keyboard.height = 0;
+        emit form->passwordField()->focusIn();
+        QCOMPARE(form->y(), 0.0);
+    }
+
     // ---- account creation
 
     void accountFormChecks_data()
@@ -749,6 +766,7 @@ private slots:
                  QString("Problemas de conexão no jogo"));
         QCOMPARE(form->versionText()->text(), QString("1.3.3"));
         QVERIFY(form->subjectPicker()->button()->hasStyleName(SupportScreen::PICKER_BUTTON_THEME));
+        QCOMPARE(form->subjectPicker()->button()->stateToSkin.defaultValue->name, QString("btn_white"));
 
         // The checks, in order.
         form->nameField()->setText("");
