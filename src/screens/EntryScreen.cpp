@@ -121,8 +121,9 @@ void EntryScreen::relayout()
         m_band->setMaskRect(m_bandRect);
     if (m_bandPicture) {
         m_bandPicture->setScale(1);
-        // Stretched to the screen when narrower than it.
-        if (m_bandPicture->width() < w) {
+        // Stretched to the screen when it does not cover it (then the whole band
+        // shows the picture).
+        if (m_bandPicture->width() < w || m_bandPicture->height() < h) {
             m_bandPicture->setWidth(w);
             m_bandPicture->setHeight(h);
         }

@@ -36,13 +36,14 @@ QPair<qreal, qreal> LinkAccountScreen::bandFractions() const
 
 void LinkAccountScreen::buildContent()
 {
+    // Over the landscape side panel, which the form builds.
+    LoginFormScreen::buildContent();
     m_linkPicture = picture(QStringLiteral("ico-vincular"));
     addChild(m_linkPicture);
     m_explanation = new LumpavetaTextField(260, 70, text(QStringLiteral("facebookLinkAccount")), QStringLiteral("Arial"),
                                            13.5, 0xFFFFFF);
     m_explanation->setHAlign(TextField::Left);
     addChild(m_explanation);
-    LoginFormScreen::buildContent();
     // A full-screen form: no footer tab bar.
     if (Global::tabBarMenuPrincipal)
         Global::tabBarMenuPrincipal->setVisible(false);
