@@ -19,7 +19,17 @@
 #include "game/TextFilter.h"
 #include "net/services/AdsManager.h"
 #include "net/services/SiteServices.h"
+#include "app/PortalLumpaveta.h"
+#include "screens/BlankScreen.h"
+#include "screens/ChangePasswordScreen.h"
+#include "screens/ForgotPasswordScreen.h"
+#include "screens/GameTypeScreen.h"
+#include "screens/GameTypeScreenTranca.h"
+#include "screens/LinkAccountScreen.h"
+#include "screens/LoginScreen.h"
 #include "screens/MenuFooter.h"
+#include "screens/SignInScreen.h"
+#include "screens/SupportScreen.h"
 #include "ui/AlertPopup.h"
 #include "ui/LumPavetaMobileTheme.h"
 #include "ui/LumpavetaPopupManager.h"
@@ -143,11 +153,59 @@ QString Main::screenClassFor(const QString &id, const QString &appKey)
     return classes.value(id);
 }
 
+std::function<Screen *(const QVariant &)> Main::entryScreenFactory(const QString &id, const QString &appKey)
+{
+    if (id == Screens::GAME_TYPE_SCREEN) {
+        const bool tranca = appKey == QLatin1String("T");
+        return [tranca](const QVariant &) -> Screen * {
+            GameTypeScreen *s = tranca ? new GameTypeScreenTranca : new GameTypeScreen;
+            s->facebookAppId = PortalLumpaveta::FACEBOOK_APP_ID();
+            return s;
+        };
+    }
+    if (id == Screens::BLANK_SCREEN)
+        return [](const QVariant &) -> Screen * { return new BlankScreen; };
+    if (id == Screens::LOGIN_SCREEN)
+        return [](const QVariant &parameters) -> Screen * {
+            auto *s = new LoginScreen;
+            const QVariantMap p = parameters.toMap();
+            s->emptyPassword = p.value(QStringLiteral("emptyPassword")).toBool();
+            if (const QString back = p.value(QStringLiteral("backScreenName")).toString(); !back.isEmpty())
+                s->backScreenName = back;
+            return s;
+        };
+    if (id == Screens::LINK_ACCOUNT_SCREEN)
+        return [](const QVariant &parameters) -> Screen * { return LinkAccountScreen::fromParameters(parameters); };
+    if (id == Screens::SIGNIN_SCREEN)
+        return [](const QVariant &parameters) -> Screen * {
+            auto *s = new SignInScreen;
+            if (const QString back = parameters.toMap().value(QStringLiteral("backScreenName")).toString(); !back.isEmpty())
+                s->backScreenName = back;
+            return s;
+        };
+    if (id == Screens::FORGOT_PASSWORD_SCREEN)
+        return [](const QVariant &parameters) -> Screen * { return ForgotPasswordScreen::fromParameters(parameters); };
+    if (id == Screens::CHANGE_PASSWORD_SCREEN)
+        return [](const QVariant &) -> Screen * { return new ChangePasswordScreen; };
+    if (id == Screens::SUPPORT_SCREEN)
+        return [](const QVariant &) -> Screen * { return new SupportScreen; };
+    return {};
+}
+
 void Main::registerScreens()
 {
     auto *nav = Global::screenNavigator;
     for (const QString &id : Screens::all()) {
         const QString cls = screenClassFor(id, Global::APP_KEY);
+        if (ScreenNavigator::Factory entry = entryScreenFactory(id, Global::APP_KEY)) {
+            nav->addScreen(id, [entry, cls](const QVariant &parameters) {
+                Screen *s = entry(parameters);
+                if (s)
+                    s->setName(cls);
+                return s;
+            });
+            continue;
+        }
         // Screens whose own subsystem is not built yet show their id as a title.
         nav->addScreen(id, [cls] {
             auto *s = new PlaceholderScreen;

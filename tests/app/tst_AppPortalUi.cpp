@@ -1,5 +1,4 @@
 #include "app/AppPortalUi.h"
-#include "app/LinkAccountParameters.h"
 #include "app/LumpavetaScreenNavigator.h"
 #include "app/Main.h"
 #include "app/PortalLumpaveta.h"
@@ -13,6 +12,7 @@
 #include "engine/sound/SilentSoundBackend.h"
 #include "engine/sound/SoundManager.h"
 #include "net/services/SiteServices.h"
+#include "screens/LinkAccountScreen.h"
 #include "screens/MenuFooter.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/AlertPopup.h"
@@ -238,12 +238,20 @@ private slots:
 
         m_ui.showLinkAccountScreen(7, QStringLiteral("fb-123"), QStringLiteral("ana@example.com"), QStringLiteral("login"));
         QCOMPARE(m_ui.activeScreenId(), QString("linkAccountScreen"));
-        QCOMPARE(LinkAccountParameters::networkId, 7);
-        QCOMPARE(LinkAccountParameters::networkUserId, QString("fb-123"));
-        QCOMPARE(LinkAccountParameters::networkUserEmail, QString("ana@example.com"));
-        QCOMPARE(LinkAccountParameters::backScreenName, QString("login"));
-        m_ui.showLinkAccountScreen(7, QString(), QString(), QString());
-        QCOMPARE(LinkAccountParameters::backScreenName, QString("gameType"));
+        auto *link = qobject_cast<LinkAccountScreen *>(Global::screenNavigator->activeScreen());
+        QVERIFY(link);
+        QCOMPARE(link->networkId(), 7);
+        QCOMPARE(link->networkUserId(), QString("fb-123"));
+        QCOMPARE(link->networkUserEmail(), QString("ana@example.com"));
+        QCOMPARE(link->backScreenName, QString("login"));
+        // The values belong to that screen: a later linking screen starts empty.
+        m_ui.showScreen(QStringLiteral("login"));
+        m_ui.showLinkAccountScreen(8, QString(), QString(), QString());
+        link = qobject_cast<LinkAccountScreen *>(Global::screenNavigator->activeScreen());
+        QVERIFY(link);
+        QCOMPARE(link->networkId(), 8);
+        QVERIFY(link->networkUserId().isEmpty());
+        QCOMPARE(link->backScreenName, QString("gameType"));
     }
 
     void clearTextFocusTakesTheSceneFocus()
@@ -358,7 +366,10 @@ private slots:
         emit openAlerts().first()->buttonRow()->buttons().at(0)->triggered(); // "Jogar"
         QVERIFY(openAlerts().isEmpty());
         QCOMPARE(m_ui.activeScreenId(), QString("home"));
-        QVERIFY(!Global::tabBarMenuPrincipal->isVisible());
+        // Off its layer, not only hidden: nothing in offline play can show it again.
+        QVERIFY(!Global::tabBarMenuPrincipal->parentItem());
+        QVERIFY(!Global::tabBarMenuPrincipal->scene());
+        Global::stageContainer->menuFooterContainer->addChild(Global::tabBarMenuPrincipal);
         QVERIFY(Global::soundManager->soundIsPlaying("welcome"));
         QVERIFY(Global::siteUser);
         QCOMPARE(Global::siteUser->getUsername(), QString("Player"));
