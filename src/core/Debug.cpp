@@ -11,6 +11,7 @@ struct LogState {
     QStringList secrets;  // in the order they came
     QStringList own;      // the user's own, in the order they came
     QStringList byLength; // longest first, so a secret inside another one goes too
+    Debug::CopyTracesHook copyHook;
 };
 LogState &logState()
 {
@@ -46,6 +47,21 @@ void Debug::printCards(const QStringList &cardCodes)
 const QString &Debug::traces()
 {
     return logState().traces;
+}
+
+void Debug::copyTraces()
+{
+    // A copy, so a hook that logs (or replaces itself) does not pull the text away.
+    const Debug::CopyTracesHook hook = logState().copyHook;
+    if (hook)
+        hook(traces());
+}
+
+Debug::CopyTracesHook Debug::setCopyTracesHook(CopyTracesHook hook)
+{
+    CopyTracesHook previous = std::move(logState().copyHook);
+    logState().copyHook = std::move(hook);
+    return previous;
 }
 
 qint64 Debug::lineCount()

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <type_traits>
 
 // The app's numbered in-memory log.
@@ -51,9 +52,12 @@ public:
     // Forgets every registered text (tests).
     static void clearSecrets();
 
-    // Shows the "Log" notice and puts the whole log on the system clipboard.
-    // Defined by the UI layer (it needs the clipboard and the popups).
+    // Hands the log to the copy hook: the ui installs one that shows the "Log" notice
+    // and puts the log on the system clipboard. Without a hook it does nothing.
     static void copyTraces();
+    // Installs the copy hook (an empty one removes it); returns the previous one.
+    using CopyTracesHook = std::function<void(const QString &traces)>;
+    static CopyTracesHook setCopyTracesHook(CopyTracesHook hook);
 
     // The whole log of the run.
     static const QString &traces();

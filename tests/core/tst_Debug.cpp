@@ -80,6 +80,21 @@ private slots:
         QVERIFY(Debug::traces().endsWith(QStringLiteral(" de novo ***\n")));
         Debug::clearSecrets();
     }
+
+    // The copy goes to the hook the ui installs; without one it does nothing.
+    void copyTracesHandsTheLogToTheHook()
+    {
+        Debug::copyTraces(); // no hook yet
+        QStringList copies;
+        const Debug::CopyTracesHook previous = Debug::setCopyTracesHook([&](const QString &t) { copies << t; });
+        QVERIFY(!previous);
+        Debug::print(QStringLiteral("antes da cópia"));
+        Debug::copyTraces();
+        QCOMPARE(copies, QStringList{Debug::traces()});
+        QVERIFY(Debug::setCopyTracesHook({}));
+        Debug::copyTraces();
+        QCOMPARE(copies.size(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Debug)

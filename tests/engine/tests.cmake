@@ -3,7 +3,7 @@
 # between (network, offline) are being written.
 file(GLOB lp_engine_only_srcs CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/engine/*.cpp ${CMAKE_SOURCE_DIR}/src/engine/*.h)
-list(FILTER lp_engine_only_srcs EXCLUDE REGEX "/(main_[^/]*|UtilsDisplay)\\.(cpp|h)$")
+list(FILTER lp_engine_only_srcs EXCLUDE REGEX "/main_[^/]*\\.(cpp|h)$")
 add_library(lp_engine_only STATIC EXCLUDE_FROM_ALL ${lp_engine_only_srcs})
 target_include_directories(lp_engine_only PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(lp_engine_only PUBLIC lp_foundation Qt6::Gui Qt6::Widgets Qt6::OpenGLWidgets)
@@ -14,7 +14,7 @@ endif()
 if(TARGET tst_AssetGen)
   target_sources(tst_AssetGen PRIVATE ${CMAKE_SOURCE_DIR}/tools/assetgen/AssetTable.cpp)
 endif()
-foreach(t tst_Sprite tst_Tween tst_Atlas tst_Assets tst_AssetGen tst_Fonts)
+foreach(t tst_Sprite tst_Tween tst_Atlas tst_Assets tst_AssetGen tst_Fonts tst_DisplayUtils)
   if(TARGET ${t})
     set_property(TARGET ${t} PROPERTY LINK_LIBRARIES lp_engine_only Qt6::Test)
     target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR}/tools)
