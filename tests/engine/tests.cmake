@@ -5,7 +5,7 @@ file(GLOB lp_engine_only_srcs CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/engine/*.cpp ${CMAKE_SOURCE_DIR}/src/engine/*.h)
 list(FILTER lp_engine_only_srcs EXCLUDE REGEX "/main_[^/]*\\.(cpp|h)$")
 add_library(lp_engine_only STATIC EXCLUDE_FROM_ALL ${lp_engine_only_srcs})
-target_include_directories(lp_engine_only PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(lp_engine_only PUBLIC ${CMAKE_BINARY_DIR}/include/lp_engine)
 target_link_libraries(lp_engine_only PUBLIC lp_foundation Qt6::Gui Qt6::Widgets Qt6::OpenGLWidgets)
 if(COMMAND lumpaveta_engine_resources)
   lumpaveta_engine_resources(lp_engine_only)
