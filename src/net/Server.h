@@ -127,6 +127,13 @@ signals:
     void serverEvent(const ServerEvent &event);
 
 private:
+    friend class ServerClient;
+    // The table screen's registration: the table detaches itself when it is destroyed
+    // first (tableDestroyed); a call for it after that is dropped with a log line.
+    void attachTable(ServerClient *table);
+    void tableDestroyed(ServerClient *table);
+    ServerClient *attachedTable(const char *operation) const;
+
     void dispatch(const QString &type);
     LumpavetaNetConnection *makeConnection(bool room);
     void dropConnection(QPointer<LumpavetaNetConnection> &connection);
@@ -148,6 +155,7 @@ private:
     QString m_currentGameBeatType;
     int m_totalPlayersSelected = 0;
     ServerClient *m_gameScreen = nullptr;
+    bool m_tableGone = false;
     std::shared_ptr<GameObjectTO> m_gameToEnter;
     QString m_locale;
     bool m_handleRoomConnectionInstability = false;
