@@ -182,6 +182,7 @@ void Server::connectAndPlay(const QString &username, const QString &password, bo
     m_totalPlayersSelected = totalPlayersSelected;
     attachTable(gameScreen);
     currentGameType = gameType;
+    m_game = GameTypes::parse(gameType, QStringLiteral("Server.connectAndPlay"));
 
     if (appConnection) {
         if (!Global::player || !Global::player->getUserObj()) {
@@ -237,17 +238,17 @@ void Server::getUserObjectCallback(const QVariant &reply)
         QVariantMap{{QStringLiteral("name"), account.value(QStringLiteral("name"))}, {QStringLiteral("userObj"), account}});
 
     const QString partnership = m_totalPlayersSelected == 2 ? QStringLiteral("individual") : QStringLiteral("parceria");
-    QString queue;
-    if (currentGameType == QLatin1String("B"))
-        queue = QStringLiteral("newEnterWaitFila");
-    else if (currentGameType == QLatin1String("F"))
-        queue = QStringLiteral("newEnterWaitFilaBuracoFechado");
-    else if (currentGameType == QLatin1String("S"))
-        queue = QStringLiteral("newEnterWaitFilaBuracoSTBL");
-    else if (currentGameType == QLatin1String("T"))
-        queue = QStringLiteral("newEnterWaitFilaTranca");
-    if (queue.isEmpty())
+    if (!m_game) {
+        dropped(QStringLiteral("getUserObjectCallback"), QStringLiteral("no queue for game type ") + currentGameType.left(16));
         return;
+    }
+    QString queue;
+    switch (*m_game) {
+    case GameType::Buraco: queue = QStringLiteral("newEnterWaitFila"); break;
+    case GameType::BuracoFechado: queue = QStringLiteral("newEnterWaitFilaBuracoFechado"); break;
+    case GameType::BuracoSTBL: queue = QStringLiteral("newEnterWaitFilaBuracoSTBL"); break;
+    case GameType::Tranca: queue = QStringLiteral("newEnterWaitFilaTranca"); break;
+    }
     appConnection->call(queue, ServerResponder([](const QVariant &r) {
                             NetLog::print(QStringLiteral("Server.newEnterWaitFilaCallback = ") + NetLog::describe(r));
                         }),

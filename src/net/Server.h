@@ -9,6 +9,9 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "core/GameType.h"
 
 #include "net/RpcTransport.h"
 #include "net/ServerEvent.h"
@@ -156,6 +159,7 @@ private:
     int m_totalPlayersSelected = 0;
     ServerClient *m_gameScreen = nullptr;
     bool m_tableGone = false;
+    std::optional<GameType> m_game; // currentGameType, parsed
     std::shared_ptr<GameObjectTO> m_gameToEnter;
     QString m_locale;
     bool m_handleRoomConnectionInstability = false;

@@ -238,11 +238,14 @@ private slots:
         ScopedFakeTransports fakes;
         Facade f;
         FakeTable table;
+        NetLog::Capture capture;
         f.server.connectAndPlay("ana", "pw", false, "X", "batida", 2, &table, QVariant());
+        QVERIFY(Debug::traces().contains(QStringLiteral("Tipo de jogo desconhecido (Server.connectAndPlay): \"X\"")));
         FakeTransport *lobby = fakes.last();
         lobby->raise(NetStatus::ConnectSuccess);
         lobby->reply(0, {account("ana")});
         QCOMPARE(lobby->commands(), QStringList{"getUserObject"});
+        QVERIFY(capture.contains(QStringLiteral("Server.getUserObjectCallback - dropped: no queue for game type X")));
         QCOMPARE(Global::player->getUserObjName(), QStringLiteral("ana"));
     }
 
