@@ -127,7 +127,7 @@ Main::~Main()
 
 QString Main::screenClassFor(const QString &id, const QString &appKey)
 {
-    const bool tranca = appKey == QLatin1String("T");
+    const bool tranca = Editions::tryParse(appKey) == Edition::T;
     static const QHash<QString, QString> classes = {
         {Screens::LOGIN_SCREEN, QStringLiteral("LoginScreen")},
         {Screens::HOME_SCREEN, QStringLiteral("HomeScreen")},

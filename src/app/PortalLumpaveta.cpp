@@ -21,6 +21,7 @@
 #include "table/Card.h"
 #include "table/CardHandler.h"
 #include "table/TableBackground.h"
+#include "ui/DebugCopyTraces.h"
 #include "app/LumpavetaScreenNavigator.h"
 
 #include <QGraphicsView>
@@ -155,6 +156,7 @@ void PortalLumpaveta::startEngine()
         return;
     m_root = new Main;
     m_stage->root()->addChild(m_root);
+    DebugCopyTraces::install();
     connect(m_stage, &Stage::nativeResized, this, &PortalLumpaveta::onNativeResize);
     connect(m_stage, &Stage::touched, this, [this](TouchEvent::Phase phase, QPointF) {
         if (phase == TouchEvent::Ended)

@@ -7,6 +7,7 @@
 #include "core/data/SiteUser.h"
 #include "net/ChatUi.h"
 #include "net/NetLog.h"
+#include "net/RpcTransportFactory.h"
 #include "net/WireCheck.h"
 
 namespace {
@@ -102,7 +103,7 @@ ChatUi *Chat::ui()
 
 Chat::Chat(QObject *parent) : QObject(parent)
 {
-    m_connection = RpcTransport::create(this);
+    m_connection = RpcTransportFactory::create(this);
     if (m_connection) {
         QPointer<Chat> self(this);
         m_connection->setClient([self](const QString &name, const QVariantList &args) {

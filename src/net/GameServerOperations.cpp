@@ -12,9 +12,12 @@ QString room(const QString &operation)
 QString queueOperationOf(const QString &gameLetter)
 {
     const auto type = GameTypes::tryParse(gameLetter);
-    if (!type)
-        return {};
-    switch (*type) {
+    return type ? queueOperationOf(*type) : QString();
+}
+
+QString queueOperationOf(GameType type)
+{
+    switch (type) {
     case GameType::Buraco: return NEW_ENTER_WAIT_FILA;
     case GameType::BuracoFechado: return NEW_ENTER_WAIT_FILA_BURACO_FECHADO;
     case GameType::BuracoSTBL: return NEW_ENTER_WAIT_FILA_BURACO_STBL;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/GameType.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +46,7 @@ QString room(const QString &operation);
 
 // The queue operation of a game letter ("B", "F", "S", "T"); empty for any other text.
 QString queueOperationOf(const QString &gameLetter);
+QString queueOperationOf(GameType type);
 
 // Every remote name the facade sends, lobby and room.
 QStringList facadeRemoteNames();

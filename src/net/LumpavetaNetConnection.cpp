@@ -4,6 +4,7 @@
 #include "net/GameServerOperations.h"
 #include "net/LocalServerEndpoint.h"
 #include "net/NetLog.h"
+#include "net/RpcTransportFactory.h"
 
 namespace {
 LocalServerEndpoint *offlineServer()
@@ -43,7 +44,7 @@ void LumpavetaNetConnection::setClient(RpcTransport::ClientCallFn fn)
 RpcTransport *LumpavetaNetConnection::transport()
 {
     if (!m_transport) {
-        m_transport = RpcTransport::create(this);
+        m_transport = RpcTransportFactory::create(this);
         if (m_transport) {
             QPointer<LumpavetaNetConnection> self(this);
             m_transport->setClient([self](const QString &name, const QVariantList &args) {

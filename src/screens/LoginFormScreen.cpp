@@ -2,7 +2,7 @@
 
 #include "core/Global.h"
 #include "ui/navigation/ScreenNavigator.h"
-#include "core/Utils.h"
+#include "engine/DisplayUtils.h"
 #include "core/data/SiteUser.h"
 #include "ui/ButtonFactory.h"
 #include "ui/SoftKeyboard.h"
@@ -51,7 +51,7 @@ void LoginFormScreen::buildContent()
     m_recovery = new LumpavetaTextField(260, 20, text(QStringLiteral("forgotPassword")), QStringLiteral("Arial"), 14,
                                         0xFFFFFF, true);
     addChild(m_recovery);
-    Utils::defineButton(m_recovery, [self] {
+    DisplayUtils::defineButton(m_recovery, [self] {
         if (self)
             self->openRecovery();
     });

@@ -4,7 +4,7 @@
 #include "core/Global.h"
 #include "ui/navigation/ScreenNavigator.h"
 #include "core/SharedObjectManager.h"
-#include "core/Utils.h"
+#include "engine/DisplayUtils.h"
 #include "core/data/SiteUser.h"
 #include "net/services/AnalyticsManager.h"
 #include "net/services/MetricManager.h"
@@ -102,11 +102,11 @@ void SignInScreen::buildContent()
     m_privacy = line(QStringLiteral("signinBottomMessage4"));
     m_terms->setUnderline(true);
     m_privacy->setUnderline(true);
-    Utils::defineButton(m_terms, [self] {
+    DisplayUtils::defineButton(m_terms, [self] {
         if (self)
             self->showTerms();
     });
-    Utils::defineButton(m_privacy, [self] {
+    DisplayUtils::defineButton(m_privacy, [self] {
         if (self)
             self->showPrivacyPolicy();
     });

@@ -513,8 +513,8 @@ void SiteServices::sendEmailToSupport(const QString &userName, const QString &su
     Debug::print(QStringLiteral("SiteServices.sendEmailToSupport, username = ") + userName);
     if (m_ui)
         m_ui->showActivityIndicator();
-    const QString head = Global::APP_KEY == QLatin1String("T") ? QStringLiteral("[ APP TRANCA: ")
-                                                              : QStringLiteral("[ APP BURACO: ");
+    const QString head = Global::edition() == Edition::T ? QStringLiteral("[ APP TRANCA: ")
+                                                          : QStringLiteral("[ APP BURACO: ");
     PortalForm form;
     form.add(QStringLiteral("department"), QStringLiteral("20"));
     form.add(QStringLiteral("subject"), head + DeviceRuntime::manufacturer() + QStringLiteral(" ] ") + subject);
@@ -540,13 +540,10 @@ void SiteServices::sendEmailToSupport(const QString &userName, const QString &su
 
 void SiteServices::addRankingGames(PortalForm &form) const
 {
-    if (Global::APP_KEY == QLatin1String("T")) {
-        form.add(QStringLiteral("game"), QStringLiteral("T"));
-    } else {
-        form.add(QStringLiteral("game"), QStringLiteral("B"));
-        form.add(QStringLiteral("game"), QStringLiteral("F"));
-        form.add(QStringLiteral("game"), QStringLiteral("S"));
-    }
+    // Tranca's edition ranks Tranca; any other key the three games of Buraco.
+    const Edition edition = Global::edition() == Edition::T ? Edition::T : Edition::BFS;
+    for (GameType game : Editions::games(edition))
+        form.add(QStringLiteral("game"), GameTypes::letter(game));
 }
 
 void SiteServices::getRankListObject(PortalCallback callback)
