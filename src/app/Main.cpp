@@ -19,6 +19,7 @@
 #include "game/TextFilter.h"
 #include "net/services/AdsManager.h"
 #include "net/services/SiteServices.h"
+#include "screens/HomeScreen.h"
 #include "screens/MenuFooter.h"
 #include "ui/AlertPopup.h"
 #include "ui/LumPavetaMobileTheme.h"
@@ -155,6 +156,7 @@ void Main::registerScreens()
             return s;
         });
     }
+    nav->addScreen(Screens::HOME_SCREEN, [] { return new HomeScreen; });
 }
 
 void Main::onAddedToStage()
