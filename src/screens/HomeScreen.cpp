@@ -189,7 +189,12 @@ void HomeScreen::openChat()
             SessionLogout::dropChat();
         return;
     }
-    const QString user = Global::siteUser ? Global::siteUser->getUsername() : QString();
+    if (!Global::siteUser) {
+        // Nobody is signed in: there is no one to chat as.
+        SessionLogout::dropChat();
+        return;
+    }
+    const QString user = Global::siteUser->getUsername();
     Chat *chat = Global::chat;
     if (chat && !chat->isClosed() && chat->user() == user)
         return;

@@ -132,7 +132,7 @@ QList<Button *> MenuSlider::rows() const
 {
     QList<Button *> out;
     for (const auto &r : m_rows)
-        if (r && r->isVisible())
+        if (r && r->isVisibleTo(this))
             out << r.data();
     return out;
 }

@@ -1,0 +1,97 @@
+#pragma once
+
+// The app brought up offscreen under virtual time, with a loopback portal, for the
+// tests of the lobby and the social popups.
+
+#include "app/AppChatUi.h"
+#include "app/Main.h"
+#include "app/PortalLumpaveta.h"
+#include "core/Global.h"
+#include "core/Settings.h"
+#include "core/data/SiteUser.h"
+#include "engine/AssetManager.h"
+#include "engine/sound/SilentSoundBackend.h"
+#include "net/Chat.h"
+#include "screens/HomeScreen.h"
+#include "screens/SessionLogout.h"
+#include "ui/navigation/Screen.h"
+#include "ui/navigation/ScreenNavigator.h"
+
+#include "FakePortalEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <memory>
+
+struct LobbyApp
+{
+    QTemporaryDir store;
+    SilentSoundBackend silent;
+    std::unique_ptr<FakePortalEnvironment> env;
+    std::unique_ptr<PortalLumpaveta> entry;
+    int offlineStand = 0;
+
+    ScreenNavigator *nav() const { return reinterpret_cast<ScreenNavigator *>(Global::screenNavigator); }
+
+    bool start(QSize size = QSize(480, 320))
+    {
+        if (!store.isValid())
+            return false;
+        Settings::init({QStringLiteral("tst"), QStringLiteral("--store-dir"), store.path()});
+        AssetManager::setAssetsRoot(qEnvironmentVariable("LUMPAVETA_TEST_BINARY_DIR") + QStringLiteral("/assets"));
+        SoundBackend::setInstance(&silent);
+        env = std::make_unique<FakePortalEnvironment>();
+        entry = std::make_unique<PortalLumpaveta>(size);
+        QDeadlineTimer guard(20000); // against a hang, not a timing assertion
+        while (!(entry->root() && entry->root()->isRunning()) && !guard.hasExpired())
+            pump(16);
+        Chat::setUi(AppChatUi::instance());
+        return entry->root() && entry->root()->isRunning() && Global::tabBarMenuPrincipal;
+    }
+    void stop()
+    {
+        Chat::setUi(nullptr);
+        SessionLogout::dropChat();
+        entry.reset();
+        env.reset();
+    }
+    void pump(int ms = 16)
+    {
+        env->vs->advance(ms);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // Lets virtual time run on, one frame at a time.
+    void runFor(int ms)
+    {
+        for (int t = 0; t < ms; t += 16)
+            pump(16);
+    }
+    // Spins virtual time and the event loop until cond holds (a guard of 10 s against a
+    // hang, never a timing assertion).
+    bool waitFor(const std::function<bool()> &cond)
+    {
+        QDeadlineTimer guard(10000);
+        while (!cond() && !guard.hasExpired()) {
+            env->vs->advance(16);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        }
+        return cond();
+    }
+    void signIn(const QString &user = QStringLiteral("ana"), const QString &photo = QString())
+    {
+        Global::localServer = nullptr;
+        Global::siteUser = std::make_shared<SiteUser>(QVariantMap{
+            {QStringLiteral("username"), user}, {QStringLiteral("password"), QStringLiteral("s3nha")},
+            {QStringLiteral("id"), 42}, {QStringLiteral("photo"), photo}});
+    }
+    // Offline mode is a non-null offline server; the lobby only tests it for null.
+    void goOffline() { Global::localServer = reinterpret_cast<LocalServer *>(&offlineStand); }
+
+    HomeScreen *showHome()
+    {
+        nav()->showScreen(QStringLiteral("home"));
+        runFor(400); // the sliding transition ends
+        return qobject_cast<HomeScreen *>(nav()->activeScreen());
+    }
+};
