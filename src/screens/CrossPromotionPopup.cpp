@@ -2,6 +2,7 @@
 
 #include "core/Debug.h"
 #include "core/Global.h"
+#include "core/Scheduler.h"
 #include "core/SharedObjectManager.h"
 #include "core/data/AppServerConfigParameters.h"
 #include "engine/Image.h"
@@ -99,12 +100,13 @@ void CrossPromotionPopup::start()
     const int allowed = config ? config->getCrossPromotionCount() : 0;
     if (!SharedObjectManager::getData(SharedObjectManager::SHARED_CROSS_PROMOTION_VIEWS).isValid())
         SharedObjectManager::setData(SharedObjectManager::SHARED_CROSS_PROMOTION_VIEWS, QVariantMap{{m_image, 0}});
-    if (viewsOf(m_image) >= allowed || m_image.isEmpty()) {
-        close();
-        return;
-    }
-    if (!Global::siteService) {
-        close();
+    if (viewsOf(m_image) >= allowed || m_image.isEmpty() || !Global::siteService) {
+        // Taken off once the layer has finished taking it in.
+        m_closed = true;
+        Scheduler::after(this, 0, [this] {
+            m_closed = false;
+            close();
+        });
         return;
     }
     QPointer<CrossPromotionPopup> self(this);
