@@ -284,15 +284,14 @@ void HomeScreen::showProfile()
 {
     if (Global::localServer || !Global::siteService || !Global::siteUser)
         return;
-    QPointer<HomeScreen> self(this);
-    Global::siteService->friendProfileRequest(Global::siteUser->getUsername(), [self](const PortalReply &reply) {
-        if (!reply.ok()) {
+    Global::siteService->friendProfileRequest(Global::siteUser->getUsername(), [](const PortalReply &reply) {
+        // A refused or failed request has no profile to show.
+        if (!reply.success()) {
             Debug::print(QStringLiteral("HomeScreen: no profile to show"));
             return;
         }
         // The popup goes over whatever is shown when the answer comes.
         HomeScreen::friendProfileRequestCallbackStatic(reply.parsed());
-        Q_UNUSED(self);
     });
 }
 
