@@ -272,7 +272,7 @@ void MenuSlider::resize()
         Button *row = m_rows[i];
         row->setSize(w, rowH);
         row->setPos(0, y);
-        if (row->isVisible())
+        if (row->isVisibleTo(this))
             y += rowH;
         if (i >= 2) {
             Image *a = m_arrows.value(arrow++);

@@ -183,12 +183,14 @@ void UserProfile::build()
     picture->setTouchable(false);
     m_panel->addChild(picture);
     auto *name = new TextField(140 * SF - 55 * SF, 18 * SF, m_user.getUsername(), QStringLiteral("Arial"), 12 * SF, Qt::white, true);
+    name->setHAlign(TextField::Left);
     name->setWordWrap(false);
     name->setAutoScale(true);
     name->setPos(55 * SF, 4 * SF);
     name->setTouchable(false);
     m_panel->addChild(name);
     auto *since = new TextField(95 * SF, 14 * SF, sinceText(), QStringLiteral("Arial"), 8 * SF, Qt::white);
+    since->setHAlign(TextField::Left);
     since->setWordWrap(false);
     since->setAutoScale(true);
     since->setPos(55 * SF, 22 * SF);

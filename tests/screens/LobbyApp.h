@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 struct LobbyApp
@@ -67,14 +68,16 @@ struct LobbyApp
         for (int t = 0; t < ms; t += 16)
             pump(16);
     }
-    // Spins virtual time and the event loop until cond holds (a guard of 10 s against a
-    // hang, never a timing assertion).
+    // Spins the event loop, and virtual time by a millisecond a turn, until cond holds
+    // (a guard of 10 s against a hang, never a timing assertion).
     bool waitFor(const std::function<bool()> &cond)
     {
         QDeadlineTimer guard(10000);
         while (!cond() && !guard.hasExpired()) {
-            env->vs->advance(16);
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            // Virtual time creeps, so a slow loopback answer never meets the request
+            // time-outs (30 s of virtual time would take minutes here).
+            env->vs->advance(1);
+            QTest::qWait(1); // lets the loopback peers answer in real time
         }
         return cond();
     }
