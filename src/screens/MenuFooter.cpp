@@ -70,7 +70,8 @@ void MenuFooter::onTabChanged()
     if (tab == TAB_CHAT && iconChatCount)
         iconChatCount->setText(QStringLiteral("0"));
     const QString id = screenIdOf(tab);
-    if (!id.isEmpty())
+    // A screen selecting its own tab while it is shown asks for itself: it stays.
+    if (!id.isEmpty() && id != LobbyNavigation::activeScreenID())
         LobbyNavigation::showScreen(id);
 }
 

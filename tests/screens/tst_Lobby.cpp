@@ -332,6 +332,22 @@ private slots:
         Global::tabBarMenuPrincipal->setSelectedIndex(MenuFooter::TAB_HOME);
     }
 
+    void theLobbySelectingItsTabIsBuiltOnce()
+    {
+        // The bar was left on another tab; a login then shows the lobby, which selects
+        // its own tab.
+        Global::tabBarMenuPrincipal->setSelectedIndex(MenuFooter::TAB_RANKING);
+        app.runFor(400);
+        QCOMPARE(app.nav()->activeScreenID(), QString("ranking"));
+        int built = 0;
+        const QMetaObject::Connection c = connect(app.nav(), &ScreenNavigator::changed, this, [&built] { ++built; });
+        HomeScreen *home = app.showHome();
+        disconnect(c);
+        QCOMPARE(built, 1);
+        QCOMPARE(app.nav()->activeScreen(), home);
+        QCOMPARE(Global::tabBarMenuPrincipal->selectedIndex(), int(MenuFooter::TAB_HOME));
+    }
+
     void badgeText_data()
     {
         QTest::addColumn<QString>("text");
