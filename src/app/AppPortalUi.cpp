@@ -1,5 +1,7 @@
 #include "app/AppPortalUi.h"
 
+#include "offline/LocalServer.h"
+
 #include "app/LinkAccountParameters.h"
 #include "app/LumpavetaScreenNavigator.h"
 #include "app/Screens.h"
@@ -111,8 +113,8 @@ void AppPortalUi::playSound(const QString &id)
 
 void AppPortalUi::enterOfflinePlay()
 {
-    if (!Global::localServer)
-        Debug::print(QStringLiteral("AppPortalUi: offline play has no offline server yet"));
+    // A new offline server of the edition: offline mode for the whole app.
+    LocalServer::getInstance();
     showScreen(Screens::HOME_SCREEN);
     if (Global::tabBarMenuPrincipal)
         Global::tabBarMenuPrincipal->setVisible(false);

@@ -1,6 +1,7 @@
 #include "net/LumpavetaNetConnection.h"
 
 #include "core/Global.h"
+#include "net/GameServerOperations.h"
 #include "net/LocalServerEndpoint.h"
 #include "net/NetLog.h"
 
@@ -78,8 +79,8 @@ void LumpavetaNetConnection::connect(const QString &address, const QVariantList 
             emit status(NetStatus::ConnectSuccess, {{QStringLiteral("code"), netStatusName(NetStatus::ConnectSuccess)},
                                                     {QStringLiteral("level"), QStringLiteral("status")}});
         });
-        if (ep->hasOperation(QStringLiteral("connect")))
-            ep->invoke(QStringLiteral("connect"), args);
+        if (ep->hasOperation(GameServerOperations::CONNECT))
+            ep->invoke(GameServerOperations::CONNECT, args);
         return;
     }
     if (RpcTransport *t = transport()) {

@@ -9,6 +9,7 @@
 #include "core/data/GameObjectTO.h"
 #include "core/data/Player.h"
 #include "core/data/UserAccount.h"
+#include "net/GameServerOperations.h"
 #include "net/LumpavetaNetConnection.h"
 #include "net/NetLog.h"
 #include "net/ServerClient.h"
@@ -17,7 +18,7 @@
 #include "net/services/SiteServices.h"
 
 namespace {
-const QString ROOM_SIMULATE_SERVER_SORT = QStringLiteral("room.simulateServerSort");
+const QString ROOM_SIMULATE_SERVER_SORT = GameServerOperations::room(GameServerOperations::SIMULATE_SERVER_SORT);
 
 void dropped(const QString &operation, const QString &why)
 {
@@ -172,7 +173,7 @@ void Server::connectAndPlayCallback()
         return;
     QPointer<Server> self(this);
     QPointer<LumpavetaNetConnection> asker = appConnection.data();
-    appConnection->call(QStringLiteral("getUserObject"), ServerResponder([self, asker](const QVariant &reply) {
+    appConnection->call(GameServerOperations::GET_USER_OBJECT, ServerResponder([self, asker](const QVariant &reply) {
                             if (self && self->isCurrentLobby(asker, "getUserObjectCallback"))
                                 self->getUserObjectCallback(reply);
                         }),
@@ -204,15 +205,7 @@ void Server::getUserObjectCallback(const QVariant &reply)
         QVariantMap{{QStringLiteral("name"), account.value(QStringLiteral("name"))}, {QStringLiteral("userObj"), account}});
 
     const QString partnership = m_totalPlayersSelected == 2 ? QStringLiteral("individual") : QStringLiteral("parceria");
-    QString queue;
-    if (currentGameType == QLatin1String("B"))
-        queue = QStringLiteral("newEnterWaitFila");
-    else if (currentGameType == QLatin1String("F"))
-        queue = QStringLiteral("newEnterWaitFilaBuracoFechado");
-    else if (currentGameType == QLatin1String("S"))
-        queue = QStringLiteral("newEnterWaitFilaBuracoSTBL");
-    else if (currentGameType == QLatin1String("T"))
-        queue = QStringLiteral("newEnterWaitFilaTranca");
+    const QString queue = GameServerOperations::queueOperationOf(currentGameType);
     if (queue.isEmpty())
         return;
     appConnection->call(queue, ServerResponder([](const QVariant &r) {
@@ -244,7 +237,7 @@ void Server::enterGameFila(const QVariant &, const QVariant &gameToEnter, const 
         return;
     QPointer<Server> self(this);
     QPointer<LumpavetaNetConnection> asker = appConnection.data();
-    appConnection->call(QStringLiteral("goingToGameMethod"), ServerResponder([self, asker](const QVariant &reply) {
+    appConnection->call(GameServerOperations::GOING_TO_GAME_METHOD, ServerResponder([self, asker](const QVariant &reply) {
                             if (self && self->isCurrentLobby(asker, "goingToGameMethodCallback"))
                                 self->goingToGameMethodCallback(reply);
                         }),
@@ -278,7 +271,7 @@ void Server::goingToGameMethodCallback(const QVariant &reply)
 void Server::gameConnected()
 {
     QPointer<Server> self(this);
-    sendRoom(QStringLiteral("room.getMyLocaleAndPlayers"), true, {}, [self](const QVariant &reply) {
+    sendRoom(GameServerOperations::room(GameServerOperations::GET_MY_LOCALE_AND_PLAYERS), true, {}, [self](const QVariant &reply) {
         if (self)
             self->getMyLocaleAndPlayersCallback(reply);
     });
@@ -411,44 +404,44 @@ void Server::callSimulateServerSort(int qtde, const QVariant &type, bool auxGame
 
 void Server::callStartGame()
 {
-    sendRoom(QStringLiteral("room.startGame"), true, {});
+    sendRoom(GameServerOperations::room(GameServerOperations::START_GAME), true, {});
 }
 
 void Server::callCardToGarbage(const QString &card, bool isReturnCard)
 {
-    sendRoom(QStringLiteral("room.cardToGarbage"), false, {card, isReturnCard});
+    sendRoom(GameServerOperations::room(GameServerOperations::CARD_TO_GARBAGE), false, {card, isReturnCard});
 }
 
 void Server::callCreateCardGame(const QStringList &cardGame, const QString &cardGameId, int gamePoints, bool isCanasta,
                                 bool isCleanCanasta, bool isRed3)
 {
-    sendRoom(QStringLiteral("room.createCardGame"), false,
+    sendRoom(GameServerOperations::room(GameServerOperations::CREATE_CARD_GAME), false,
              {cardGame.join(QLatin1Char(',')), cardGameId, gamePoints, isCanasta, isCleanCanasta, isRed3});
 }
 
 void Server::callGarbageToHand(const QStringList &cardGame)
 {
-    sendRoom(QStringLiteral("room.garbageToHand"), false, {cardGame.join(QLatin1Char(','))});
+    sendRoom(GameServerOperations::room(GameServerOperations::GARBAGE_TO_HAND), false, {cardGame.join(QLatin1Char(','))});
 }
 
 void Server::callGarbageToHandFirstCard(const QString &cardGame)
 {
-    sendRoom(QStringLiteral("room.garbageToHandFirstCard"), false, {cardGame});
+    sendRoom(GameServerOperations::room(GameServerOperations::GARBAGE_TO_HAND_FIRST_CARD), false, {cardGame});
 }
 
 void Server::callReStart()
 {
-    sendRoom(QStringLiteral("room.reStart"), false, {});
+    sendRoom(GameServerOperations::room(GameServerOperations::RE_START), false, {});
 }
 
 void Server::callPlayAgain()
 {
-    sendRoom(QStringLiteral("room.playAgain"), false, {});
+    sendRoom(GameServerOperations::room(GameServerOperations::PLAY_AGAIN), false, {});
 }
 
 void Server::callSendChatMsg(const QString &message)
 {
-    sendRoom(QStringLiteral("room.chatMsg"), false, {message});
+    sendRoom(GameServerOperations::room(GameServerOperations::CHAT_MSG), false, {message});
 }
 
 void Server::callAddFriend(const std::shared_ptr<Player> &auxPlayer, ReplyCallback callback)
@@ -473,7 +466,7 @@ void Server::callAddFriend(const std::shared_ptr<Player> &auxPlayer, ReplyCallba
             }
             callback(reply);
         };
-    sendRoom(QStringLiteral("confirmAddFriend"), true,
+    sendRoom(GameServerOperations::CONFIRM_ADD_FRIEND, true,
              {double(Global::player->getUserObj()->getId()), double(auxPlayer->getUserObj()->getId()), target},
              std::move(checked));
 }
@@ -482,7 +475,7 @@ void Server::callConfirmAddFriendRequest(const QString &playerName, ReplyCallbac
 {
     if (!Global::player || !Global::player->getUserObj())
         return;
-    sendRoom(QStringLiteral("room.addFriendConfirmed"), true, {double(Global::player->getUserObj()->getId()), playerName},
+    sendRoom(GameServerOperations::room(GameServerOperations::ADD_FRIEND_CONFIRMED), true, {double(Global::player->getUserObj()->getId()), playerName},
              std::move(completeCallback));
 }
 
@@ -490,19 +483,19 @@ void Server::callRemoveFriend(const QString &friendName, double friendID, ReplyC
 {
     if (!Global::player || !Global::player->getUserObj())
         return;
-    sendRoom(QStringLiteral("room.removeFriend"), true,
+    sendRoom(GameServerOperations::room(GameServerOperations::REMOVE_FRIEND), true,
              {double(Global::player->getUserObj()->getId()), friendID, friendName}, std::move(removeFriendCallback));
 }
 
 void Server::callAddRobot()
 {
-    sendRoom(QStringLiteral("room.addRobot"), true, {true});
+    sendRoom(GameServerOperations::room(GameServerOperations::ADD_ROBOT), true, {true});
 }
 
 void Server::backToLobby()
 {
     QPointer<Server> self(this);
-    sendRoom(QStringLiteral("room.returnToLobby"), true, {}, [self](const QVariant &) {
+    sendRoom(GameServerOperations::room(GameServerOperations::RETURN_TO_LOBBY), true, {}, [self](const QVariant &) {
         if (!self)
             return;
         self->dropConnection(self->roomConnection);

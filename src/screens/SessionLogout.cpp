@@ -8,6 +8,7 @@
 #include "net/Chat.h"
 #include "net/services/FacebookManager.h"
 #include "net/services/SiteServices.h"
+#include "offline/LocalServer.h"
 #include "screens/LobbyNavigation.h"
 #include "screens/MenuFooter.h"
 
@@ -25,7 +26,7 @@ void SessionLogout::dropChat()
 void SessionLogout::run()
 {
     Debug::print(QStringLiteral("SessionLogout"));
-    Global::localServer = nullptr;
+    LocalServer::clearInstance();
     SharedObjectManager::setData(SharedObjectManager::SHARED_AUTO_LOGIN_ENABLE, false);
 
     if (Global::siteService)

@@ -30,26 +30,42 @@ void List::rebuild()
         if (r)
             r->dispose();
     m_rows.clear();
-    for (int i = 0; i < m_items.size(); ++i) {
-        DefaultListItemRenderer *r = itemRendererFactory ? itemRendererFactory() : new DefaultListItemRenderer;
-        if (!itemRendererName.isEmpty())
-            r->addStyleName(itemRendererName);
-        r->index = i;
-        if (itemRendererProperties)
-            itemRendererProperties(r);
-        r->setData(m_items[i].toMap());
-        r->setSelected(i == m_selected);
-        r->isToggle = false;
-        connect(r, &Button::triggered, this, [this, i] {
-            if (isSelectable)
-                setSelectedIndex(i);
-            emit itemTriggered(i);
-        });
-        content()->addChild(r);
-        m_rows << r;
-    }
+    for (int i = 0; i < m_items.size(); ++i)
+        makeRow(i);
     invalidate();
     validate();
+}
+
+void List::addItems(const QVariantList &items)
+{
+    if (items.isEmpty())
+        return;
+    const int first = int(m_items.size());
+    m_items += items;
+    for (int i = first; i < m_items.size(); ++i)
+        makeRow(i);
+    invalidate();
+    validate();
+}
+
+void List::makeRow(int i)
+{
+    DefaultListItemRenderer *r = itemRendererFactory ? itemRendererFactory() : new DefaultListItemRenderer;
+    if (!itemRendererName.isEmpty())
+        r->addStyleName(itemRendererName);
+    r->index = i;
+    if (itemRendererProperties)
+        itemRendererProperties(r);
+    r->setData(m_items[i].toMap());
+    r->setSelected(i == m_selected);
+    r->isToggle = false;
+    connect(r, &Button::triggered, this, [this, i] {
+        if (isSelectable)
+            setSelectedIndex(i);
+        emit itemTriggered(i);
+    });
+    content()->addChild(r);
+    m_rows << r;
 }
 
 void List::setSelectedIndex(int i)
@@ -65,8 +81,32 @@ void List::setSelectedIndex(int i)
     emit changed();
 }
 
+void List::setLayout(const TiledRowsLayout &layout)
+{
+    m_tiled = layout;
+    invalidate();
+}
+
+QSizeF List::contentSize() const
+{
+    return m_tiled ? m_tiledResult.contentSize : Scroller::contentSize();
+}
+
 QSizeF List::measure()
 {
+    if (m_tiled) {
+        // One tile and the paddings: a tiled list is meant to be given its size.
+        QList<QSizeF> sizes;
+        for (DefaultListItemRenderer *r : renderers()) {
+            r->validate();
+            sizes << r->size();
+        }
+        const QSizeF tile = m_tiled->layout(sizes, QSizeF()).tileSize;
+        const QMarginsF &lp = m_tiled->padding;
+        return QSizeF(tile.width() + lp.left() + lp.right() + padding.left() + padding.right(),
+                      tile.height() + lp.top() + lp.bottom() + padding.top() + padding.bottom())
+            .expandedTo(backgroundSkin.naturalSize());
+    }
     qreal w = 0, h = layoutPadding.top() + layoutPadding.bottom();
     for (DefaultListItemRenderer *r : renderers()) {
         r->validate();
@@ -81,6 +121,19 @@ QSizeF List::measure()
 
 void List::layoutContent()
 {
+    if (m_tiled) {
+        const QList<DefaultListItemRenderer *> rows = renderers();
+        QList<QSizeF> sizes;
+        for (DefaultListItemRenderer *r : rows) {
+            r->validate();
+            sizes << r->size();
+        }
+        m_tiledResult = m_tiled->layout(sizes, viewPort().size());
+        for (int i = 0; i < rows.size(); ++i)
+            rows[i]->setPos(m_tiledResult.positions.value(i));
+        Scroller::layoutContent();
+        return;
+    }
     const qreal w = viewPort().width() - layoutPadding.left() - layoutPadding.right();
     qreal y = layoutPadding.top();
     for (DefaultListItemRenderer *r : renderers()) {

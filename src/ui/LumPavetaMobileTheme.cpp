@@ -120,10 +120,12 @@ QStringList LumPavetaMobileTheme::atlasRegionNames()
             QStringLiteral("list-inset-item-last-up-skin"), QStringLiteral("list-inset-item-last-selected-skin"),
             QStringLiteral("list-inset-item-single-up-skin"), QStringLiteral("list-inset-item-single-selected-skin"),
             QStringLiteral("horizontal-scroll-bar-thumb-skin"), QStringLiteral("vertical-scroll-bar-thumb-skin"),
+            QStringLiteral("radio-up-icon"), QStringLiteral("radio-down-icon"), QStringLiteral("radio-disabled-icon"),
             QStringLiteral("radio-selected-up-icon"), QStringLiteral("radio-selected-down-icon"),
             QStringLiteral("radio-selected-disabled-icon"), QStringLiteral("check-icon"), QStringLiteral("check-selected-up-icon"),
             QStringLiteral("check-selected-down-icon"), QStringLiteral("check-selected-disabled-icon"),
-            QStringLiteral("picker-list-icon"), QStringLiteral("picker-list-item-selected-icon"), QStringLiteral("search-icon"),
+            QStringLiteral("slider-minimum-track-skin"), QStringLiteral("slider-maximum-track-skin"),
+            QStringLiteral("slider-track-disabled-skin"), QStringLiteral("picker-list-icon"), QStringLiteral("picker-list-item-selected-icon"), QStringLiteral("search-icon"),
             QStringLiteral("page-indicator-normal-skin"), QStringLiteral("page-indicator-selected-skin"),
             QStringLiteral("header-background-skin"), QStringLiteral("callout-arrow-top-skin"),
             QStringLiteral("callout-arrow-right-skin"), QStringLiteral("callout-arrow-bottom-skin"),
@@ -225,9 +227,11 @@ void LumPavetaMobileTheme::initialize()
     insetItemRendererSingleSelectedSkinTextures = n9("list-inset-item-single-selected-skin", INSET_ITEM_RENDERER_SINGLE_SCALE9_GRID);
     horizontalScrollBarThumbSkinTextures = s3("horizontal-scroll-bar-thumb-skin", SCROLL_BAR_THUMB_REGION1, SCROLL_BAR_THUMB_REGION2, true);
     verticalScrollBarThumbSkinTextures = s3("vertical-scroll-bar-thumb-skin", SCROLL_BAR_THUMB_REGION1, SCROLL_BAR_THUMB_REGION2, false);
-    radioUpIconTexture = p("background-skin");
-    radioDownIconTexture = p("background-down-skin");
-    radioDisabledIconTexture = p("background-disabled-skin");
+    // Unselected radios are round wells like the selected ones (a square plain
+    // background would read as a check box).
+    radioUpIconTexture = p("radio-up-icon");
+    radioDownIconTexture = p("radio-down-icon");
+    radioDisabledIconTexture = p("radio-disabled-icon");
     radioSelectedUpIconTexture = p("radio-selected-up-icon");
     radioSelectedDownIconTexture = p("radio-selected-down-icon");
     radioSelectedDisabledIconTexture = p("radio-selected-disabled-icon");
@@ -878,14 +882,20 @@ void LumPavetaMobileTheme::checkInitializer(Check *c)
 
 void LumPavetaMobileTheme::sliderInitializer(Slider *sl)
 {
-    // The tracks get their skins here (their own role style is empty).
+    // The tracks get their skins here (their own role style is empty): a narrow groove
+    // along the middle of the track, filled up to the thumb and dark beyond it, so the
+    // control reads as a slider and not as a row of boxes.
     const double s = scale;
     const bool vertical = sl->direction == Slider::Vertical;
+    static const QRectF trackGrid(29, 29, 2, 2);
+    auto groove = [&](const char *name) { return Skin::scale9(QLatin1String(name), atlasTexture(QLatin1String(name)), trackGrid, s); };
+    const Skin disabled = groove("slider-track-disabled-skin");
     for (Button *t : {sl->minimumTrack(), sl->maximumTrack()}) {
+        const Skin up = groove(t == sl->minimumTrack() ? "slider-minimum-track-skin" : "slider-maximum-track-skin");
         t->stateToSkin.clear();
-        t->stateToSkin.setDefault(backgroundSkinTextures);
-        t->stateToSkin.setValue(ControlState::Down, false, buttonDownSkinTextures);
-        t->stateToSkin.setValue(ControlState::Disabled, false, backgroundDisabledSkinTextures);
+        t->stateToSkin.setDefault(up);
+        t->stateToSkin.setValue(ControlState::Down, false, up);
+        t->stateToSkin.setValue(ControlState::Disabled, false, disabled);
         t->skinSize = vertical ? QSizeF(60 * s, 210 * s) : QSizeF(210 * s, 60 * s);
         t->update();
     }

@@ -28,6 +28,14 @@ void Slider::setValue(qreal v)
     emit changed();
 }
 
+void Slider::setEnabled(bool e)
+{
+    UiControl::setEnabled(e);
+    for (Button *b : {m_thumb.data(), m_minTrack.data(), m_maxTrack.data()})
+        if (b)
+            b->setEnabled(e);
+}
+
 QSizeF Slider::measure()
 {
     QSizeF t = m_minTrack ? m_minTrack->skinSize : QSizeF();

@@ -20,6 +20,8 @@ public:
     Button *thumb() const { return m_thumb; }
     Button *minimumTrack() const { return m_minTrack; }
     Button *maximumTrack() const { return m_maxTrack; }
+    // The thumb and the tracks follow (a disabled slider looks disabled).
+    void setEnabled(bool e) override;
 
 signals:
     void changed();

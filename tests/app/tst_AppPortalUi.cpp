@@ -31,6 +31,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "offline/LocalServer.h"
 #include <memory>
 
 // The portal client's UI on the real overlays and navigator: the app is brought up
@@ -362,7 +364,9 @@ private slots:
         QVERIFY(Global::soundManager->soundIsPlaying("welcome"));
         QVERIFY(Global::siteUser);
         QCOMPARE(Global::siteUser->getUsername(), QString("Player"));
-        QVERIFY(!Global::localServer); // no offline server exists yet
+        QVERIFY(Global::localServer); // offline mode: an offline server of the edition
+        QVERIFY(LocalServerEndpoint::current());
+        LocalServer::clearInstance();
     }
 
     void pictureTexture_data()

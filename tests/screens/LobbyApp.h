@@ -12,6 +12,7 @@
 #include "engine/AssetManager.h"
 #include "engine/sound/SilentSoundBackend.h"
 #include "net/Chat.h"
+#include "offline/LocalServer.h"
 #include "screens/HomeScreen.h"
 #include "screens/SessionLogout.h"
 #include "ui/navigation/Screen.h"
@@ -31,7 +32,6 @@ struct LobbyApp
     SilentSoundBackend silent;
     std::unique_ptr<FakePortalEnvironment> env;
     std::unique_ptr<PortalLumpaveta> entry;
-    int offlineStand = 0;
 
     ScreenNavigator *nav() const { return reinterpret_cast<ScreenNavigator *>(Global::screenNavigator); }
 
@@ -83,13 +83,14 @@ struct LobbyApp
     }
     void signIn(const QString &user = QStringLiteral("ana"), const QString &photo = QString())
     {
-        Global::localServer = nullptr;
+        goOnline();
         Global::siteUser = std::make_shared<SiteUser>(QVariantMap{
             {QStringLiteral("username"), user}, {QStringLiteral("password"), QStringLiteral("s3nha")},
             {QStringLiteral("id"), 42}, {QStringLiteral("photo"), photo}});
     }
-    // Offline mode is a non-null offline server; the lobby only tests it for null.
-    void goOffline() { Global::localServer = reinterpret_cast<LocalServer *>(&offlineStand); }
+    // Offline mode: the edition's offline server in Global::localServer.
+    void goOffline() { LocalServer::getInstance(); }
+    void goOnline() { LocalServer::clearInstance(); }
 
     HomeScreen *showHome()
     {

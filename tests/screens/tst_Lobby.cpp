@@ -250,7 +250,7 @@ private slots:
         app.goOffline();
         app.showHome();
         QVERIFY(!Global::chat);
-        Global::localServer = nullptr;
+        app.goOnline();
     }
 
     void oneChatConnectionAcrossLobbyEntries()

@@ -105,7 +105,7 @@ private slots:
         app.goOffline();
         QVERIFY(app.showHome());
         shoot("home-offline");
-        Global::localServer = nullptr;
+        app.goOnline();
     }
 };
 

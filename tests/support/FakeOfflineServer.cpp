@@ -1,18 +1,23 @@
 #include "FakeOfflineServer.h"
 
+#include "net/GameServerOperations.h"
+
 FakeOfflineServer::FakeOfflineServer() : LocalServerEndpoint(nullptr)
 {
-    addVoid(QStringLiteral("connect"));
-    addAnswering(QStringLiteral("getUserObject"),
+    namespace Op = GameServerOperations;
+    addVoid(Op::CONNECT);
+    addAnswering(Op::GET_USER_OBJECT,
                  QVariantMap{{QStringLiteral("name"), QStringLiteral("Player")}, {QStringLiteral("displayName"), QStringLiteral("Player")}});
-    for (const char *q : {"newEnterWaitFila", "newEnterWaitFilaBuracoFechado", "newEnterWaitFilaBuracoSTBL", "newEnterWaitFilaTranca"})
-        addAnswering(QString::fromLatin1(q), QVariantMap{{QStringLiteral("gameName"), QStringLiteral("RobotGame")}});
-    addAnswering(QStringLiteral("goingToGameMethod"), true);
-    addAnswering(QStringLiteral("getMyLocaleAndPlayers"),
+    for (const QString &q : {Op::NEW_ENTER_WAIT_FILA, Op::NEW_ENTER_WAIT_FILA_BURACO_FECHADO, Op::NEW_ENTER_WAIT_FILA_BURACO_STBL,
+                             Op::NEW_ENTER_WAIT_FILA_TRANCA})
+        addAnswering(q, QVariantMap{{QStringLiteral("gameName"), QStringLiteral("RobotGame")}});
+    addAnswering(Op::GOING_TO_GAME_METHOD, true);
+    addAnswering(Op::GET_MY_LOCALE_AND_PLAYERS,
                  QVariantMap{{QStringLiteral("myLocale"), QStringLiteral("N")}, {QStringLiteral("players"), QVariantList()}});
-    for (const char *v : {"simulateServerSort", "startGame", "reStart", "playAgain", "cardToGarbage", "garbageToHand",
-                          "garbageToHandFirstCard", "createCardGame", "chatMsg", "addRobot", "returnToLobby"})
-        addVoid(QString::fromLatin1(v));
+    for (const QString &v : {Op::SIMULATE_SERVER_SORT, Op::START_GAME, Op::RE_START, Op::PLAY_AGAIN, Op::CARD_TO_GARBAGE,
+                             Op::GARBAGE_TO_HAND, Op::GARBAGE_TO_HAND_FIRST_CARD, Op::CREATE_CARD_GAME, Op::CHAT_MSG,
+                             Op::ADD_ROBOT, Op::RETURN_TO_LOBBY})
+        addVoid(v);
 }
 
 void FakeOfflineServer::onCall(const QString &operation, std::function<void(const QVariantList &)> fn)

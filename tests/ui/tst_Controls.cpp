@@ -135,8 +135,13 @@ void TestControls::sliderTracksAndToolbarLayout()
     before->direction = Slider::Vertical;
     env.root->addChild(before);
     QCOMPARE(before->minimumTrack()->skinSize, QSizeF(60, 210));
-    QCOMPARE(before->maximumTrack()->currentSkin().name, QStringLiteral("background-skin"));
+    QCOMPARE(before->maximumTrack()->currentSkin().name, QStringLiteral("slider-maximum-track-skin"));
+    QCOMPARE(before->minimumTrack()->currentSkin().name, QStringLiteral("slider-minimum-track-skin"));
     QCOMPARE(before->thumb()->currentSkin().name, QStringLiteral("button-up-skin"));
+    // A disabled slider shows its parts disabled.
+    before->setEnabled(false);
+    QCOMPARE(before->minimumTrack()->currentSkin().name, QStringLiteral("slider-track-disabled-skin"));
+    QCOMPARE(before->thumb()->currentSkin().name, QStringLiteral("button-disabled-skin"));
     auto *after = new Slider;
     env.root->addChild(after);
     after->direction = Slider::Vertical;
@@ -184,9 +189,9 @@ void TestControls::radioCheckAndToggle()
     }
     QCOMPARE(group.selectedIndex(), 0);
     QCOMPARE(radios[0]->currentIcon().name, QStringLiteral("radio-selected-up-icon"));
-    QCOMPARE(radios[1]->currentIcon().name, QStringLiteral("background-skin"));
+    QCOMPARE(radios[1]->currentIcon().name, QStringLiteral("radio-up-icon"));
     radios[2]->press();
-    QCOMPARE(radios[2]->currentIcon().name, QStringLiteral("background-down-skin"));
+    QCOMPARE(radios[2]->currentIcon().name, QStringLiteral("radio-down-icon"));
     radios[2]->release();
     QCOMPARE(group.selectedIndex(), 2);
     QVERIFY(!radios[0]->isSelected());

@@ -5,6 +5,7 @@
 #include "core/Global.h"
 #include "core/Scheduler.h"
 #include "engine/AssetManager.h"
+#include "engine/Image.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "ui/ActivityIndicator.h"
@@ -14,6 +15,8 @@
 #include "ui/ButtonFactory.h"
 #include "ui/Check.h"
 #include "ui/DefaultListItemRenderer.h"
+#include "ui/DropShadowFilter.h"
+#include "ui/GlowFilter.h"
 #include "ui/List.h"
 #include "ui/GlowAnimation.h"
 #include "ui/Header.h"
@@ -30,6 +33,7 @@
 #include "ui/ProgressBar.h"
 #include "ui/TabBar.h"
 #include "ui/TextInputFactory.h"
+#include "ui/TiledRowsLayout.h"
 #include "ui/UiAssets.h"
 #include "ui/WaitingPopup.h"
 
@@ -46,6 +50,7 @@ private slots:
     void cleanupTestCase();
     void buttonsInputsTogglesListTabs();
     void themeDefaultsAndAvatars();
+    void tilesEffectsHighlightsRadiosSliders();
     void overlays_data();
     void overlays();
 
@@ -274,6 +279,154 @@ void TestRenderedSheet::themeDefaultsAndAvatars()
     root->addChild(noPhoto);
     noPhoto->setPos(420, y);
     const QString path = save(stage, "theme-defaults");
+    QVERIFY(!path.isEmpty());
+}
+
+void TestRenderedSheet::tilesEffectsHighlightsRadiosSliders()
+{
+    // A friends-like grid of tiles and a paged one, the glow and the drop shadows, the
+    // turn strips, and radios and sliders in each state.
+    Global::WIDTH = 1280;
+    Global::HEIGHT = 960;
+    Stage stage(1280, 960);
+    Sprite *root = stage.root();
+    auto caption = [&](const QString &t, qreal x, qreal y) {
+        auto *c = new TextField(400, 24, t, "Arial", 14, Qt::white, true);
+        c->setHAlign(TextField::Left);
+        c->setPos(x, y);
+        root->addChild(c);
+    };
+    auto tiles = [](int n) {
+        QVariantList items;
+        for (int i = 0; i < n; ++i)
+            items << QVariantMap{{"label", QString::number(i + 1)}};
+        return items;
+    };
+    // Tiles in rows: gaps 10 across and -10 down, margins top 10, left 13, right 0,
+    // bottom 10, centred, nothing selectable, scrolled to the middle.
+    caption("tiled rows (48 tiles, scrolled)", 20, 10);
+    auto *grid = new List;
+    grid->isSelectable = false;
+    grid->itemRendererProperties = [](DefaultListItemRenderer *r) { r->setSize(100, 70); };
+    TiledRowsLayout rows;
+    rows.horizontalGap = 10;
+    rows.verticalGap = -10;
+    rows.padding = QMarginsF(13, 10, 0, 10);
+    rows.verticalAlign = TiledRowsLayout::AlignMiddle;
+    rows.useSquareTiles = false;
+    grid->setLayout(rows);
+    grid->setDataProvider(tiles(48));
+    root->addChild(grid);
+    grid->setSize(600, 330);
+    grid->setPos(20, 40);
+    grid->scrollToPosition(0, grid->maxVerticalScrollPosition() / 2);
+    caption("tiled rows, 20 tiles in horizontal pages (the first shown)", 660, 10);
+    auto *paged = new List;
+    paged->isSelectable = false;
+    paged->horizontalScrollPolicy = Scroller::ScrollOn;
+    paged->verticalScrollPolicy = Scroller::ScrollOff;
+    paged->itemRendererProperties = [](DefaultListItemRenderer *r) { r->setSize(100, 70); };
+    TiledRowsLayout pages;
+    pages.horizontalGap = 8;
+    pages.verticalGap = 8;
+    pages.padding = QMarginsF(10, 10, 10, 10);
+    pages.verticalAlign = TiledRowsLayout::AlignMiddle;
+    pages.useSquareTiles = false;
+    pages.paging = TiledRowsLayout::PagingHorizontal;
+    paged->setLayout(pages);
+    paged->setDataProvider(tiles(20));
+    root->addChild(paged);
+    paged->setSize(560, 250);
+    paged->setPos(660, 40);
+    auto *dots = new PageIndicator;
+    dots->setPageCount(paged->pageCount());
+    root->addChild(dots);
+    dots->setPos(660 + 280 - dots->width() / 2, 300);
+
+    // Effects.
+    const qreal ey = 400;
+    caption("glow: card (2, blur 2), seat (3, blur 5)", 20, ey);
+    auto *card = new Image(m_assets->getTexture("cards_AC"));
+    card->setScale(1.5 / 2);
+    root->addChild(card);
+    card->setPos(40, ey + 40);
+    card->setGraphicsEffect(new GlowFilter(QColor(0xFF, 0xFF, 0x00), 2, 2, 0.5));
+    auto *seat = new PhotoImageLoader(QString(), 40, 40, "robot_1");
+    root->addChild(seat);
+    seat->setPos(160, ey + 60);
+    seat->setGraphicsEffect(new GlowFilter(QColor(0xFF, 0xFF, 0x00), 3, 5, 0.5));
+    caption("drop shadow: text, photo; photo without", 360, ey);
+    auto *light = new Quad(340, 110, QColor(0xE1, 0xE1, 0xE1));
+    light->setPos(360, ey + 30);
+    root->addChild(light);
+    auto *points = new TextField(120, 40, "+15", "Arial Bold", 28, QColor(0x33, 0x99, 0x33), true);
+    root->addChild(points);
+    points->setPos(380, ey + 50);
+    points->setGraphicsEffect(new DropShadowFilter);
+    auto *photo = new RoundImageLoader(QString(), 57, 57);
+    root->addChild(photo);
+    photo->setPos(530, ey + 45);
+    photo->setGraphicsEffect(new DropShadowFilter(0, 0, Qt::black, 0.5, 1));
+    auto *plainPhoto = new RoundImageLoader(QString(), 57, 57);
+    root->addChild(plainPhoto);
+    plainPhoto->setPos(615, ey + 45);
+
+    // Turn strips: plain along the bottom, mirrored along the top, and the vertical ones.
+    caption("turn strips: plain, mirrored, vertical", 720, ey);
+    auto strip = [&](const QString &name, qreal x, qreal y, qreal w, qreal h) {
+        auto *back = new Quad(w, h, QColor(0x1b, 0x5e, 0x20));
+        back->setPos(x, y);
+        root->addChild(back);
+        auto *img = new Image(m_assets->getTexture(name));
+        root->addChild(img);
+        img->setWidth(w);
+        img->setHeight(h);
+        img->setPos(x, y);
+    };
+    strip("highlight", 720, ey + 40, 480, 110);
+    strip("highlight_mirror", 720, ey + 160, 480, 110);
+    strip("highlight_vertical", 1210, ey + 40, 30, 230);
+    strip("highlight_vertical_mirror", 1245, ey + 40, 30, 230);
+
+    // Radios and sliders.
+    const qreal ry = 700;
+    caption("radio: up, selected, down, disabled, disabled+selected", 20, ry);
+    for (int i = 0; i < 5; ++i) {
+        auto *r = new Radio;
+        r->setLabel(QStringList{"Opção", "Sim", "Toque", "Não", "Fixo"}[i]);
+        r->setSelected(i == 1 || i == 4);
+        root->addChild(r);
+        r->setPos(20 + i * 130, ry + 30);
+        if (i == 2)
+            r->press();
+        if (i >= 3)
+            r->setEnabled(false);
+    }
+    caption("check beside them: up, selected", 680, ry);
+    for (int i = 0; i < 2; ++i) {
+        auto *c = new Check;
+        c->setLabel(i ? "Sim" : "Opção");
+        c->setSelected(i == 1);
+        root->addChild(c);
+        c->setPos(680 + i * 160, ry + 30);
+    }
+    caption("slider: 0.2, 0.7, disabled 0.5; vertical 0.3", 20, ry + 110);
+    const qreal values[] = {0.2, 0.7, 0.5};
+    for (int i = 0; i < 3; ++i) {
+        auto *sl = new Slider;
+        root->addChild(sl);
+        sl->setValue(values[i]);
+        sl->setPos(20 + i * 300, ry + 150);
+        if (i == 2)
+            sl->setEnabled(false);
+    }
+    auto *vertical = new Slider;
+    vertical->direction = Slider::Vertical;
+    root->addChild(vertical);
+    vertical->setValue(0.3);
+    vertical->setPos(960, ry + 20);
+
+    const QString path = save(stage, "tiles-effects-strips");
     QVERIFY(!path.isEmpty());
 }
 

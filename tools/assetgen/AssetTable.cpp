@@ -119,6 +119,9 @@ QList<Picture> pictures()
     add(l, "notification", "ui", 27, 18, Kind::Band, "notification");
     add(l, "progressbar_background", "ui", 32, 32, Kind::Panel, "progressBg");
     add(l, "progressbar_fill", "ui", 32, 32, Kind::Panel, "progressFill");
+    // The turn strip: plain (light on its lower edge, for the bottom of the screen) and
+    // mirrored (light on its upper edge).
+    add(l, "highlight", "ui", 320, 73, Kind::Panel, "highlightBottom");
     add(l, "highlight_mirror", "ui", 320, 73, Kind::Panel, "highlight");
     add(l, "highlight_vertical", "ui", 23, 320, Kind::Panel, "highlightV");
     add(l, "highlight_vertical_mirror", "ui", 23, 320, Kind::Panel, "highlightV");
@@ -234,6 +237,9 @@ QList<Picture> themePictures()
     t("list-inset-item-single-selected-skin", 29, 88, "insetSingleSelected");
     t("horizontal-scroll-bar-thumb-skin", 24, 8, "thumbH");
     t("vertical-scroll-bar-thumb-skin", 8, 24, "thumbV");
+    t("radio-up-icon", 32, 32, "radioOff");
+    t("radio-down-icon", 32, 32, "radioOffDown");
+    t("radio-disabled-icon", 32, 32, "radioOffDisabled");
     t("radio-selected-up-icon", 32, 32, "radioOn");
     t("radio-selected-down-icon", 32, 32, "radioOnDown");
     t("radio-selected-disabled-icon", 32, 32, "radioOnDisabled");
@@ -241,6 +247,9 @@ QList<Picture> themePictures()
     t("check-selected-up-icon", 32, 32, "checkOn");
     t("check-selected-down-icon", 32, 32, "checkOnDown");
     t("check-selected-disabled-icon", 32, 32, "checkOnDisabled");
+    t("slider-minimum-track-skin", 60, 60, "sliderMin");
+    t("slider-maximum-track-skin", 60, 60, "sliderMax");
+    t("slider-track-disabled-skin", 60, 60, "sliderDisabled");
     t("picker-list-icon", 24, 24, "pickerIcon");
     t("picker-list-item-selected-icon", 24, 24, "tick");
     t("search-icon", 24, 24, "searchIcon");

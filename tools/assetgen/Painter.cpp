@@ -508,6 +508,11 @@ void panel(QPainter &p, const QSizeF &s, const QString &look)
         g.setColorAt(0, QColor(0xff, 0xf5, 0x9d, 160));
         g.setColorAt(1, QColor(0xff, 0xf5, 0x9d, 0));
         p.fillRect(r, g);
+    } else if (look == QLatin1String("highlightBottom")) {
+        QLinearGradient g(r.bottomLeft(), r.topLeft());
+        g.setColorAt(0, QColor(0xff, 0xf5, 0x9d, 160));
+        g.setColorAt(1, QColor(0xff, 0xf5, 0x9d, 0));
+        p.fillRect(r, g);
     } else if (look == QLatin1String("highlightV")) {
         QLinearGradient g(r.topLeft(), r.topRight());
         g.setColorAt(0, QColor(0xff, 0xf5, 0x9d, 0));
@@ -859,13 +864,28 @@ void theme(QPainter &p, const QSizeF &s, const QString &look)
     } else if (look == QLatin1String("thumbH") || look == QLatin1String("thumbV")) {
         roundRect(p, r, qMin(s.width(), s.height()) / 2, QColor(0x99, 0x99, 0x99, 200));
     } else if (look.startsWith(QLatin1String("radio"))) {
-        const QColor c = look.endsWith(QLatin1String("Disabled")) ? QColor(0x80, 0x80, 0x80) : accent;
+        // Selected or not, the same round well; the selected one holds a dot, a pressed
+        // empty one a dim dot.
+        const bool disabled = look.endsWith(QLatin1String("Disabled")), down = look.endsWith(QLatin1String("Down"));
+        const bool on = look.startsWith(QLatin1String("radioOn"));
+        const QColor c = disabled ? QColor(0x80, 0x80, 0x80) : accent;
         p.setPen(QPen(QColor(0x2a, 0x2a, 0x2a), 2));
-        p.setBrush(vgrad(r, QColor(0x5a, 0x5a, 0x5a), dark));
+        p.setBrush(disabled && !on ? QBrush(QColor(0x45, 0x45, 0x45)) : QBrush(vgrad(r, QColor(0x5a, 0x5a, 0x5a), dark)));
         p.drawEllipse(r.adjusted(2, 2, -2, -2));
-        p.setPen(Qt::NoPen);
-        p.setBrush(look.endsWith(QLatin1String("Down")) ? c.darker(120) : c);
-        p.drawEllipse(r.center(), s.width() * .2, s.height() * .2);
+        if (on || down) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(!on ? QColor(0x33, 0x33, 0x33) : down ? c.darker(120) : c);
+            p.drawEllipse(r.center(), s.width() * .2, s.height() * .2);
+        }
+    } else if (look.startsWith(QLatin1String("slider"))) {
+        // A narrow groove across the middle; the skin stretches it along its length.
+        const QRectF groove(24, 24, s.width() - 48, s.height() - 48);
+        if (look == QLatin1String("sliderMin"))
+            roundRect(p, groove, 6, vgrad(groove, accent.lighter(130), accent.darker(110)), QPen(accent.darker(160), 1));
+        else if (look == QLatin1String("sliderMax"))
+            roundRect(p, groove, 6, vgrad(groove, QColor(0x22, 0x22, 0x22), QColor(0x38, 0x38, 0x38)), QPen(QColor(0x1a, 0x1a, 0x1a), 1));
+        else
+            roundRect(p, groove, 6, QColor(0x50, 0x50, 0x50), QPen(QColor(0x40, 0x40, 0x40), 1));
     } else if (look.startsWith(QLatin1String("check"))) {
         roundRect(p, r.adjusted(2, 2, -2, -2), 4, vgrad(r, QColor(0x5a, 0x5a, 0x5a), dark), QPen(QColor(0x2a, 0x2a, 0x2a), 2));
         if (look != QLatin1String("check")) {
