@@ -27,6 +27,7 @@
 #include "screens/GameTypeScreenTranca.h"
 #include "screens/LinkAccountScreen.h"
 #include "screens/LoginScreen.h"
+#include "screens/HomeScreen.h"
 #include "screens/MenuFooter.h"
 #include "screens/SignInScreen.h"
 #include "screens/SupportScreen.h"
@@ -213,6 +214,7 @@ void Main::registerScreens()
             return s;
         });
     }
+    nav->addScreen(Screens::HOME_SCREEN, [] { return new HomeScreen; });
 }
 
 void Main::onAddedToStage()

@@ -136,8 +136,10 @@ void Chat::connect(const QString &_userName, const QString &_userPass)
     NetLog::print(QStringLiteral("Chat.connect - user = ") + _userName + QStringLiteral(", server = ") + address);
     m_userName = _userName;
     m_userPass = _userPass;
-    if (!Global::appServerConfig || !m_connection)
+    if (!Global::appServerConfig || !m_connection) {
+        m_closed = true;
         return;
+    }
     m_connection->connectTo(address, {m_userName, m_userPass});
 }
 
@@ -151,6 +153,9 @@ void Chat::updateStatus(NetStatus role)
     NetLog::print(QStringLiteral("Chat.updateStatus - ") + netStatusName(role));
     if (role == NetStatus::ConnectSuccess)
         setUserStatus(STATUS_ONLINE);
+    else if (role == NetStatus::Closed || role == NetStatus::Failed || role == NetStatus::Rejected
+             || role == NetStatus::InvalidApp || role == NetStatus::AppShutdown)
+        m_closed = true;
 }
 
 bool Chat::send(const QString &command, const QVariantList &args, Callback callback, bool withReply)

@@ -36,6 +36,9 @@ public:
     RpcTransport *connection() const { return m_connection; }
     QString user() const { return m_userName; }
     bool isConnected() const;
+    // True once the connection was refused, failed or closed, or could not be opened:
+    // such a client never connects again.
+    bool isClosed() const { return m_closed; }
 
     // The replies of getFriends, getHistory and getMySelf are checked first: one of the
     // wrong kind is logged and dropped (the callback does not run); a friend or message
@@ -78,4 +81,5 @@ private:
     QPointer<RpcTransport> m_connection;
     QString m_userName;
     QString m_userPass;
+    bool m_closed = false;
 };

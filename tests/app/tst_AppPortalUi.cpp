@@ -85,7 +85,9 @@ class tst_AppPortalUi : public QObject
         QDeadlineTimer guard(20000);
         while (!cond() && !guard.hasExpired()) {
             m_env->vs->advance(16);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            // A real pause each turn, so the virtual 30 s request time-out cannot run
+            // out before the loopback portal has had time to answer.
+            QTest::qWait(1);
         }
         return cond();
     }

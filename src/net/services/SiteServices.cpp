@@ -329,6 +329,9 @@ void SiteServices::loginCompletion(const PortalReply &reply, const QString &user
     const QVariantMap data = reply.dataMap();
     auto user = std::make_shared<SiteUser>(data.value(QStringLiteral("user")).toMap());
     user->setPassword(userPassword);
+    // The friends of an earlier account must not show for this one.
+    Global::friendsList.clear();
+    Global::friendRankingList = QVariant();
     Global::siteUser = user;
     SiteUser::store(*user); // "SiteUser", the password protected
     SharedObjectManager::setData(SharedObjectManager::SHARED_AUTO_LOGIN_ENABLE, true);
