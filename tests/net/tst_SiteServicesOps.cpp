@@ -207,6 +207,20 @@ private slots:
         QCOMPARE(got.toMap().value("data").toList(), data);
     }
 
+    void newAccountTokenIsBlankedInTheLog()
+    {
+        FakePortalEnvironment env;
+        env.portal.script("createAccount", FakePortal::ok(QVariantMap{{"user", QVariantMap{{"username", "ana"}}},
+                                                                      {"accessToken", "ACCOUNT-TOKEN-1"}}));
+        bool called = false;
+        env.site->createAccount("ana", "pw", "a@x", [&](const PortalReply &) { called = true; });
+        QVERIFY(env.waitUntil([&] { return called; }));
+        QCOMPARE(env.site->accessToken, QString("ACCOUNT-TOKEN-1"));
+        Debug::print("token ACCOUNT-TOKEN-1 in use");
+        QVERIFY(Debug::traces().contains("token *** in use"));
+        QVERIFY(!Debug::traces().contains("ACCOUNT-TOKEN-1"));
+    }
+
     void successWithoutItsPayloadIsAFailure_data()
     {
         // What each operation hands on or keeps; a "success" without it, or a refusal,
