@@ -1,3 +1,5 @@
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtTest>
 
 #include "FakePortalEnvironment.h"
@@ -5,6 +7,7 @@
 #include "core/Global.h"
 #include "core/SharedObjectManager.h"
 #include "core/data/SiteUser.h"
+#include "net/services/PortalTransport.h"
 #include "net/services/SiteServices.h"
 
 using Op = std::function<void(SiteServices *, PortalCallback)>;
@@ -349,19 +352,28 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::newRow("local file") << "file:///etc/hostname";
+        QTest::newRow("local file named by host") << "file://localhost/etc/hostname";
+        QTest::newRow("other protocol") << "ftp://127.0.0.1/x.png";
         QTest::newRow("resource") << "qrc:/images/logo.png";
         QTest::newRow("no scheme") << "promo.png";
         QTest::newRow("empty") << "";
+        QTest::newRow("web without a host") << "http:///x";
+        QTest::newRow("secure web, nothing else") << "https:";
     }
     void pictureOnlyFromTheWeb()
     {
         QFETCH(QString, address);
         FakePortalEnvironment env;
+        // Every request the transport makes ends in "finished", a refused local read or
+        // an address without a host at once: only the probe may show up there.
+        QSignalSpy fetched(env.site->transport()->manager(), &QNetworkAccessManager::finished);
         bool delivered = false;
         env.site->getPhotoFromURL(address, [&](const QVariant &) { delivered = true; }, 300, 200);
         QVERIFY(env.probe());
         QVERIFY(!delivered);
         QCOMPARE(env.portal.requests().size(), 1); // the probe only
+        QCOMPARE(fetched.count(), 1);
+        QCOMPARE(fetched.first().first().value<QNetworkReply *>()->url().path(), SiteServices::serviceUrl().path());
     }
 
     void refreshFriendsFailureShowsTheAlert()
