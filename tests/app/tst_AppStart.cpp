@@ -91,6 +91,17 @@ private slots:
         QCOMPARE(Main::screenClassFor(id, key), cls);
     }
 
+    void editionWindows()
+    {
+        // Each edition's window can be told apart in a window list: title and icon.
+        QCOMPARE(PortalLumpaveta::windowTitleFor("BFS"), QStringLiteral("Lumpaveta Buraco"));
+        QCOMPARE(PortalLumpaveta::windowTitleFor("T"), QStringLiteral("Lumpaveta Tranca"));
+        const QImage buraco = PortalLumpaveta::windowIconFor("BFS").pixmap(64, 64).toImage();
+        const QImage tranca = PortalLumpaveta::windowIconFor("T").pixmap(64, 64).toImage();
+        QCOMPARE(buraco.size(), QSize(64, 64));
+        QVERIFY(buraco != tranca);
+    }
+
     void firstStartWithEmptyStore()
     {
         SharedObjectManager::setup();
