@@ -85,8 +85,9 @@ Main::Main(QGraphicsItem *parent) : Sprite(parent)
     setName(QStringLiteral("Main"));
     Global::main = this;
     Global::TEXTURE_FACTOR = Global::SCALEFACTOR > 1 ? 2 : 1;
-    // The theme styles the controls under this root and is owned by it.
-    forgetWhenDestroyed(Global::theme, new LumPavetaMobileTheme(this, true, this));
+    // The one theme, with the whole stage as its root: it styles every control and
+    // colours the stage and the window. This root owns it.
+    forgetWhenDestroyed(Global::theme, new LumPavetaMobileTheme(nullptr, true, this));
 
     forgetWhenDestroyed(Global::assetManager, new AssetManager(Global::TEXTURE_FACTOR, this));
     Global::assetManager->enqueue(QStringLiteral("images/%1x").arg(Global::TEXTURE_FACTOR));
@@ -285,6 +286,7 @@ void Main::onConfigAnswered(bool ok)
     if (Stage *stage = Stage::current()) {
         connect(stage, &Stage::keyPressed, this, &Main::onKeyPressed);
         connect(stage, &Stage::keyReleased, this, &Main::onKeyReleased);
+        stage->setHandledKeys(BackKey::handledKeys(Global::isIOS));
     }
     m_running = true;
 }
