@@ -100,7 +100,7 @@ ChatUi *Chat::ui()
     return g_ui;
 }
 
-Chat::Chat(QObject *parent) : QObject(parent)
+Chat::Chat(QObject *parent) : QObject(parent), m_peerLog(QStringLiteral("Chat"), PeerLog::defaultLimit, &NetLog::print)
 {
     m_connection = RpcTransport::create(this);
     if (m_connection) {
@@ -214,7 +214,7 @@ void Chat::ping() { send(QStringLiteral("chat.ping"), {}, {}, false); }
 void Chat::onMessageReceived(const QVariant &user, const QVariant &message)
 {
     if (!isUserRecord(user) || !WireCheck::isRecord(message) || !WireCheck::isText(message.toMap().value(QStringLiteral("message")))) {
-        NetLog::print(QStringLiteral("Chat.onMessageReceived - dropped: no user or message record"));
+        m_peerLog.print(QStringLiteral("Chat.onMessageReceived - dropped: no user or message record"));
         return;
     }
     NetLog::print(QStringLiteral("Chat.onMessageReceived - user = ") + NetLog::describe(user)
@@ -236,7 +236,7 @@ void Chat::onMessageReceived(const QVariant &user, const QVariant &message)
 void Chat::onUserStatusChanged(const QVariant &user)
 {
     if (!isUserRecord(user)) {
-        NetLog::print(QStringLiteral("Chat.onUserStatusChanged - dropped: no user record"));
+        m_peerLog.print(QStringLiteral("Chat.onUserStatusChanged - dropped: no user record"));
         return;
     }
     if (g_ui && g_ui->shownScreen() == ChatUi::Shown::ChatFriendList)
@@ -247,7 +247,7 @@ bool Chat::invokeClientCall(const QString &name, const QVariantList &args)
 {
     if (name == QLatin1String("onMessageReceived")) {
         if (args.size() < 2) {
-            NetLog::print(QStringLiteral("Chat.onMessageReceived - dropped: too few arguments"));
+            m_peerLog.print(QStringLiteral("Chat.onMessageReceived - dropped: too few arguments"));
             return true;
         }
         onMessageReceived(args[0], args[1]);
@@ -255,7 +255,7 @@ bool Chat::invokeClientCall(const QString &name, const QVariantList &args)
     }
     if (name == QLatin1String("onUserStatusChanged")) {
         if (args.isEmpty()) {
-            NetLog::print(QStringLiteral("Chat.onUserStatusChanged - dropped: too few arguments"));
+            m_peerLog.print(QStringLiteral("Chat.onUserStatusChanged - dropped: too few arguments"));
             return true;
         }
         onUserStatusChanged(args[0]);
@@ -269,6 +269,6 @@ bool Chat::invokeClientCall(const QString &name, const QVariantList &args)
         QStringLiteral("onBWDone")};
     if (silent.contains(name))
         return true;
-    NetLog::print(QStringLiteral("Chat - unknown call of the chat server: ") + name);
+    m_peerLog.print(QStringLiteral("Chat - unknown call of the chat server: ") + PeerLog::excerpt(name));
     return false;
 }
