@@ -38,12 +38,15 @@ void RtmpChunkReader::compact()
     m_pos = 0;
 }
 
-void RtmpChunkReader::append(const char *data, qsizetype size)
+void RtmpChunkReader::append(const QByteArray &bytes)
 {
-    if (failed() || size <= 0)
+    if (failed() || bytes.isEmpty())
         return;
     compact();
-    m_buffer.append(data, size);
+    if (m_buffer.isEmpty())
+        m_buffer = bytes;
+    else
+        m_buffer.append(bytes);
 }
 
 int RtmpChunkReader::next(RtmpMessage &out)
@@ -65,7 +68,7 @@ int RtmpChunkReader::next(RtmpMessage &out)
 
 bool RtmpChunkReader::feed(const QByteArray &bytes, std::vector<RtmpMessage> &out)
 {
-    append(bytes.constData(), bytes.size());
+    append(bytes);
     for (;;) {
         RtmpMessage m;
         const int r = next(m);

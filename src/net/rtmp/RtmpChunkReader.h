@@ -25,8 +25,9 @@ public:
     static constexpr quint32 maxMessageLength = 4u * 1024 * 1024;
     static constexpr qsizetype maxPendingBytes = 8 * 1024 * 1024;
 
-    // Adds bytes to those waiting to be read (ignored after an error).
-    void append(const char *data, qsizetype size);
+    // Adds bytes to those waiting to be read (ignored after an error); when nothing
+    // is waiting they are shared, not copied.
+    void append(const QByteArray &bytes);
     // Reads on to the next whole message: 1 with it in out, 0 when more bytes are
     // needed, -1 on a protocol error.
     int next(RtmpMessage &out);

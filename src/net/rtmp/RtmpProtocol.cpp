@@ -50,22 +50,26 @@ void RtmpProtocol::start()
 
 void RtmpProtocol::receive(const QByteArray &bytes)
 {
+    if (bytes.size() <= readPiece) {
+        receivePiece(bytes);
+        return;
+    }
     for (qsizetype at = 0; at < bytes.size();) {
         const qsizetype n = qMin(readPiece, bytes.size() - at);
-        if (!receivePiece(bytes.constData() + at, n))
+        if (!receivePiece(bytes.mid(at, n)))
             return;
         at += n;
     }
 }
 
-bool RtmpProtocol::receivePiece(const char *data, qsizetype size)
+bool RtmpProtocol::receivePiece(const QByteArray &piece)
 {
-    if (m_failed)
+    if (m_failed || piece.isEmpty())
         return false;
     const auto alive = m_alive;
-    m_received += quint64(size);
+    m_received += quint64(piece.size());
     if (!m_handshake.done()) {
-        m_handshakeBuffer.append(data, size);
+        m_handshakeBuffer.append(piece);
         QByteArray answer;
         if (!m_handshake.feed(m_handshakeBuffer, answer)) {
             fatal(QStringLiteral("handshake: ") + m_handshake.error());
@@ -81,9 +85,9 @@ bool RtmpProtocol::receivePiece(const char *data, qsizetype size)
             onHandshakeDone();
         if (!*alive || m_failed)
             return false;
-        m_reader.append(rest.constData(), rest.size());
+        m_reader.append(rest);
     } else {
-        m_reader.append(data, size);
+        m_reader.append(piece);
     }
 
     for (;;) {

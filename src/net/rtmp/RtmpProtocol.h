@@ -75,7 +75,7 @@ public:
 
 private:
     // False when the session failed or was destroyed meanwhile.
-    bool receivePiece(const char *data, qsizetype size);
+    bool receivePiece(const QByteArray &piece);
     void handleMessage(const RtmpMessage &m);
     void handleUserControl(const RtmpMessage &m);
     void fatal(const QString &why);
