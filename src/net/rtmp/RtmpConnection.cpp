@@ -496,6 +496,8 @@ void RtmpConnection::finish(const Status &st, bool flush)
     m_state = State::Done;
     m_pending.clear();
     stopTimers();
+    if (m_protocol)
+        m_protocol->peerLog().flush(); // the count of lines left out, now the input ends
     if (m_socket) {
         m_socket->disconnect(this);
         if (flush && m_socket->state() == QAbstractSocket::ConnectedState) {
