@@ -101,7 +101,7 @@ ChatUi *Chat::ui()
     return g_ui;
 }
 
-Chat::Chat(QObject *parent) : QObject(parent)
+Chat::Chat(QObject *parent) : QObject(parent), m_peerLog(QStringLiteral("Chat"), PeerLog::defaultLimit, &NetLog::print)
 {
     m_connection = RpcTransportFactory::create(this);
     if (m_connection) {
@@ -220,7 +220,7 @@ void Chat::ping() { send(QStringLiteral("chat.ping"), {}, {}, false); }
 void Chat::onMessageReceived(const QVariant &user, const QVariant &message)
 {
     if (!isUserRecord(user) || !WireCheck::isRecord(message) || !WireCheck::isText(message.toMap().value(QStringLiteral("message")))) {
-        NetLog::print(QStringLiteral("Chat.onMessageReceived - dropped: no user or message record"));
+        m_peerLog.print(QStringLiteral("Chat.onMessageReceived - dropped: no user or message record"));
         return;
     }
     NetLog::print(QStringLiteral("Chat.onMessageReceived - user = ") + NetLog::describe(user)
@@ -242,7 +242,7 @@ void Chat::onMessageReceived(const QVariant &user, const QVariant &message)
 void Chat::onUserStatusChanged(const QVariant &user)
 {
     if (!isUserRecord(user)) {
-        NetLog::print(QStringLiteral("Chat.onUserStatusChanged - dropped: no user record"));
+        m_peerLog.print(QStringLiteral("Chat.onUserStatusChanged - dropped: no user record"));
         return;
     }
     if (g_ui && g_ui->shownScreen() == ChatUi::Shown::ChatFriendList)
@@ -253,7 +253,7 @@ bool Chat::invokeClientCall(const QString &name, const QVariantList &args)
 {
     if (name == QLatin1String("onMessageReceived")) {
         if (args.size() < 2) {
-            NetLog::print(QStringLiteral("Chat.onMessageReceived - dropped: too few arguments"));
+            m_peerLog.print(QStringLiteral("Chat.onMessageReceived - dropped: too few arguments"));
             return true;
         }
         onMessageReceived(args[0], args[1]);
@@ -261,7 +261,7 @@ bool Chat::invokeClientCall(const QString &name, const QVariantList &args)
     }
     if (name == QLatin1String("onUserStatusChanged")) {
         if (args.isEmpty()) {
-            NetLog::print(QStringLiteral("Chat.onUserStatusChanged - dropped: too few arguments"));
+            m_peerLog.print(QStringLiteral("Chat.onUserStatusChanged - dropped: too few arguments"));
             return true;
         }
         onUserStatusChanged(args[0]);
@@ -275,6 +275,6 @@ bool Chat::invokeClientCall(const QString &name, const QVariantList &args)
         QStringLiteral("onBWDone")};
     if (silent.contains(name))
         return true;
-    NetLog::print(QStringLiteral("Chat - unknown call of the chat server: ") + name);
+    m_peerLog.print(QStringLiteral("Chat - unknown call of the chat server: ") + PeerLog::excerpt(name));
     return false;
 }

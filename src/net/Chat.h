@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 
+#include "net/PeerLog.h"
 #include "net/RpcTransport.h"
 
 class ChatUi;
@@ -79,6 +80,8 @@ private:
     bool send(const QString &command, const QVariantList &args, Callback callback, bool withReply);
 
     QPointer<RpcTransport> m_connection;
+    // Lines the chat server's calls can cause: the first few, then a count.
+    PeerLog m_peerLog;
     QString m_userName;
     QString m_userPass;
     bool m_closed = false;
