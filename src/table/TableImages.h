@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class Image;
+class Scale9Image;
+class Sprite;
+
+// Pictures of the table widgets, sized in design units.
+class TableImages
+{
+public:
+    TableImages() = delete;
+    // The picture name at w x h design units, in parent.
+    static Image *image(const QString &name, double w, double h, Sprite *parent);
+    // A nine-slice picture; grid in texture pixels of the 1x atlas (times the texture factor).
+    static Scale9Image *nineSlice(const QString &name, const QRect &grid, double w, double h, Sprite *parent);
+};
