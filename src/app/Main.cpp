@@ -16,6 +16,10 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundBackend.h"
 #include "engine/sound/SoundManager.h"
+#include "game/GameBuracoFechadoScreen.h"
+#include "game/GameBuracoSTBLScreen.h"
+#include "game/GameBuracoScreen.h"
+#include "game/GameTrancaScreen.h"
 #include "game/TextFilter.h"
 #include "net/services/AdsManager.h"
 #include "net/services/SiteServices.h"
@@ -146,7 +150,17 @@ QString Main::screenClassFor(const QString &id, const QString &appKey)
 void Main::registerScreens()
 {
     auto *nav = Global::screenNavigator;
+    const QHash<QString, ScreenNavigator::Factory> built = {
+        {Screens::GAME_BURACO_SCREEN, [] { return new GameBuracoScreen; }},
+        {Screens::GAME_BURACO_FECHADO_SCREEN, [] { return new GameBuracoFechadoScreen; }},
+        {Screens::GAME_BURACO_STBL_SCREEN, [] { return new GameBuracoSTBLScreen; }},
+        {Screens::GAME_TRANCA_SCREEN, [] { return new GameTrancaScreen; }},
+    };
     for (const QString &id : Screens::all()) {
+        if (built.contains(id)) {
+            nav->addScreen(id, built.value(id));
+            continue;
+        }
         const QString cls = screenClassFor(id, Global::APP_KEY);
         // Screens whose own subsystem is not built yet show their id as a title.
         nav->addScreen(id, [cls] {
