@@ -12,7 +12,7 @@ OfflineServerAccess *g_current = nullptr;
 
 void invoke(const QString &operation, const QVariantList &args)
 {
-    LocalServerEndpoint *ep = LocalServerEndpoint::of(Global::localServer);
+    LocalServerEndpoint *ep = LocalServerEndpoint::current();
     if (!ep || !ep->hasOperation(operation)) {
         Debug::print(QStringLiteral("offline server: no operation ") + operation);
         return;
