@@ -46,6 +46,15 @@ struct TableTestEnv
         assets = std::make_unique<AssetManager>(1);
         Global::assetManager = assets.get();
     }
+    // Loads the generated pictures of the build (the table as a player sees it).
+    void loadGeneratedPictures()
+    {
+        assets->enqueueImages();
+        bool done = false;
+        assets->loadQueue([&](double r) { done = r >= 1; });
+        while (!done && vs->runNext()) {
+        }
+    }
     ~TableTestEnv()
     {
         Global::assetManager = nullptr;

@@ -119,6 +119,7 @@ QList<Picture> pictures()
     add(l, "notification", "ui", 27, 18, Kind::Band, "notification");
     add(l, "progressbar_background", "ui", 32, 32, Kind::Panel, "progressBg");
     add(l, "progressbar_fill", "ui", 32, 32, Kind::Panel, "progressFill");
+    add(l, "highlight", "ui", 320, 73, Kind::Panel, "highlightUp");
     add(l, "highlight_mirror", "ui", 320, 73, Kind::Panel, "highlight");
     add(l, "highlight_vertical", "ui", 23, 320, Kind::Panel, "highlightV");
     add(l, "highlight_vertical_mirror", "ui", 23, 320, Kind::Panel, "highlightV");

@@ -508,6 +508,12 @@ void panel(QPainter &p, const QSizeF &s, const QString &look)
         g.setColorAt(0, QColor(0xff, 0xf5, 0x9d, 160));
         g.setColorAt(1, QColor(0xff, 0xf5, 0x9d, 0));
         p.fillRect(r, g);
+    } else if (look == QLatin1String("highlightUp")) {
+        // The strip of the bottom seat: bright along its lower edge.
+        QLinearGradient g(r.bottomLeft(), r.topLeft());
+        g.setColorAt(0, QColor(0xff, 0xf5, 0x9d, 160));
+        g.setColorAt(1, QColor(0xff, 0xf5, 0x9d, 0));
+        p.fillRect(r, g);
     } else if (look == QLatin1String("highlightV")) {
         QLinearGradient g(r.topLeft(), r.topRight());
         g.setColorAt(0, QColor(0xff, 0xf5, 0x9d, 0));
