@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <memory>
 
 class NamedTextureAssets : public AssetManager
@@ -26,6 +27,8 @@ public:
 struct TableTestEnv
 {
     ScopedVirtualScheduler vs;
+    // A store of the test's own, so that tests running at the same time never share one.
+    QTemporaryDir storeDir;
     std::unique_ptr<LumPavetaMobileTheme> theme;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<AssetManager> assets;
@@ -36,7 +39,7 @@ struct TableTestEnv
         Global::HEIGHT = height;
         Global::SCALEFACTOR = scaleFactor;
         Global::TEXTURE_FACTOR = scaleFactor > 1 ? 2 : 1;
-        SharedObjectManager::setup();
+        SharedObjectManager::setup(storeDir.path());
         LumPavetaMobileTheme::Device d;
         d.dpi = 326;
         LumPavetaMobileTheme::setDeviceOverride(d);
@@ -62,6 +65,7 @@ struct TableTestEnv
         flush();
         Global::theme = nullptr;
         theme.reset();
+        SharedObjectManager::close();
         LumPavetaMobileTheme::setDeviceOverride(std::nullopt);
     }
     // A picture of the given name (a plain block of card size).
