@@ -6,6 +6,7 @@
 #include "engine/Image.h"
 #include "engine/Juggler.h"
 #include "engine/Tween.h"
+#include "table/TableImages.h"
 
 #include <QGraphicsDropShadowEffect>
 
@@ -14,11 +15,6 @@ QList<Card *> &cardsOnStage()
 {
     static QList<Card *> list;
     return list;
-}
-
-Texture textureOf(const QString &name)
-{
-    return Global::assetManager ? Global::assetManager->getTexture(name) : Texture();
 }
 } // namespace
 
@@ -35,9 +31,7 @@ Card::Card(const QString &code, bool closed, bool scaleEnable_, QGraphicsItem *p
     m_buyedOverlay = cardSizedImage(QStringLiteral("cardSelected"), m_overlayLayer);
     m_redFrame = cardSizedImage(QStringLiteral("selected_red"), m_overlayLayer);
     const double sf = Global::SCALEFACTOR;
-    m_locker = new Image(textureOf(QStringLiteral("locker_closed")), this);
-    m_locker->setWidth(14 * sf);
-    m_locker->setHeight(20 * sf);
+    m_locker = TableImages::image(QStringLiteral("locker_closed"), 14, 20, this);
     m_locker->setPos(5 * sf, -28 * sf);
     for (Image *i : {m_selectedOverlay, m_buyedOverlay, m_redFrame, m_locker})
         i->setVisible(false);
@@ -52,9 +46,8 @@ Card::~Card()
 Image *Card::cardSizedImage(const QString &texture, Sprite *layer)
 {
     const double sf = Global::SCALEFACTOR;
-    auto *img = new Image(textureOf(texture), layer);
-    img->setWidth(CARD_WIDTH * sf);
-    img->setHeight(CARD_HEIGHT * sf);
+    Image *img = TableImages::image(texture, CARD_WIDTH, CARD_HEIGHT, layer);
+    img->setCacheMode(QGraphicsItem::NoCache);
     img->setPos(-CARD_WIDTH * sf / 2, -CARD_HEIGHT * sf / 2);
     return img;
 }
@@ -82,10 +75,20 @@ void Card::makeFace()
 
 void Card::makeBack(bool visible)
 {
+    const auto mode = m_cardBackside ? m_cardBackside->cacheMode() : QGraphicsItem::NoCache;
     if (m_cardBackside)
         delete m_cardBackside.data();
     m_cardBackside = cardSizedImage(QStringLiteral("cards_back") + QString::number(currentBackside), m_backLayer);
+    m_cardBackside->setCacheMode(mode);
     m_cardBackside->setVisible(visible);
+}
+
+void Card::setImageCache(bool on)
+{
+    const auto mode = on ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache;
+    for (Sprite *layer : {m_faceLayer, m_backLayer, m_overlayLayer})
+        for (QGraphicsItem *i : layer->childItems())
+            i->setCacheMode(mode);
 }
 
 void Card::loadShared()

@@ -63,6 +63,10 @@ public:
     void setTimerGlow(int time = 2500);
     void unsetTimerGlow();
 
+    // Keeps the card's pictures drawn once as the screen shows them: for cards that stay
+    // still and upright (the stock's stack); a moving or turned card is drawn directly.
+    void setImageCache(bool on);
+
     // ICard
     QString getSuit() const override { return cardTO.getSuit(); }
     QString getCardValue() const override { return cardTO.getCardValue(); }

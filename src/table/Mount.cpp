@@ -24,6 +24,7 @@ Mount::Mount(QGraphicsItem *parent) : Sprite(parent)
     for (int i = 0; i < 8; ++i) {
         auto *c = new Card(QStringLiteral("XX"), true, true, this);
         c->setTouchable(false);
+        c->setImageCache(true);
         c->setPos(-5 * sf + i * 0.5 * sf, 0);
         m_stack << c;
     }

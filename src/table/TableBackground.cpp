@@ -8,6 +8,8 @@
 #include "engine/Scale9Image.h"
 #include "table/TableImages.h"
 
+#include <QPainter>
+
 TableBackground::TableBackground(int background, QGraphicsItem *parent) : Sprite(parent)
 {
     m_picture = new Sprite(this);
@@ -38,12 +40,21 @@ void TableBackground::changeBackground(int background)
     const double h = Global::HEIGHT;
     m_picture->removeChildren(true);
     const QString name = QStringLiteral("tableBackground") + QString::number(background);
-    if (w > h) {
-        TableImages::image(name, w / sf, h / sf, m_picture);
-    } else {
-        Image *img = TableImages::image(name, h / sf, w / sf, m_picture);
-        img->setRotation(Utils::degreesToRadians(90));
-        img->setPos(w, 0);
+    // The felt covers the screen: drawn once, opaque, at the screen's size (turned a
+    // quarter turn clockwise for a portrait screen), so a frame only copies it.
+    const bool landscape = w > h;
+    const Texture flat = TableImages::baked(name, int(landscape ? w : h), int(landscape ? h : w));
+    if (!flat.isNull()) {
+        QImage felt(int(w), int(h), QImage::Format_RGB32);
+        felt.fill(Qt::black);
+        QPainter p(&felt);
+        if (!landscape) {
+            p.translate(w, 0);
+            p.rotate(90);
+        }
+        flat.draw(&p, QRectF(0, 0, landscape ? w : h, landscape ? h : w));
+        p.end();
+        m_picture->addChild(new Image(Texture::fromImage(felt, name)));
     }
     m_frame->removeChildren(true);
     Scale9Image *frame = TableImages::nineSlice(QStringLiteral("btn_white_border_disable"), QRect(5, 5, 10, 10),

@@ -46,7 +46,7 @@ struct TableTestEnv
         theme = std::make_unique<LumPavetaMobileTheme>();
         Global::theme = theme.get();
         stage = std::make_unique<Stage>(width, height);
-        assets = std::make_unique<AssetManager>(1);
+        assets = std::make_unique<AssetManager>(Global::TEXTURE_FACTOR);
         Global::assetManager = assets.get();
     }
     // Loads the generated pictures of the build (the table as a player sees it).
