@@ -17,6 +17,7 @@
 #include <QGraphicsView>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QProcess>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <optional>
@@ -94,7 +95,6 @@ double percentile(std::vector<double> v, double q)
 
 void BM_Table(benchmark::State &state)
 {
-    static QApplication app(g_argc, g_argv);
     const int w = int(state.range(0));
     const int h = int(state.range(1));
     const double sf = std::min(w, h) / 320.0;
@@ -118,4 +118,60 @@ void BM_Table(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Table)->Args({1280, 720})->Args({480, 800})->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+// `bench_table --shots DIR` instead shows the table in a real window (xcb) at each size
+// and player count, during the countdown and after the deal, and captures the screen
+// with ImageMagick's import into DIR, for looking at the table as a player would.
+int main(int argc, char **argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (QByteArray(argv[i]) != "--shots")
+            continue;
+        const QString dir = QString::fromLocal8Bit(argv[i + 1]);
+        QApplication app(g_argc, g_argv);
+        for (const QSize size : {QSize(480, 800), QSize(1280, 720)}) {
+            for (int players : {2, 4}) {
+                TableTestEnv env(size.width(), size.height(), std::min(size.width(), size.height()) / 320.0);
+                env.loadGeneratedPictures();
+                FakeOfflineServer fake;
+                LocalServerEndpoint::ScopedEndpoint route(&fake);
+                AlwaysOffline offline;
+                OfflineServerAccess::setInstance(&offline);
+                Global::gameType = "B";
+                fake.scriptTable("ana", players, {"KC", "3E", "AC", "5P", "2O", "JK", "10C", "QE", "4O", "7P", "9C"});
+                auto *screen = new GameBuracoScreen;
+                env.root()->addChild(screen);
+                env.stage->view()->setWindowFlags(Qt::FramelessWindowHint);
+                env.stage->show();
+                env.stage->view()->move(0, 0);
+                auto shoot = [&](const QString &phase) {
+                    for (int k = 0; k < 20; ++k) {
+                        QCoreApplication::processEvents();
+                        env.stage->view()->viewport()->repaint();
+                    }
+                    const QString file = QStringLiteral("%1/table_%2x%3_%4p_%5.png")
+                                             .arg(dir).arg(size.width()).arg(size.height()).arg(players).arg(phase);
+                    QProcess::execute(QStringLiteral("import"),
+                                      {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                       QStringLiteral("%1x%2+0+0").arg(size.width()).arg(size.height()), file});
+                };
+                screen->connectGame(players, "batida");
+                env.vs->advance(600 + 1000);
+                shoot(QStringLiteral("countdown"));
+                env.vs->advance(2000 + 1500);
+                shoot(QStringLiteral("dealt"));
+                delete screen;
+                TableTestEnv::flush();
+                OfflineServerAccess::setInstance(nullptr);
+                Global::player.reset();
+                delete Global::server;
+                Global::server = nullptr;
+            }
+        }
+        return 0;
+    }
+    QApplication app(g_argc, g_argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

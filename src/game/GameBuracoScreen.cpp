@@ -1087,13 +1087,13 @@ void GameBuracoScreen::resize()
     for (Sprite *l : {opponentGamesContainer, opponentMarkerContainer})
         l->setPos(w * 0.05, h * Config::CONFIG_TABLE_OPPONENT_GAMES_Y_PERCENT());
     if (playerInfoN)
-        playerInfoN->setPos(w / 2, 7 * sf + 11.25 * sf);
+        playerInfoN->setPos(w / 2, 7 * sf);
     if (playerInfoS)
         playerInfoS->setPos(w / 2, h);
     if (playerInfoL)
-        playerInfoL->setPos(8 * sf + 11.25 * sf, h * Config::CONFIG_MOUNT_Y_PERCENT);
+        playerInfoL->setPos(8 * sf, h * Config::CONFIG_MOUNT_Y_PERCENT);
     if (playerInfoO)
-        playerInfoO->setPos(w - 8 * sf - 11.25 * sf, h * Config::CONFIG_MOUNT_Y_PERCENT);
+        playerInfoO->setPos(w - 8 * sf, h * Config::CONFIG_MOUNT_Y_PERCENT);
     if (sortButton) {
         sortButton->setPos(w - sortButton->width(), h - 45 * sf - sortButton->height());
         if (expandButton)
