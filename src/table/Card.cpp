@@ -27,14 +27,33 @@ Card::Card(const QString &code, bool closed, bool scaleEnable_, QGraphicsItem *p
     parse(code);
     makeFace();
     makeBack(closed);
-    m_selectedOverlay = cardSizedImage(QStringLiteral("cardSelected"), m_overlayLayer);
-    m_buyedOverlay = cardSizedImage(QStringLiteral("cardSelected"), m_overlayLayer);
-    m_redFrame = cardSizedImage(QStringLiteral("selected_red"), m_overlayLayer);
-    const double sf = Global::SCALEFACTOR;
-    m_locker = TableImages::image(QStringLiteral("locker_closed"), 14, 20, this);
-    m_locker->setPos(5 * sf, -28 * sf);
-    for (Image *i : {m_selectedOverlay, m_buyedOverlay, m_redFrame, m_locker})
-        i->setVisible(false);
+}
+
+// The marks are made the first time they show (a table makes hundreds of cards and marks
+// few), each in its place of the overlay layer: selection, arrival, red frame.
+Image *Card::mark(Mark which)
+{
+    Image **slot = which == Selection ? &m_selectedOverlay
+                   : which == Arrival ? &m_buyedOverlay
+                   : which == RedFrame ? &m_redFrame
+                                       : &m_locker;
+    if (*slot)
+        return *slot;
+    if (which == Lock) {
+        const double sf = Global::SCALEFACTOR;
+        m_locker = TableImages::image(QStringLiteral("locker_closed"), 14, 20, this);
+        m_locker->setPos(5 * sf, -28 * sf);
+        return m_locker;
+    }
+    Image *img = cardSizedImage(which == RedFrame ? QStringLiteral("selected_red") : QStringLiteral("cardSelected"),
+                                m_overlayLayer);
+    int below = 0;
+    for (Image *i : {m_selectedOverlay, m_buyedOverlay, m_redFrame})
+        if (i && (i == m_selectedOverlay ? Selection : i == m_buyedOverlay ? Arrival : RedFrame) < which)
+            ++below;
+    m_overlayLayer->addChildAt(img, below);
+    *slot = img;
+    return img;
 }
 
 Card::~Card()
@@ -185,29 +204,38 @@ void Card::setPositionWithTween(const CardPosition *p, int time)
 void Card::select()
 {
     m_selected = true;
-    m_selectedOverlay->setVisible(true);
+    mark(Selection)->setVisible(true);
 }
 
 void Card::unselect()
 {
     m_selected = false;
-    m_selectedOverlay->setVisible(false);
+    if (m_selectedOverlay)
+        m_selectedOverlay->setVisible(false);
 }
 
 void Card::setBuyed()
 {
-    m_buyedOverlay->setVisible(true);
-    QPointer<Image> overlay = m_buyedOverlay;
+    QPointer<Image> overlay = mark(Arrival);
+    overlay->setVisible(true);
     Scheduler::after(this, 1500, [overlay] {
         if (overlay)
             overlay->setVisible(false);
     });
 }
 
-void Card::setFirstCardGargabe() { m_redFrame->setVisible(true); }
-void Card::unsetFirstCardGargabe() { m_redFrame->setVisible(false); }
-void Card::setLocked() { m_locker->setVisible(true); }
-void Card::unsetLocked() { m_locker->setVisible(false); }
+void Card::setFirstCardGargabe() { mark(RedFrame)->setVisible(true); }
+void Card::unsetFirstCardGargabe()
+{
+    if (m_redFrame)
+        m_redFrame->setVisible(false);
+}
+void Card::setLocked() { mark(Lock)->setVisible(true); }
+void Card::unsetLocked()
+{
+    if (m_locker)
+        m_locker->setVisible(false);
+}
 
 void Card::setTimerGlow(int time)
 {

@@ -84,7 +84,7 @@ public:
     int touchBeganX = 0;
     int touchBeganY = 0;
 
-    // Parts, for the table's callers and tests.
+    // Parts, for the table's callers and tests (a mark is none until it first shows).
     Image *cardImage() const { return m_cardImage; }
     Image *cardBackside() const { return m_cardBackside; }
     Image *selectionOverlay() const { return m_selectedOverlay; }
@@ -98,6 +98,8 @@ protected:
     void onRemovedFromStage() override;
 
 private:
+    enum Mark { Selection, Arrival, RedFrame, Lock };
+    Image *mark(Mark which);
     void parse(const QString &code);
     void makeFace();
     void makeBack(bool visible);

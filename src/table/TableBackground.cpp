@@ -38,6 +38,12 @@ void TableBackground::changeBackground(int background)
     const double sf = Global::SCALEFACTOR;
     const double w = Global::WIDTH;
     const double h = Global::HEIGHT;
+    // The same felt at the same size is already there (every layout asks again).
+    const QSize size(Global::WIDTH, Global::HEIGHT);
+    if (m_shown == background && m_shownSize == size && m_picture->numChildren() > 0)
+        return;
+    m_shown = background;
+    m_shownSize = size;
     m_picture->removeChildren(true);
     const QString name = QStringLiteral("tableBackground") + QString::number(background);
     // The felt covers the screen: drawn once, opaque, at the screen's size (turned a

@@ -3,6 +3,7 @@
 #include "engine/Sprite.h"
 
 #include <QPointer>
+#include <QSize>
 
 // The felt (one of five pictures) with a white frame. It keeps the picture number in
 // use; the one added to the display most recently is the live one that the settings
@@ -33,4 +34,6 @@ private:
     Sprite *m_picture = nullptr;
     Sprite *m_frame = nullptr;
     bool m_claimed = false;
+    int m_shown = 0;
+    QSize m_shownSize;
 };
