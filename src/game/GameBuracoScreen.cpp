@@ -329,6 +329,7 @@ void GameBuracoScreen::connectGame(int totalPlayers, const QString &gameType)
         return;
     }
     m_connecting = true;
+    s_configAsker = this;
     QPointer<GameBuracoScreen> self(this);
     const QString user = Global::siteUser ? Global::siteUser->getUsername() : QString();
     BuracoServerConfigHandler::getServerConfig(Config::APP_VERSION, user, gameLetter(),
@@ -345,6 +346,8 @@ void GameBuracoScreen::connectGame(int totalPlayers, const QString &gameType)
 void GameBuracoScreen::getServerConfigCallback(const BuracoServerConfigParameters &config)
 {
     m_connecting = false;
+    if (s_configAsker == this)
+        s_configAsker = nullptr;
     if (storesServerConfig())
         config.store();
     serverConfigParameters = config;
@@ -363,10 +366,19 @@ void GameBuracoScreen::getServerConfigCallback(const BuracoServerConfigParameter
                                    QVariant());
 }
 
+void GameBuracoScreen::cancelOwnConfigRequest()
+{
+    // Another table may have asked since; its request stays.
+    if (s_configAsker == this || !s_configAsker) {
+        BuracoServerConfigHandler::cancel();
+        s_configAsker = nullptr;
+    }
+}
+
 void GameBuracoScreen::cancelConnect()
 {
     m_connecting = false;
-    BuracoServerConfigHandler::cancel();
+    cancelOwnConfigRequest();
     Scheduler::stop(_connectionTimeout);
     _connectionTimeout = 0;
     if (Global::server) {
@@ -690,7 +702,7 @@ void GameBuracoScreen::teardown()
         return;
     m_tornDown = true;
     m_connecting = false;
-    BuracoServerConfigHandler::cancel();
+    cancelOwnConfigRequest();
     Scheduler::instance()->cancelAll(this);
     _connectionTimeout = startGameTimeout = startGameCountdownTimeout = 0;
     removeWaiting();

@@ -202,6 +202,10 @@ private:
     QList<PlayerInfo *> seats() const;
     void keepPopup(Sprite *popup);
 
+    // Cancels the configuration request when it is this screen's own.
+    void cancelOwnConfigRequest();
+    // The screen whose configuration request is in flight (one at a time app-wide).
+    static inline QPointer<GameBuracoScreen> s_configAsker;
     bool m_tornDown = false;
     bool m_connecting = false;
     QList<QPointer<Sprite>> m_popups;

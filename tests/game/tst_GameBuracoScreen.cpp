@@ -371,6 +371,35 @@ private slots:
         Global::webServer = "https://www.lumpaveta.com.br/";
     }
 
+    // Online, the configuration page's answer in time joins the configured game server;
+    // a table that goes while another one asks leaves the other's request alone.
+    void onlineJoinFromTheConfiguration()
+    {
+        Global::webServer = "http://127.0.0.1:9/";
+        Table t(480, 800, 1.5, 4, false);
+        t.screen->connectGame(4, "pontos");
+        BuracoServerConfigHandler::serverConfigLoaded("mainServer=rtmp://127.0.0.1:9/buraco&automaticPlayLimit=3");
+        QVERIFY(Global::server);
+        QCOMPARE(Global::server->serverAdress, QString("rtmp://127.0.0.1:9/buraco"));
+        QCOMPARE(Global::server->gameScreen(), static_cast<ServerClient *>(t.screen.data()));
+        QCOMPARE(Global::server->currentGameBeatType(), QString("pontos"));
+        QCOMPARE(BuracoServerConfigParameters::loadStored().mainServer, QString("rtmp://127.0.0.1:9/buraco"));
+        QVERIFY(t.screen->_connectionTimeout != 0); // until the room is joined
+
+        auto *second = new GameBuracoScreen;
+        t.env.root()->addChild(second);
+        second->connectGame(2, "batida");
+        delete t.screen.data(); // the first table goes: the second still gets its answer
+        TableTestEnv::flush();
+        BuracoServerConfigHandler::serverConfigLoaded("mainServer=rtmp://127.0.0.1:9/other");
+        QVERIFY(Global::server);
+        QCOMPARE(Global::server->gameScreen(), static_cast<ServerClient *>(second));
+        delete second;
+        TableTestEnv::flush();
+        QVERIFY(!Global::server);
+        Global::webServer = "https://www.lumpaveta.com.br/";
+    }
+
     // The offline retry after a failed join plays the failed table's own game, players
     // and beat type.
     void offlineRetryKeepsTheTablesOptions()
