@@ -16,6 +16,10 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundBackend.h"
 #include "engine/sound/SoundManager.h"
+#include "game/GameBuracoFechadoScreen.h"
+#include "game/GameBuracoSTBLScreen.h"
+#include "game/GameBuracoScreen.h"
+#include "game/GameTrancaScreen.h"
 #include "game/TextFilter.h"
 #include "net/services/AdsManager.h"
 #include "net/services/SiteServices.h"
@@ -197,7 +201,17 @@ std::function<Screen *(const QVariant &)> Main::entryScreenFactory(const QString
 void Main::registerScreens()
 {
     auto *nav = Global::screenNavigator;
+    const QHash<QString, ScreenNavigator::Factory> built = {
+        {Screens::GAME_BURACO_SCREEN, [](const QVariant &) -> Screen * { return new GameBuracoScreen; }},
+        {Screens::GAME_BURACO_FECHADO_SCREEN, [](const QVariant &) -> Screen * { return new GameBuracoFechadoScreen; }},
+        {Screens::GAME_BURACO_STBL_SCREEN, [](const QVariant &) -> Screen * { return new GameBuracoSTBLScreen; }},
+        {Screens::GAME_TRANCA_SCREEN, [](const QVariant &) -> Screen * { return new GameTrancaScreen; }},
+    };
     for (const QString &id : Screens::all()) {
+        if (built.contains(id)) {
+            nav->addScreen(id, built.value(id));
+            continue;
+        }
         const QString cls = screenClassFor(id, Global::APP_KEY);
         if (ScreenNavigator::Factory entry = entryScreenFactory(id, Global::APP_KEY)) {
             nav->addScreen(id, [entry, cls](const QVariant &parameters) {

@@ -108,8 +108,8 @@ private slots:
         Card::loadShared();
         TableBackground::loadShared();
         CardHandler::loadCurrentSortPattern();
-        QCOMPARE(Card::currentBack, 1);
-        QCOMPARE(TableBackground::currentBackground, 1);
+        QCOMPARE(Card::currentBackside, 1);
+        QCOMPARE(TableBackground::currentBackgroundID, 1);
         QCOMPARE(CardHandler::currentSortPattern, QString("suit"));
         QCOMPARE(SharedObjectManager::getData("cardBackside").toInt(), 1);
         QCOMPARE(SharedObjectManager::getData("sortCard").toString(), QString("suit"));

@@ -1,6 +1,8 @@
 #include "FakeOfflineServer.h"
 
 #include "net/GameServerOperations.h"
+#include "core/Global.h"
+#include "net/Server.h"
 
 FakeOfflineServer::FakeOfflineServer() : LocalServerEndpoint(nullptr)
 {
@@ -64,5 +66,53 @@ void FakeOfflineServer::addVoid(const QString &name)
         m_calls.append({name, args});
         if (auto hook = m_hooks.value(name))
             hook(args);
+    });
+}
+
+void FakeOfflineServer::scriptTable(const QString &me, int maxPlayers, const QStringList &myCards)
+{
+    setAnswer(QStringLiteral("getUserObject"), QVariantMap{{QStringLiteral("name"), me}, {QStringLiteral("displayName"), me}});
+    const QVariantMap table{{QStringLiteral("name"), QStringLiteral("RobotGame")}, {QStringLiteral("type"), Global::gameType},
+                            {QStringLiteral("maxPlayers"), maxPlayers}};
+    for (const char *q : {"newEnterWaitFila", "newEnterWaitFilaBuracoFechado", "newEnterWaitFilaBuracoSTBL", "newEnterWaitFilaTranca"})
+        onCall(QString::fromLatin1(q), [table](const QVariantList &a) {
+            if (Global::server)
+                Global::server->enterGameFila(a.value(0), table, QStringLiteral("N"));
+        });
+    onCall(QStringLiteral("connect"), [this](const QVariantList &a) {
+        if (a.value(1).typeId() != QMetaType::QVariantMap || !Global::server)
+            return; // the lobby connect
+        const QVariantMap rec{{QStringLiteral("name"), a[0]}, {QStringLiteral("gameLocale"), a[2]}, {QStringLiteral("userObj"), a[1]}};
+        m_seated << rec;
+        Global::server->addPlayer(rec);
+    });
+    m_robots = 0;
+    m_seated.clear();
+    onCall(QStringLiteral("addRobot"), [this, maxPlayers](const QVariantList &) {
+        static const QStringList seats4 = {QStringLiteral("S"), QStringLiteral("L"), QStringLiteral("O")};
+        if (!Global::server || m_robots >= maxPlayers - 1)
+            return;
+        ++m_robots;
+        const QString name = QStringLiteral("Robo %1@Robo-%1").arg(m_robots);
+        const QString seat = maxPlayers == 2 ? QStringLiteral("S") : seats4.at(m_robots - 1);
+        const QVariantMap account{{QStringLiteral("name"), name}, {QStringLiteral("displayName"), QStringLiteral("Robo %1").arg(m_robots)},
+                                  {QStringLiteral("localPhoto"), QStringLiteral("robot_%1").arg((m_robots - 1) % 3 + 1)}};
+        const QVariantMap rec{{QStringLiteral("name"), name}, {QStringLiteral("gameLocale"), seat}, {QStringLiteral("userObj"), account}};
+        m_seated << rec;
+        Global::server->addPlayer(rec);
+    });
+    onCall(QStringLiteral("startGame"), [](const QVariantList &) {
+        if (Global::server)
+            Global::server->startGame();
+    });
+    onCall(QStringLiteral("simulateServerSort"), [me, myCards, maxPlayers](const QVariantList &) {
+        if (!Global::server)
+            return;
+        Global::server->distributeCards(myCards.join(QLatin1Char(',')));
+        const QVariantMap turn{{QStringLiteral("eventType"), QStringLiteral("nextPlayerToPlay")}, {QStringLiteral("playerName"), me}};
+        Global::server->notifyEvent(QVariantMap{{QStringLiteral("eventType"), QStringLiteral("distributeAllCards")},
+                                                {QStringLiteral("secondEventObject"), turn}});
+        Global::server->notifyEvent(QVariantMap{{QStringLiteral("eventType"), QStringLiteral("totalMountCards")},
+                                                {QStringLiteral("totalCards"), 104 - 11 * maxPlayers - 22}});
     });
 }
