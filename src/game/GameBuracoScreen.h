@@ -55,7 +55,7 @@ public:
 
     // Called by the lobby right after it showed the screen: 2 or 4 players, the beat
     // type "batida" or "pontos".
-    virtual void connectGame(int totalPlayers, const QString &gameType);
+    Q_INVOKABLE virtual void connectGame(int totalPlayers, const QString &gameType);
     virtual void getServerConfigCallback(const BuracoServerConfigParameters &config);
     void cancelConnect();
     void backToHome();
