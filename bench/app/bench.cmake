@@ -1,3 +1,5 @@
-if(TARGET bench_startup AND TARGET lumpaveta_assets)
-  add_dependencies(bench_startup lumpaveta_assets)
-endif()
+foreach(b bench_startup bench_display)
+  if(TARGET ${b} AND TARGET lumpaveta_assets)
+    add_dependencies(${b} lumpaveta_assets)
+  endif()
+endforeach()

@@ -10,7 +10,7 @@ set(LUMPAVETA_GCM_PROJECT_NUMBER_BFS "" CACHE STRING "Push sender number, editio
 set(LUMPAVETA_GCM_PROJECT_NUMBER_T "" CACHE STRING "Push sender number, edition T")
 set(LUMPAVETA_AIRSHIP_KEY_BFS "" CACHE STRING "Push service application key, edition BFS")
 set(LUMPAVETA_AIRSHIP_KEY_T "" CACHE STRING "Push service application key, edition T")
-target_compile_definitions(lp_screens PRIVATE
+target_compile_definitions(lp_app PRIVATE
   LUMPAVETA_FACEBOOK_APP_ID_BFS="${LUMPAVETA_FACEBOOK_APP_ID_BFS}"
   LUMPAVETA_FACEBOOK_APP_ID_T="${LUMPAVETA_FACEBOOK_APP_ID_T}"
   LUMPAVETA_GCM_PROJECT_NUMBER_BFS="${LUMPAVETA_GCM_PROJECT_NUMBER_BFS}"

@@ -4,7 +4,7 @@
 #include "app/Screens.h"
 #include "core/Debug.h"
 #include "core/Global.h"
-#include "engine/TextField.h"
+#include "social/ChatNotificationCounter.h"
 #include "engine/sound/SoundManager.h"
 #include "screens/MenuFooter.h"
 #include "ui/navigation/Screen.h"
@@ -57,9 +57,8 @@ void AppChatUi::setChatCounterText(const QString &text)
 {
     if (!hasTabBar())
         return;
-    TextField *counter = Global::tabBarMenuPrincipal->iconChatCount;
-    counter->setText(text);
-    counter->setVisible(text.trimmed().toInt() > 0);
+    // The badge shows itself only while the count is above 0.
+    Global::tabBarMenuPrincipal->iconChatCount->setText(text);
 }
 
 ChatUi::Shown AppChatUi::shownScreen() const

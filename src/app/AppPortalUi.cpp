@@ -1,6 +1,7 @@
 #include "app/AppPortalUi.h"
 
-#include "app/LinkAccountParameters.h"
+#include "offline/LocalServer.h"
+
 #include "app/LumpavetaScreenNavigator.h"
 #include "app/Screens.h"
 #include "core/Debug.h"
@@ -13,6 +14,7 @@
 #include "ui/AlertPopup.h"
 #include "ui/ButtonFactory.h"
 #include "ui/PopupItem.h"
+#include "ui/SoftKeyboard.h"
 #include "ui/WaitingPopup.h"
 
 #include <QBuffer>
@@ -82,17 +84,21 @@ QString AppPortalUi::activeScreenId() const
 void AppPortalUi::showLinkAccountScreen(int networkId, const QString &networkUserId, const QString &networkUserEmail,
                                         const QString &backScreenName)
 {
-    // The link screen reads its parameters when it is built, so they go first.
-    LinkAccountParameters::set(networkId, networkUserId, networkUserEmail, backScreenName);
-    showScreen(Screens::LINK_ACCOUNT_SCREEN);
+    if (!Global::screenNavigator) {
+        Debug::print(QStringLiteral("AppPortalUi: no navigator to show ") + Screens::LINK_ACCOUNT_SCREEN);
+        return;
+    }
+    // The values belong to the screen built now; nothing of them outlives it.
+    Global::screenNavigator->showScreen(Screens::LINK_ACCOUNT_SCREEN,
+                                        QVariantMap{{QStringLiteral("networkId"), networkId},
+                                                    {QStringLiteral("networkUserId"), networkUserId},
+                                                    {QStringLiteral("networkUserEmail"), networkUserEmail},
+                                                    {QStringLiteral("backScreenName"), backScreenName}});
 }
 
 void AppPortalUi::clearTextFocus()
 {
-    if (Stage *stage = Stage::current(); stage && stage->scene())
-        stage->scene()->setFocusItem(nullptr);
-    if (QGuiApplication::inputMethod())
-        QGuiApplication::inputMethod()->hide();
+    SoftKeyboard::instance()->clearFocus();
 }
 
 void AppPortalUi::playSound(const QString &id)
@@ -111,11 +117,13 @@ void AppPortalUi::playSound(const QString &id)
 
 void AppPortalUi::enterOfflinePlay()
 {
-    if (!Global::localServer)
-        Debug::print(QStringLiteral("AppPortalUi: offline play has no offline server yet"));
+    // A new offline server of the edition: offline mode for the whole app.
+    LocalServer::getInstance();
     showScreen(Screens::HOME_SCREEN);
+    // Offline play has no footer tab bar: off its layer, so that no screen of the
+    // offline lobby can show it again (a log-out puts it back).
     if (Global::tabBarMenuPrincipal)
-        Global::tabBarMenuPrincipal->setVisible(false);
+        Global::tabBarMenuPrincipal->removeFromParent();
     playSound(SoundManager::SOUND_WELCOME);
 }
 

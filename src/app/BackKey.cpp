@@ -22,3 +22,11 @@ BackKey::Action BackKey::actionFor(const QString &activeScreenId)
         return Action::ShowChatFriendList;
     return Action::Nothing;
 }
+
+QList<int> BackKey::handledKeys(bool isIOS)
+{
+    QList<int> keys = {Qt::Key_Back, Qt::Key_Escape};
+    if (!isIOS)
+        keys << Qt::Key_Menu;
+    return keys;
+}

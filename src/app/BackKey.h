@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // What a key press means to the shell: the back key (Qt's back key, and Escape on the
@@ -12,4 +13,7 @@ public:
     static bool isBackKey(int qtKey);
     static bool isMenuKey(int qtKey);
     static Action actionFor(const QString &activeScreenId);
+    // The keys the running app handles: the back keys, and the menu key where it turns
+    // the display (not on iOS or the desktop).
+    static QList<int> handledKeys(bool isIOS);
 };

@@ -1,5 +1,7 @@
 #include "app/EditionIds.h"
 
+#include "core/GameType.h"
+
 #ifndef LUMPAVETA_FACEBOOK_APP_ID_BFS
 #define LUMPAVETA_FACEBOOK_APP_ID_BFS ""
 #endif
@@ -30,7 +32,7 @@ QString orNone(const char *v)
 // edition, so that no secret sits in the binary or the sources.
 QString secretFor(const QString &appKey)
 {
-    const QByteArray name = appKey == QLatin1String("T") ? "LUMPAVETA_AIRSHIP_SECRET_T" : "LUMPAVETA_AIRSHIP_SECRET_BFS";
+    const QByteArray name = Editions::tryParse(appKey) == Edition::T ? "LUMPAVETA_AIRSHIP_SECRET_T" : "LUMPAVETA_AIRSHIP_SECRET_BFS";
     const QByteArray v = qgetenv(name.constData());
     return v.isEmpty() ? QString() : QString::fromUtf8(v);
 }
@@ -39,8 +41,9 @@ QString secretFor(const QString &appKey)
 EditionIds EditionIds::forKey(const QString &appKey)
 {
     EditionIds ids;
-    const bool tranca = appKey == QLatin1String("T");
-    if (appKey == QLatin1String("BFS"))
+    const auto edition = Editions::parse(appKey, QStringLiteral("EditionIds"));
+    const bool tranca = edition == Edition::T;
+    if (edition == Edition::BFS)
         ids.facebookAppId = orNone(LUMPAVETA_FACEBOOK_APP_ID_BFS);
     else if (tranca)
         ids.facebookAppId = orNone(LUMPAVETA_FACEBOOK_APP_ID_T);

@@ -17,10 +17,25 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundBackend.h"
 #include "engine/sound/SoundManager.h"
+#include "game/GameBuracoFechadoScreen.h"
+#include "game/GameBuracoSTBLScreen.h"
+#include "game/GameBuracoScreen.h"
+#include "game/GameTrancaScreen.h"
 #include "game/TextFilter.h"
 #include "net/services/AdsManager.h"
 #include "net/services/SiteServices.h"
+#include "app/PortalLumpaveta.h"
+#include "screens/BlankScreen.h"
+#include "screens/ChangePasswordScreen.h"
+#include "screens/ForgotPasswordScreen.h"
+#include "screens/GameTypeScreen.h"
+#include "screens/GameTypeScreenTranca.h"
+#include "screens/LinkAccountScreen.h"
+#include "screens/LoginScreen.h"
+#include "screens/HomeScreen.h"
 #include "screens/MenuFooter.h"
+#include "screens/SignInScreen.h"
+#include "screens/SupportScreen.h"
 #include "ui/AlertPopup.h"
 #include "ui/LumPavetaMobileTheme.h"
 #include "ui/LumpavetaPopupManager.h"
@@ -75,8 +90,9 @@ Main::Main(QGraphicsItem *parent) : Sprite(parent)
     setName(QStringLiteral("Main"));
     Global::main = this;
     Global::TEXTURE_FACTOR = Global::SCALEFACTOR > 1 ? 2 : 1;
-    // The theme styles the controls under this root and is owned by it.
-    forgetWhenDestroyed(Global::theme, new LumPavetaMobileTheme(this, true, this));
+    // The one theme, with the whole stage as its root: it styles every control and
+    // colours the stage and the window. This root owns it.
+    forgetWhenDestroyed(Global::theme, new LumPavetaMobileTheme(nullptr, true, this));
 
     forgetWhenDestroyed(Global::assetManager, new AssetManager(Global::TEXTURE_FACTOR, this));
     Global::assetManager->enqueue(QStringLiteral("images/%1x").arg(Global::TEXTURE_FACTOR));
@@ -118,7 +134,7 @@ Main::~Main()
 
 QString Main::screenClassFor(const QString &id, const QString &appKey)
 {
-    const bool tranca = appKey == QLatin1String("T");
+    const bool tranca = Editions::tryParse(appKey) == Edition::T;
     static const QHash<QString, QString> classes = {
         {Screens::LOGIN_SCREEN, QStringLiteral("LoginScreen")},
         {Screens::HOME_SCREEN, QStringLiteral("HomeScreen")},
@@ -144,11 +160,69 @@ QString Main::screenClassFor(const QString &id, const QString &appKey)
     return classes.value(id);
 }
 
+std::function<Screen *(const QVariant &)> Main::entryScreenFactory(const QString &id, const QString &appKey)
+{
+    if (id == Screens::GAME_TYPE_SCREEN) {
+        const bool tranca = appKey == QLatin1String("T");
+        return [tranca](const QVariant &) -> Screen * {
+            GameTypeScreen *s = tranca ? new GameTypeScreenTranca : new GameTypeScreen;
+            s->facebookAppId = PortalLumpaveta::FACEBOOK_APP_ID();
+            return s;
+        };
+    }
+    if (id == Screens::BLANK_SCREEN)
+        return [](const QVariant &) -> Screen * { return new BlankScreen; };
+    if (id == Screens::LOGIN_SCREEN)
+        return [](const QVariant &parameters) -> Screen * {
+            auto *s = new LoginScreen;
+            const QVariantMap p = parameters.toMap();
+            s->emptyPassword = p.value(QStringLiteral("emptyPassword")).toBool();
+            if (const QString back = p.value(QStringLiteral("backScreenName")).toString(); !back.isEmpty())
+                s->backScreenName = back;
+            return s;
+        };
+    if (id == Screens::LINK_ACCOUNT_SCREEN)
+        return [](const QVariant &parameters) -> Screen * { return LinkAccountScreen::fromParameters(parameters); };
+    if (id == Screens::SIGNIN_SCREEN)
+        return [](const QVariant &parameters) -> Screen * {
+            auto *s = new SignInScreen;
+            if (const QString back = parameters.toMap().value(QStringLiteral("backScreenName")).toString(); !back.isEmpty())
+                s->backScreenName = back;
+            return s;
+        };
+    if (id == Screens::FORGOT_PASSWORD_SCREEN)
+        return [](const QVariant &parameters) -> Screen * { return ForgotPasswordScreen::fromParameters(parameters); };
+    if (id == Screens::CHANGE_PASSWORD_SCREEN)
+        return [](const QVariant &) -> Screen * { return new ChangePasswordScreen; };
+    if (id == Screens::SUPPORT_SCREEN)
+        return [](const QVariant &) -> Screen * { return new SupportScreen; };
+    return {};
+}
+
 void Main::registerScreens()
 {
     auto *nav = Global::screenNavigator;
+    const QHash<QString, ScreenNavigator::Factory> built = {
+        {Screens::GAME_BURACO_SCREEN, [](const QVariant &) -> Screen * { return new GameBuracoScreen; }},
+        {Screens::GAME_BURACO_FECHADO_SCREEN, [](const QVariant &) -> Screen * { return new GameBuracoFechadoScreen; }},
+        {Screens::GAME_BURACO_STBL_SCREEN, [](const QVariant &) -> Screen * { return new GameBuracoSTBLScreen; }},
+        {Screens::GAME_TRANCA_SCREEN, [](const QVariant &) -> Screen * { return new GameTrancaScreen; }},
+    };
     for (const QString &id : Screens::all()) {
+        if (built.contains(id)) {
+            nav->addScreen(id, built.value(id));
+            continue;
+        }
         const QString cls = screenClassFor(id, Global::APP_KEY);
+        if (ScreenNavigator::Factory entry = entryScreenFactory(id, Global::APP_KEY)) {
+            nav->addScreen(id, [entry, cls](const QVariant &parameters) {
+                Screen *s = entry(parameters);
+                if (s)
+                    s->setName(cls);
+                return s;
+            });
+            continue;
+        }
         // Screens whose own subsystem is not built yet show their id as a title.
         nav->addScreen(id, [cls] {
             auto *s = new PlaceholderScreen;
@@ -156,7 +230,9 @@ void Main::registerScreens()
             return s;
         });
     }
+    nav->addScreen(Screens::HOME_SCREEN, [] { return new HomeScreen; });
     SocialNavigation::install(nav, Global::APP_KEY);
+    SocialNavigation::setTabBar([]() -> Sprite * { return Global::tabBarMenuPrincipal; });
 }
 
 void Main::onAddedToStage()
@@ -227,6 +303,7 @@ void Main::onConfigAnswered(bool ok)
     if (Stage *stage = Stage::current()) {
         connect(stage, &Stage::keyPressed, this, &Main::onKeyPressed);
         connect(stage, &Stage::keyReleased, this, &Main::onKeyReleased);
+        stage->setHandledKeys(BackKey::handledKeys(Global::isIOS));
     }
     m_running = true;
 }

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 #include "app/Preloader.h"
@@ -43,6 +44,8 @@ public:
 
     // The class each screen id is built from in this edition.
     static QString screenClassFor(const QString &id, const QString &appKey);
+    // The factory of an entry or account screen built so far (empty for the others).
+    static std::function<class Screen *(const QVariant &)> entryScreenFactory(const QString &id, const QString &appKey);
 
     // Exits the application (the "Sim" of the exit alert). Tests replace it.
     static inline std::function<void()> exitApplication;

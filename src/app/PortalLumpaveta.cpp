@@ -21,9 +21,13 @@
 #include "table/Card.h"
 #include "table/CardHandler.h"
 #include "table/TableBackground.h"
+#include "ui/DebugCopyTraces.h"
 #include "app/LumpavetaScreenNavigator.h"
 
+#include <QFont>
 #include <QGraphicsView>
+#include <QPainter>
+#include <QPixmap>
 #include <QGuiApplication>
 #include <QProcessEnvironment>
 #include <QScreen>
@@ -83,6 +87,10 @@ PortalLumpaveta::PortalLumpaveta(QSize windowSize, QObject *parent) : QObject(pa
     Global::SCALEFACTOR = qMin(Global::WIDTH, Global::HEIGHT) / 320.0;
     m_stage = new Stage(Global::WIDTH, Global::HEIGHT, this);
     m_stage->setColor(QColor(0x33, 0x99, 0x33));
+    if (QGraphicsView *view = m_stage->view()) {
+        view->setWindowTitle(windowTitleFor(Global::APP_KEY));
+        view->setWindowIcon(windowIconFor(Global::APP_KEY));
+    }
 
     // 11.-12. The store, the stored look, the animation speed, the adverts.
     SharedObjectManager::setup();
@@ -90,15 +98,22 @@ PortalLumpaveta::PortalLumpaveta(QSize windowSize, QObject *parent) : QObject(pa
     TableBackground::loadShared();
     CardHandler::loadCurrentSortPattern();
     Config::loadAnimationSpeed();
-    AdsManager::renderHook = [](bool on) { RENDER = on; };
+    AdsManager::renderHook = [this](bool on) {
+        RENDER = on;
+        m_stage->setDrawingPaused(!on);
+    };
     AdsManager::deactivatedFromAdHook = [] { DEACTIVATED_FROM_AD = true; };
     FacebookManager::deactivatedFromFacebookHook = [] { DEACTIVATED_FROM_FACEBOOK = true; };
     AdsManager::setup();
 
     ActivationController::Hooks hooks;
-    hooks.stopEngine = [this] { m_engineRunning = false; };
+    hooks.stopEngine = [this] {
+        m_engineRunning = false;
+        disarmFrames();
+    };
     hooks.startEngine = [this] {
         m_engineRunning = true;
+        armFrames();
         // An interstitial that never reported its dismissal no longer keeps the
         // rendering off once the app is back.
         AdsManager::applicationActivated();
@@ -155,6 +170,7 @@ void PortalLumpaveta::startEngine()
         return;
     m_root = new Main;
     m_stage->root()->addChild(m_root);
+    DebugCopyTraces::install();
     connect(m_stage, &Stage::nativeResized, this, &PortalLumpaveta::onNativeResize);
     connect(m_stage, &Stage::touched, this, [this](TouchEvent::Phase phase, QPointF) {
         if (phase == TouchEvent::Ended)
@@ -171,16 +187,37 @@ void PortalLumpaveta::startEngine()
     PushNotificationManager::tags({tag});
 
     m_engineRunning = true;
+    connect(m_stage, &Stage::framesWanted, this, &PortalLumpaveta::armFrames);
+    armFrames();
+}
+
+void PortalLumpaveta::armFrames()
+{
+    if (m_frameTimer || !m_engineRunning || !m_stage->framesNeeded())
+        return;
     m_frameTimer = Scheduler::every(this, 16, [this] { frame(); });
+}
+
+void PortalLumpaveta::disarmFrames()
+{
+    Scheduler::stop(m_frameTimer);
+    m_frameTimer = 0;
 }
 
 void PortalLumpaveta::frame()
 {
-    if (!RENDER || !m_engineRunning)
+    m_stage->setDrawingPaused(!RENDER);
+    if (!m_engineRunning) {
+        disarmFrames();
+        return;
+    }
+    if (!RENDER)
         return;
     try {
         m_stage->step();
         ++m_framesStepped;
+        if (!m_stage->framesNeeded())
+            disarmFrames();
         return;
     } catch (const std::exception &e) {
         Debug::print(QStringLiteral("ERRO INTERNO: ") + QString::fromLocal8Bit(e.what()));
@@ -191,6 +228,50 @@ void PortalLumpaveta::frame()
     ++m_framesStepped;
     if (QGraphicsView *view = m_stage->view(); view && view->isVisible())
         view->viewport()->update();
+}
+
+QString PortalLumpaveta::windowTitleFor(const QString &appKey)
+{
+    if (appKey == QLatin1String("BFS"))
+        return QStringLiteral("Lumpaveta Buraco");
+    if (appKey == QLatin1String("T"))
+        return QStringLiteral("Lumpaveta Tranca");
+    return QStringLiteral("Lumpaveta");
+}
+
+QIcon PortalLumpaveta::windowIconFor(const QString &appKey)
+{
+    // Buraco: a white card with a red "B" on green; Tranca: a cream card with a blue
+    // "T" on deep blue. Drawn at each size a window list asks for.
+    const bool tranca = appKey == QLatin1String("T");
+    const QColor ground = tranca ? QColor(0x1f, 0x3c, 0x88) : QColor(0x33, 0x99, 0x33);
+    const QColor card = tranca ? QColor(0xff, 0xf4, 0xd6) : QColor(0xff, 0xff, 0xff);
+    const QColor ink = tranca ? QColor(0x1f, 0x3c, 0x88) : QColor(0xc6, 0x28, 0x28);
+    const QString letter = tranca ? QStringLiteral("T") : QStringLiteral("B");
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        const qreal u = size / 16.0;
+        p.setPen(Qt::NoPen);
+        p.setBrush(ground);
+        p.drawRoundedRect(QRectF(0, 0, size, size), 3 * u, 3 * u);
+        p.setBrush(card);
+        p.setPen(QPen(QColor(0, 0, 0, 90), qMax(1.0, 0.5 * u)));
+        p.drawRoundedRect(QRectF(3 * u, 1.5 * u, 10 * u, 13 * u), 1.5 * u, 1.5 * u);
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setBold(true);
+        f.setPixelSize(qMax(6, int(9 * u)));
+        p.setFont(f);
+        p.setPen(ink);
+        p.drawText(QRectF(3 * u, 1.5 * u, 10 * u, 13 * u), Qt::AlignCenter, letter);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }
 
 void PortalLumpaveta::onNativeResize(int width, int height)

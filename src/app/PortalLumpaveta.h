@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -39,8 +40,11 @@ public:
     ActivationController *activation() const { return m_activation; }
 
     // One runtime frame: steps the engine unless RENDER is false; an error thrown by
-    // the step is reported and the next frame runs as usual.
+    // the step is reported and the next frame runs as usual. Frames run only while
+    // the stage needs them (a tween on the clock, a listener of its frames); a still
+    // screen costs no frame work at all until something starts again.
     void frame();
+    bool framesArmed() const { return m_frameTimer != 0; }
     int framesStepped() const { return m_framesStepped; }
 
     // Counts a tap of the hidden log gesture; the twentieth in a row copies the log.
@@ -49,6 +53,11 @@ public:
     // The window size in force: "--window-size WxH" or LUMPAVETA_WINDOW_SIZE, else the
     // default.
     static QSize windowSizeSetting(const QStringList &arguments, QSize fallback = QSize(960, 540));
+
+    // The window's title and icon of an edition (the icon is drawn here, a card with
+    // the edition's letter on the stage colour).
+    static QString windowTitleFor(const QString &appKey);
+    static QIcon windowIconFor(const QString &appKey);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -59,6 +68,8 @@ public:
 
 private:
     void startEngine();
+    void armFrames();
+    void disarmFrames();
     void onNativeResize(int width, int height);
 
     Stage *m_stage = nullptr;

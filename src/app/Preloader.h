@@ -3,6 +3,7 @@
 #include "engine/Sprite.h"
 
 #include <QPointer>
+#include <QSizeF>
 #include <optional>
 
 class Quad;
@@ -11,7 +12,8 @@ class TextField;
 class ProgressBar;
 
 // The splash shown while the image and sound folders load: the green backdrop, the
-// animated background, the logo, the progress bar and the version text.
+// animated background, the logo, the progress bar and the version text. The pictures
+// are drawn at the size and density they are shown at, again after a resize.
 class Preloader : public Sprite
 {
     Q_OBJECT
@@ -46,5 +48,8 @@ private:
     ProgressBar *m_bar = nullptr;
     TextField *m_version = nullptr;
     int m_barValue = 0;
+    QSizeF m_backgroundSize;   // the sizes and density the pictures were drawn at
+    QSizeF m_logoSize;
+    qreal m_density = 0;
     QMetaObject::Connection m_resizeConnection;
 };

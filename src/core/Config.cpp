@@ -199,8 +199,10 @@ Config::WriteResult Config::setTunable(const QString &name, const QString &value
     switch (t->kind) {
     case Kind::UInt: {
         const double whole = std::trunc(number);
-        if (whole < 0)
-            return refuse("is negative");
+        // The unsigned tunables are the two turn times: a turn of no time at all would
+        // arm its warnings before the turn starts.
+        if (whole <= 0)
+            return refuse("is not above 0");
         if (whole > double(std::numeric_limits<uint>::max()))
             return refuse("is out of range");
         *static_cast<uint *>(t->target) = uint(whole);

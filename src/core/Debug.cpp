@@ -11,11 +11,32 @@ struct LogState {
     QStringList secrets;  // in the order they came
     QStringList own;      // the user's own, in the order they came
     QStringList byLength; // longest first, so a secret inside another one goes too
+    Debug::CopyTracesHook copyHook;
 };
 LogState &logState()
 {
     static LogState s;
     return s;
+}
+
+// Appends line and its line feed to the kept log, dropping whole lines from the front
+// when the budget would be passed. A line longer than the budget alone keeps its start.
+void keep(QString &traces, const QString &line)
+{
+    constexpr qsizetype budget = Debug::TRACES_BUDGET;
+    const qsizetype length = std::min<qsizetype>(line.size(), budget - 1) + 1;
+    if (traces.size() + length > budget) {
+        const qsizetype target = budget - budget / 8 - length;
+        qsizetype cut = traces.size() - std::max<qsizetype>(target, 0);
+        if (cut < traces.size()) {
+            // Up to the end of the line the cut falls in.
+            const qsizetype end = traces.indexOf(QLatin1Char('\n'), cut > 0 ? cut - 1 : 0);
+            cut = end < 0 ? traces.size() : end + 1;
+        }
+        traces.remove(0, cut);
+    }
+    traces += QStringView(line).first(length - 1);
+    traces += QLatin1Char('\n');
 }
 } // namespace
 
@@ -29,8 +50,7 @@ void Debug::print(const QString &str, const QString &sender)
     const QString line = QString::number(s.counter) + QLatin1Char(' ') + text;
     ++s.counter;
     qDebug().noquote() << line;
-    s.traces += line;
-    s.traces += QLatin1Char('\n');
+    keep(s.traces, line);
 }
 
 void Debug::printCards(const QStringList &cardCodes)
@@ -46,6 +66,21 @@ void Debug::printCards(const QStringList &cardCodes)
 const QString &Debug::traces()
 {
     return logState().traces;
+}
+
+void Debug::copyTraces()
+{
+    // A copy, so a hook that logs (or replaces itself) does not pull the text away.
+    const Debug::CopyTracesHook hook = logState().copyHook;
+    if (hook)
+        hook(traces());
+}
+
+Debug::CopyTracesHook Debug::setCopyTracesHook(CopyTracesHook hook)
+{
+    CopyTracesHook previous = std::move(logState().copyHook);
+    logState().copyHook = std::move(hook);
+    return previous;
 }
 
 qint64 Debug::lineCount()

@@ -2,13 +2,16 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <type_traits>
 
 // The app's numbered in-memory log.
 //
 // Every line goes to the developer trace (qDebug) as "<n> <text>" and is appended,
-// with a line feed, to traces(), which holds the whole log of the run (no limit; the
-// hidden log gesture copies it to the clipboard). The counter starts at 0.
+// with a line feed, to traces(), which the hidden log gesture copies to the clipboard.
+// The counter starts at 0. traces() keeps the newest lines within TRACES_BUDGET
+// characters: when a line would go beyond it, the oldest lines are dropped, down to
+// seven eighths of the budget, so a long session does not grow memory for ever.
 //
 // Never pass a password or an access token to print(). As a second guard, texts
 // registered with addSecret() (the passwords the records hold, access tokens) are
@@ -51,11 +54,16 @@ public:
     // Forgets every registered text (tests).
     static void clearSecrets();
 
-    // Shows the "Log" notice and puts the whole log on the system clipboard.
-    // Defined by the UI layer (it needs the clipboard and the popups).
+    // Hands the log to the copy hook: the ui installs one that shows the "Log" notice
+    // and puts the log on the system clipboard. Without a hook it does nothing.
     static void copyTraces();
+    // Installs the copy hook (an empty one removes it); returns the previous one.
+    using CopyTracesHook = std::function<void(const QString &traces)>;
+    static CopyTracesHook setCopyTracesHook(CopyTracesHook hook);
 
-    // The whole log of the run.
+    // 1 MiB of text (two bytes a character).
+    static constexpr qsizetype TRACES_BUDGET = 512 * 1024;
+    // The kept log: its newest lines, each ending in a line feed.
     static const QString &traces();
     // Lines written so far (the number the next line gets).
     static qint64 lineCount();

@@ -2,13 +2,30 @@
 
 #include <QSysInfo>
 
+std::optional<Edition> Global::edition()
+{
+    return Editions::tryParse(APP_KEY);
+}
+
+std::optional<GameType> Global::game()
+{
+    if (gameType.isEmpty())
+        return std::nullopt;
+    return GameTypes::parse(gameType, QStringLiteral("Global.gameType"));
+}
+
+void Global::setGame(std::optional<GameType> type)
+{
+    gameType = type ? GameTypes::letter(*type) : QString();
+}
+
 QString Global::SERVER_CONFIG_URL()
 {
-    if (APP_KEY == QLatin1String("BFS"))
-        return webServer + QStringLiteral("serverConfigMobileBuraco.jsp");
-    if (APP_KEY == QLatin1String("T"))
-        return webServer + QStringLiteral("serverConfigMobileTranca.jsp");
-    return QString();
+    const auto e = edition();
+    if (!e)
+        return QString();
+    return webServer + (*e == Edition::T ? QStringLiteral("serverConfigMobileTranca.jsp")
+                                         : QStringLiteral("serverConfigMobileBuraco.jsp"));
 }
 
 QString Global::platformOf(const QString &platformText)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+#include "core/GameType.h"
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
@@ -50,6 +53,8 @@ public:
     // Edition key: "BFS" (Buraco, Buraco Fechado, Buraco STBL) or "T" (Tranca). It is a
     // property of the executable: the Tranca build sets it before anything else runs.
     static inline QString APP_KEY = QStringLiteral("BFS");
+    // APP_KEY as a type; none for an unknown key.
+    static std::optional<Edition> edition();
     // Shorter full-screen side divided by 320; 1 until the app has measured the screen.
     static inline double SCALEFACTOR = 1.0;
 
@@ -82,8 +87,13 @@ public:
     // While true, accelerometer readings are ignored.
     static inline bool keyboardIsOpened = false;
     static inline std::shared_ptr<AppServerConfigParameters> appServerConfig;
-    // Game type of the open table: "B", "F", "S" or "T"; null when none.
+    // Game type of the open table: "B", "F", "S" or "T"; null when none. Code that
+    // decides by the game reads game(); setGame() writes the letter.
     static inline QString gameType;
+    // gameType as a type: none while no table is open, and none (with a log line) for a
+    // letter of no game.
+    static std::optional<GameType> game();
+    static void setGame(std::optional<GameType> type);
     static inline Main *main = nullptr;
     static inline bool crossPromotionDisplayed = false;
     // "ios", "android" or "desktop", from the runtime's platform text.

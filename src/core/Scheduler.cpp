@@ -164,6 +164,7 @@ int Scheduler::fireDue(qint64 until)
         }
         ++fired;
         runGuarded(fn);
+        afterCallback();
     }
     scheduleWake();
     return fired;

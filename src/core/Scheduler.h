@@ -84,6 +84,8 @@ protected:
     // Due time of the earliest timer, or -1 when none is armed.
     qint64 nextDue() const;
     virtual void scheduleWake() = 0;
+    // Runs after every timer callback of fireDue (the virtual scheduler's test hook).
+    virtual void afterCallback() {}
 
 private:
     struct Key {
@@ -129,11 +131,21 @@ public:
     // number of timer firings.
     int runUntilIdle(qint64 maxMs = 24LL * 3600 * 1000);
 
+    // Runs after every timer callback (tests check their invariants there); none by
+    // default. A callback that throws still runs it.
+    void setAfterEachCallback(Callback fn) { m_afterEach = std::move(fn); }
+
 protected:
     void scheduleWake() override {}
+    void afterCallback() override
+    {
+        if (m_afterEach)
+            m_afterEach();
+    }
 
 private:
     qint64 m_now;
+    Callback m_afterEach;
 };
 
 // Installs a VirtualScheduler for the lifetime of a test scope.

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The target of Utils::tweenTo: where a display object should end up and how fast.
+// The target of DisplayUtils::tweenTo: where a display object should end up and how fast.
 // A field left at 0 (or NaN) is not animated.
 class TweenToObject
 {

@@ -11,10 +11,6 @@
 
 #include "core/RandomSource.h"
 
-class QGraphicsItem;
-class Sprite;
-class TweenToObject;
-
 // Misuse of a list operation of Utils by a caller (a missing list, a negative index).
 // The message names the parameter.
 class IllegalArgumentError : public std::invalid_argument
@@ -28,11 +24,10 @@ private:
     QString m_message;
 };
 
-// Shared operations of the app: tap binding and removal from the display tree, geometry,
-// time and number formatting, list operations, the deck shuffle and a property tween.
-//
-// The display members (tap binding, removal, tween) work on the engine's sprites and are
-// defined by the engine layer (src/engine/UtilsDisplay.cpp); core code does not call them.
+// Shared operations of the app: geometry, time and number formatting, list operations
+// and the deck shuffle. The display operations (tap binding, removal from the display
+// tree, the property tween) work on the engine's sprites and live with the engine, in
+// DisplayUtils.
 //
 // List operations take the lists by pointer, as the callers hand their lists around; a
 // null list throws IllegalArgumentError naming the parameter (the root is tested first).
@@ -42,30 +37,6 @@ class Utils
 {
 public:
     Utils() = delete;
-
-    // --- display (engine layer) ------------------------------------------------------
-    // Binds a tap: replaces an earlier binding of the same sprite; then each time a
-    // touch that began on the sprite (or one of its children) ends, wherever it ends,
-    // calls callback. The binding removes itself when the sprite leaves the stage.
-    static void defineButton(Sprite *auxButton, std::function<void()> callback);
-    // The same with a parameter: callback(parameter); 0, false and "" are passed as
-    // they are, an invalid QVariant (none) too.
-    static void defineButton(Sprite *auxButton, std::function<void(const QVariant &)> callback,
-                             const QVariant &parameter);
-    // Removes the sprite's tap binding; nothing when it has none.
-    static void clearDefineButton(Sprite *auxButton);
-    // Whether the sprite has a tap binding.
-    static bool hasButtonBinding(const Sprite *auxButton);
-    // Removes the item from its parent (or its scene, for a top item) when it is not
-    // null and has one; it is not disposed.
-    static void removeMovieclip(QGraphicsItem *displayObject);
-    // Removes the container's children one by one, always the first, until none is
-    // left; nothing for null.
-    static void removeAllChildren(Sprite *sprite);
-    // Starts a tween on the shared clock of target over obj.time seconds with
-    // obj.transition, animating x, y, rotation, scaleX and scaleY, each only when its
-    // target value in obj is neither 0 nor NaN.
-    static void tweenTo(Sprite *target, const TweenToObject &obj);
 
     // --- text, geometry, time, numbers -----------------------------------------------
     // Removes every tag: "<", an optional "/", one or more characters other than ">",

@@ -30,6 +30,7 @@ void Juggler::add(Tween *tween)
     e.lastMs = Scheduler::nowMs();
     m_entries.push_back(e);
     ensureTicking();
+    emit tweenAdded();
 }
 
 void Juggler::remove(Tween *tween)

@@ -42,6 +42,9 @@ public:
     bool containsTweens(QObject *target) const;
     bool contains(const Tween *tween) const;
     int count() const;
+    // Whether it holds any tween at all (running, finished or dropped, until the next
+    // frame clears it).
+    bool hasTweens() const { return !m_entries.empty(); }
 
     // Shorthand: a tween of target over seconds; properties maps names to end values,
     // with optional keys "transition" (text), "delay", "repeatCount", "reverse".
@@ -52,6 +55,10 @@ public:
     // Moves every tween by seconds (the clock's own frame step uses this).
     void advanceTime(double seconds);
     double elapsedTime() const { return m_elapsed; }
+
+signals:
+    // A tween came onto the clock: whoever runs frames on demand starts them again.
+    void tweenAdded();
 
 private:
     void ensureTicking();

@@ -1,21 +1,83 @@
 #include "engine/Stage.h"
 
+#include "core/Debug.h"
 #include "core/Scheduler.h"
 #include "engine/Juggler.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QResizeEvent>
+#include <optional>
 
 namespace {
 Stage *g_current = nullptr;
+
+// "--opengl" on the command line or LUMPAVETA_OPENGL=1: OpenGL even on a software
+// renderer.
+bool openGLForced()
+{
+    if (qEnvironmentVariableIntValue("LUMPAVETA_OPENGL") == 1)
+        return true;
+    const QStringList args = QCoreApplication::arguments();
+    return args.size() > 1 && args.mid(1).contains(QStringLiteral("--opengl"));
 }
+
+// The renderer of an OpenGL context made here; none when no context can be had.
+// Asked once per process: making a context is costly.
+const std::optional<QString> &probedRenderer()
+{
+    static const std::optional<QString> renderer = []() -> std::optional<QString> {
+        QOpenGLContext ctx;
+        if (!ctx.create())
+            return std::nullopt;
+        QOffscreenSurface surface;
+        surface.setFormat(ctx.format());
+        surface.create();
+        if (!surface.isValid() || !ctx.makeCurrent(&surface))
+            return std::nullopt;
+        const auto *name = reinterpret_cast<const char *>(ctx.functions()->glGetString(GL_RENDERER));
+        QString text = name ? QString::fromLatin1(name) : QString();
+        ctx.doneCurrent();
+        return text;
+    }();
+    return renderer;
+}
+
+// Whether this machine can have an accelerated OpenGL at all. On Linux that needs a
+// GPU device node; without one every context is a software one, and making a context
+// only to learn so loads the whole software renderer (tens of MiB and a few hundred
+// ms at start).
+bool gpuDevicePresent()
+{
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+    const QDir dri(QStringLiteral("/dev/dri"));
+    if (!dri.entryList({QStringLiteral("renderD*"), QStringLiteral("card*")}, QDir::System).isEmpty())
+        return true;
+    return QFileInfo::exists(QStringLiteral("/dev/nvidiactl"));
+#else
+    return true;
+#endif
+}
+
+void logPathOnce(const QString &line)
+{
+    static bool logged = false;
+    if (logged)
+        return;
+    logged = true;
+    Debug::print(line);
+}
+} // namespace
 
 class StageScene : public QGraphicsScene
 {
@@ -57,7 +119,8 @@ public:
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
         setTransformationAnchor(QGraphicsView::NoAnchor);
         setResizeAnchor(QGraphicsView::NoAnchor);
-        setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+        // Only what changed is repainted; the OpenGL viewport redraws whole frames.
+        setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
         setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
         setFocusPolicy(Qt::StrongFocus);
     }
@@ -72,32 +135,59 @@ protected:
     {
         emit m_stage->keyPressed(e->key());
         QGraphicsView::keyPressEvent(e);
+        if (m_stage->handlesKey(e->key()))
+            e->accept();
     }
     void keyReleaseEvent(QKeyEvent *e) override
     {
         emit m_stage->keyReleased(e->key());
         QGraphicsView::keyReleaseEvent(e);
+        if (m_stage->handlesKey(e->key()))
+            e->accept();
     }
 
 private:
     Stage *m_stage;
 };
 
+bool Stage::isSoftwareRenderer(const QString &renderer)
+{
+    const QString r = renderer.trimmed().toLower();
+    if (r.isEmpty())
+        return true;
+    static const char *const software[] = {"llvmpipe", "softpipe", "swrast", "swiftshader", "software rasterizer",
+                                           "lavapipe", "microsoft basic render", "gdi generic"};
+    for (const char *name : software)
+        if (r.contains(QLatin1String(name)))
+            return true;
+    return false;
+}
+
 bool Stage::openGLAvailable()
 {
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")
-        || qEnvironmentVariableIntValue("LUMPAVETA_RASTER") == 1)
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return false;
-    QOpenGLContext ctx;
-    if (!ctx.create())
+    if (qEnvironmentVariableIntValue("LUMPAVETA_RASTER") == 1) {
+        logPathOnce(QStringLiteral("Desenho: raster (LUMPAVETA_RASTER=1)"));
         return false;
-    QOffscreenSurface surface;
-    surface.create();
-    const bool ok = surface.isValid() && ctx.makeCurrent(&surface);
-    if (ok)
-        ctx.doneCurrent();
-    return ok;
+    }
+    const bool forced = openGLForced();
+    if (!forced && !gpuDevicePresent()) {
+        logPathOnce(QStringLiteral("Desenho: raster (sem GPU)"));
+        return false;
+    }
+    const std::optional<QString> &renderer = probedRenderer();
+    if (!renderer) {
+        logPathOnce(QStringLiteral("Desenho: raster (sem contexto OpenGL)"));
+        return false;
+    }
+    if (!forced && isSoftwareRenderer(*renderer)) {
+        logPathOnce(QStringLiteral("Desenho: raster (OpenGL por software: %1)").arg(*renderer));
+        return false;
+    }
+    logPathOnce(QStringLiteral("Desenho: OpenGL (%1)").arg(*renderer));
+    return true;
 }
 
 Stage::Stage(int width, int height, QObject *parent)
@@ -115,9 +205,14 @@ Stage::Stage(int width, int height, QObject *parent)
 
     m_view = new StageView(m_scene, this);
     m_openGL = openGLAvailable();
-    if (m_openGL)
+    if (m_openGL) {
         m_view->setViewport(new QOpenGLWidget);
+        m_view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    }
     m_view->resize(m_width, m_height);
+
+    connect(Juggler::instance(), &Juggler::tweenAdded, this, &Stage::framesWanted);
+    connect(this, &Stage::framesWanted, this, [this] { armLoop(); });
 }
 
 Stage::~Stage()
@@ -172,23 +267,58 @@ void Stage::dispatchResize(int width, int height)
     emit resized(width, height);
 }
 
+void Stage::setDrawingPaused(bool paused)
+{
+    if (paused == m_drawingPaused)
+        return;
+    m_drawingPaused = paused;
+    if (!m_view)
+        return;
+    m_view->viewport()->setUpdatesEnabled(!paused);
+    if (!paused)
+        m_view->viewport()->update();
+}
+
 void Stage::step()
 {
     Juggler::instance()->advance();
     emit enterFrame();
-    if (m_view && m_view->isVisible())
-        m_view->viewport()->update();
+}
+
+bool Stage::framesNeeded() const
+{
+    return Juggler::instance()->hasTweens() || isSignalConnected(QMetaMethod::fromSignal(&Stage::enterFrame));
+}
+
+void Stage::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&Stage::enterFrame))
+        emit framesWanted();
 }
 
 void Stage::start(int frameMs)
 {
-    if (m_frameTimer)
+    m_frameMs = qMax(1, frameMs);
+    m_running = true;
+    armLoop();
+}
+
+void Stage::armLoop()
+{
+    if (!m_running || m_frameTimer || !framesNeeded())
         return;
-    m_frameTimer = Scheduler::every(this, qMax(1, frameMs), [this] { step(); });
+    m_frameTimer = Scheduler::every(this, m_frameMs, [this] {
+        step();
+        if (!framesNeeded()) {
+            Scheduler::stop(m_frameTimer);
+            m_frameTimer = 0;
+        }
+    });
 }
 
 void Stage::stop()
 {
+    m_running = false;
     if (!m_frameTimer)
         return;
     Scheduler::stop(m_frameTimer);

@@ -7,6 +7,7 @@
 #include "core/data/SiteUser.h"
 #include "net/ChatUi.h"
 #include "net/NetLog.h"
+#include "net/RpcTransportFactory.h"
 #include "net/WireCheck.h"
 
 namespace {
@@ -100,9 +101,9 @@ ChatUi *Chat::ui()
     return g_ui;
 }
 
-Chat::Chat(QObject *parent) : QObject(parent)
+Chat::Chat(QObject *parent) : QObject(parent), m_peerLog(QStringLiteral("Chat"), PeerLog::defaultLimit, &NetLog::print)
 {
-    m_connection = RpcTransport::create(this);
+    m_connection = RpcTransportFactory::create(this);
     if (m_connection) {
         QPointer<Chat> self(this);
         m_connection->setClient([self](const QString &name, const QVariantList &args) {
@@ -135,8 +136,10 @@ void Chat::connect(const QString &_userName, const QString &_userPass)
     NetLog::print(QStringLiteral("Chat.connect - user = ") + _userName + QStringLiteral(", server = ") + address);
     m_userName = _userName;
     m_userPass = _userPass;
-    if (!Global::appServerConfig || !m_connection)
+    if (!Global::appServerConfig || !m_connection) {
+        m_closed = true;
         return;
+    }
     m_connection->connectTo(address, {m_userName, m_userPass});
 }
 
@@ -150,6 +153,9 @@ void Chat::updateStatus(NetStatus role)
     NetLog::print(QStringLiteral("Chat.updateStatus - ") + netStatusName(role));
     if (role == NetStatus::ConnectSuccess)
         setUserStatus(STATUS_ONLINE);
+    else if (role == NetStatus::Closed || role == NetStatus::Failed || role == NetStatus::Rejected
+             || role == NetStatus::InvalidApp || role == NetStatus::AppShutdown)
+        m_closed = true;
 }
 
 bool Chat::send(const QString &command, const QVariantList &args, Callback callback, bool withReply, Callback failed)
@@ -218,7 +224,7 @@ void Chat::ping() { send(QStringLiteral("chat.ping"), {}, {}, false); }
 void Chat::onMessageReceived(const QVariant &user, const QVariant &message)
 {
     if (!isUserRecord(user) || !WireCheck::isRecord(message) || !WireCheck::isText(message.toMap().value(QStringLiteral("message")))) {
-        NetLog::print(QStringLiteral("Chat.onMessageReceived - dropped: no user or message record"));
+        m_peerLog.print(QStringLiteral("Chat.onMessageReceived - dropped: no user or message record"));
         return;
     }
     NetLog::print(QStringLiteral("Chat.onMessageReceived - user = ") + NetLog::describe(user)
@@ -244,7 +250,7 @@ void Chat::onMessageReceived(const QVariant &user, const QVariant &message)
 void Chat::onUserStatusChanged(const QVariant &user)
 {
     if (!isUserRecord(user)) {
-        NetLog::print(QStringLiteral("Chat.onUserStatusChanged - dropped: no user record"));
+        m_peerLog.print(QStringLiteral("Chat.onUserStatusChanged - dropped: no user record"));
         return;
     }
     if (g_ui && g_ui->shownScreen() == ChatUi::Shown::ChatFriendList)
@@ -255,7 +261,7 @@ bool Chat::invokeClientCall(const QString &name, const QVariantList &args)
 {
     if (name == QLatin1String("onMessageReceived")) {
         if (args.size() < 2) {
-            NetLog::print(QStringLiteral("Chat.onMessageReceived - dropped: too few arguments"));
+            m_peerLog.print(QStringLiteral("Chat.onMessageReceived - dropped: too few arguments"));
             return true;
         }
         onMessageReceived(args[0], args[1]);
@@ -263,7 +269,7 @@ bool Chat::invokeClientCall(const QString &name, const QVariantList &args)
     }
     if (name == QLatin1String("onUserStatusChanged")) {
         if (args.isEmpty()) {
-            NetLog::print(QStringLiteral("Chat.onUserStatusChanged - dropped: too few arguments"));
+            m_peerLog.print(QStringLiteral("Chat.onUserStatusChanged - dropped: too few arguments"));
             return true;
         }
         onUserStatusChanged(args[0]);
@@ -277,6 +283,6 @@ bool Chat::invokeClientCall(const QString &name, const QVariantList &args)
         QStringLiteral("onBWDone")};
     if (silent.contains(name))
         return true;
-    NetLog::print(QStringLiteral("Chat - unknown call of the chat server: ") + name);
+    m_peerLog.print(QStringLiteral("Chat - unknown call of the chat server: ") + PeerLog::excerpt(name));
     return false;
 }

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 
+#include "net/PeerLog.h"
 #include "net/RpcTransport.h"
 
 class ChatUi;
@@ -36,6 +37,9 @@ public:
     RpcTransport *connection() const { return m_connection; }
     QString user() const { return m_userName; }
     bool isConnected() const;
+    // True once the connection was refused, failed or closed, or could not be opened:
+    // such a client never connects again.
+    bool isClosed() const { return m_closed; }
 
     // The replies of getFriends, getHistory and getMySelf are checked first: one of the
     // wrong kind is logged and dropped (the callback does not run); a friend or message
@@ -76,6 +80,9 @@ private:
     bool send(const QString &command, const QVariantList &args, Callback callback, bool withReply, Callback failed = {});
 
     QPointer<RpcTransport> m_connection;
+    // Lines the chat server's calls can cause: the first few, then a count.
+    PeerLog m_peerLog;
     QString m_userName;
     QString m_userPass;
+    bool m_closed = false;
 };

@@ -72,3 +72,10 @@ void LocalServerEndpoint::addVoidOperation(const QString &name, VoidHandler fn)
 {
     m_ops.insert(name, Op{false, [f = std::move(fn)](const QVariantList &a) { f(a); return QVariant(); }});
 }
+
+QStringList LocalServerEndpoint::operationNames() const
+{
+    QStringList out = m_ops.keys();
+    out.sort();
+    return out;
+}

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -41,6 +42,8 @@ public:
     // Runs the operation of that exact name; found is false when there is none.
     virtual Outcome invoke(const QString &operation, const QVariantList &args);
     bool hasOperation(const QString &operation) const { return m_ops.contains(operation); }
+    // Every registered operation name, sorted.
+    QStringList operationNames() const;
 
     // The endpoint of an offline server, or nullptr.
     static LocalServerEndpoint *of(const LocalServer *server);

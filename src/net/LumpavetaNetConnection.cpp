@@ -1,8 +1,10 @@
 #include "net/LumpavetaNetConnection.h"
 
 #include "core/Global.h"
+#include "net/GameServerOperations.h"
 #include "net/LocalServerEndpoint.h"
 #include "net/NetLog.h"
+#include "net/RpcTransportFactory.h"
 
 namespace {
 LocalServerEndpoint *offlineServer()
@@ -42,7 +44,7 @@ void LumpavetaNetConnection::setClient(RpcTransport::ClientCallFn fn)
 RpcTransport *LumpavetaNetConnection::transport()
 {
     if (!m_transport) {
-        m_transport = RpcTransport::create(this);
+        m_transport = RpcTransportFactory::create(this);
         if (m_transport) {
             QPointer<LumpavetaNetConnection> self(this);
             m_transport->setClient([self](const QString &name, const QVariantList &args) {
@@ -78,8 +80,8 @@ void LumpavetaNetConnection::connect(const QString &address, const QVariantList 
             emit status(NetStatus::ConnectSuccess, {{QStringLiteral("code"), netStatusName(NetStatus::ConnectSuccess)},
                                                     {QStringLiteral("level"), QStringLiteral("status")}});
         });
-        if (ep->hasOperation(QStringLiteral("connect")))
-            ep->invoke(QStringLiteral("connect"), args);
+        if (ep->hasOperation(GameServerOperations::CONNECT))
+            ep->invoke(GameServerOperations::CONNECT, args);
         return;
     }
     if (RpcTransport *t = transport()) {

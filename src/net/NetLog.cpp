@@ -5,6 +5,7 @@
 #include <QList>
 
 #include "core/Debug.h"
+#include "net/PeerLog.h"
 
 namespace {
 QList<NetLog::Capture *> &captures()
@@ -59,8 +60,9 @@ QString describeAt(const QVariant &v, int depth)
 }
 } // namespace
 
-void NetLog::print(const QString &line)
+void NetLog::print(const QString &text)
 {
+    const QString line = PeerLog::excerpt(text, maxLineLength);
     for (Capture *c : captures())
         c->m_lines << line;
     Debug::print(line);

@@ -11,6 +11,8 @@ class NetLog
 public:
     NetLog() = delete;
 
+    // A line longer than maxLineLength is cut there (texts of a peer can be long).
+    static constexpr int maxLineLength = 4000;
     static void print(const QString &line);
 
     // Text form of a value for a log line. Records are written as JSON-like text with

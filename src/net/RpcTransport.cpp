@@ -2,14 +2,6 @@
 
 #include "net/NetLog.h"
 
-namespace {
-RpcTransport::Factory &factory()
-{
-    static RpcTransport::Factory f;
-    return f;
-}
-} // namespace
-
 QString netStatusName(NetStatus s)
 {
     switch (s) {
@@ -23,18 +15,4 @@ QString netStatusName(NetStatus s)
     case NetStatus::Other: break;
     }
     return QStringLiteral("NetConnection.Other");
-}
-
-RpcTransport::Factory RpcTransport::setFactory(Factory f)
-{
-    Factory previous = std::move(factory());
-    factory() = std::move(f);
-    return previous;
-}
-
-RpcTransport *RpcTransport::create(QObject *parent)
-{
-    if (factory())
-        return factory()(parent);
-    return createDefault(parent);
 }

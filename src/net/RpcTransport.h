@@ -22,7 +22,8 @@ QString netStatusName(NetStatus s);
 
 // The real-time RPC link under a game or chat connection: connect with arguments, calls
 // with or without a reply handler, calls of the server on the client, status by role.
-// RtmpRpcTransport is the one the app uses; tests may put their own in its place.
+// RtmpRpcTransport is the one the app uses; RpcTransportFactory makes them, and tests
+// may put their own in its place.
 class RpcTransport : public QObject
 {
     Q_OBJECT
@@ -48,13 +49,6 @@ public:
     virtual QString uri() const = 0;
 
     void setClient(ClientCallFn fn) { m_client = std::move(fn); }
-
-    // Makes the transport of a new connection; tests replace it. Returns the previous one.
-    using Factory = std::function<RpcTransport *(QObject *parent)>;
-    static Factory setFactory(Factory f);
-    static RpcTransport *create(QObject *parent);
-    // The app's own transport (RTMP with AMF0 objects).
-    static RpcTransport *createDefault(QObject *parent);
 
 signals:
     void status(NetStatus role, const QVariantMap &info);

@@ -1,10 +1,5 @@
 #include "net/RtmpRpcTransport.h"
 
-RpcTransport *RpcTransport::createDefault(QObject *parent)
-{
-    return new RtmpRpcTransport(parent);
-}
-
 RtmpRpcTransport::RtmpRpcTransport(QObject *parent) : RpcTransport(parent), m_rtmp(new RtmpConnection(this))
 {
     m_rtmp->setClient([this](const QString &method, const QVariantList &args) -> std::optional<QVariant> {

@@ -9,6 +9,7 @@
 #include "core/data/GameObjectTO.h"
 #include "core/data/Player.h"
 #include "core/data/UserAccount.h"
+#include "net/GameServerOperations.h"
 #include "net/LumpavetaNetConnection.h"
 #include "net/NetLog.h"
 #include "net/ServerClient.h"
@@ -17,7 +18,7 @@
 #include "net/services/SiteServices.h"
 
 namespace {
-const QString ROOM_SIMULATE_SERVER_SORT = QStringLiteral("room.simulateServerSort");
+const QString ROOM_SIMULATE_SERVER_SORT = GameServerOperations::room(GameServerOperations::SIMULATE_SERVER_SORT);
 
 void dropped(const QString &operation, const QString &why)
 {
@@ -71,8 +72,41 @@ Server::Server(const QString &adress, QObject *parent) : QObject(parent), server
 
 Server::~Server()
 {
+    attachTable(nullptr);
     dropConnection(appConnection);
     dropConnection(roomConnection);
+}
+
+// ---------------------------------------------------------------------------------------
+// The table screen
+
+void Server::attachTable(ServerClient *table)
+{
+    if (table == m_gameScreen)
+        return;
+    if (m_gameScreen)
+        m_gameScreen->m_servers.removeAll(this);
+    m_gameScreen = table;
+    m_tableGone = false;
+    if (table)
+        table->m_servers.append(this);
+}
+
+void Server::tableDestroyed(ServerClient *table)
+{
+    if (table != m_gameScreen)
+        return;
+    NetLog::print(QStringLiteral("Server - the table screen went away; calls for it are dropped"));
+    m_gameScreen = nullptr;
+    m_tableGone = true;
+}
+
+ServerClient *Server::attachedTable(const char *operation) const
+{
+    if (!m_gameScreen)
+        dropped(QString::fromLatin1(operation),
+                m_tableGone ? QStringLiteral("the table screen is gone") : QStringLiteral("no table screen"));
+    return m_gameScreen;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -147,8 +181,9 @@ void Server::connectAndPlay(const QString &username, const QString &password, bo
 {
     m_currentGameBeatType = gameBeatType;
     m_totalPlayersSelected = totalPlayersSelected;
-    m_gameScreen = gameScreen;
+    attachTable(gameScreen);
     currentGameType = gameType;
+    m_game = GameTypes::parse(gameType, QStringLiteral("Server.connectAndPlay"));
 
     if (appConnection) {
         if (!Global::player || !Global::player->getUserObj()) {
@@ -172,7 +207,7 @@ void Server::connectAndPlayCallback()
         return;
     QPointer<Server> self(this);
     QPointer<LumpavetaNetConnection> asker = appConnection.data();
-    appConnection->call(QStringLiteral("getUserObject"), ServerResponder([self, asker](const QVariant &reply) {
+    appConnection->call(GameServerOperations::GET_USER_OBJECT, ServerResponder([self, asker](const QVariant &reply) {
                             if (self && self->isCurrentLobby(asker, "getUserObjectCallback"))
                                 self->getUserObjectCallback(reply);
                         }),
@@ -204,17 +239,11 @@ void Server::getUserObjectCallback(const QVariant &reply)
         QVariantMap{{QStringLiteral("name"), account.value(QStringLiteral("name"))}, {QStringLiteral("userObj"), account}});
 
     const QString partnership = m_totalPlayersSelected == 2 ? QStringLiteral("individual") : QStringLiteral("parceria");
-    QString queue;
-    if (currentGameType == QLatin1String("B"))
-        queue = QStringLiteral("newEnterWaitFila");
-    else if (currentGameType == QLatin1String("F"))
-        queue = QStringLiteral("newEnterWaitFilaBuracoFechado");
-    else if (currentGameType == QLatin1String("S"))
-        queue = QStringLiteral("newEnterWaitFilaBuracoSTBL");
-    else if (currentGameType == QLatin1String("T"))
-        queue = QStringLiteral("newEnterWaitFilaTranca");
-    if (queue.isEmpty())
+    if (!m_game) {
+        dropped(QStringLiteral("getUserObjectCallback"), QStringLiteral("no queue for game type ") + currentGameType.left(16));
         return;
+    }
+    const QString queue = GameServerOperations::queueOperationOf(*m_game);
     appConnection->call(queue, ServerResponder([](const QVariant &r) {
                             NetLog::print(QStringLiteral("Server.newEnterWaitFilaCallback = ") + NetLog::describe(r));
                         }),
@@ -237,14 +266,14 @@ void Server::enterGameFila(const QVariant &, const QVariant &gameToEnter, const 
         return;
     }
     m_gameToEnter = std::make_shared<GameObjectTO>(gameToEnter);
-    if (m_gameScreen)
-        m_gameScreen->setGameObject(std::make_shared<GameObjectTO>(gameToEnter));
+    if (ServerClient *table = attachedTable("enterGameFila"))
+        table->setGameObject(std::make_shared<GameObjectTO>(gameToEnter));
     m_locale = locale.toString();
     if (!appConnection)
         return;
     QPointer<Server> self(this);
     QPointer<LumpavetaNetConnection> asker = appConnection.data();
-    appConnection->call(QStringLiteral("goingToGameMethod"), ServerResponder([self, asker](const QVariant &reply) {
+    appConnection->call(GameServerOperations::GOING_TO_GAME_METHOD, ServerResponder([self, asker](const QVariant &reply) {
                             if (self && self->isCurrentLobby(asker, "goingToGameMethodCallback"))
                                 self->goingToGameMethodCallback(reply);
                         }),
@@ -278,7 +307,7 @@ void Server::goingToGameMethodCallback(const QVariant &reply)
 void Server::gameConnected()
 {
     QPointer<Server> self(this);
-    sendRoom(QStringLiteral("room.getMyLocaleAndPlayers"), true, {}, [self](const QVariant &reply) {
+    sendRoom(GameServerOperations::room(GameServerOperations::GET_MY_LOCALE_AND_PLAYERS), true, {}, [self](const QVariant &reply) {
         if (self)
             self->getMyLocaleAndPlayersCallback(reply);
     });
@@ -301,8 +330,8 @@ void Server::getMyLocaleAndPlayersCallback(const QVariant &reply)
         if (!self)
             return;
     }
-    if (m_gameScreen)
-        m_gameScreen->connectCompleted();
+    if (ServerClient *table = attachedTable("getMyLocaleAndPlayersCallback"))
+        table->connectCompleted();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -337,8 +366,8 @@ void Server::netStatusRoomHandler(NetStatus role)
     case NetStatus::Rejected: dispatch(ServerEvent::ROOM_REJECTED); break;
     case NetStatus::Closed: {
         QPointer<Server> self(this);
-        if (m_gameScreen)
-            m_gameScreen->verifySmoothDisconnection();
+        if (ServerClient *table = attachedTable("netStatusRoomHandler"))
+            table->verifySmoothDisconnection();
         if (self)
             dispatch(ServerEvent::ROOM_CLOSED);
         break;
@@ -371,7 +400,7 @@ void Server::destroy()
 {
     dropConnection(appConnection);
     dropConnection(roomConnection);
-    m_gameScreen = nullptr;
+    attachTable(nullptr);
 }
 
 void Server::closeConnections()
@@ -411,44 +440,44 @@ void Server::callSimulateServerSort(int qtde, const QVariant &type, bool auxGame
 
 void Server::callStartGame()
 {
-    sendRoom(QStringLiteral("room.startGame"), true, {});
+    sendRoom(GameServerOperations::room(GameServerOperations::START_GAME), true, {});
 }
 
 void Server::callCardToGarbage(const QString &card, bool isReturnCard)
 {
-    sendRoom(QStringLiteral("room.cardToGarbage"), false, {card, isReturnCard});
+    sendRoom(GameServerOperations::room(GameServerOperations::CARD_TO_GARBAGE), false, {card, isReturnCard});
 }
 
 void Server::callCreateCardGame(const QStringList &cardGame, const QString &cardGameId, int gamePoints, bool isCanasta,
                                 bool isCleanCanasta, bool isRed3)
 {
-    sendRoom(QStringLiteral("room.createCardGame"), false,
+    sendRoom(GameServerOperations::room(GameServerOperations::CREATE_CARD_GAME), false,
              {cardGame.join(QLatin1Char(',')), cardGameId, gamePoints, isCanasta, isCleanCanasta, isRed3});
 }
 
 void Server::callGarbageToHand(const QStringList &cardGame)
 {
-    sendRoom(QStringLiteral("room.garbageToHand"), false, {cardGame.join(QLatin1Char(','))});
+    sendRoom(GameServerOperations::room(GameServerOperations::GARBAGE_TO_HAND), false, {cardGame.join(QLatin1Char(','))});
 }
 
 void Server::callGarbageToHandFirstCard(const QString &cardGame)
 {
-    sendRoom(QStringLiteral("room.garbageToHandFirstCard"), false, {cardGame});
+    sendRoom(GameServerOperations::room(GameServerOperations::GARBAGE_TO_HAND_FIRST_CARD), false, {cardGame});
 }
 
 void Server::callReStart()
 {
-    sendRoom(QStringLiteral("room.reStart"), false, {});
+    sendRoom(GameServerOperations::room(GameServerOperations::RE_START), false, {});
 }
 
 void Server::callPlayAgain()
 {
-    sendRoom(QStringLiteral("room.playAgain"), false, {});
+    sendRoom(GameServerOperations::room(GameServerOperations::PLAY_AGAIN), false, {});
 }
 
 void Server::callSendChatMsg(const QString &message)
 {
-    sendRoom(QStringLiteral("room.chatMsg"), false, {message});
+    sendRoom(GameServerOperations::room(GameServerOperations::CHAT_MSG), false, {message});
 }
 
 void Server::callAddFriend(const std::shared_ptr<Player> &auxPlayer, ReplyCallback callback)
@@ -473,7 +502,7 @@ void Server::callAddFriend(const std::shared_ptr<Player> &auxPlayer, ReplyCallba
             }
             callback(reply);
         };
-    sendRoom(QStringLiteral("confirmAddFriend"), true,
+    sendRoom(GameServerOperations::CONFIRM_ADD_FRIEND, true,
              {double(Global::player->getUserObj()->getId()), double(auxPlayer->getUserObj()->getId()), target},
              std::move(checked));
 }
@@ -482,7 +511,7 @@ void Server::callConfirmAddFriendRequest(const QString &playerName, ReplyCallbac
 {
     if (!Global::player || !Global::player->getUserObj())
         return;
-    sendRoom(QStringLiteral("room.addFriendConfirmed"), true, {double(Global::player->getUserObj()->getId()), playerName},
+    sendRoom(GameServerOperations::room(GameServerOperations::ADD_FRIEND_CONFIRMED), true, {double(Global::player->getUserObj()->getId()), playerName},
              std::move(completeCallback));
 }
 
@@ -490,19 +519,19 @@ void Server::callRemoveFriend(const QString &friendName, double friendID, ReplyC
 {
     if (!Global::player || !Global::player->getUserObj())
         return;
-    sendRoom(QStringLiteral("room.removeFriend"), true,
+    sendRoom(GameServerOperations::room(GameServerOperations::REMOVE_FRIEND), true,
              {double(Global::player->getUserObj()->getId()), friendID, friendName}, std::move(removeFriendCallback));
 }
 
 void Server::callAddRobot()
 {
-    sendRoom(QStringLiteral("room.addRobot"), true, {true});
+    sendRoom(GameServerOperations::room(GameServerOperations::ADD_ROBOT), true, {true});
 }
 
 void Server::backToLobby()
 {
     QPointer<Server> self(this);
-    sendRoom(QStringLiteral("room.returnToLobby"), true, {}, [self](const QVariant &) {
+    sendRoom(GameServerOperations::room(GameServerOperations::RETURN_TO_LOBBY), true, {}, [self](const QVariant &) {
         if (!self)
             return;
         self->dropConnection(self->roomConnection);
@@ -549,16 +578,20 @@ std::shared_ptr<Player> Server::playerOf(const QVariant &record, const char *ope
 void Server::addPlayer(const QVariant &player)
 {
     auto p = playerOf(player, "addPlayer");
-    if (p && m_gameScreen)
-        m_gameScreen->addPlayer(p);
+    if (!p)
+        return;
+    if (ServerClient *table = attachedTable("addPlayer"))
+        table->addPlayer(p);
 }
 
 void Server::removePlayer(const QVariant &player)
 {
     NetLog::print(QStringLiteral("Server.removePlayer = ") + NetLog::json(player));
     auto p = playerOf(player, "removePlayer");
-    if (p && m_gameScreen)
-        m_gameScreen->removePlayer(p, true);
+    if (!p)
+        return;
+    if (ServerClient *table = attachedTable("removePlayer"))
+        table->removePlayer(p, true);
 }
 
 void Server::changePlayer(const QVariant &leaving, const QVariant &replacing, const QVariant &timeToReturn)
@@ -575,28 +608,28 @@ void Server::changePlayer(const QVariant &leaving, const QVariant &replacing, co
     NetLog::print(QStringLiteral("Server.changePlayer - %1 -> %2, time = %3")
                       .arg(out->getUserObjName(), in->getUserObjName())
                       .arg(time));
-    if (m_gameScreen)
-        m_gameScreen->changePlayer(out, in, time);
+    if (ServerClient *table = attachedTable("changePlayer"))
+        table->changePlayer(out, in, time);
 }
 
 void Server::changeStatus(const QVariant &) {}
 
 void Server::startGame(const QVariant &)
 {
-    if (m_gameScreen)
-        m_gameScreen->startGame();
+    if (ServerClient *table = attachedTable("startGame"))
+        table->startGame();
 }
 
 void Server::reStart(const QVariant &)
 {
-    if (m_gameScreen)
-        m_gameScreen->reStart();
+    if (ServerClient *table = attachedTable("reStart"))
+        table->reStart();
 }
 
 void Server::playAgain(const QVariant &)
 {
-    if (m_gameScreen)
-        m_gameScreen->playAgain();
+    if (ServerClient *table = attachedTable("playAgain"))
+        table->playAgain();
 }
 
 void Server::distributeCards(const QVariant &cards)
@@ -608,8 +641,8 @@ void Server::distributeCards(const QVariant &cards)
         return;
     }
     NetLog::print(QStringLiteral("Server.distributeCards = ") + cards.toString());
-    if (m_gameScreen)
-        m_gameScreen->distributeMyCards(codes);
+    if (ServerClient *table = attachedTable("distributeCards"))
+        table->distributeMyCards(codes);
 }
 
 void Server::notifyEvent(const QVariant &event)
@@ -619,8 +652,8 @@ void Server::notifyEvent(const QVariant &event)
         return;
     }
     NetLog::print(QStringLiteral("Server.notifyEvent - eventType = ") + event.toMap().value(QStringLiteral("eventType")).toString());
-    if (m_gameScreen)
-        m_gameScreen->notifyEvent(std::make_shared<EventObjectTO>(event));
+    if (ServerClient *table = attachedTable("notifyEvent"))
+        table->notifyEvent(std::make_shared<EventObjectTO>(event));
 }
 
 void Server::insertCardToGarbage(const QVariant &card, const QVariant &seat, const QVariant &playerName,
@@ -634,8 +667,8 @@ void Server::insertCardToGarbage(const QVariant &card, const QVariant &seat, con
     }
     NetLog::print(QStringLiteral("Server.insertCardToGarbage - %1, %2, %3, %4")
                       .arg(card.toString(), seat.toString(), playerName.toString(), NetLog::describe(isReturnCard)));
-    if (m_gameScreen)
-        m_gameScreen->insertCardToGarbage(card.toString(), seat.toString(), playerName.toString(), isReturnCard.toBool());
+    if (ServerClient *table = attachedTable("insertCardToGarbage"))
+        table->insertCardToGarbage(card.toString(), seat.toString(), playerName.toString(), isReturnCard.toBool());
 }
 
 void Server::insertNewCardGame(const QVariant &cards, const QVariant &cardGameId, const QVariant &seat)
@@ -646,8 +679,8 @@ void Server::insertNewCardGame(const QVariant &cards, const QVariant &cardGameId
         return;
     }
     NetLog::print(QStringLiteral("Server.insertNewCardGame - %1, %2, %3").arg(cards.toString(), textOf(cardGameId), seat.toString()));
-    if (m_gameScreen)
-        m_gameScreen->insertNewCardGame(cards.toString(), textOf(cardGameId), seat.toString());
+    if (ServerClient *table = attachedTable("insertNewCardGame"))
+        table->insertNewCardGame(cards.toString(), textOf(cardGameId), seat.toString());
 }
 
 void Server::clearGarbage(const QVariant &playerName)
@@ -656,8 +689,8 @@ void Server::clearGarbage(const QVariant &playerName)
         dropped(QStringLiteral("clearGarbage"), QStringLiteral("player name is no text"));
         return;
     }
-    if (m_gameScreen)
-        m_gameScreen->clearGarbage(playerName.toString());
+    if (ServerClient *table = attachedTable("clearGarbage"))
+        table->clearGarbage(playerName.toString());
 }
 
 void Server::clearGarbageFirstCard(const QVariant &playerName, const QVariant &)
@@ -666,8 +699,8 @@ void Server::clearGarbageFirstCard(const QVariant &playerName, const QVariant &)
         dropped(QStringLiteral("clearGarbageFirstCard"), QStringLiteral("player name is no text"));
         return;
     }
-    if (m_gameScreen)
-        m_gameScreen->clearGarbageFirstCard(playerName.toString());
+    if (ServerClient *table = attachedTable("clearGarbageFirstCard"))
+        table->clearGarbageFirstCard(playerName.toString());
 }
 
 void Server::receiveMsg(const QVariant &message, const QVariant &userName, const QVariant &displayName)
@@ -677,9 +710,9 @@ void Server::receiveMsg(const QVariant &message, const QVariant &userName, const
         dropped(QStringLiteral("receiveMsg"), QStringLiteral("message, sender or display name is no text"));
         return;
     }
-    if (m_gameScreen)
-        m_gameScreen->receiveMessage(message.toString(), userName.toString(),
-                                     WireCheck::isText(displayName) ? displayName.toString() : QString());
+    if (ServerClient *table = attachedTable("receiveMsg"))
+        table->receiveMessage(message.toString(), userName.toString(),
+                              WireCheck::isText(displayName) ? displayName.toString() : QString());
 }
 
 void Server::authorizeAddFriendRequest(const QVariant &, const QVariant &account)
@@ -693,8 +726,8 @@ void Server::authorizeAddFriendRequest(const QVariant &, const QVariant &account
     const QStringList blocked = SharedObjectManager::getData(SharedObjectManager::SHARED_USERS_BLOCKED).toStringList();
     if (blocked.contains(player->getUserObjName()))
         return;
-    if (m_gameScreen)
-        m_gameScreen->showFriendRequestPopup(player);
+    if (ServerClient *table = attachedTable("authorizeAddFriendRequest"))
+        table->showFriendRequestPopup(player);
 }
 
 void Server::addFriendConfirmed(const QVariant &friendName)
@@ -704,9 +737,9 @@ void Server::addFriendConfirmed(const QVariant &friendName)
         return;
     }
     NetLog::print(QStringLiteral("BaseApplication.addFriendConfirmed, friendName = ") + friendName.toString());
-    if (m_gameScreen) {
-        if (auto shown = m_gameScreen->getPlayerInfoPlayerByName(friendName.toString()))
-            m_gameScreen->showFriendRequestConfirmPopup(shown);
+    if (ServerClient *table = attachedTable("addFriendConfirmed")) {
+        if (auto shown = table->getPlayerInfoPlayerByName(friendName.toString()))
+            table->showFriendRequestConfirmPopup(shown);
         else
             NetLog::print(QStringLiteral("Server.addFriendConfirmed - no seat shows ") + friendName.toString());
     }

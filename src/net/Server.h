@@ -9,6 +9,9 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "core/GameType.h"
 
 #include "net/RpcTransport.h"
 #include "net/ServerEvent.h"
@@ -127,6 +130,13 @@ signals:
     void serverEvent(const ServerEvent &event);
 
 private:
+    friend class ServerClient;
+    // The table screen's registration: the table detaches itself when it is destroyed
+    // first (tableDestroyed); a call for it after that is dropped with a log line.
+    void attachTable(ServerClient *table);
+    void tableDestroyed(ServerClient *table);
+    ServerClient *attachedTable(const char *operation) const;
+
     void dispatch(const QString &type);
     LumpavetaNetConnection *makeConnection(bool room);
     void dropConnection(QPointer<LumpavetaNetConnection> &connection);
@@ -148,6 +158,8 @@ private:
     QString m_currentGameBeatType;
     int m_totalPlayersSelected = 0;
     ServerClient *m_gameScreen = nullptr;
+    bool m_tableGone = false;
+    std::optional<GameType> m_game; // currentGameType, parsed
     std::shared_ptr<GameObjectTO> m_gameToEnter;
     QString m_locale;
     bool m_handleRoomConnectionInstability = false;

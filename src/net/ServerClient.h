@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -7,18 +8,23 @@
 class EventObjectTO;
 class GameObjectTO;
 class Player;
+class Server;
 
 // What the game-server facade needs of a table screen: the receiver of every call the
 // game server (or the offline server) makes on the client, after the facade has checked
 // the values and built the records. The table screens implement it.
 //
-// The facade holds the table through this interface until Server::destroy(); a table
-// screen calls ignoreNextRoomDisconnect() and destroy() on the facade before it goes
-// away.
+// The facade holds the table through this interface from connectAndPlay() until
+// Server::destroy(); a table screen calls ignoreNextRoomDisconnect() and destroy() on the
+// facade before it goes away. A table destroyed while still held detaches itself: the
+// facade then drops (and logs) every call for it.
 class ServerClient
 {
 public:
-    virtual ~ServerClient() = default;
+    ServerClient() = default;
+    ServerClient(const ServerClient &) = delete;
+    ServerClient &operator=(const ServerClient &) = delete;
+    virtual ~ServerClient();
 
     // The table record of the match (a copy of the one the facade keeps).
     virtual void setGameObject(std::shared_ptr<GameObjectTO> gameObject) = 0;
@@ -55,4 +61,8 @@ public:
 
     // The room connection closed: take a started online match over offline.
     virtual void verifySmoothDisconnection() = 0;
+
+private:
+    friend class Server;
+    QList<Server *> m_servers; // the facades that hold this table
 };

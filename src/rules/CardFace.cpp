@@ -11,7 +11,6 @@ CardFace::~CardFace() = default;
 
 void CardFace::changeCode(const QString &code)
 {
-    Q_ASSERT_X(CardCode::isValidFace(code), "CardFace", "not a card code");
     _cardName = code;
     const QString value = CardCode::valueOf(code);
     const QString suit = CardCode::suitOf(code);

@@ -10,7 +10,8 @@
 class CardFace : public ICard
 {
 public:
-    // code must pass CardCode::isValidFace; codes from outside are checked first.
+    // Any text makes a face (read with CardCode's split); codes from outside are checked
+    // where they are read (CardCode::isValidFace), never here: nothing asserts on a code.
     explicit CardFace(const QString &code);
     ~CardFace() override;
 

@@ -7,7 +7,6 @@ LocalServerCard::LocalServerCard(const QString &code)
     : _id(QString::number(IDS++))
     , _cardName(code)
 {
-    Q_ASSERT_X(CardCode::isValid(code), "LocalServerCard", "not a face-up card code");
     if (code == CardCode::JOKER) {
         _suit = QStringLiteral("K");
         _cardValue = QStringLiteral("X");

@@ -13,8 +13,10 @@
 class LocalServerCard final : public ICard
 {
 public:
-    // code must be a face-up card code (CardCode::isValid): the deck and the robots
-    // build cards from their own codes. Codes from outside go through fromCode().
+    // Any text makes a card, read with the display card's split (the value before the
+    // last character, the suit letter last); the deck and the robots build cards from
+    // their own codes. Codes from outside are refused where they are read (fromCode(),
+    // CardCode), never here: nothing asserts on a code.
     explicit LocalServerCard(const QString &code);
 
     // A new card, or null (and a log line) when code is not a face-up card code.
@@ -24,8 +26,9 @@ public:
     // a whole number its value, any other text 0.
     static int getCardNumber(const QString &value);
 
-    // The serial the next card will take (starts at 1).
-    static int nextSerial() { return IDS; }
+    // The serial the next card will take (starts at 1; 64 bits, so it never wraps
+    // however many decks a long session deals).
+    static quint64 nextSerial() { return IDS; }
 
     // "[" + code + "]", the card's form in the debug log.
     QString toString() const;
@@ -43,7 +46,7 @@ public:
     QString id() const override { return _cardName + QLatin1Char(':') + _id; }
 
 private:
-    static inline int IDS = 1;
+    static inline quint64 IDS = 1;
 
     QString _id;
     QString _cardName;

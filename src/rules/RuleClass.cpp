@@ -27,22 +27,28 @@ RuleClass tableOf(const char *gameType)
 
 } // namespace
 
-const RuleClass &RuleClass::forGameType(const QString &gameType)
+const RuleClass &RuleClass::forGameType(GameType type)
 {
     static const RuleClass buraco = tableOf<BuracoRule, BuracoScoreUtils>("B");
     static const RuleClass fechado = tableOf<BuracoFechadoRule, BuracoFechadoScoreUtils>("F");
     static const RuleClass stbl = tableOf<BuracoSTBLRule, BuracoSTBLScoreUtils>("S");
     static const RuleClass tranca = tableOf<TrancaRule, TrancaScoreUtils>("T");
-    if (gameType == u"F")
-        return fechado;
-    if (gameType == u"S")
-        return stbl;
-    if (gameType == u"T")
-        return tranca;
+    switch (type) {
+    case GameType::Buraco: return buraco;
+    case GameType::BuracoFechado: return fechado;
+    case GameType::BuracoSTBL: return stbl;
+    case GameType::Tranca: return tranca;
+    }
     return buraco;
+}
+
+const RuleClass &RuleClass::forGameType(const QString &gameType)
+{
+    const auto type = gameType.isEmpty() ? std::nullopt : GameTypes::parse(gameType, QStringLiteral("RuleClass"));
+    return forGameType(type.value_or(GameType::Buraco));
 }
 
 const RuleClass &Global::getRuleClass()
 {
-    return RuleClass::forGameType(Global::gameType);
+    return RuleClass::forGameType(Global::game().value_or(GameType::Buraco));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameType.h"
 #include "rules/ICard.h"
 
 #include <QList>
@@ -26,7 +27,8 @@ struct RuleClass
     bool (*verifyEligibleCardCardsInAllGames)(const QList<CardList> &games, ICard *eligibleCard);
     int (*calculateTotal)(CardList &cards);
 
+    static const RuleClass &forGameType(GameType type);
     // "F" Buraco Fechado, "S" Buraco STBL, "T" Tranca, anything else (null included)
-    // Buraco.
+    // Buraco; a letter of no game is logged.
     static const RuleClass &forGameType(const QString &gameType);
 };

@@ -1,7 +1,7 @@
 #include "social/SocialNavigation.h"
 
 #include "core/Global.h"
-#include "screens/MenuFooter.h"
+#include "engine/Sprite.h"
 #include "social/ChatConfigurationScreen.h"
 #include "social/ChatFriendListScreen.h"
 #include "social/ChatScreen.h"
@@ -11,6 +11,12 @@
 #include "ui/navigation/ScreenNavigator.h"
 
 static QPointer<ScreenNavigator> s_nav;
+static std::function<Sprite *()> s_tabBar;
+
+void SocialNavigation::setTabBar(std::function<Sprite *()> tabBar)
+{
+    s_tabBar = std::move(tabBar);
+}
 
 void SocialNavigation::install(ScreenNavigator *nav, const QString &appKey)
 {
@@ -54,7 +60,7 @@ Screen *SocialNavigation::openChat(const QVariantMap &friendItem)
 
 void SocialNavigation::showTabBar(bool visible, int selectedTab)
 {
-    MenuFooter *bar = Global::tabBarMenuPrincipal;
+    Sprite *bar = s_tabBar ? s_tabBar() : nullptr;
     if (!bar)
         return;
     bar->setVisible(visible);
@@ -63,7 +69,7 @@ void SocialNavigation::showTabBar(bool visible, int selectedTab)
 
 qreal SocialNavigation::tabBarHeight()
 {
-    MenuFooter *bar = Global::tabBarMenuPrincipal;
+    Sprite *bar = s_tabBar ? s_tabBar() : nullptr;
     if (!bar || !bar->isVisible())
         return 0;
     return bar->height();

@@ -4,8 +4,11 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 class Screen;
 class ScreenNavigator;
+class Sprite;
 
 // How the social screens reach the app's navigator and the main tab bar: the app
 // hands over its navigator once (install), and the screens show each other by id.
@@ -26,6 +29,9 @@ public:
     // Shows "chat" and hands it the friend item ("user", "avatarUrl", "status").
     static Screen *openChat(const QVariantMap &friendItem);
 
+    // Where the main tab bar is found (it is made after the screens are registered);
+    // without it the screens show no tab bar.
+    static void setTabBar(std::function<Sprite *()> tabBar);
     // The main tab bar: shown or hidden, with a tab selected, and its height (0
     // while it is absent or hidden).
     static void showTabBar(bool visible, int selectedTab = -1);

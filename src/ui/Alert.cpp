@@ -1,16 +1,16 @@
 #include "ui/Alert.h"
 
-#include "ui/LumPavetaMobileTheme.h"
+#include "ui/StyleNames.h"
 
 Alert::Alert(QGraphicsItem *parent) : Panel(parent)
 {
-    header()->styleNames = {LumPavetaMobileTheme::HEADER_OF_ALERT_ROLE};
+    header()->styleNames = {StyleNames::HEADER_OF_ALERT_ROLE};
     m_message = new Label;
-    m_message->addStyleName(LumPavetaMobileTheme::ALERT_MESSAGE_ROLE);
+    m_message->addStyleName(StyleNames::ALERT_MESSAGE_ROLE);
     m_message->wordWrap = true;
     addItem(m_message);
     m_buttons = new ButtonGroup;
-    m_buttons->addStyleName(LumPavetaMobileTheme::ALERT_BUTTON_GROUP_ROLE);
+    m_buttons->addStyleName(StyleNames::ALERT_BUTTON_GROUP_ROLE);
     m_buttons->direction = ButtonGroup::Horizontal;
     addChild(m_buttons);
 }

@@ -1,7 +1,7 @@
 #include "ui/ButtonGroup.h"
 
 #include "ui/Button.h"
-#include "ui/LumPavetaMobileTheme.h"
+#include "ui/StyleNames.h"
 
 ButtonGroup::ButtonGroup(QGraphicsItem *parent) : UiControl(parent) {}
 
@@ -40,7 +40,7 @@ void ButtonGroup::rebuild()
     m_buttons.clear();
     for (int i = 0; i < m_items.size(); ++i) {
         auto *b = new Button;
-        b->addStyleName(customButtonStyleName.isEmpty() ? LumPavetaMobileTheme::BUTTON_GROUP_BUTTON_ROLE : customButtonStyleName);
+        b->addStyleName(customButtonStyleName.isEmpty() ? StyleNames::BUTTON_GROUP_BUTTON_ROLE : customButtonStyleName);
         b->setLabel(m_items[i].label);
         b->setEnabled(m_items[i].isEnabled);
         if (buttonInitializer)

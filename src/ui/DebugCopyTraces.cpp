@@ -1,14 +1,19 @@
-#include "core/Debug.h"
+#include "ui/DebugCopyTraces.h"
 
+#include "core/Debug.h"
 #include "ui/AutoClosePopup.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
-// The log copy: a short "Log" notice and the whole log of the run on the clipboard.
-void Debug::copyTraces()
+void DebugCopyTraces::install()
+{
+    Debug::setCopyTracesHook(&DebugCopyTraces::copy);
+}
+
+void DebugCopyTraces::copy(const QString &traces)
 {
     AutoClosePopup::show(QStringLiteral("Log"), 300);
     if (QClipboard *c = QGuiApplication::clipboard())
-        c->setText(traces());
+        c->setText(traces);
 }

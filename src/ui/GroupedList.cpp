@@ -1,7 +1,7 @@
 #include "ui/GroupedList.h"
 
 #include "ui/DefaultListItemRenderer.h"
-#include "ui/LumPavetaMobileTheme.h"
+#include "ui/StyleNames.h"
 
 GroupedList::GroupedList(QGraphicsItem *parent) : Scroller(parent)
 {
@@ -53,7 +53,7 @@ void GroupedList::rebuild()
             m_rows << r;
         }
         if (!grp.footer.isEmpty())
-            headerOrFooter(grp.footer, footerRendererName, LumPavetaMobileTheme::FOOTER_ROLE, false);
+            headerOrFooter(grp.footer, footerRendererName, StyleNames::FOOTER_ROLE, false);
     }
     invalidate();
     validate();
@@ -73,7 +73,7 @@ QList<DefaultGroupedListHeaderOrFooterRenderer *> GroupedList::headerRenderers()
     QList<DefaultGroupedListHeaderOrFooterRenderer *> out;
     for (const auto &r : m_rows)
         if (auto *h = qobject_cast<DefaultGroupedListHeaderOrFooterRenderer *>(r.data()))
-            if (!h->hasStyleName(LumPavetaMobileTheme::FOOTER_ROLE) && !h->hasStyleName(LumPavetaMobileTheme::INSET_FOOTER_ROLE))
+            if (!h->hasStyleName(StyleNames::FOOTER_ROLE) && !h->hasStyleName(StyleNames::INSET_FOOTER_ROLE))
                 out << h;
     return out;
 }
@@ -83,7 +83,7 @@ QList<DefaultGroupedListHeaderOrFooterRenderer *> GroupedList::footerRenderers()
     QList<DefaultGroupedListHeaderOrFooterRenderer *> out;
     for (const auto &r : m_rows)
         if (auto *h = qobject_cast<DefaultGroupedListHeaderOrFooterRenderer *>(r.data()))
-            if (h->hasStyleName(LumPavetaMobileTheme::FOOTER_ROLE) || h->hasStyleName(LumPavetaMobileTheme::INSET_FOOTER_ROLE))
+            if (h->hasStyleName(StyleNames::FOOTER_ROLE) || h->hasStyleName(StyleNames::INSET_FOOTER_ROLE))
                 out << h;
     return out;
 }

@@ -1,17 +1,17 @@
 #include "ui/NumericStepper.h"
 
 #include "ui/Button.h"
-#include "ui/LumPavetaMobileTheme.h"
+#include "ui/StyleNames.h"
 #include "ui/TextInput.h"
 
 NumericStepper::NumericStepper(QGraphicsItem *parent) : UiControl(parent)
 {
     m_dec = new Button;
-    m_dec->addStyleName(LumPavetaMobileTheme::NUMERIC_STEPPER_DECREMENT_ROLE);
+    m_dec->addStyleName(StyleNames::NUMERIC_STEPPER_DECREMENT_ROLE);
     m_inc = new Button;
-    m_inc->addStyleName(LumPavetaMobileTheme::NUMERIC_STEPPER_INCREMENT_ROLE);
+    m_inc->addStyleName(StyleNames::NUMERIC_STEPPER_INCREMENT_ROLE);
     m_input = new TextInput;
-    m_input->addStyleName(LumPavetaMobileTheme::NUMERIC_STEPPER_TEXT_INPUT_ROLE);
+    m_input->addStyleName(StyleNames::NUMERIC_STEPPER_TEXT_INPUT_ROLE);
     m_input->setText(QStringLiteral("0"));
     addChild(m_dec);
     addChild(m_input);

@@ -1,11 +1,11 @@
 #include "ui/Panel.h"
 
-#include "ui/LumPavetaMobileTheme.h"
+#include "ui/StyleNames.h"
 
 Panel::Panel(QGraphicsItem *parent) : ScrollContainer(parent)
 {
     m_header = new Header;
-    m_header->addStyleName(LumPavetaMobileTheme::HEADER_OF_PANEL_ROLE);
+    m_header->addStyleName(StyleNames::HEADER_OF_PANEL_ROLE);
     addChild(m_header);
 }
 

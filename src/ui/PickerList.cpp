@@ -8,6 +8,7 @@
 #include "ui/DefaultListItemRenderer.h"
 #include "ui/List.h"
 #include "ui/LumPavetaMobileTheme.h"
+#include "ui/StyleNames.h"
 
 PickerList::PickerList(QGraphicsItem *parent) : UiControl(parent)
 {
@@ -26,13 +27,13 @@ PickerList::~PickerList()
 void PickerList::build()
 {
     m_button = new Button;
-    m_button->addStyleName(customButtonName.isEmpty() ? LumPavetaMobileTheme::PICKER_LIST_BUTTON_ROLE : customButtonName);
+    m_button->addStyleName(customButtonName.isEmpty() ? StyleNames::PICKER_LIST_BUTTON_ROLE : customButtonName);
     connect(m_button, &Button::triggered, this, [this] { m_open ? closeList() : openList(); });
     connect(m_button, &UiControl::resized, this, [this] { invalidate(); validate(); });
     addChild(m_button);
     m_list = new List;
-    m_list->addStyleName(customListName.isEmpty() ? LumPavetaMobileTheme::PICKER_LIST_LIST_ROLE : customListName);
-    m_list->itemRendererName = LumPavetaMobileTheme::COMPONENT_NAME_PICKER_LIST_ITEM_RENDERER;
+    m_list->addStyleName(customListName.isEmpty() ? StyleNames::PICKER_LIST_LIST_ROLE : customListName);
+    m_list->itemRendererName = StyleNames::COMPONENT_NAME_PICKER_LIST_ITEM_RENDERER;
     connect(m_list, &List::itemTriggered, this, [this](int i) {
         setSelectedIndex(i);
         closeList();

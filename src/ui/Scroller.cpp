@@ -2,6 +2,9 @@
 
 #include "ui/SimpleScrollBar.h"
 
+#include "engine/Juggler.h"
+#include "engine/Tween.h"
+
 #include <QGraphicsSceneWheelEvent>
 #include <QScrollEvent>
 #include <QScrollPrepareEvent>
@@ -49,6 +52,16 @@ void Scroller::onAddedToStage()
     if (!m_grabbed) {
         m_grabbed = true;
         QScroller::grabGesture(this, QScroller::LeftMouseButtonGesture);
+        connect(QScroller::scroller(this), &QScroller::stateChanged, this, [this](QScroller::State state) {
+            if (state == QScroller::Pressed || state == QScroller::Dragging) {
+                // The user takes over from an animated scroll.
+                if (m_animation)
+                    Juggler::instance()->remove(m_animation);
+                m_animation = nullptr;
+            } else if (state == QScroller::Inactive) {
+                settle();
+            }
+        });
     }
 }
 
@@ -71,7 +84,97 @@ qreal Scroller::maxVerticalScrollPosition() const
     return std::max<qreal>(0, contentSize().height() - viewPort().height());
 }
 
+qreal Scroller::effectivePageWidth() const
+{
+    return pageWidth > 0 ? pageWidth : viewPort().width();
+}
+
+qreal Scroller::effectivePageHeight() const
+{
+    return pageHeight > 0 ? pageHeight : viewPort().height();
+}
+
+int Scroller::horizontalPageIndex() const
+{
+    const qreal w = effectivePageWidth();
+    return w > 0 ? int(std::lround(m_scroll.x() / w)) : 0;
+}
+
+int Scroller::verticalPageIndex() const
+{
+    const qreal h = effectivePageHeight();
+    return h > 0 ? int(std::lround(m_scroll.y() / h)) : 0;
+}
+
+int Scroller::horizontalPageCount() const
+{
+    const qreal w = effectivePageWidth();
+    return w > 0 ? 1 + int(std::ceil(maxHorizontalScrollPosition() / w - 0.001)) : 1;
+}
+
+void Scroller::scrollToPageIndex(int horizontalPage, int verticalPage, double duration)
+{
+    scrollToPosition(horizontalPage * effectivePageWidth(), verticalPage * effectivePageHeight(), duration);
+}
+
+void Scroller::scrollToPosition(qreal x, qreal y, double duration)
+{
+    if (m_animation)
+        Juggler::instance()->remove(m_animation);
+    m_animation = nullptr;
+    const QPointF to(std::clamp<qreal>(x, 0, maxHorizontalScrollPosition()),
+                     std::clamp<qreal>(y, 0, maxVerticalScrollPosition()));
+    if (duration <= 0 || to == m_scroll) {
+        scrollToPosition(to.x(), to.y());
+        emit scrollComplete();
+        return;
+    }
+    const QPointF from = m_scroll;
+    auto *tween = new Tween(this, duration, QStringLiteral("easeOut"));
+    tween->animateWith([this, from, to](double t) { applyScroll(from.x() + (to.x() - from.x()) * t,
+                                                                from.y() + (to.y() - from.y()) * t); },
+                       0, 1);
+    tween->setOnComplete([this] {
+        m_animation = nullptr;
+        emit scrollComplete();
+    });
+    m_animation = tween;
+    Juggler::instance()->add(tween);
+}
+
+void Scroller::stopScrolling()
+{
+    if (m_animation)
+        Juggler::instance()->remove(m_animation);
+    m_animation = nullptr;
+    if (m_grabbed)
+        QScroller::scroller(this)->stop();
+}
+
+void Scroller::settle()
+{
+    if (m_animation)
+        return;
+    if (!snapToPages) {
+        emit scrollComplete();
+        return;
+    }
+    const qreal w = effectivePageWidth();
+    const qreal h = effectivePageHeight();
+    const qreal x = w > 0 ? std::round(m_scroll.x() / w) * w : m_scroll.x();
+    const qreal y = h > 0 ? std::round(m_scroll.y() / h) * h : m_scroll.y();
+    scrollToPosition(x, y, snapDuration);
+}
+
 void Scroller::scrollToPosition(qreal x, qreal y)
+{
+    if (m_animation)
+        Juggler::instance()->remove(m_animation);
+    m_animation = nullptr;
+    applyScroll(x, y);
+}
+
+void Scroller::applyScroll(qreal x, qreal y)
 {
     const QPointF p(std::clamp<qreal>(x, 0, maxHorizontalScrollPosition()), std::clamp<qreal>(y, 0, maxVerticalScrollPosition()));
     const bool moved = p != m_scroll;
@@ -95,7 +198,17 @@ void Scroller::layoutContent()
         m_hBar->setSize(v.width(), 10);
     if (m_vBar)
         m_vBar->setSize(10, v.height());
-    scrollToPosition(m_scroll.x(), m_scroll.y());
+    if (m_grabbed) {
+        QScroller *kinetic = QScroller::scroller(this);
+        if (snapToPages) {
+            kinetic->setSnapPositionsX(0, effectivePageWidth());
+            kinetic->setSnapPositionsY(0, effectivePageHeight());
+        } else {
+            kinetic->setSnapPositionsX(QList<qreal>());
+            kinetic->setSnapPositionsY(QList<qreal>());
+        }
+    }
+    applyScroll(m_scroll.x(), m_scroll.y());
 }
 
 void Scroller::updateScrollBars()
@@ -126,7 +239,7 @@ bool Scroller::sceneEvent(QEvent *e)
     }
     if (e->type() == QEvent::Scroll) {
         auto *se = static_cast<QScrollEvent *>(e);
-        scrollToPosition(se->contentPos().x(), se->contentPos().y());
+        applyScroll(se->contentPos().x(), se->contentPos().y());
         return true;
     }
     return UiControl::sceneEvent(e);

@@ -1,12 +1,12 @@
 #include "ui/SimpleScrollBar.h"
 
 #include "ui/Button.h"
-#include "ui/LumPavetaMobileTheme.h"
+#include "ui/StyleNames.h"
 
 SimpleScrollBar::SimpleScrollBar(Direction d, QGraphicsItem *parent) : UiControl(parent), direction(d)
 {
     m_thumb = new Button;
-    m_thumb->addStyleName(LumPavetaMobileTheme::SCROLL_BAR_THUMB_ROLE);
+    m_thumb->addStyleName(StyleNames::SCROLL_BAR_THUMB_ROLE);
     m_thumb->setTouchable(false);
     addChild(m_thumb);
     setTouchable(false);

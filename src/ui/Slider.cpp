@@ -1,7 +1,7 @@
 #include "ui/Slider.h"
 
 #include "ui/Button.h"
-#include "ui/LumPavetaMobileTheme.h"
+#include "ui/StyleNames.h"
 
 Slider::Slider(QGraphicsItem *parent) : UiControl(parent)
 {
@@ -11,9 +11,9 @@ Slider::Slider(QGraphicsItem *parent) : UiControl(parent)
         addChild(b);
         return b;
     };
-    m_minTrack = make(LumPavetaMobileTheme::SLIDER_MINIMUM_TRACK_ROLE);
-    m_maxTrack = make(LumPavetaMobileTheme::SLIDER_MAXIMUM_TRACK_ROLE);
-    m_thumb = make(LumPavetaMobileTheme::SLIDER_THUMB_ROLE);
+    m_minTrack = make(StyleNames::SLIDER_MINIMUM_TRACK_ROLE);
+    m_maxTrack = make(StyleNames::SLIDER_MAXIMUM_TRACK_ROLE);
+    m_thumb = make(StyleNames::SLIDER_THUMB_ROLE);
 }
 
 void Slider::setValue(qreal v)

@@ -1,7 +1,7 @@
 #include "ui/TabBar.h"
 
 #include "ui/Button.h"
-#include "ui/LumPavetaMobileTheme.h"
+#include "ui/StyleNames.h"
 
 TabBar::TabBar(QGraphicsItem *parent) : UiControl(parent) {}
 
@@ -36,7 +36,7 @@ void TabBar::rebuild()
     m_buttons.clear();
     for (int i = 0; i < m_tabs.size(); ++i) {
         auto *b = new Button;
-        b->addStyleName(customTabName.isEmpty() ? LumPavetaMobileTheme::TAB_ROLE : customTabName);
+        b->addStyleName(customTabName.isEmpty() ? StyleNames::TAB_ROLE : customTabName);
         b->setLabel(m_tabs[i].label);
         if (!m_tabs[i].icon.isNull())
             b->stateToIcon.setDefault(m_tabs[i].icon);

@@ -1,7 +1,7 @@
 #include "ui/ToggleSwitch.h"
 
 #include "ui/Button.h"
-#include "ui/LumPavetaMobileTheme.h"
+#include "ui/StyleNames.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -13,8 +13,8 @@ ToggleSwitch::ToggleSwitch(QGraphicsItem *parent) : UiControl(parent)
         b->addStyleName(role);
         return b;
     };
-    thumbFactory = [make] { return make(LumPavetaMobileTheme::TOGGLE_SWITCH_THUMB_ROLE); };
-    trackFactory = [make] { return make(LumPavetaMobileTheme::TOGGLE_SWITCH_TRACK_ROLE); };
+    thumbFactory = [make] { return make(StyleNames::TOGGLE_SWITCH_THUMB_ROLE); };
+    trackFactory = [make] { return make(StyleNames::TOGGLE_SWITCH_TRACK_ROLE); };
 }
 
 void ToggleSwitch::rebuildParts()

@@ -1,4 +1,8 @@
-# The shell's start-up test loads the generated pictures and sounds.
-if(TARGET lumpaveta_assets AND TARGET tst_AppStart)
-  add_dependencies(tst_AppStart lumpaveta_assets)
-endif()
+# The app-level tests bring the app up with the generated pictures and sounds.
+file(GLOB app_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/tst_*.cpp)
+foreach(src IN LISTS app_tests)
+  get_filename_component(t ${src} NAME_WE)
+  if(TARGET lumpaveta_assets AND TARGET ${t})
+    add_dependencies(${t} lumpaveta_assets)
+  endif()
+endforeach()

@@ -10,6 +10,7 @@
 #include "engine/sound/SoundManager.h"
 #include "net/Chat.h"
 #include "screens/MenuFooter.h"
+#include "social/ChatNotificationCounter.h"
 #include "ui/navigation/Screen.h"
 
 #include "FakePortalEnvironment.h"
@@ -55,7 +56,7 @@ class tst_AppChatUi : public QObject
     std::unique_ptr<PortalLumpaveta> m_entry;
     std::unique_ptr<Chat> m_chat;
 
-    TextField *counter() const { return Global::tabBarMenuPrincipal->iconChatCount; }
+    ChatNotificationCounter *counter() const { return Global::tabBarMenuPrincipal->iconChatCount; }
     void settle()
     {
         // Lets the sounds of the previous step end.

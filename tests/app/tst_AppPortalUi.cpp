@@ -1,5 +1,4 @@
 #include "app/AppPortalUi.h"
-#include "app/LinkAccountParameters.h"
 #include "app/LumpavetaScreenNavigator.h"
 #include "app/Main.h"
 #include "app/PortalLumpaveta.h"
@@ -13,6 +12,7 @@
 #include "engine/sound/SilentSoundBackend.h"
 #include "engine/sound/SoundManager.h"
 #include "net/services/SiteServices.h"
+#include "screens/LinkAccountScreen.h"
 #include "screens/MenuFooter.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/AlertPopup.h"
@@ -31,6 +31,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "offline/LocalServer.h"
 #include <memory>
 
 // The portal client's UI on the real overlays and navigator: the app is brought up
@@ -81,9 +83,16 @@ class tst_AppPortalUi : public QObject
     bool spinUntil(const std::function<bool()> &cond)
     {
         QDeadlineTimer guard(20000);
+        // Virtual time moves at most 20 s within one wait, so the virtual 30 s request
+        // time-out can never run out while the loopback portal is still answering, however
+        // busy the machine; past that only real time passes.
+        qint64 advanced = 0;
         while (!cond() && !guard.hasExpired()) {
-            m_env->vs->advance(16);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (advanced < 20000) {
+                m_env->vs->advance(16);
+                advanced += 16;
+            }
+            QTest::qWait(1);
         }
         return cond();
     }
@@ -236,12 +245,20 @@ private slots:
 
         m_ui.showLinkAccountScreen(7, QStringLiteral("fb-123"), QStringLiteral("ana@example.com"), QStringLiteral("login"));
         QCOMPARE(m_ui.activeScreenId(), QString("linkAccountScreen"));
-        QCOMPARE(LinkAccountParameters::networkId, 7);
-        QCOMPARE(LinkAccountParameters::networkUserId, QString("fb-123"));
-        QCOMPARE(LinkAccountParameters::networkUserEmail, QString("ana@example.com"));
-        QCOMPARE(LinkAccountParameters::backScreenName, QString("login"));
-        m_ui.showLinkAccountScreen(7, QString(), QString(), QString());
-        QCOMPARE(LinkAccountParameters::backScreenName, QString("gameType"));
+        auto *link = qobject_cast<LinkAccountScreen *>(Global::screenNavigator->activeScreen());
+        QVERIFY(link);
+        QCOMPARE(link->networkId(), 7);
+        QCOMPARE(link->networkUserId(), QString("fb-123"));
+        QCOMPARE(link->networkUserEmail(), QString("ana@example.com"));
+        QCOMPARE(link->backScreenName, QString("login"));
+        // The values belong to that screen: a later linking screen starts empty.
+        m_ui.showScreen(QStringLiteral("login"));
+        m_ui.showLinkAccountScreen(8, QString(), QString(), QString());
+        link = qobject_cast<LinkAccountScreen *>(Global::screenNavigator->activeScreen());
+        QVERIFY(link);
+        QCOMPARE(link->networkId(), 8);
+        QVERIFY(link->networkUserId().isEmpty());
+        QCOMPARE(link->backScreenName, QString("gameType"));
     }
 
     void clearTextFocusTakesTheSceneFocus()
@@ -356,11 +373,16 @@ private slots:
         emit openAlerts().first()->buttonRow()->buttons().at(0)->triggered(); // "Jogar"
         QVERIFY(openAlerts().isEmpty());
         QCOMPARE(m_ui.activeScreenId(), QString("home"));
-        QVERIFY(!Global::tabBarMenuPrincipal->isVisible());
+        // Off its layer, not only hidden: nothing in offline play can show it again.
+        QVERIFY(!Global::tabBarMenuPrincipal->parentItem());
+        QVERIFY(!Global::tabBarMenuPrincipal->scene());
+        Global::stageContainer->menuFooterContainer->addChild(Global::tabBarMenuPrincipal);
         QVERIFY(Global::soundManager->soundIsPlaying("welcome"));
         QVERIFY(Global::siteUser);
         QCOMPARE(Global::siteUser->getUsername(), QString("Player"));
-        QVERIFY(!Global::localServer); // no offline server exists yet
+        QVERIFY(Global::localServer); // offline mode: an offline server of the edition
+        QVERIFY(LocalServerEndpoint::current());
+        LocalServer::clearInstance();
     }
 
     void pictureTexture_data()

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/SharedObjectManager.h"
 #include "engine/AssetManager.h"
+#include "engine/Juggler.h"
 #include "engine/Stage.h"
 #include "engine/sound/SilentSoundBackend.h"
 #include "engine/sound/SoundManager.h"
@@ -27,6 +28,9 @@
 #include <cmath>
 #include <QGuiApplication>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,14 +91,25 @@ private slots:
         QCOMPARE(Main::screenClassFor(id, key), cls);
     }
 
+    void editionWindows()
+    {
+        // Each edition's window can be told apart in a window list: title and icon.
+        QCOMPARE(PortalLumpaveta::windowTitleFor("BFS"), QStringLiteral("Lumpaveta Buraco"));
+        QCOMPARE(PortalLumpaveta::windowTitleFor("T"), QStringLiteral("Lumpaveta Tranca"));
+        const QImage buraco = PortalLumpaveta::windowIconFor("BFS").pixmap(64, 64).toImage();
+        const QImage tranca = PortalLumpaveta::windowIconFor("T").pixmap(64, 64).toImage();
+        QCOMPARE(buraco.size(), QSize(64, 64));
+        QVERIFY(buraco != tranca);
+    }
+
     void firstStartWithEmptyStore()
     {
         SharedObjectManager::setup();
         Card::loadShared();
         TableBackground::loadShared();
         CardHandler::loadCurrentSortPattern();
-        QCOMPARE(Card::currentBack, 1);
-        QCOMPARE(TableBackground::currentBackground, 1);
+        QCOMPARE(Card::currentBackside, 1);
+        QCOMPARE(TableBackground::currentBackgroundID, 1);
         QCOMPARE(CardHandler::currentSortPattern, QString("suit"));
         QCOMPARE(SharedObjectManager::getData("cardBackside").toInt(), 1);
         QCOMPARE(SharedObjectManager::getData("sortCard").toString(), QString("suit"));
@@ -151,9 +166,17 @@ private slots:
             QVERIFY(entry.root()->preloader()); // the splash waits for the answer
             QVERIFY(Global::screenNavigator->activeScreenID().isNull());
 
-            // The request reaches the silent portal.
-            QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections() || silent.isListening(), 2000);
-            QTest::qWait(50);
+            // The request reaches the silent portal, which reads it and never answers.
+            QTcpSocket *peer = nullptr;
+            QByteArray request;
+            auto requestSeen = [&] {
+                if (!peer && silent.hasPendingConnections())
+                    peer = silent.nextPendingConnection();
+                if (peer)
+                    request += peer->readAll();
+                return request.contains("\r\n\r\n") && request.contains("serverConfigMobile");
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(requestSeen(), 10000);
             vs->advance(6900);
             QVERIFY(entry.root()->preloader());
             QVERIFY(!entry.root()->isRunning());
@@ -179,6 +202,22 @@ private slots:
             // A fresh store: both players found their setting absent and stored it on.
             QCOMPARE(SharedObjectManager::getData("soundSettings"), QVariant(true));
             QCOMPARE(SharedObjectManager::getData("musicSettings"), QVariant(true));
+
+            // The one theme coloured the stage and the window.
+            QCOMPARE(entry.stage()->color(), QColor(0x33, 0x33, 0x33));
+            QCOMPARE(entry.stage()->view()->palette().color(QPalette::Window), QColor(0x33, 0x33, 0x33));
+            QCOMPARE(entry.stage()->scene()->backgroundBrush().color(), QColor(0x33, 0x33, 0x33));
+
+            // The keys the app handles are taken from the platform; others are not.
+            for (int key : {int(Qt::Key_Back), int(Qt::Key_Escape), int(Qt::Key_Menu), int(Qt::Key_A)}) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+                QCoreApplication::sendEvent(entry.stage()->view(), &press);
+                QCoreApplication::sendEvent(entry.stage()->view(), &release);
+                const bool handled = key == Qt::Key_Back || key == Qt::Key_Escape; // no menu key on the desktop
+                QCOMPARE(press.isAccepted(), handled);
+                QCOMPARE(release.isAccepted(), handled);
+            }
 
             // The back key on the first screen does nothing; on "chat" it goes to the list.
             entry.stage()->keyPressed(Qt::Key_Back);
@@ -213,7 +252,17 @@ private slots:
             QCOMPARE(exits, 1);
             Main::exitApplication = nullptr;
 
-            // Frames step while RENDER is on, and not while an interstitial covers the app.
+            // A still screen runs no frames at all; a tween starts them, they step
+            // while RENDER is on, and not while an interstitial covers the app.
+            vs->advance(1000); // the screen slides above end
+            QVERIFY(!entry.framesArmed());
+            const int still = entry.framesStepped();
+            vs->advance(1000);
+            QCOMPARE(entry.framesStepped(), still);
+            auto *moving = new Sprite;
+            entry.stage()->root()->addChild(moving);
+            Juggler::instance()->tween(moving, 60, {{QStringLiteral("x"), 100.0}}, &entry);
+            QVERIFY(entry.framesArmed());
             const int before = entry.framesStepped();
             vs->advance(160);
             QVERIFY(entry.framesStepped() > before);
@@ -282,6 +331,10 @@ private slots:
             QVERIFY(Debug::traces().contains(QStringLiteral("ERRO INTERNO: boom\n")));
             QVERIFY(entry.framesStepped() >= beforeError + 5);
             disconnect(once);
+            // With the tween gone and no one listening, the frames stop again.
+            Juggler::instance()->removeTweens(moving);
+            vs->advance(160);
+            QVERIFY(!entry.framesArmed());
 
             // The hidden gesture: twenty taps in a row copy the whole log; a pause
             // between taps starts the count again.

@@ -32,7 +32,7 @@ private slots:
         Global::HEIGHT = 320;
     }
 
-    void eachShowBuildsANewInstanceAndDisposesTheOld()
+    void anotherIdBuildsANewInstanceTheSameIdKeepsTheShownOne()
     {
         ScopedVirtualScheduler vs;
         Stage stage(480, 320);
@@ -44,19 +44,57 @@ private slots:
         Screen *first = nav->showScreen("a");
         QVERIFY(first);
         QCOMPARE(first->screenID(), QString("a"));
-        Screen *second = nav->showScreen("a");
+        // The id shown: the same screen stays, nothing is built or remembered.
+        QCOMPARE(nav->showScreen("a"), first);
+        QCOMPARE(g_built, 1);
+        QVERIFY(nav->previousId.isNull());
+        QCOMPARE(nav->activeScreen(), first);
+
+        Screen *second = nav->showScreen("b");
         QVERIFY(second != first);
         QCOMPARE(g_built, 2);
         QCOMPARE(nav->previousId, QString("a"));
-        QCOMPARE(nav->activeScreen(), second);
+        QCOMPARE(nav->activeScreenID(), QString("b"));
         vs->runUntilIdle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(g_destroyed, 1);
-        nav->showScreen("b");
-        QCOMPARE(nav->previousId, QString("a"));
-        QCOMPARE(nav->activeScreenID(), QString("b"));
+        // Back to the first id: a new instance of it.
+        Screen *third = nav->showScreen("a");
+        QCOMPARE(g_built, 3);
+        QCOMPARE(nav->previousId, QString("b"));
+        QCOMPARE(nav->activeScreen(), third);
         QVERIFY(!nav->showScreen("nope"));
-        QCOMPARE(nav->activeScreenID(), QString("b"));
+        QCOMPARE(nav->activeScreenID(), QString("a"));
+        // After clearScreen the same id is built anew.
+        nav->clearScreen();
+        QVERIFY(nav->showScreen("a"));
+        QCOMPARE(g_built, 4);
+    }
+
+    void parametersReachTheFactoryOfTheNewScreen()
+    {
+        ScopedVirtualScheduler vs;
+        Stage stage(480, 320);
+        auto *nav = new LumpavetaScreenNavigator;
+        stage.root()->addChild(nav);
+        QList<QVariant> seen;
+        nav->addScreen("p", [&seen](const QVariant &parameters) {
+            seen << parameters;
+            return new CountingScreen;
+        });
+        nav->addScreen("b", [] { return new CountingScreen; });
+        nav->showScreen("p", QVariantMap{{"back", "login"}, {"id", 7}});
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.at(0).toMap().value("back").toString(), QString("login"));
+        QCOMPARE(seen.at(0).toMap().value("id").toInt(), 7);
+        // The screen shown keeps its own values: a second request does not rebuild it.
+        nav->showScreen("p", QVariantMap{{"back", "home"}});
+        QCOMPARE(seen.size(), 1);
+        // A later showing without parameters gets none: nothing is left over.
+        nav->showScreen("b");
+        nav->showScreen("p");
+        QCOMPARE(seen.size(), 2);
+        QVERIFY(!seen.at(1).isValid());
     }
 
     void slidingTransitionAndSkip()

@@ -85,6 +85,9 @@ private slots:
         QTest::newRow("scaled takes base") << "CONFIG_CARD_TO_GARBAGE_TIME" << "500" << written << QVariant(1500);
         QTest::newRow("oriented keeps orientation") << "CONFIG_GARBAGE_X_PERCENT" << "0.5" << written << QVariant(0.28);
         QTest::newRow("unsigned negative") << "CONFIG_TIME_TO_BUY_CARD" << "-1" << refused << QVariant(30u);
+        QTest::newRow("turn time 0") << "CONFIG_TIME_TO_DISCARD_CARD" << "0" << refused << QVariant(60u);
+        QTest::newRow("turn time below 1") << "CONFIG_TIME_TO_BUY_CARD" << "0.5" << refused << QVariant(30u);
+        QTest::newRow("turn time false") << "CONFIG_TIME_TO_BUY_CARD" << "false" << refused << QVariant(30u);
         QTest::newRow("int not a number") << "ROBOT_TIME_STEP" << "fast" << refused << QVariant(1500);
         QTest::newRow("int empty") << "ROBOT_TIME_STEP" << "" << refused << QVariant(1500);
         QTest::newRow("int out of range") << "ROBOT_TIME_STEP" << "1e12" << refused << QVariant(1500);

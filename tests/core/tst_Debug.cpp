@@ -80,6 +80,55 @@ private slots:
         QVERIFY(Debug::traces().endsWith(QStringLiteral(" de novo ***\n")));
         Debug::clearSecrets();
     }
+
+    // The copy goes to the hook the ui installs; without one it does nothing.
+    void copyTracesHandsTheLogToTheHook()
+    {
+        Debug::copyTraces(); // no hook yet
+        QStringList copies;
+        const Debug::CopyTracesHook previous = Debug::setCopyTracesHook([&](const QString &t) { copies << t; });
+        QVERIFY(!previous);
+        Debug::print(QStringLiteral("antes da cópia"));
+        Debug::copyTraces();
+        QCOMPARE(copies, QStringList{Debug::traces()});
+        QVERIFY(Debug::setCopyTracesHook({}));
+        Debug::copyTraces();
+        QCOMPARE(copies.size(), 1);
+    }
+
+    // The kept log stays within its budget however long the run: the oldest lines go
+    // first, whole, and the newest stay, in order and without a gap.
+    void theLogKeepsItsNewestLinesWithinTheBudget_data()
+    {
+        QTest::addColumn<int>("lineLength");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("short lines") << 90 << 30000;
+        QTest::newRow("lines of a quarter budget") << int(Debug::TRACES_BUDGET / 4) << 20;
+        QTest::newRow("lines beyond the budget") << int(Debug::TRACES_BUDGET * 2) << 3;
+    }
+    void theLogKeepsItsNewestLinesWithinTheBudget()
+    {
+        QFETCH(int, lineLength);
+        QFETCH(int, lines);
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        Debug::print(QStringLiteral("a linha mais antiga"));
+        for (int i = 0; i < lines; ++i)
+            Debug::print(QString(lineLength, QLatin1Char('a' + i % 26)));
+        Debug::print(QStringLiteral("a mais nova"));
+        qInstallMessageHandler(previous);
+
+        const QString &kept = Debug::traces();
+        QVERIFY(kept.size() <= Debug::TRACES_BUDGET);
+        QVERIFY(!kept.contains(QStringLiteral("a linha mais antiga")));
+        QVERIFY(kept.endsWith(QString::number(Debug::lineCount() - 1) + QStringLiteral(" a mais nova\n")));
+        const QStringList keptLines = kept.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(!keptLines.isEmpty());
+        qint64 number = Debug::lineCount() - keptLines.size();
+        for (const QString &line : keptLines)
+            QCOMPARE(line.section(QLatin1Char(' '), 0, 0).toLongLong(), number++);
+        if (lineLength < Debug::TRACES_BUDGET / 2)
+            QVERIFY(kept.size() >= Debug::TRACES_BUDGET / 2); // not emptied beyond need
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Debug)

@@ -1,3 +1,4 @@
+#include "core/Debug.h"
 #include "core/Global.h"
 #include "core/Settings.h"
 
@@ -28,6 +29,47 @@ private slots:
         Settings::init({QStringLiteral("app"), QStringLiteral("--portal"), QStringLiteral("https://p.test")}, QProcessEnvironment());
         Global::APP_KEY = appKey;
         QCOMPARE(Global::SERVER_CONFIG_URL(), url);
+    }
+
+    // The open table's game as a type: none for no table and for a letter of no game,
+    // which is logged; setGame writes the letter the wire and the store use.
+    void gameOfTheOpenTable_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<int>("game"); // -1: none
+        QTest::newRow("none") << QString() << -1;
+        QTest::newRow("B") << "B" << int(GameType::Buraco);
+        QTest::newRow("F") << "F" << int(GameType::BuracoFechado);
+        QTest::newRow("S") << "S" << int(GameType::BuracoSTBL);
+        QTest::newRow("T") << "T" << int(GameType::Tranca);
+        QTest::newRow("lower case") << "b" << -1;
+        QTest::newRow("edition key") << "BFS" << -1;
+    }
+    void gameOfTheOpenTable()
+    {
+        QFETCH(QString, letter);
+        QFETCH(int, game);
+        const qint64 before = Debug::lineCount();
+        Global::gameType = letter;
+        const auto parsed = Global::game();
+        QCOMPARE(parsed ? int(*parsed) : -1, game);
+        const bool logged = Debug::lineCount() > before;
+        QCOMPARE(logged, game < 0 && !letter.isEmpty());
+        if (logged)
+            QVERIFY(Debug::traces().contains(QStringLiteral("(Global.gameType): \"") + letter + '"'));
+        Global::setGame(parsed);
+        QCOMPARE(Global::gameType, game < 0 ? QString() : letter);
+        Global::gameType.clear();
+    }
+
+    void editionOfTheBuild()
+    {
+        Global::APP_KEY = QStringLiteral("T");
+        QCOMPARE(Global::edition(), Edition::T);
+        Global::APP_KEY = QStringLiteral("BFS");
+        QCOMPARE(Global::edition(), Edition::BFS);
+        Global::APP_KEY = QStringLiteral("bfs");
+        QVERIFY(!Global::edition());
     }
 
     void platform_data()

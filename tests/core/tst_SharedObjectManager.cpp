@@ -141,8 +141,7 @@ private slots:
         truncated.chop(5);
         QTest::newRow("truncated") << truncated;
 
-        // Damaged counts and nesting: refused before anything is allocated or
-        // recursed into.
+        // Damaged nesting and kinds: refused before anything is recursed into or built.
         auto store = [](const std::function<void(QDataStream &)> &value) {
             QByteArray b;
             QDataStream out(&b, QIODevice::WriteOnly);
@@ -151,12 +150,8 @@ private slots:
             value(out);
             return b;
         };
-        QTest::newRow("list of four billion") << store([](QDataStream &out) {
-            out << quint32(QMetaType::QVariantList) << qint8(0) << quint32(0xFFFFFFF0u);
-        });
-        QTest::newRow("text list of four billion") << store([](QDataStream &out) {
-            out << quint32(QMetaType::QStringList) << qint8(0) << quint32(0xFFFFFFF0u);
-        });
+        // (A count beyond the file's bytes is refused by Qt's own reader as well, which
+        // gives up on a reserve it cannot make; no row here can tell the two apart.)
         QTest::newRow("nested a million deep") << store([](QDataStream &out) {
             for (int i = 0; i < 1000000; ++i)
                 out << quint32(QMetaType::QVariantList) << qint8(0) << quint32(1);

@@ -7,6 +7,7 @@
 #include "net/Chat.h"
 #include "net/ChatUi.h"
 #include "net/NetLog.h"
+#include "net/PeerLog.h"
 #include "tst_NetConnectionFake.h"
 
 namespace {
@@ -279,6 +280,48 @@ private slots:
         QCOMPARE(fx.ui.sounds, 0);
         QCOMPARE(fx.ui.counter, QStringLiteral("0"));
         QVERIFY(fx.ui.statusOf.isEmpty());
+    }
+
+    // A chat server that floods bad or unknown calls: the first few lines, one that
+    // says the rest are counted, the count when the client goes; no line carries
+    // more than a prefix of the server's text. A long chat message is cut too.
+    void floodOfBadCalls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariantList>("args");
+        QTest::newRow("unknown, long name") << QString(60000, QLatin1Char('n')) << QVariantList{};
+        QTest::newRow("too few arguments") << "onMessageReceived" << QVariantList{};
+        QTest::newRow("no user record") << "onUserStatusChanged" << QVariantList{QString(60000, QLatin1Char('u'))};
+    }
+    void floodOfBadCalls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariantList, args);
+        ChatFixture fx;
+        NetLog::Capture log;
+        {
+            Chat chat;
+            log.clear();
+            for (int i = 0; i < 5000; ++i)
+                fx.fakes.last()->serverCalls(name, args);
+            QCOMPARE(log.lines().size(), PeerLog::defaultLimit + 1);
+        }
+        QCOMPARE(log.lines().size(), PeerLog::defaultLimit + 2);
+        QVERIFY(log.lines().last().contains(QStringLiteral("%1 more").arg(5000 - PeerLog::defaultLimit)));
+        for (const QString &line : log.lines())
+            QVERIFY2(line.size() < 400, qPrintable(line.left(200)));
+    }
+    void longMessageCut()
+    {
+        ChatFixture fx;
+        NetLog::Capture log;
+        Chat chat;
+        const QString text(100000, QLatin1Char('m'));
+        fx.fakes.last()->serverCalls("onMessageReceived", {QVariantMap{{"username", "bia"}}, QVariantMap{{"message", text}}});
+        QVERIFY(log.contains("Chat.onMessageReceived - user = "));
+        for (const QString &line : log.lines())
+            QVERIFY(line.size() <= NetLog::maxLineLength + 40);
+        QCOMPARE(fx.ui.sounds, 1); // cut in the log only
     }
 
     void statusChanged_data()

@@ -1,3 +1,4 @@
+#include "core/Debug.h"
 #include <QtTest>
 
 #include "FakeFacebookExtension.h"
@@ -98,6 +99,9 @@ private slots:
         QCOMPARE(deactivated, 0);
         QVERIFY(env.waitUntil([&] { return continued; }));
         QCOMPARE(env.portal.last().field("accessToken"), QString("CURRENT"));
+        // The social network's token, once read, never shows in the log.
+        Debug::print("social token CURRENT used");
+        QVERIFY(Debug::traces().contains("social token *** used"));
     }
 
     void loginWithoutCallbackDoesNothingAfterLoggingIn()

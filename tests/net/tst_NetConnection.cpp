@@ -303,6 +303,8 @@ private slots:
         const QStringList none;
         QTest::newRow("closed by the server") << int(NetStatus::Closed) << none;
         QTest::newRow("failed") << int(NetStatus::Failed) << none;
+        QTest::newRow("rejected") << int(NetStatus::Rejected) << none;
+        QTest::newRow("invalid application") << int(NetStatus::InvalidApp) << none;
         QTest::newRow("network change") << int(NetStatus::NetworkChange)
                                         << QStringList{LumpavetaNetConnection::EVENT_METHOD_TIMEOUT,
                                                        LumpavetaNetConnection::EVENT_METHOD_TIMEOUT_LIMIT};

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "net/RpcTransport.h"
+#include "net/RpcTransportFactory.h"
 
 class FakeTransport : public RpcTransport
 {
@@ -105,9 +106,9 @@ class ScopedFakeTransports
 public:
     ScopedFakeTransports()
     {
-        m_previous = RpcTransport::setFactory([](QObject *parent) -> RpcTransport * { return new FakeTransport(parent); });
+        m_previous = RpcTransportFactory::setFactory([](QObject *parent) -> RpcTransport * { return new FakeTransport(parent); });
     }
-    ~ScopedFakeTransports() { RpcTransport::setFactory(m_previous); }
+    ~ScopedFakeTransports() { RpcTransportFactory::setFactory(m_previous); }
     FakeTransport *last() const { return FakeTransport::all().isEmpty() ? nullptr : FakeTransport::all().last(); }
     FakeTransport *forUrl(const QString &url) const
     {
@@ -118,5 +119,5 @@ public:
     }
 
 private:
-    RpcTransport::Factory m_previous;
+    RpcTransportFactory::Factory m_previous;
 };

@@ -242,7 +242,23 @@ void tst_RtmpChunk::longMessageInTinyChunks()
     const QByteArray bytes = setSize + w.write(longOne) + w.write(small);
     RtmpChunkReader r;
     std::vector<RtmpMessage> got;
-    for (qsizetype at = 0; at < bytes.size(); at += 65536)
+    // Chunk by chunk at first: the message read so far keeps its storage and only
+    // moves when it grows, a few dozen times at most; copied on every chunk (the cost
+    // growing with the square of the length) it would move on nearly every one.
+    constexpr qsizetype byChunk = 2 * 65536;
+    const char *storage = nullptr;
+    int moves = 0;
+    for (qsizetype at = 0; at < byChunk; at += 2) {
+        QVERIFY2(r.feed(bytes.mid(at, 2), got), qPrintable(r.error()));
+        const char *now = r.partialStorage(3);
+        if (now && storage && now != storage)
+            ++moves;
+        if (now)
+            storage = now;
+    }
+    QVERIFY(storage);
+    QVERIFY2(moves <= 64, qPrintable(QString::number(moves)));
+    for (qsizetype at = byChunk; at < bytes.size(); at += 65536)
         QVERIFY2(r.feed(bytes.mid(at, 65536), got), qPrintable(r.error()));
     QCOMPARE(got.size(), size_t(2));
     QCOMPARE(got[0].payload, longOne.payload);

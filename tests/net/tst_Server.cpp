@@ -238,11 +238,14 @@ private slots:
         ScopedFakeTransports fakes;
         Facade f;
         FakeTable table;
+        NetLog::Capture capture;
         f.server.connectAndPlay("ana", "pw", false, "X", "batida", 2, &table, QVariant());
+        QVERIFY(Debug::traces().contains(QStringLiteral("Tipo de jogo desconhecido (Server.connectAndPlay): \"X\"")));
         FakeTransport *lobby = fakes.last();
         lobby->raise(NetStatus::ConnectSuccess);
         lobby->reply(0, {account("ana")});
         QCOMPARE(lobby->commands(), QStringList{"getUserObject"});
+        QVERIFY(capture.contains(QStringLiteral("Server.getUserObjectCallback - dropped: no queue for game type X")));
         QCOMPARE(Global::player->getUserObjName(), QStringLiteral("ana"));
     }
 
@@ -854,6 +857,50 @@ private slots:
         QCOMPARE(r.getErrorMsg(), error);
         QCOMPARE(r.getUserStatus(), userStatus);
         QCOMPARE(r.getObject(), reply);
+    }
+
+    // A table screen destroyed while the facade still holds it detaches itself: the
+    // server's calls after that reach nothing and are dropped with a log line, and a
+    // later table or the facade going first is unaffected.
+    void callsAfterTheTableIsGone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariantList>("args");
+        QTest::newRow("start") << "startGame" << QVariantList{};
+        QTest::newRow("cards") << "distributeCards" << QVariantList{"JK,10C,3P"};
+        QTest::newRow("player") << "addPlayer" << QVariantList{playerRecord("bia", "L")};
+        QTest::newRow("message") << "receiveMsg" << QVariantList{"oi", "bia", "Bia"};
+    }
+    void callsAfterTheTableIsGone()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariantList, args);
+        ScopedVirtualScheduler vs;
+        ScopedFakeTransports fakes;
+        Facade f;
+        auto table = std::make_unique<FakeTable>();
+        FakeTransport *room = joinOnline(f, *table, fakes);
+        QCOMPARE(f.server.gameScreen(), table.get());
+        table.reset();
+        QCOMPARE(f.server.gameScreen(), nullptr);
+
+        NetLog::Capture capture;
+        room->serverCalls(name, args);
+        QVERIFY2(capture.lines().contains(QStringLiteral("Server.%1 - dropped: the table screen is gone").arg(name)),
+                 qPrintable(capture.lines().join('\n')));
+
+        // A new join with another table: that one is held, the old one stays forgotten.
+        FakeTable next;
+        f.server.connectAndPlay("ana", "pw", false, "B", "batida", 4, &next, QVariant());
+        QCOMPARE(f.server.gameScreen(), &next);
+        auto facade = std::make_unique<Server>(ADDRESS);
+        {
+            FakeTable held;
+            facade->connectAndPlay("ana", "pw", false, "B", "batida", 4, &held, QVariant());
+            QCOMPARE(facade->gameScreen(), &held);
+            facade.reset(); // the facade goes first; the table's end touches nothing
+        }
+        QCOMPARE(f.server.gameScreen(), &next);
     }
 
     // Without a room connection nothing is sent and no callback runs.

@@ -172,6 +172,9 @@ private slots:
         // Neither the password nor the token reached the log.
         QVERIFY(!Debug::traces().contains("s3cret"));
         QVERIFY(!Debug::traces().contains("TOKEN-XYZ"));
+        // The token is held as a secret: a later line that carries it is blanked.
+        Debug::print("using TOKEN-XYZ now");
+        QVERIFY(Debug::traces().contains("using *** now"));
     }
 
     void temporaryPasswordGoesToChangePassword()

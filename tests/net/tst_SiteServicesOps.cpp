@@ -1,3 +1,5 @@
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtTest>
 
 #include "FakePortalEnvironment.h"
@@ -5,6 +7,7 @@
 #include "core/Global.h"
 #include "core/SharedObjectManager.h"
 #include "core/data/SiteUser.h"
+#include "net/services/PortalTransport.h"
 #include "net/services/SiteServices.h"
 
 using Op = std::function<void(SiteServices *, PortalCallback)>;
@@ -207,6 +210,20 @@ private slots:
         QCOMPARE(got.toMap().value("data").toList(), data);
     }
 
+    void newAccountTokenIsBlankedInTheLog()
+    {
+        FakePortalEnvironment env;
+        env.portal.script("createAccount", FakePortal::ok(QVariantMap{{"user", QVariantMap{{"username", "ana"}}},
+                                                                      {"accessToken", "ACCOUNT-TOKEN-1"}}));
+        bool called = false;
+        env.site->createAccount("ana", "pw", "a@x", [&](const PortalReply &) { called = true; });
+        QVERIFY(env.waitUntil([&] { return called; }));
+        QCOMPARE(env.site->accessToken, QString("ACCOUNT-TOKEN-1"));
+        Debug::print("token ACCOUNT-TOKEN-1 in use");
+        QVERIFY(Debug::traces().contains("token *** in use"));
+        QVERIFY(!Debug::traces().contains("ACCOUNT-TOKEN-1"));
+    }
+
     void successWithoutItsPayloadIsAFailure_data()
     {
         // What each operation hands on or keeps; a "success" without it, or a refusal,
@@ -335,19 +352,28 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::newRow("local file") << "file:///etc/hostname";
+        QTest::newRow("local file named by host") << "file://localhost/etc/hostname";
+        QTest::newRow("other protocol") << "ftp://127.0.0.1/x.png";
         QTest::newRow("resource") << "qrc:/images/logo.png";
         QTest::newRow("no scheme") << "promo.png";
         QTest::newRow("empty") << "";
+        QTest::newRow("web without a host") << "http:///x";
+        QTest::newRow("secure web, nothing else") << "https:";
     }
     void pictureOnlyFromTheWeb()
     {
         QFETCH(QString, address);
         FakePortalEnvironment env;
+        // Every request the transport makes ends in "finished", a refused local read or
+        // an address without a host at once: only the probe may show up there.
+        QSignalSpy fetched(env.site->transport()->manager(), &QNetworkAccessManager::finished);
         bool delivered = false;
         env.site->getPhotoFromURL(address, [&](const QVariant &) { delivered = true; }, 300, 200);
         QVERIFY(env.probe());
         QVERIFY(!delivered);
         QCOMPARE(env.portal.requests().size(), 1); // the probe only
+        QCOMPARE(fetched.count(), 1);
+        QCOMPARE(fetched.first().first().value<QNetworkReply *>()->url().path(), SiteServices::serviceUrl().path());
     }
 
     void refreshFriendsFailureShowsTheAlert()

@@ -2,6 +2,7 @@
 
 #include "rules/BuracoRule.h"
 #include "rules/CardCode.h"
+#include "rules/CardFace.h"
 #include "rules/CardTO.h"
 #include "rules/LocalServerCardGame.h"
 
@@ -16,7 +17,7 @@ private slots:
     void serialsCountUpPerObject()
     {
         // Runs first: nothing in this executable has made an offline card before.
-        QCOMPARE(LocalServerCard::nextSerial(), 1);
+        QCOMPARE(LocalServerCard::nextSerial(), quint64(1));
         LocalServerCard first(QStringLiteral("7C"));
         LocalServerCard second(QStringLiteral("7C"));
         QCOMPARE(first.id(), QStringLiteral("7C:1"));
@@ -24,7 +25,39 @@ private slots:
         QVERIFY(LocalServerCard::fromCode(QStringLiteral("7C"))->id() == QStringLiteral("7C:3"));
         // A refused code takes no serial.
         QVERIFY(!LocalServerCard::fromCode(QStringLiteral("1C")));
-        QCOMPARE(LocalServerCard::nextSerial(), 4);
+        QCOMPARE(LocalServerCard::nextSerial(), quint64(4));
+        // A whole number of 64 bits: no wrap however long the app runs.
+        static_assert(std::is_same_v<decltype(LocalServerCard::nextSerial()), quint64>);
+    }
+
+    void offGrammarTextsMakeCardsWithoutAborting_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("suit");
+        QTest::newRow("empty") << QString() << QString() << QString();
+        QTest::newRow("one letter") << QStringLiteral("C") << QString() << QStringLiteral("C");
+        QTest::newRow("no value") << QStringLiteral("1C") << QStringLiteral("1") << QStringLiteral("C");
+        QTest::newRow("long junk") << QStringLiteral("ZZZZZ") << QStringLiteral("ZZZZ") << QStringLiteral("Z");
+    }
+
+    void offGrammarTextsMakeCardsWithoutAborting()
+    {
+        // A code from outside is refused where it is read; a card made from any text
+        // (a debug build included) reads it with the display card's split, no assert.
+        QFETCH(QString, code);
+        QFETCH(QString, value);
+        QFETCH(QString, suit);
+        LocalServerCard offline(code);
+        QCOMPARE(offline.cardName(), code);
+        QCOMPARE(offline.getCardValue(), value);
+        QCOMPARE(offline.getSuit(), suit);
+        QVERIFY(!offline.isRed3());
+        CardFace face(code);
+        QCOMPARE(face.cardName(), code);
+        QCOMPARE(face.getSuit(), suit);
+        face.changeCode(QStringLiteral("7C"));
+        QCOMPARE(face.getCardNumberValue(), 7);
     }
 
     void grammar_data()

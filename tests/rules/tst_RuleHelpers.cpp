@@ -332,6 +332,8 @@ private slots:
         Global::gameType = gameType;
         const RuleClass &r = Global::getRuleClass();
         QCOMPARE(r.gameType, rules);
+        QCOMPARE(&RuleClass::forGameType(gameType), &r);
+        QCOMPARE(&RuleClass::forGameType(*GameTypes::parse(rules)), &r);
         QCOMPARE(r.VERIFY_GAME_RESPONSE_VALID, QStringLiteral("validGame"));
         Hand sameRank(QStringLiteral("5C 5P 2O"));
         QCOMPARE(r.verifyGame(sameRank.cards) == r.VERIFY_GAME_RESPONSE_VALID, rules == u"F" || rules == u"T");

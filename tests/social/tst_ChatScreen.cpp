@@ -1,13 +1,13 @@
 #include "SocialStage.h"
 
 #include "RtmpTestServer.h"
-#include "app/AppChatUi.h"
-#include "app/LumpavetaScreenNavigator.h"
 #include "core/data/AppServerConfigParameters.h"
 #include "core/data/SiteUser.h"
 #include "engine/TextField.h"
 #include "net/Chat.h"
-#include "screens/MenuFooter.h"
+#include "net/ChatUi.h"
+#include "engine/Quad.h"
+#include "ui/navigation/ScreenNavigator.h"
 #include "social/ChatFriendListScreen.h"
 #include "social/ChatScreen.h"
 #include "social/ChatStatusIcon.h"
@@ -32,14 +32,47 @@ QVariantMap msg(const QString &sender, const QString &text)
     return {{"sender", sender}, {"message", text}};
 }
 
-// The app's navigator with the social screens, the main tab bar, the chat server and
-// a connected chat client for the user "ana".
+// The screens' side of the chat client, as the app wires it: the unread counter and
+// the chat screens of the navigator.
+struct NavigatorChatUi : ChatUi
+{
+    ScreenNavigator *nav = nullptr;
+    QString counter = QStringLiteral("0");
+    void playMessageSound() override {}
+    bool hasTabBar() const override { return true; }
+    QString chatCounterText() const override { return counter; }
+    void setChatCounterText(const QString &t) override { counter = t; }
+    Shown shownScreen() const override
+    {
+        const QString id = nav->activeScreenID();
+        return id == "chat" ? Shown::Conversation : id == "chatFriendList" ? Shown::ChatFriendList : Shown::Other;
+    }
+    QString conversationUser() const override
+    {
+        auto *c = qobject_cast<ChatScreen *>(nav->activeScreen());
+        return c ? c->getUser() : QString();
+    }
+    void conversationMessageReceived(const QVariantMap &u, const QVariantMap &m) override
+    {
+        if (auto *c = qobject_cast<ChatScreen *>(nav->activeScreen()))
+            c->messageReceived(u, m);
+    }
+    void friendListStatusChanged(const QVariantMap &u) override
+    {
+        if (auto *l = qobject_cast<ChatFriendListScreen *>(nav->activeScreen()))
+            l->statusChanged(u);
+    }
+};
+
+// A navigator with the social screens, a main tab bar, the chat server and a
+// connected chat client for the user "ana".
 struct ChatApp
 {
     SocialStage s;
     RtmpTestServer rtmp;
-    LumpavetaScreenNavigator *nav = nullptr;
-    MenuFooter *footer = nullptr;
+    ScreenNavigator *nav = nullptr;
+    Quad *tabBar = nullptr;
+    NavigatorChatUi ui;
 
     explicit ChatApp(int w = 480, int h = 800) : s(w, h)
     {
@@ -51,25 +84,23 @@ struct ChatApp
         Global::siteUser = user;
         Global::appServerConfig = std::make_shared<AppServerConfigParameters>();
         Global::appServerConfig->setChatServer(rtmp.url("lumPavetaChat"));
-        nav = new LumpavetaScreenNavigator;
+        nav = new ScreenNavigator;
         s.stage->root()->addChild(nav);
         nav->setSize(w, h);
-        Global::screenNavigator = nav;
         SocialNavigation::install(nav, "BFS");
-        footer = new MenuFooter;
-        s.stage->root()->addChild(footer);
-        footer->init();
-        Global::tabBarMenuPrincipal = footer;
-        Chat::setUi(AppChatUi::instance());
+        tabBar = new Quad(w, 50, Qt::darkGray);
+        s.stage->root()->addChild(tabBar);
+        SocialNavigation::setTabBar([this]() -> Sprite * { return tabBar; });
+        ui.nav = nav;
+        Chat::setUi(&ui);
     }
     ~ChatApp()
     {
         Chat::setUi(nullptr);
         delete Global::chat;
         Global::chat = nullptr;
-        Global::screenNavigator = nullptr;
-        Global::tabBarMenuPrincipal = nullptr;
         SocialNavigation::setNavigator(nullptr);
+        SocialNavigation::setTabBar({});
         Global::siteUser.reset();
         Global::appServerConfig.reset();
     }
@@ -164,7 +195,7 @@ private slots:
         QVERIFY(!chat->rows().at(2)->isRichText());
         QVERIFY(chat->messageArea()->maxVerticalScrollPosition() > 0);
         QCOMPARE(chat->messageArea()->verticalScrollPosition(), chat->messageArea()->maxVerticalScrollPosition());
-        QVERIFY(!Global::tabBarMenuPrincipal->isVisible());
+        QVERIFY(!app.tabBar->isVisible());
     }
 
     void sending()
@@ -241,13 +272,12 @@ private slots:
         ChatApp app;
         ChatScreen *chat = app.openWithBia({});
         QVERIFY(chat);
-        app.footer->iconChatCount->setText("0");
         app.rtmp.callClient(app.peer(), "onMessageReceived", {QVariantMap{{"username", "bia"}}, QVariantMap{{"message", "<b>oi</b>"}}});
         QVERIFY(app.pumpUntil([&] { return chat->rows().size() == 1; }));
         QCOMPARE(texts(chat), QStringList({"them:<b>oi</b>"}));
         QVERIFY(!chat->rows().first()->isRichText());
         app.rtmp.callClient(app.peer(), "onMessageReceived", {QVariantMap{{"username", "cid"}}, QVariantMap{{"message", "e aí"}}});
-        QVERIFY(app.pumpUntil([&] { return app.footer->iconChatCount->text() == "1"; }));
+        QVERIFY(app.pumpUntil([&] { return app.ui.counter == "1"; }));
         QCOMPARE(chat->rows().size(), 1);
 
         auto *list = qobject_cast<ChatFriendListScreen *>(app.nav->showScreen("chatFriendList"));

@@ -133,11 +133,8 @@ void RtmpTestServer::onNewConnection()
             qWarning().noquote() << "RtmpTestServer: peer" << id << "protocol error:" << why;
             dropPeer(id);
         };
-        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, id]() {
-            Peer *p = peerAt(id);
-            if (p && p->socket)
-                p->protocol->receive(p->socket->readAll());
-        });
+        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, id]() { readPeer(id); });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, this, [this, id]() { feedFlood(id); });
         QObject::connect(socket, &QTcpSocket::disconnected, this, [this, id]() {
             if (Peer *p = peerAt(id)) {
                 p->open = false;
@@ -145,6 +142,73 @@ void RtmpTestServer::onNewConnection()
             }
         });
         m_peers.push_back(std::move(peer));
+    }
+}
+
+void RtmpTestServer::readPeer(int peer)
+{
+    Peer *p = peerAt(peer);
+    if (!p || !p->socket || !p->reading)
+        return;
+    if (!m_answerHandshake && !p->protocol->handshakeDone()) {
+        p->socket->readAll();
+        return;
+    }
+    while (p->socket && p->socket->bytesAvailable() > 0) {
+        p->protocol->receive(p->socket->read(64 * 1024));
+        p = peerAt(peer);
+        if (!p || !p->reading)
+            return;
+    }
+}
+
+void RtmpTestServer::setReading(int peer, bool on)
+{
+    Peer *p = peerAt(peer);
+    if (!p || !p->socket)
+        return;
+    p->reading = on;
+    // A small read buffer makes the socket stop taking bytes from the network too.
+    p->socket->setReadBufferSize(on ? 0 : 1);
+    if (on)
+        readPeer(peer);
+}
+
+void RtmpTestServer::flood(int peer, const QByteArray &head, const QByteArray &unit, qint64 total)
+{
+    Peer *p = peerAt(peer);
+    if (!p || !p->socket || unit.isEmpty())
+        return;
+    p->floodBlock.clear();
+    while (p->floodBlock.size() < 64 * 1024)
+        p->floodBlock.append(unit);
+    p->floodBlock.truncate((64 * 1024 / unit.size()) * unit.size());
+    p->socket->write(head);
+    p->floodSent = head.size();
+    // Whole units only: a cut one would swallow whatever comes after the flood.
+    p->floodLeft = qMax<qint64>(0, total - head.size()) / unit.size() * unit.size();
+    feedFlood(peer);
+}
+
+qint64 RtmpTestServer::floodSent(int peer) const
+{
+    return peer >= 0 && peer < int(m_peers.size()) ? m_peers[size_t(peer)]->floodSent : 0;
+}
+
+void RtmpTestServer::feedFlood(int peer)
+{
+    Peer *p = peerAt(peer);
+    if (!p || !p->socket || p->floodBlock.isEmpty())
+        return;
+    while (p->floodLeft > 0 && p->socket->bytesToWrite() < 256 * 1024) {
+        const qint64 n = qMin<qint64>(p->floodLeft, p->floodBlock.size());
+        p->socket->write(p->floodBlock.constData(), n);
+        p->floodLeft -= n;
+        p->floodSent += n;
+    }
+    if (p->floodLeft == 0) {
+        p->floodBlock.clear();
+        emit floodDone(peer);
     }
 }
 

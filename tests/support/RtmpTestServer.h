@@ -29,6 +29,10 @@ class RtmpProtocol;
 //   answers.
 // - callClient() calls a method on a client and hands its "_result"/"_error" back;
 //   sendStatus(), closePeer(), dropPeer() and sendRaw() play the rest.
+// - Hostile peers: setAnswerHandshake(false) takes sockets and never answers the
+//   handshake; flood() streams a long run of raw bytes while keeping only a little of
+//   it queued in this process; setReading(false) stops reading a client, so that what
+//   it sends piles up on its side.
 class RtmpTestServer : public QObject
 {
     Q_OBJECT
@@ -79,6 +83,13 @@ public:
     void sendCommand(int peer, const RtmpCommand &cmd);
     void sendPing(int peer, quint32 timestamp);
     void sendRaw(int peer, const QByteArray &bytes); // bytes straight onto the socket
+    // Sends head, then unit again and again, as many whole units as fit in total
+    // bytes; floodDone() follows once the last is queued. At most about 256 KiB wait in
+    // this process at any time.
+    void flood(int peer, const QByteArray &head, const QByteArray &unit, qint64 total);
+    qint64 floodSent(int peer) const;
+    void setAnswerHandshake(bool on) { m_answerHandshake = on; }
+    void setReading(int peer, bool on);
     void closePeer(int peer);                          // orderly TCP close
     void dropPeer(int peer);                           // abort
 
@@ -92,6 +103,7 @@ public:
 signals:
     void callReceived(const RtmpTestServer::Call &call);
     void peerGone(int peer);
+    void floodDone(int peer);
 
 private:
     struct Peer {
@@ -100,7 +112,13 @@ private:
         QHash<quint64, Answer> answers;
         double nextTransaction = 1;
         bool open = true;
+        bool reading = true;
+        QByteArray floodBlock;
+        qint64 floodLeft = 0;
+        qint64 floodSent = 0;
     };
+    void readPeer(int peer);
+    void feedFlood(int peer);
     void onNewConnection();
     void onCommand(int peer, const RtmpCommand &cmd);
     void answerConnect(int peer, const RtmpCommand &cmd);
@@ -118,6 +136,7 @@ private:
     quint32 m_chunkSize = 4096;
     quint32 m_window = 2500000;
     bool m_amf3 = false;
+    bool m_answerHandshake = true;
 };
 
 Q_DECLARE_METATYPE(RtmpTestServer::Call)

@@ -108,7 +108,13 @@ void TestAvatars::roundAvatar()
     w->loadImage(url("/photo.png"));
     w->loadImage(QString());
     QVERIFY(w->url().isEmpty());
-    QTest::qWait(200);
+    // A download of the same picture asked for afterwards comes back: one still on its
+    // way for the cancelled address would have come back first.
+    ImageDownloader after;
+    QSignalSpy afterDone(&after, &ImageDownloader::completed);
+    after.load(url("/photo.png"));
+    QTRY_COMPARE(afterDone.count(), 1);
+    QCoreApplication::processEvents();
     QVERIFY(!w->photo());
     QCOMPARE(w->defaultPicture()->parentItem(), w->photoLayer());
 }

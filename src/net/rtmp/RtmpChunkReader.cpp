@@ -26,24 +26,66 @@ int RtmpChunkReader::failChunk(const QString &why)
     return -1;
 }
 
-bool RtmpChunkReader::feed(const QByteArray &bytes, std::vector<RtmpMessage> &out)
+void RtmpChunkReader::compact()
+{
+    // Drop what has been read; keep only the unfinished chunk.
+    if (m_pos == 0)
+        return;
+    if (m_pos >= m_buffer.size())
+        m_buffer.clear();
+    else
+        m_buffer.remove(0, m_pos);
+    m_pos = 0;
+}
+
+void RtmpChunkReader::append(const QByteArray &bytes)
+{
+    if (failed() || bytes.isEmpty())
+        return;
+    compact();
+    if (m_buffer.isEmpty())
+        m_buffer = bytes;
+    else
+        m_buffer.append(bytes);
+}
+
+int RtmpChunkReader::next(RtmpMessage &out)
 {
     if (failed())
-        return false;
-    m_buffer.append(bytes);
+        return -1;
     for (;;) {
         const int r = takeChunk(out);
         if (r < 0)
+            return -1;
+        if (r == 2)
+            return 1;
+        if (r == 0) {
+            compact();
+            return 0;
+        }
+    }
+}
+
+bool RtmpChunkReader::feed(const QByteArray &bytes, std::vector<RtmpMessage> &out)
+{
+    append(bytes);
+    for (;;) {
+        RtmpMessage m;
+        const int r = next(m);
+        if (r < 0)
             return false;
         if (r == 0)
-            break;
+            return true;
+        out.push_back(std::move(m));
     }
-    // Drop what has been read; keep only the unfinished chunk.
-    if (m_pos > 0) {
-        m_buffer.remove(0, m_pos);
-        m_pos = 0;
-    }
-    return true;
+}
+
+const char *RtmpChunkReader::partialStorage(quint32 chunkStream) const
+{
+    const auto it = m_streams.constFind(chunkStream);
+    if (it == m_streams.cend() || !it->header.inMessage)
+        return nullptr;
+    return it->partial.constData();
 }
 
 bool RtmpChunkReader::applyControl(const RtmpMessage &m)
@@ -69,7 +111,7 @@ bool RtmpChunkReader::applyControl(const RtmpMessage &m)
     return true;
 }
 
-int RtmpChunkReader::takeChunk(std::vector<RtmpMessage> &out)
+int RtmpChunkReader::takeChunk(RtmpMessage &out)
 {
     const char *p = m_buffer.constData() + m_pos;
     const qsizetype avail = m_buffer.size() - m_pos;
@@ -152,7 +194,7 @@ int RtmpChunkReader::takeChunk(std::vector<RtmpMessage> &out)
     stream.partial.append(p + n, take);
     m_pos += n + take;
     if (stream.partial.size() == qsizetype(s.length)) {
-        RtmpMessage m;
+        RtmpMessage &m = out;
         m.chunkStream = csid;
         m.type = s.type;
         m.streamId = s.streamId;
@@ -164,9 +206,10 @@ int RtmpChunkReader::takeChunk(std::vector<RtmpMessage> &out)
         if (m.type == RtmpMessage::SetChunkSize || m.type == RtmpMessage::Abort) {
             if (!applyControl(m))
                 return -1;
-        } else {
-            out.push_back(std::move(m));
+            m = RtmpMessage();
+            return 1;
         }
+        return 2;
     } else {
         s.inMessage = true;
         m_pending += take;

@@ -10,6 +10,8 @@
 // Reassembles RTMP messages from the chunk stream of a peer.
 //
 // Bytes may arrive split anywhere; a chunk is taken only once all of it is there.
+// next() hands out one message at a time, so a caller that handles each before asking
+// for the next holds at most one finished message, however many one read brought.
 // The reader applies the peer's Set Chunk Size and Abort itself (they change how the
 // following chunks are cut) and hands every other message on. Everything read is
 // checked: a chunk size of 0 or 2^31 and above, a stream continued before it began, a
@@ -23,6 +25,12 @@ public:
     static constexpr quint32 maxMessageLength = 4u * 1024 * 1024;
     static constexpr qsizetype maxPendingBytes = 8 * 1024 * 1024;
 
+    // Adds bytes to those waiting to be read (ignored after an error); when nothing
+    // is waiting they are shared, not copied.
+    void append(const QByteArray &bytes);
+    // Reads on to the next whole message: 1 with it in out, 0 when more bytes are
+    // needed, -1 on a protocol error.
+    int next(RtmpMessage &out);
     // Takes bytes; appends each message completed by them to out. False on a
     // protocol error (messages completed before it are still in out).
     bool feed(const QByteArray &bytes, std::vector<RtmpMessage> &out);
@@ -32,6 +40,9 @@ public:
     QString error() const { return m_error; }
     // Bytes waiting for the rest of their chunk.
     qsizetype buffered() const { return m_buffer.size() - m_pos; }
+    // Where the unfinished message of a chunk stream is kept (nullptr when there is
+    // none): it stays put while chunks are appended, moving only when it grows.
+    const char *partialStorage(quint32 chunkStream) const;
 
 private:
     // What the headers of a chunk stream said last.
@@ -50,8 +61,10 @@ private:
         // The message read so far; only ever appended to in place, never copied.
         QByteArray partial;
     };
-    // 1: one chunk taken, 0: need more bytes, -1: error.
-    int takeChunk(std::vector<RtmpMessage> &out);
+    // 2: one chunk taken that completed the message in out, 1: one chunk taken,
+    // 0: need more bytes, -1: error.
+    int takeChunk(RtmpMessage &out);
+    void compact();
     bool fail(const QString &why);
     int failChunk(const QString &why);
     bool applyControl(const RtmpMessage &m);

@@ -5,6 +5,7 @@
 #include "net/rtmp/RtmpProtocol.h"
 
 #include "core/Debug.h"
+#include "net/PeerLog.h"
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <cmath>
@@ -121,8 +122,11 @@ void RtmpConnection::connect(const QString &url, const QVariantList &args)
     m_protocol->onHandshakeDone = [this]() {
         if (m_state != State::Connecting)
             return;
+        Scheduler::stop(std::exchange(m_handshakeTimer, 0));
         m_protocol->setOutgoingChunkSize(kOutgoingChunkSize);
         sendConnect();
+        armTimer(m_connectTimer, m_connectTimeout,
+                 QStringLiteral("no answer to connect within %1 ms").arg(m_connectTimeout));
     };
     m_protocol->onCommand = [this](const RtmpCommand &cmd) { onCommand(cmd); };
     m_protocol->onError = [this](const QString &why) {
@@ -141,9 +145,15 @@ void RtmpConnection::connect(const QString &url, const QVariantList &args)
         m_socket = new QTcpSocket(this);
         QObject::connect(m_socket, &QTcpSocket::connected, this, &RtmpConnection::onSocketConnected);
     }
+    // What the server sends while we wait for it to take our output stays in the
+    // network, not in this process.
+    m_socket->setReadBufferSize(socketReadBuffer);
     QObject::connect(m_socket, &QTcpSocket::readyRead, this, &RtmpConnection::onSocketReadyRead);
+    QObject::connect(m_socket, &QTcpSocket::bytesWritten, this, &RtmpConnection::onSocketBytesWritten);
     QObject::connect(m_socket, &QTcpSocket::errorOccurred, this, &RtmpConnection::onSocketError);
     QObject::connect(m_socket, &QTcpSocket::disconnected, this, &RtmpConnection::onSocketDisconnected);
+    armTimer(m_handshakeTimer, m_handshakeTimeout,
+             QStringLiteral("no RTMP handshake with the server within %1 ms").arg(m_handshakeTimeout));
     if (tls)
         static_cast<QSslSocket *>(m_socket)->connectToHostEncrypted(m_parsedUrl.host(), port);
     else
@@ -186,9 +196,102 @@ void RtmpConnection::onSocketReadyRead()
 {
     if (!m_socket || !m_protocol)
         return;
-    const QByteArray bytes = m_socket->readAll();
-    if (m_state == State::Connecting || m_state == State::Connected)
+    if (m_state != State::Connecting && m_state != State::Connected) {
+        m_socket->readAll();
+        return;
+    }
+    if (!m_paused && !m_reading)
+        readInput();
+}
+
+void RtmpConnection::readInput()
+{
+    QPointer<RtmpConnection> self(this);
+    m_reading = true;
+    while (m_socket && m_socket->bytesAvailable() > 0) {
+        if (m_socket->bytesToWrite() > maxUnsentBytes) {
+            pauseReading();
+            break;
+        }
+        const QByteArray bytes = m_socket->read(RtmpProtocol::readPiece);
+        if (bytes.isEmpty())
+            break;
         m_protocol->receive(bytes); // may delete this
+        if (!self)
+            return;
+        if (m_state != State::Connecting && m_state != State::Connected)
+            break;
+    }
+    m_reading = false;
+    if (m_socket && !m_paused && m_socket->bytesToWrite() > maxUnsentBytes)
+        pauseReading();
+}
+
+void RtmpConnection::pauseReading()
+{
+    if (m_paused)
+        return;
+    m_paused = true;
+    armStallTimer();
+}
+
+void RtmpConnection::armStallTimer()
+{
+    Scheduler::stop(std::exchange(m_stallTimer, 0));
+    if (m_stallTimeout <= 0)
+        return;
+    m_stallTimer = Scheduler::after(this, m_stallTimeout, [this]() {
+        m_stallTimer = 0;
+        const QString reason = QStringLiteral("the server read nothing for %1 ms while %2 bytes waited for it")
+                                   .arg(m_stallTimeout)
+                                   .arg(unsentBytes());
+        Debug::print(QStringLiteral("RtmpConnection: ") + reason);
+        finishFailed(reason);
+    });
+}
+
+void RtmpConnection::onSocketBytesWritten()
+{
+    if (!m_socket || !m_paused)
+        return;
+    // The server is reading: its time-out starts again.
+    armStallTimer();
+    if (m_socket->bytesToWrite() > maxUnsentBytes / 2)
+        return;
+    m_paused = false;
+    Scheduler::stop(std::exchange(m_stallTimer, 0));
+    if (!m_reading && (m_state == State::Connecting || m_state == State::Connected))
+        readInput(); // may delete this
+}
+
+qint64 RtmpConnection::unsentBytes() const
+{
+    return m_socket ? m_socket->bytesToWrite() : 0;
+}
+
+void RtmpConnection::armTimer(Scheduler::TimerId &timer, qint64 ms, const QString &reason)
+{
+    Scheduler::stop(std::exchange(timer, 0));
+    if (ms <= 0)
+        return;
+    timer = Scheduler::after(this, ms, [this, &timer, reason]() {
+        timer = 0;
+        Debug::print(QStringLiteral("RtmpConnection: ") + reason);
+        finishFailed(reason);
+    });
+}
+
+void RtmpConnection::stopTimers()
+{
+    Scheduler::stop(std::exchange(m_handshakeTimer, 0));
+    Scheduler::stop(std::exchange(m_connectTimer, 0));
+    Scheduler::stop(std::exchange(m_stallTimer, 0));
+    m_paused = false;
+}
+
+PeerLog *RtmpConnection::peerLog() const
+{
+    return m_protocol ? &m_protocol->peerLog() : nullptr;
 }
 
 void RtmpConnection::onSocketError()
@@ -270,6 +373,7 @@ void RtmpConnection::onCommand(const RtmpCommand &cmd)
                     st.role = Role::ConnectSuccess;
                 }
                 m_state = State::Connected;
+                Scheduler::stop(std::exchange(m_connectTimer, 0));
                 emit status(st); // may delete this
                 return;
             }
@@ -283,7 +387,7 @@ void RtmpConnection::onCommand(const RtmpCommand &cmd)
             if (st.role == Role::ConnectSuccess) {
                 // Only the answer of connect makes the connection succeed: reported now,
                 // its owner would start calls that a connection still connecting drops.
-                Debug::print(QStringLiteral("RtmpConnection: success status before the answer of connect dropped"));
+                peerLog()->print(QStringLiteral("RtmpConnection: success status before the answer of connect dropped"));
                 return;
             }
             if (st.role == Role::Rejected || st.role == Role::InvalidApp || st.role == Role::Failed || st.role == Role::Closed) {
@@ -310,7 +414,7 @@ void RtmpConnection::onCommand(const RtmpCommand &cmd)
                           && std::floor(cmd.transactionId) == cmd.transactionId;
         auto it = ours ? m_pending.find(txKey(cmd.transactionId)) : m_pending.end();
         if (it == m_pending.end()) {
-            Debug::print(QStringLiteral("RtmpConnection: answer to unknown transaction %1 dropped").arg(cmd.transactionId));
+            peerLog()->print(QStringLiteral("RtmpConnection: answer to unknown transaction %1 dropped").arg(cmd.transactionId));
             return;
         }
         const Pending p = *it;
@@ -325,7 +429,7 @@ void RtmpConnection::onCommand(const RtmpCommand &cmd)
         Status st = statusFromInfo(cmd.args.isEmpty() ? cmd.commandObject : cmd.args.first());
         if (st.role == Role::ConnectSuccess) {
             // Success is reported once: a second one would start its owner's join again.
-            Debug::print(QStringLiteral("RtmpConnection: success status of a connection already open dropped"));
+            peerLog()->print(QStringLiteral("RtmpConnection: success status of a connection already open dropped"));
             return;
         }
         if (st.role == Role::Closed) {
@@ -350,8 +454,8 @@ void RtmpConnection::answerServerCall(const RtmpCommand &cmd)
         result = m_client(cmd.name, cmd.args); // may delete this
     if (!self)
         return;
-    if (!result)
-        Debug::print(QStringLiteral("RtmpConnection: the server called the unknown method ") + cmd.name);
+    if (!result && m_protocol)
+        m_protocol->peerLog().print(QStringLiteral("RtmpConnection: the server called the unknown method ") + PeerLog::excerpt(cmd.name));
     if (cmd.transactionId == 0 || !m_protocol || (m_state != State::Connected && m_state != State::Connecting))
         return;
     RtmpCommand answer;
@@ -391,6 +495,9 @@ void RtmpConnection::finish(const Status &st, bool flush)
         return;
     m_state = State::Done;
     m_pending.clear();
+    stopTimers();
+    if (m_protocol)
+        m_protocol->peerLog().flush(); // the count of lines left out, now the input ends
     if (m_socket) {
         m_socket->disconnect(this);
         if (flush && m_socket->state() == QAbstractSocket::ConnectedState) {

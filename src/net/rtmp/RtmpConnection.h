@@ -12,6 +12,9 @@
 #include <memory>
 #include <optional>
 
+#include "core/Scheduler.h"
+
+class PeerLog;
 class QTcpSocket;
 class RtmpProtocol;
 struct RtmpCommand;
@@ -44,6 +47,16 @@ struct RtmpCommand;
 //   as statuses too; a Closed one ends the connection. ConnectSuccess comes only from
 //   the answer of connect: an "onStatus" with the success code is logged and dropped.
 // - No reconnect, no retry, no keep-alive of its own; it answers the server's pings.
+// - Time-outs (tunable, on the Scheduler): the socket opened and the handshake done
+//   within handshakeTimeout, the answer of connect within connectTimeout after it was
+//   sent; either ends the connection as Failed, with the reason in the description.
+// - Back-pressure: input is read in bounded pieces and every message is handled as
+//   it completes. While more than maxUnsentBytes of output wait for the server, no
+//   input is read (what the server sends then waits in the network); a server that
+//   takes nothing for stallTimeout ends the connection (Closed, or Failed while
+//   connecting) with a description that says so.
+// - Lines the server's input can cause go through a rate-limited log of this
+//   connection (the first few, then a count) and carry only a prefix of its texts.
 //
 // Deleting the connection (delete or deleteLater) from inside any of its own signal
 // handlers or callbacks is safe: nothing further runs on the deleted object, pending
@@ -99,6 +112,21 @@ public:
 
     void setClient(ClientHandler handler) { m_client = std::move(handler); }
 
+    static constexpr qint64 defaultHandshakeTimeout = 5000;
+    static constexpr qint64 defaultConnectTimeout = 5000;
+    static constexpr qint64 defaultStallTimeout = 20000;
+    static constexpr qint64 maxUnsentBytes = 1024 * 1024;
+    // Bytes the socket keeps read ahead of us at most.
+    static constexpr qint64 socketReadBuffer = 64 * 1024;
+    // Time-outs in ms, set before connect(); 0 or less: none.
+    void setHandshakeTimeout(qint64 ms) { m_handshakeTimeout = ms; }
+    void setConnectTimeout(qint64 ms) { m_connectTimeout = ms; }
+    void setStallTimeout(qint64 ms) { m_stallTimeout = ms; }
+
+    // Output not yet taken by the server, and whether reading waits for it to drain.
+    qint64 unsentBytes() const;
+    bool readingPaused() const { return m_paused; }
+
     // Role of a "NetConnection.*" status code.
     static Role roleForCode(const QString &code);
     static QString codeForRole(Role role);
@@ -117,6 +145,13 @@ private:
     void onSocketReadyRead();
     void onSocketError();
     void onSocketDisconnected();
+    void onSocketBytesWritten();
+    void readInput();
+    void pauseReading();
+    void armStallTimer();
+    void armTimer(Scheduler::TimerId &timer, qint64 ms, const QString &reason);
+    void stopTimers();
+    PeerLog *peerLog() const;
     void onCommand(const RtmpCommand &cmd);
     void sendConnect();
     bool sendCommand(const RtmpCommand &cmd);
@@ -137,6 +172,14 @@ private:
     QHash<quint64, Pending> m_pending;
     double m_nextTransaction = 2; // 1 is connect
     bool m_statusFinalPosted = false;
+    bool m_paused = false;
+    bool m_reading = false;
+    qint64 m_handshakeTimeout = defaultHandshakeTimeout;
+    qint64 m_connectTimeout = defaultConnectTimeout;
+    qint64 m_stallTimeout = defaultStallTimeout;
+    Scheduler::TimerId m_handshakeTimer = 0;
+    Scheduler::TimerId m_connectTimer = 0;
+    Scheduler::TimerId m_stallTimer = 0;
 };
 
 Q_DECLARE_METATYPE(RtmpConnection::Status)

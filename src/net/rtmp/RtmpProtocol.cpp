@@ -25,12 +25,7 @@ RtmpProtocol::~RtmpProtocol()
 void RtmpProtocol::logDropped(const QString &what)
 {
     // A peer that keeps sending broken messages does not fill the log.
-    if (m_droppedLogged < maxDroppedLogged)
-        Debug::print(what);
-    else if (m_droppedLogged == maxDroppedLogged)
-        Debug::print(QStringLiteral("RTMP: further dropped messages of this connection are not logged"));
-    if (m_droppedLogged <= maxDroppedLogged)
-        ++m_droppedLogged;
+    m_peerLog.print(PeerLog::excerpt(what, 2 * PeerLog::maxPeerText));
 }
 
 void RtmpProtocol::send(const QByteArray &bytes)
@@ -55,40 +50,58 @@ void RtmpProtocol::start()
 
 void RtmpProtocol::receive(const QByteArray &bytes)
 {
-    if (m_failed || bytes.isEmpty())
+    if (bytes.size() <= readPiece) {
+        receivePiece(bytes);
         return;
+    }
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype n = qMin(readPiece, bytes.size() - at);
+        if (!receivePiece(bytes.mid(at, n)))
+            return;
+        at += n;
+    }
+}
+
+bool RtmpProtocol::receivePiece(const QByteArray &piece)
+{
+    if (m_failed || piece.isEmpty())
+        return false;
     const auto alive = m_alive;
-    m_received += quint64(bytes.size());
-    QByteArray chunkBytes = bytes;
+    m_received += quint64(piece.size());
     if (!m_handshake.done()) {
-        m_handshakeBuffer.append(bytes);
+        m_handshakeBuffer.append(piece);
         QByteArray answer;
         if (!m_handshake.feed(m_handshakeBuffer, answer)) {
             fatal(QStringLiteral("handshake: ") + m_handshake.error());
-            return;
+            return false;
         }
         send(answer);
         if (!*alive)
-            return;
+            return false;
         if (!m_handshake.done())
-            return;
-        chunkBytes = std::exchange(m_handshakeBuffer, {});
+            return !m_failed;
+        const QByteArray rest = std::exchange(m_handshakeBuffer, {});
         if (onHandshakeDone)
             onHandshakeDone();
         if (!*alive || m_failed)
-            return;
+            return false;
+        m_reader.append(rest);
+    } else {
+        m_reader.append(piece);
     }
 
-    std::vector<RtmpMessage> messages;
-    const bool ok = m_reader.feed(chunkBytes, messages);
-    for (const RtmpMessage &m : messages) {
+    for (;;) {
+        RtmpMessage m;
+        const int r = m_reader.next(m);
+        if (r < 0) {
+            fatal(m_reader.error());
+            return false;
+        }
+        if (r == 0)
+            break;
         handleMessage(m);
         if (!*alive || m_failed)
-            return;
-    }
-    if (!ok) {
-        fatal(m_reader.error());
-        return;
+            return false;
     }
     if (m_peerWindow > 0 && m_received - m_receivedAtAck >= m_peerWindow) {
         m_receivedAtAck = m_received;
@@ -99,6 +112,7 @@ void RtmpProtocol::receive(const QByteArray &bytes)
         ack.payload = be32(m_lastAck);
         sendMessage(ack);
     }
+    return !m_failed;
 }
 
 void RtmpProtocol::handleMessage(const RtmpMessage &m)

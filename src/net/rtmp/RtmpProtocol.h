@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/PeerLog.h"
 #include "net/rtmp/RtmpChunkReader.h"
 #include "net/rtmp/RtmpChunkWriter.h"
 #include "net/rtmp/RtmpCommand.h"
@@ -16,7 +17,10 @@
 // a User Control ping with its pong, and sends an Acknowledgement whenever the
 // peer's window of received bytes is full. A chunk-layer error is fatal (onError, and
 // nothing more is read); a command that does not decode is logged and dropped (only
-// the first few such messages of a session are logged).
+// the first few such lines of a session are logged, see peerLog()).
+// Every message is handled as soon as it is complete, before the next one is read,
+// and input is taken in pieces of at most readPiece bytes, so the memory held for
+// input stays within the chunk reader's limits whatever one receive() brings.
 // Callbacks may destroy the protocol object; it then stops at once.
 class RtmpProtocol
 {
@@ -41,8 +45,9 @@ public:
     bool failed() const { return m_failed; }
 
     // Broken messages of one session that are logged (one more line says that the
-    // rest are not).
-    static constexpr int maxDroppedLogged = 32;
+    // rest are only counted).
+    static constexpr int maxDroppedLogged = PeerLog::defaultLimit;
+    static constexpr qsizetype readPiece = 16 * 1024;
     // The longest payload a message header can announce (24-bit length).
     static constexpr qsizetype maxOutgoingLength = 0xFFFFFF;
 
@@ -64,11 +69,17 @@ public:
     quint32 lastAckReceived() const { return m_ackReceived; }
     int pongsSent() const { return m_pongs; }
 
+    // The rate-limited log of the lines this session's peer can cause; the owner of
+    // the session writes its own such lines there too.
+    PeerLog &peerLog() { return m_peerLog; }
+
 private:
+    // False when the session failed or was destroyed meanwhile.
+    bool receivePiece(const QByteArray &piece);
     void handleMessage(const RtmpMessage &m);
     void handleUserControl(const RtmpMessage &m);
     void fatal(const QString &why);
-    // Logs a message dropped as broken; only the first maxDroppedLogged of a session.
+    // Logs a message dropped as broken, through peerLog().
     void logDropped(const QString &what);
     void send(const QByteArray &bytes);
 
@@ -86,5 +97,5 @@ private:
     quint32 m_ackReceived = 0;
     quint32 m_ownWindowSent = 0;    // what we last announced
     int m_pongs = 0;
-    int m_droppedLogged = 0;
+    PeerLog m_peerLog{QStringLiteral("RTMP")};
 };

@@ -43,7 +43,7 @@ const AdsManager::AdUnits UNITS_BURACO{
 
 AdsManager::AdUnits AdsManager::unitsFor(const QString &appKey)
 {
-    return appKey == QLatin1String("T") ? UNITS_TRANCA : UNITS_BURACO;
+    return Editions::tryParse(appKey) == Edition::T ? UNITS_TRANCA : UNITS_BURACO;
 }
 
 AdsExtension *AdsManager::extension()

@@ -148,7 +148,7 @@ void FacebookManager::logout()
 
 QVariantMap FacebookManager::playingStory()
 {
-    const bool tranca = Global::APP_KEY == QLatin1String("T");
+    const bool tranca = Global::edition() == Edition::T;
     const QString name = tranca ? QStringLiteral("Jogou Tranca no Lumpaveta") : QStringLiteral("Jogou Buraco no Lumpaveta");
     const QString link = state().siteUrl + (tranca ? QStringLiteral("tranca-app") : QStringLiteral("buraco-app"));
     QVariantMap story;

@@ -186,7 +186,8 @@ void SiteServices::cancelLogin()
     }
 }
 
-void SiteServices::loginWithLumPaveta(const QString &userName, const QString &password, PortalCallback callback)
+void SiteServices::loginWithLumPaveta(const QString &userName, const QString &password, PortalCallback callback,
+                                      PortalCallback refused)
 {
     Debug::print(QStringLiteral("SiteServices.loginWithLumPaveta, username = ") + userName);
     if (m_loginCall)
@@ -200,13 +201,13 @@ void SiteServices::loginWithLumPaveta(const QString &userName, const QString &pa
     form.add(QStringLiteral("password"), password);
     form.add(QStringLiteral("app_key"), Global::APP_KEY);
     m_loginCall = post(QStringLiteral("login"), form, true,
-                       [this, userName, password, callback](const PortalReply &reply) {
+                       [this, userName, password, callback, refused](const PortalReply &reply) {
                            if (reply.failure() == PortalReply::Failure::Network) {
                                Debug::print(QStringLiteral("SiteServices.loginWithLumPaveta failed: ") + reply.failureText());
                                loginFailedToReachPortal(reply);
                                return;
                            }
-                           loginCompletion(reply, userName, password, callback);
+                           loginCompletion(reply, userName, password, callback, refused);
                        });
 }
 
@@ -310,7 +311,7 @@ void SiteServices::loginRefused(const PortalReply &reply)
 }
 
 void SiteServices::loginCompletion(const PortalReply &reply, const QString &userName, const QString &userPassword,
-                                   const PortalCallback &callback)
+                                   const PortalCallback &callback, const PortalCallback &refused)
 {
     if (!reply.ok() || (reply.success() && !isReadableLoginSuccess(reply))) {
         Debug::print(QStringLiteral("SiteServices login: ") + (reply.ok() ? QStringLiteral("reply lacks its fields")
@@ -321,11 +322,16 @@ void SiteServices::loginCompletion(const PortalReply &reply, const QString &user
     Debug::print(QStringLiteral("SiteServices login reply: ") + reply.textForLog());
     if (!reply.success()) {
         loginRefused(reply);
+        if (refused)
+            refused(reply);
         return;
     }
     const QVariantMap data = reply.dataMap();
     auto user = std::make_shared<SiteUser>(data.value(QStringLiteral("user")).toMap());
     user->setPassword(userPassword);
+    // The friends of an earlier account must not show for this one.
+    Global::friendsList.clear();
+    Global::friendRankingList = QVariant();
     Global::siteUser = user;
     SiteUser::store(*user); // "SiteUser", the password protected
     SharedObjectManager::setData(SharedObjectManager::SHARED_AUTO_LOGIN_ENABLE, true);
@@ -425,7 +431,7 @@ void SiteServices::playOffline()
 // Accounts and passwords
 
 void SiteServices::createAccount(const QString &userName, const QString &password, const QString &email,
-                                 PortalCallback callback)
+                                 PortalCallback callback, PortalCallback failed)
 {
     Debug::print(QStringLiteral("SiteServices.createAccount, username = ") + userName);
     PortalForm form;
@@ -434,10 +440,12 @@ void SiteServices::createAccount(const QString &userName, const QString &passwor
     form.add(QStringLiteral("password"), password);
     addAttribution(form);
     form.add(QStringLiteral("app_key"), Global::APP_KEY);
-    post(QStringLiteral("createAccount"), form, false, [this, callback](const PortalReply &answer) {
+    post(QStringLiteral("createAccount"), form, false, [this, callback, failed](const PortalReply &answer) {
         if (answer.failure() == PortalReply::Failure::Network) {
             Debug::print(QStringLiteral("SiteServices.createAccount failed: ") + answer.failureText());
             serverRequestFailWannaPlay();
+            if (failed)
+                failed(answer);
             return;
         }
         // The screen builds the account from data.user: a success without it (or
@@ -503,24 +511,26 @@ void SiteServices::requestChangePassword(const QString &newPassword, PortalCallb
 }
 
 void SiteServices::sendEmailToSupport(const QString &userName, const QString &subject, const QString &message,
-                                      PortalCallback callback)
+                                      PortalCallback callback, PortalCallback failed)
 {
     Debug::print(QStringLiteral("SiteServices.sendEmailToSupport, username = ") + userName);
     if (m_ui)
         m_ui->showActivityIndicator();
-    const QString head = Global::APP_KEY == QLatin1String("T") ? QStringLiteral("[ APP TRANCA: ")
-                                                              : QStringLiteral("[ APP BURACO: ");
+    const QString head = Global::edition() == Edition::T ? QStringLiteral("[ APP TRANCA: ")
+                                                          : QStringLiteral("[ APP BURACO: ");
     PortalForm form;
     form.add(QStringLiteral("department"), QStringLiteral("20"));
     form.add(QStringLiteral("subject"), head + DeviceRuntime::manufacturer() + QStringLiteral(" ] ") + subject);
     form.add(QStringLiteral("message"), message);
     form.add(QStringLiteral("app_key"), Global::APP_KEY);
-    post(QStringLiteral("openTicket"), form, true, [this, callback](const PortalReply &reply) {
+    post(QStringLiteral("openTicket"), form, true, [this, callback, failed](const PortalReply &reply) {
         if (m_ui)
             m_ui->hideActivityIndicator();
         if (reply.failure() == PortalReply::Failure::Network) {
             Debug::print(QStringLiteral("SiteServices.sendEmailToSupport failed: ") + reply.failureText());
             serverRequestFail();
+            if (failed)
+                failed(reply);
             return;
         }
         if (callback)
@@ -533,13 +543,10 @@ void SiteServices::sendEmailToSupport(const QString &userName, const QString &su
 
 void SiteServices::addRankingGames(PortalForm &form) const
 {
-    if (Global::APP_KEY == QLatin1String("T")) {
-        form.add(QStringLiteral("game"), QStringLiteral("T"));
-    } else {
-        form.add(QStringLiteral("game"), QStringLiteral("B"));
-        form.add(QStringLiteral("game"), QStringLiteral("F"));
-        form.add(QStringLiteral("game"), QStringLiteral("S"));
-    }
+    // Tranca's edition ranks Tranca; any other key the three games of Buraco.
+    const Edition edition = Global::edition() == Edition::T ? Edition::T : Edition::BFS;
+    for (GameType game : Editions::games(edition))
+        form.add(QStringLiteral("game"), GameTypes::letter(game));
 }
 
 void SiteServices::getRankListObject(PortalCallback callback)

@@ -60,8 +60,10 @@ public:
     // "SiteUser" and "autoLogin" are stored, the token is taken, callback(reply) runs
     // and "welcome" plays; the waiting popup stays for loginSuccess. A refusal shows
     // the alert of its code; a network failure or unreadable reply offers offline
-    // play. "Cancelar" on the waiting popup abandons the request.
-    void loginWithLumPaveta(const QString &userName, const QString &password, PortalCallback callback = {});
+    // play. "Cancelar" on the waiting popup abandons the request. refused, when given,
+    // runs after the refusal's alert (the start screen turns automatic login off).
+    void loginWithLumPaveta(const QString &userName, const QString &password, PortalCallback callback = {},
+                            PortalCallback refused = {});
     void loginWithFacebook(const QString &networkToken, PortalCallback callback = {});
     void linkFacebook(const QString &userName, const QString &password, PortalCallback callback);
     // The continuation after a login: "changePassword" for a temporary password, else
@@ -84,13 +86,16 @@ public:
 
     // Other operations. Callbacks receive the reply; ok() false means the request
     // failed or the reply could not be read.
-    void createAccount(const QString &userName, const QString &password, const QString &email, PortalCallback callback);
+    // failed, when given, runs after the connection-failure alert of createAccount
+    // and sendEmailToSupport (their callbacks do not), so a form can take input again.
+    void createAccount(const QString &userName, const QString &password, const QString &email, PortalCallback callback,
+                       PortalCallback failed = {});
     void sendEmailToRecoveryPassword(const QString &email, PortalCallback callback);
     // The new password is kept in Global::siteUser (and stored) only once the portal
     // has accepted it.
     void requestChangePassword(const QString &newPassword, PortalCallback callback);
     void sendEmailToSupport(const QString &userName, const QString &subject, const QString &message,
-                            PortalCallback callback);
+                            PortalCallback callback, PortalCallback failed = {});
     // With a callback: a ranking fills Global::rankingList (a refusal or failure is
     // not cached), the waiting popup goes and "home" is shown; the callback itself is
     // not called. Without one the reply is dropped.
@@ -122,7 +127,7 @@ private:
     void showLoginWaitingPopup();
     void cancelLogin();
     void loginCompletion(const PortalReply &reply, const QString &userName, const QString &userPassword,
-                         const PortalCallback &callback);
+                         const PortalCallback &callback, const PortalCallback &refused = {});
     void loginFailedToReachPortal(const PortalReply &reply);
     void loginRefused(const PortalReply &reply);
     static bool isReadableLoginSuccess(const PortalReply &reply);

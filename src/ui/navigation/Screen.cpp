@@ -3,10 +3,16 @@
 #include "core/Global.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
+#include "ui/navigation/ScreenNavigator.h"
 
 Screen::Screen(QGraphicsItem *parent) : UiControl(parent) {}
 
 Screen::~Screen() = default;
+
+bool Screen::isActiveScreen() const
+{
+    return m_owner && m_owner->activeScreen() == this;
+}
 
 void Screen::onAddedToStage()
 {

@@ -22,6 +22,9 @@ public:
     // The id the navigator showed this screen under.
     QString screenID() const { return m_screenID; }
     ScreenNavigator *owner() const { return m_owner; }
+    // Whether this is the screen its navigator shows now (false once another one has
+    // been asked for, while this one still slides out).
+    bool isActiveScreen() const;
 
     // Called once, the first time the screen is on the stage, before the first relayout.
     virtual void initialize() {}

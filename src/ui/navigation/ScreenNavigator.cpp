@@ -20,14 +20,21 @@ void ScreenNavigator::addScreen(const QString &id, Factory factory)
     m_factories.insert(id, std::move(factory));
 }
 
-Screen *ScreenNavigator::showScreen(const QString &id)
+void ScreenNavigator::addScreen(const QString &id, std::function<Screen *()> factory)
+{
+    addScreen(id, Factory([factory = std::move(factory)](const QVariant &) { return factory(); }));
+}
+
+Screen *ScreenNavigator::showScreen(const QString &id, const QVariant &parameters)
 {
     const auto it = m_factories.constFind(id);
     if (it == m_factories.constEnd()) {
         Debug::print(QStringLiteral("Tela desconhecida: ") + id);
         return nullptr;
     }
-    Screen *next = (*it)();
+    if (m_active && id == m_activeId)
+        return m_active;
+    Screen *next = (*it)(parameters);
     if (!next)
         return nullptr;
     next->m_screenID = id;

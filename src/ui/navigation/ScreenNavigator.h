@@ -4,18 +4,23 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QVariant>
 #include <functional>
 
 #include "ui/navigation/Screen.h"
 
-// Shows one screen at a time, by id. Each id names a factory; every showScreen builds
-// a new instance, and the screen left is removed and disposed (after the transition,
-// when one runs). A transition manager may animate the change.
+// Shows one screen at a time, by id. Each id names a factory; showing another id
+// builds a new instance of its screen, handing the factory the parameters of the
+// call, and the screen left is removed and disposed (after the transition, when one
+// runs). Asked for the id of the screen already shown, the navigator keeps that
+// screen. A transition manager may animate the change.
 class ScreenNavigator : public UiControl
 {
     Q_OBJECT
 public:
-    using Factory = std::function<Screen *()>;
+    // Builds the screen of an id from the parameters that showScreen was given (an
+    // invalid QVariant when none).
+    using Factory = std::function<Screen *(const QVariant &parameters)>;
     // Animates a change from `from` (may be null) to `to`; calls done() when the old
     // screen may go. The navigator installs the default (instant) one.
     using Transition = std::function<void(Screen *from, Screen *to, std::function<void()> done)>;
@@ -24,11 +29,15 @@ public:
     ~ScreenNavigator() override;
 
     void addScreen(const QString &id, Factory factory);
+    // A screen that takes no parameters.
+    void addScreen(const QString &id, std::function<Screen *()> factory);
     bool hasScreen(const QString &id) const { return m_factories.contains(id); }
     QStringList screenIds() const { return m_order; }
 
-    // Shows a new instance of the screen of id; returns it (null for an unknown id).
-    virtual Screen *showScreen(const QString &id);
+    // Shows a new instance of the screen of id, built from parameters, and returns it;
+    // for the id already shown, returns the screen shown (parameters unused); null for
+    // an unknown id.
+    virtual Screen *showScreen(const QString &id, const QVariant &parameters = QVariant());
     // Takes the active screen away (disposed) and shows nothing.
     void clearScreen();
 

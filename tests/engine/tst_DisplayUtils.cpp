@@ -7,12 +7,12 @@
 #include "core/Global.h"
 #include "core/Scheduler.h"
 #include "core/TweenToObject.h"
-#include "core/Utils.h"
+#include "engine/DisplayUtils.h"
 #include "engine/Quad.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
 
-class tst_UtilsDisplay : public QObject
+class tst_DisplayUtils : public QObject
 {
     Q_OBJECT
 
@@ -55,7 +55,7 @@ private slots:
         QFETCH(QVariant, parameter);
         Sprite *button = makeButton();
         QVariantList got;
-        Utils::defineButton(button, [&](const QVariant &p) { got << p; }, parameter);
+        DisplayUtils::defineButton(button, [&](const QVariant &p) { got << p; }, parameter);
         tap(QPoint(30, 30), QPoint(300, 400)); // began on the child, ends far away
         QCOMPARE(got.size(), 1);
         QCOMPARE(got.at(0).isValid(), parameter.isValid());
@@ -68,8 +68,8 @@ private slots:
     {
         Sprite *button = makeButton();
         int first = 0, second = 0;
-        Utils::defineButton(button, [&] { ++first; });
-        Utils::defineButton(button, [&] { ++second; });
+        DisplayUtils::defineButton(button, [&] { ++first; });
+        DisplayUtils::defineButton(button, [&] { ++second; });
         tap();
         QCOMPARE(first, 0);
         QCOMPARE(second, 1);
@@ -79,38 +79,38 @@ private slots:
 
         // Off the stage and back: the binding is gone until bound again.
         button->removeFromParent();
-        QVERIFY(!Utils::hasButtonBinding(button));
+        QVERIFY(!DisplayUtils::hasButtonBinding(button));
         m_stage->root()->addChild(button);
         tap();
         QCOMPARE(second, 1);
-        Utils::defineButton(button, [&] { ++second; });
+        DisplayUtils::defineButton(button, [&] { ++second; });
         tap();
         QCOMPARE(second, 2);
 
-        Utils::clearDefineButton(button);
-        Utils::clearDefineButton(button);
-        Utils::clearDefineButton(nullptr);
+        DisplayUtils::clearDefineButton(button);
+        DisplayUtils::clearDefineButton(button);
+        DisplayUtils::clearDefineButton(nullptr);
         tap();
         QCOMPARE(second, 2);
 
         // A callback may clear its own binding while it runs.
-        Utils::defineButton(button, [&] { ++first; Utils::clearDefineButton(button); });
+        DisplayUtils::defineButton(button, [&] { ++first; DisplayUtils::clearDefineButton(button); });
         tap();
         tap();
         QCOMPARE(first, 1);
 
         QPointer<Sprite> guard = button;
-        Utils::defineButton(button, [] {});
+        DisplayUtils::defineButton(button, [] {});
         delete button;
         QVERIFY(!guard);
-        QVERIFY(!Utils::hasButtonBinding(guard.data()));
+        QVERIFY(!DisplayUtils::hasButtonBinding(guard.data()));
     }
 
     void removalKeepsTheObjects()
     {
-        Utils::removeMovieclip(nullptr);
+        DisplayUtils::removeMovieclip(nullptr);
         Sprite loose;
-        Utils::removeMovieclip(&loose); // no parent: nothing
+        DisplayUtils::removeMovieclip(&loose); // no parent: nothing
 
         auto *box = new Sprite;
         m_stage->root()->addChild(box);
@@ -118,14 +118,14 @@ private slots:
         box->addChild(a);
         box->addChild(b);
         box->addChild(c);
-        Utils::removeMovieclip(b);
+        DisplayUtils::removeMovieclip(b);
         QCOMPARE(box->numChildren(), 2);
         QVERIFY(!b->parentItem());
         QVERIFY(!b->isOnStage());
 
-        Utils::removeAllChildren(box);
+        DisplayUtils::removeAllChildren(box);
         QCOMPARE(box->numChildren(), 0);
-        Utils::removeAllChildren(nullptr);
+        DisplayUtils::removeAllChildren(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(a && b && c); // removed, not disposed
         delete a.data();
@@ -142,7 +142,7 @@ private slots:
         s->setPos(5, 7);
         s->setScaleY(1.5);
         // x to 100 over 0.5 s; y 0 and scaleY NaN are left alone.
-        Utils::tweenTo(s, TweenToObject(100, 0, 0, 2, std::nan(""), 500, QStringLiteral("easeOut")));
+        DisplayUtils::tweenTo(s, TweenToObject(100, 0, 0, 2, std::nan(""), 500, QStringLiteral("easeOut")));
         vs->advance(250);
         QVERIFY(s->x() > 5 && s->x() < 100);
         vs->advance(400);
@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(s->scaleX(), 2.0);
         QCOMPARE(s->scaleY(), 1.5);
         QCOMPARE(s->rotation(), 0.0);
-        Utils::tweenTo(nullptr, TweenToObject(1, 1, 0, 0, 0, 100));
+        DisplayUtils::tweenTo(nullptr, TweenToObject(1, 1, 0, 0, 0, 100));
         s->dispose();
     }
 
@@ -168,5 +168,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_UtilsDisplay)
-#include "tst_UtilsDisplay.moc"
+QTEST_MAIN(tst_DisplayUtils)
+#include "tst_DisplayUtils.moc"

@@ -1,7 +1,4 @@
-// The display members of Utils: tap binding, removal from the display tree and the
-// property tween. They live with the engine because they work on its sprites.
-
-#include "core/Utils.h"
+#include "engine/DisplayUtils.h"
 
 #include <QGraphicsScene>
 #include <QHash>
@@ -34,7 +31,7 @@ void bind(Sprite *auxButton, std::function<void()> call)
     Q_ASSERT(auxButton);
     if (!auxButton)
         return;
-    Utils::clearDefineButton(auxButton);
+    DisplayUtils::clearDefineButton(auxButton);
 
     TapBinding b;
     b.callback = std::make_shared<std::function<void()>>(std::move(call));
@@ -49,7 +46,7 @@ void bind(Sprite *auxButton, std::function<void()> call)
         }
     });
     b.leftStage = QObject::connect(auxButton, &Sprite::removedFromStage, auxButton,
-                                   [auxButton] { Utils::clearDefineButton(auxButton); });
+                                   [auxButton] { DisplayUtils::clearDefineButton(auxButton); });
     const Sprite *key = auxButton;
     b.destroyed = QObject::connect(auxButton, &QObject::destroyed, [key] { bindings().remove(key); });
     bindings().insert(auxButton, std::move(b));
@@ -57,12 +54,12 @@ void bind(Sprite *auxButton, std::function<void()> call)
 
 } // namespace
 
-void Utils::defineButton(Sprite *auxButton, std::function<void()> callback)
+void DisplayUtils::defineButton(Sprite *auxButton, std::function<void()> callback)
 {
     bind(auxButton, std::move(callback));
 }
 
-void Utils::defineButton(Sprite *auxButton, std::function<void(const QVariant &)> callback, const QVariant &parameter)
+void DisplayUtils::defineButton(Sprite *auxButton, std::function<void(const QVariant &)> callback, const QVariant &parameter)
 {
     bind(auxButton, [callback = std::move(callback), parameter] {
         if (callback)
@@ -70,7 +67,7 @@ void Utils::defineButton(Sprite *auxButton, std::function<void(const QVariant &)
     });
 }
 
-void Utils::clearDefineButton(Sprite *auxButton)
+void DisplayUtils::clearDefineButton(Sprite *auxButton)
 {
     if (!auxButton)
         return;
@@ -83,12 +80,12 @@ void Utils::clearDefineButton(Sprite *auxButton)
     bindings().erase(it);
 }
 
-bool Utils::hasButtonBinding(const Sprite *auxButton)
+bool DisplayUtils::hasButtonBinding(const Sprite *auxButton)
 {
     return auxButton && bindings().contains(auxButton);
 }
 
-void Utils::removeMovieclip(QGraphicsItem *displayObject)
+void DisplayUtils::removeMovieclip(QGraphicsItem *displayObject)
 {
     if (!displayObject)
         return;
@@ -107,7 +104,7 @@ void Utils::removeMovieclip(QGraphicsItem *displayObject)
         displayObject->setParentItem(nullptr);
 }
 
-void Utils::removeAllChildren(Sprite *sprite)
+void DisplayUtils::removeAllChildren(Sprite *sprite)
 {
     if (!sprite)
         return;
@@ -119,7 +116,7 @@ void Utils::removeAllChildren(Sprite *sprite)
     }
 }
 
-void Utils::tweenTo(Sprite *target, const TweenToObject &obj)
+void DisplayUtils::tweenTo(Sprite *target, const TweenToObject &obj)
 {
     if (!target)
         return;

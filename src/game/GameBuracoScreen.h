@@ -1,0 +1,212 @@
+#pragma once
+
+#include "core/Scheduler.h"
+#include "core/data/BuracoServerConfigParameters.h"
+#include "net/ServerClient.h"
+#include "table/BuracoCardHandler.h"
+#include "ui/navigation/Screen.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class Button;
+class Card;
+class GameExtras;
+class GameHeader;
+class GameWatermark;
+class Image;
+class LumpavetaWatermark;
+class Mount;
+class PlayerInfo;
+class Quad;
+class ScaleImage;
+class Scale9Image;
+class ScoreInfo;
+class TableBackground;
+class TextField;
+class TurnIndicator;
+class TurnTimerBar;
+class WaitingPopup;
+
+// The table screen of open Buraco, and the shell of the other three games: it fetches
+// the game-server configuration, joins a table through the facade, seats the players
+// the server announces, counts down and asks for the deal when the table is full,
+// shows the deal and the counts, and tears everything down when the table is left.
+// Offline the offline server answers the same calls and fills the free seats with
+// robots.
+//
+// Every timer and tween the screen arms belongs to the screen or to one of its widgets
+// and dies with it; popups the screen put up go with it.
+class GameBuracoScreen : public Screen, public ServerClient
+{
+    Q_OBJECT
+public:
+    static inline const QString GAME_STEP_BUY_CARD = QStringLiteral("buyCard");
+    static inline const QString GAME_STEP_PUT_GAME_OR_DISCARD = QStringLiteral("putGameOrDiscard");
+    static inline const QString GAME_STEP_NOT_YOUR_TURN = QStringLiteral("notYourTurn");
+    // The most cards any count can stand for: the two decks of 108.
+    static constexpr int MAX_CARDS = 108;
+
+    explicit GameBuracoScreen(QGraphicsItem *parent = nullptr);
+    ~GameBuracoScreen() override;
+
+    // Called by the lobby right after it showed the screen: 2 or 4 players, the beat
+    // type "batida" or "pontos".
+    Q_INVOKABLE virtual void connectGame(int totalPlayers, const QString &gameType);
+    virtual void getServerConfigCallback(const BuracoServerConfigParameters &config);
+    void cancelConnect();
+    void backToHome();
+    void backToHomeConfirm();
+
+    // ServerClient
+    void setGameObject(std::shared_ptr<GameObjectTO> gameObject) override;
+    void connectCompleted() override;
+    void addPlayer(std::shared_ptr<Player> player, bool fromChangePlayer = false) override;
+    void removePlayer(std::shared_ptr<Player> player, bool fromServer = false) override;
+    void changePlayer(std::shared_ptr<Player> leaving, std::shared_ptr<Player> replacing, int timeToReturn) override;
+    void startGame() override;
+    void reStart() override;
+    void playAgain() override;
+    void distributeMyCards(const QStringList &cardCodes) override;
+    void notifyEvent(std::shared_ptr<EventObjectTO> event) override;
+    void insertCardToGarbage(const QString &cardCode, const QString &seat, const QString &playerName,
+                             bool isReturnCard) override;
+    void insertNewCardGame(const QString &cardCodes, const QString &cardGameId, const QString &seat) override;
+    void clearGarbage(const QString &playerName) override;
+    void clearGarbageFirstCard(const QString &playerName) override;
+    void receiveMessage(const QString &message, const QString &userName, const QString &displayName) override;
+    void showFriendRequestPopup(std::shared_ptr<Player> player) override;
+    void showFriendRequestConfirmPopup(std::shared_ptr<Player> player) override;
+    std::shared_ptr<Player> getPlayerInfoPlayerByName(const QString &userName) override;
+    void verifySmoothDisconnection() override;
+
+    // Lookups.
+    std::shared_ptr<Player> getPlayerByName(const QString &userName) const;
+    PlayerInfo *getPlayerInfoByLocale(const QString &locale) const;
+    PlayerInfo *getPlayerInfoByName(const QString &userName) const;
+    PlayerInfo *getPlayerInfoByOriginalGameLocale(const QString &locale) const;
+    QString getPartnerName() const;
+    TurnIndicator *turnIndicatorOf(const QString &locale) const;
+    TurnTimerBar *turnBarOf(const QString &locale) const;
+
+    QString currentGameStep() const { return _currentGameStep; }
+    virtual void setCurrentGameStep(const QString &step);
+
+    // The game letter of this screen ("B"; the variants their own).
+    virtual QString gameLetter() const { return QStringLiteral("B"); }
+
+    void resize();
+    void clearTable();
+    void updateWarningPopup();
+    void verifyIfCanStartGame(bool fromRestart = false);
+    void nextPlayerToPlay(const QString &playerName);
+    void distributeAllCards();
+    void cardBought(const QString &playerName, int totalCards, const CardPosition &origin);
+    void updateScoreFromServer(const EventObjectTO &event);
+    // The hand buttons.
+    void sortButtonClicked();
+    void expandButtonClicked();
+    void cardClicked(Card *card);
+
+    // State (public as on the table's other parts and for tests).
+    QList<std::shared_ptr<Player>> players;
+    std::shared_ptr<GameObjectTO> gameObject;
+    BuracoServerConfigParameters serverConfigParameters;
+    int paramTotalPlayers = 4;
+    QString paramGameType = QStringLiteral("batida");
+    QString _currentGameStep = GAME_STEP_NOT_YOUR_TURN;
+    bool _gameStarted = false;
+    QString currentPlayerOnTurn;
+    QString lastBuyer;
+    QString currentBuyOrigin;
+    int currentDead = 1;
+    QStringList deadBuyers;
+    bool offlineBySmoothDisconnection = false;
+    QString _matchID;
+    QPointer<WaitingPopup> _waitingPlayersPopup;
+    QPointer<Sprite> gameOverPopup;
+    Scheduler::TimerId _connectionTimeout = 0;
+    Scheduler::TimerId startGameTimeout = 0;
+    Scheduler::TimerId startGameCountdownTimeout = 0;
+    int countdown = 0;
+
+    std::unique_ptr<BuracoCardHandler> cardHandler;
+    QPointer<PlayerInfo> playerInfoN, playerInfoS, playerInfoL, playerInfoO;
+    QPointer<TurnIndicator> playerTurnInticatorN, playerTurnInticatorS, playerTurnInticatorL, playerTurnInticatorO;
+    QPointer<TurnTimerBar> turnBarN, turnBarS, turnBarL, turnBarO;
+    QPointer<Mount> mount;
+    QPointer<Card> dead1, dead2;
+    QPointer<Image> dead1Ball, dead2Ball, deadShadow;
+    QPointer<ScoreInfo> myScoreInfo, opponentScoreInfo;
+    QPointer<GameHeader> header;
+    QPointer<TableBackground> tableBackground;
+    QPointer<Image> tableDivisor;
+    QPointer<Sprite> garbageShadow;
+    QPointer<LumpavetaWatermark> _lumpavetaWatermark;
+    QPointer<GameWatermark> _gameWatermark;
+    QPointer<Quad> clickTableQuad, clickGarbageQuad;
+    QPointer<Quad> myGamesShadow, opponentGamesShadow;
+    QPointer<Button> expandButton, sortButton, _editCards;
+    QPointer<Scale9Image> expandBackground;
+    std::unique_ptr<GameExtras> extras;
+
+    // Layers, bottom to top.
+    Sprite *backgroundContainer = nullptr, *watermarkContainer = nullptr, *turnIndicatorContainer = nullptr,
+           *clickContainer = nullptr, *mountContainer = nullptr, *deadsContainer = nullptr,
+           *myGamesContainer = nullptr, *opponentGamesContainer = nullptr, *myGamesMarkerContainer = nullptr,
+           *opponentMarkerContainer = nullptr, *shadowTableContainer = nullptr, *opponentHandContainer = nullptr,
+           *garbageContainer = nullptr, *garbageGlowContainer = nullptr, *scoreContainer = nullptr,
+           *opponentTurnBarContainer = nullptr, *playerInfoContainer = nullptr, *scoreInfoContainer = nullptr,
+           *inGameButtonsContainer = nullptr, *handButtonsContainer = nullptr, *myHandContainer = nullptr,
+           *TurnBarContainer = nullptr, *headerContainer = nullptr, *connectingContainer = nullptr,
+           *tutorialContainer = nullptr, *autoCloseContainer = nullptr, *tableSettingsContainer = nullptr,
+           *chatContainer = nullptr;
+
+    void initialize() override;
+    void relayout() override { resize(); }
+
+protected:
+    void onRemovedFromStage() override;
+    // Where the screen's configuration is kept between visits (only open Buraco keeps one).
+    virtual bool storesServerConfig() const { return true; }
+
+    void initializeClickAreas();
+    void initializeMount();
+    void initializeDeads();
+    void initializeTurnIndicators();
+    void initializeTutorial();
+    void initializeShadowTableGames();
+    void initializeScoreInfo();
+    void initializePlayerInfo(int totalPlayers);
+    void initializeTurnTimerBars();
+    void resizedToPortrait();
+    void resizedToLandscape();
+    void orientationLayout(bool landscape);
+    virtual void newCardHandler();
+
+private:
+    Sprite *layer();
+    void teardown();
+    void showWaiting(const QString &text);
+    void removeWaiting();
+    void stopCountdown();
+    void startDeal();
+    void seat(const std::shared_ptr<Player> &player);
+    PlayerInfo *seatOf(const std::shared_ptr<Player> &player) const;
+    int maxPlayers() const;
+    bool isOffline() const;
+    static int cappedCount(int count, const char *what);
+    QList<PlayerInfo *> seats() const;
+    void keepPopup(Sprite *popup);
+
+    // Cancels the configuration request when it is this screen's own.
+    void cancelOwnConfigRequest();
+    // The screen whose configuration request is in flight (one at a time app-wide).
+    static inline QPointer<GameBuracoScreen> s_configAsker;
+    bool m_tornDown = false;
+    bool m_connecting = false;
+    QList<QPointer<Sprite>> m_popups;
+};

@@ -1,0 +1,8 @@
+#include "game/GameTrancaScreen.h"
+
+#include "core/Global.h"
+
+GameTrancaScreen::GameTrancaScreen(QGraphicsItem *parent) : GameBuracoScreen(parent)
+{
+    Global::gameType = QStringLiteral("T");
+}

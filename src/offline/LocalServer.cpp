@@ -1,0 +1,1208 @@
+#include "offline/LocalServer.h"
+
+#include <QPointer>
+
+#include "core/Config.h"
+#include "core/Debug.h"
+#include "core/Global.h"
+#include "core/RandomSource.h"
+#include "core/Utils.h"
+#include "core/data/Entity.h"
+#include "core/data/GameObjectTO.h"
+#include "core/data/ScoreBoardTO.h"
+#include "core/data/SiteUser.h"
+#include "core/data/Player.h"
+#include "core/data/UserAccount.h"
+#include "net/GameServerOperations.h"
+#include "net/Server.h"
+#include "offline/TrancaLocalServer.h"
+#include "offline/robots/CanastaBaseRobot.h"
+#include "rules/BuracoScoreUtils.h"
+#include "rules/CardCode.h"
+#include "rules/MeldRules.h"
+
+namespace {
+
+void log(const QString &text)
+{
+    Debug::print(QStringLiteral("LocalServer: ") + text, QStringLiteral("LocalServer"));
+}
+
+QStringList deck(bool jokers)
+{
+    QStringList out;
+    const char *const values[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    for (const char *suit : {"C", "E", "O", "P"})
+        for (int copy = 0; copy < 2; ++copy)
+            for (const char *v : values)
+                out << QString::fromLatin1(v) + QString::fromLatin1(suit);
+    if (jokers)
+        for (int i = 0; i < 4; ++i)
+            out << CardCode::JOKER;
+    return out;
+}
+
+QString textArg(const QVariantList &args, int i)
+{
+    const QVariant v = args.value(i);
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
+bool isText(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString;
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNone(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+// A card object of a list whose code is that text (value and suit alike: the two copies
+// of a code, and every "JK", are interchangeable).
+bool sameCode(const ICard *card, const QString &code)
+{
+    return card->getAsString() == code;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Making a server
+
+const QStringList &LocalServer::CARDS()
+{
+    static const QStringList cards = deck(false);
+    return cards;
+}
+
+const QStringList &LocalServer::CARDS_JOKER()
+{
+    static const QStringList cards = deck(true);
+    return cards;
+}
+
+LocalServer *LocalServer::getInstance()
+{
+    LocalServer *server = nullptr;
+    if (Editions::tryParse(Global::APP_KEY) == Edition::T)
+        server = new TrancaLocalServer(Key{});
+    else
+        server = new LocalServer(Key{});
+    LocalServer *old = Global::localServer;
+    Global::localServer = server;
+    if (old) {
+        old->killAllTimers();
+        old->deleteLater();
+    }
+    return server;
+}
+
+void LocalServer::clearInstance()
+{
+    LocalServer *old = Global::localServer;
+    Global::localServer = nullptr;
+    if (old) {
+        old->killAllTimers();
+        old->deleteLater();
+    }
+}
+
+LocalServer::LocalServer(Key) : QObject(nullptr), LocalServerEndpoint(this)
+{
+    registerOperations();
+}
+
+LocalServer::~LocalServer()
+{
+    killAllTimers();
+    // Robots may still hold the hands: they must not see cards of a deck that is gone.
+    clearHandsAndMelds();
+    if (Global::localServer == this)
+        Global::localServer = nullptr;
+}
+
+void LocalServer::registerOperations()
+{
+    namespace Op = GameServerOperations;
+    addVoidOperation(Op::CONNECT, [this](const QVariantList &a) { connect(a); });
+    addOperation(Op::GET_USER_OBJECT, [this](const QVariantList &) { return QVariant(getUserObject()); });
+    const auto queue = [this](GameType type) {
+        return [this, type](const QVariantList &a) {
+            return QVariant(genericNewEnterWaitFila(textArg(a, 0), textArg(a, 1), textArg(a, 2), type));
+        };
+    };
+    addOperation(Op::NEW_ENTER_WAIT_FILA, queue(GameType::Buraco));
+    addOperation(Op::NEW_ENTER_WAIT_FILA_BURACO_STBL, queue(GameType::BuracoSTBL));
+    addOperation(Op::NEW_ENTER_WAIT_FILA_BURACO_FECHADO, queue(GameType::BuracoFechado));
+    addOperation(Op::NEW_ENTER_WAIT_FILA_TRANCA, queue(GameType::Tranca));
+    addOperation(Op::GOING_TO_GAME_METHOD, [this](const QVariantList &a) { return QVariant(goingToGameMethod(textArg(a, 0))); });
+    addOperation(Op::GET_MY_LOCALE_AND_PLAYERS, [this](const QVariantList &) { return QVariant(getMyLocaleAndPlayers()); });
+    addVoidOperation(Op::ADD_ROBOT, [this](const QVariantList &) { addRobot(true); });
+    addVoidOperation(Op::START_GAME, [this](const QVariantList &) { startGame(); });
+    addVoidOperation(Op::RE_START, [this](const QVariantList &) { reStart(); });
+    addVoidOperation(Op::PLAY_AGAIN, [this](const QVariantList &) { playAgain(); });
+    addVoidOperation(Op::RETURN_TO_LOBBY, [this](const QVariantList &) { returnToLobby(); });
+
+    // The room's moves are the human's: a remote call never names another player.
+    addVoidOperation(Op::SIMULATE_SERVER_SORT, [this](const QVariantList &a) {
+        const QVariant amount = a.value(0);
+        const QVariant type = a.value(1);
+        if (!isNumber(amount) || !(isNone(type) || isText(type))) {
+            log(QStringLiteral("simulateServerSort refused: amount or type of the wrong kind"));
+            return;
+        }
+        const double n = amount.toDouble();
+        if (!(n >= 0 && n <= 1000)) {
+            log(QStringLiteral("simulateServerSort refused: amount %1").arg(n));
+            return;
+        }
+        simulateServerSort(int(n), isText(type) ? type.toString() : QString(), a.value(2).toBool());
+    });
+    addVoidOperation(Op::CARD_TO_GARBAGE, [this](const QVariantList &a) {
+        if (!isText(a.value(0)) || a.value(1).typeId() != QMetaType::Bool) {
+            log(QStringLiteral("cardToGarbage refused: no card code or no return flag"));
+            return;
+        }
+        cardToGarbage(a.value(0).toString(), a.value(1).toBool());
+    });
+    addVoidOperation(Op::GARBAGE_TO_HAND, [this](const QVariantList &) { garbageToHand(); });
+    addVoidOperation(Op::GARBAGE_TO_HAND_FIRST_CARD, [this](const QVariantList &) { garbageToHandFirstCard(); });
+    addVoidOperation(Op::CREATE_CARD_GAME, [this](const QVariantList &a) {
+        const QVariant id = a.value(1);
+        if (!isText(a.value(0)) || !(isText(id) || isNumber(id)) || !isNumber(a.value(2))) {
+            log(QStringLiteral("createCardGame refused: codes, id or points of the wrong kind"));
+            return;
+        }
+        const double points = a.value(2).toDouble();
+        if (!(points >= -1e6 && points <= 1e6)) {
+            log(QStringLiteral("createCardGame refused: points out of range"));
+            return;
+        }
+        createCardGame(a.value(0).toString(), Entity::textOf(id), int(points), a.value(3).toBool(), a.value(4).toBool(),
+                       a.value(5).toBool());
+    });
+    addVoidOperation(Op::CHAT_MSG, [this](const QVariantList &a) {
+        if (!isText(a.value(0))) {
+            log(QStringLiteral("chatMsg refused: no text"));
+            return;
+        }
+        chatMsg(a.value(0).toString());
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Joining
+
+void LocalServer::connect(const QVariantList &args)
+{
+    // The lobby connect comes before any table (and carries the password: never logged).
+    if (!_gameObject)
+        return;
+    addPlayer(args.value(1), Entity::textOf(args.value(2)));
+}
+
+QVariantMap LocalServer::getUserObject() const
+{
+    const QString name = Global::siteUser ? Global::siteUser->getUsername() : QStringLiteral("Player");
+    return {{QStringLiteral("name"), name}, {QStringLiteral("displayName"), name}};
+}
+
+QVariantMap LocalServer::newEnterWaitFila(const QString &u, const QString &t, const QString &p)
+{
+    return genericNewEnterWaitFila(u, t, p, GameType::Buraco);
+}
+
+QVariantMap LocalServer::newEnterWaitFilaBuracoSTBL(const QString &u, const QString &t, const QString &p)
+{
+    return genericNewEnterWaitFila(u, t, p, GameType::BuracoSTBL);
+}
+
+QVariantMap LocalServer::newEnterWaitFilaBuracoFechado(const QString &u, const QString &t, const QString &p)
+{
+    return genericNewEnterWaitFila(u, t, p, GameType::BuracoFechado);
+}
+
+QVariantMap LocalServer::newEnterWaitFilaTranca(const QString &u, const QString &t, const QString &p)
+{
+    return genericNewEnterWaitFila(u, t, p, GameType::Tranca);
+}
+
+QVariantMap LocalServer::genericNewEnterWaitFila(const QString &username, const QString &filterGameType,
+                                                 const QString &filterGamePartner, GameType gameType)
+{
+    auto table = std::make_shared<GameObjectTO>();
+    table->setName(TABLE_NAME);
+    table->setPlayerNReserved(username);
+    table->setPlayerN(username);
+    table->setPlayerNDisplay(username);
+    table->setType(GameTypes::letter(gameType));
+    if (filterGameType == u"pontos") {
+        table->setUseMaxPoints(true);
+        table->setMaxPoints(POINTS_TARGET);
+    }
+    table->setMaxPlayers(filterGamePartner == u"individual" ? 2 : 4);
+    _gameObject = table;
+    _gameType = gameType;
+
+    if (Global::server) {
+        const QString user = Global::player && Global::player->getUserObj() ? Global::player->getUserObjName() : username;
+        Global::server->enterGameFila(user, table->getAsObject(), QStringLiteral("N"));
+    } else {
+        log(QStringLiteral("queue call without a facade: nobody is told of the table"));
+    }
+    return {{QStringLiteral("gameName"), TABLE_NAME}};
+}
+
+bool LocalServer::goingToGameMethod(const QString &) const
+{
+    return true;
+}
+
+QVariantMap LocalServer::getMyLocaleAndPlayers() const
+{
+    return {{QStringLiteral("myLocale"), QStringLiteral("N")}, {QStringLiteral("players"), QVariantList()}};
+}
+
+void LocalServer::setGameObject(std::shared_ptr<GameObjectTO> value)
+{
+    _gameObject = std::move(value);
+    if (!_gameObject)
+        return;
+    const auto type = GameTypes::parse(_gameObject->getType(), QStringLiteral("LocalServer.setGameObject"));
+    _gameType = type.value_or(GameType::Buraco);
+}
+
+QString LocalServer::getNextLocale() const
+{
+    if (!_gameObject)
+        return {};
+    const GameObjectTO &g = *_gameObject;
+    const auto taken = [](const QString &a, const QString &b, const QString &c) {
+        return !a.isNull() && !b.isNull() && !c.isNull();
+    };
+    if (!taken(g.getPlayerNReserved(), g.getPlayerN(), g.getPlayerNDisplay()))
+        return QStringLiteral("N");
+    if (!taken(g.getPlayerSReserved(), g.getPlayerS(), g.getPlayerSDisplay()))
+        return QStringLiteral("S");
+    if (!taken(g.getPlayerLReserved(), g.getPlayerL(), g.getPlayerLDisplay()))
+        return QStringLiteral("L");
+    if (!taken(g.getPlayerOReserved(), g.getPlayerO(), g.getPlayerODisplay()))
+        return QStringLiteral("O");
+    return {};
+}
+
+void LocalServer::addPlayer(const QVariant &userObj, const QString &)
+{
+    if (!_gameObject) {
+        log(QStringLiteral("addPlayer refused: no table yet"));
+        return;
+    }
+    const QVariantMap account = userObj.toMap();
+    const QVariant nameValue = account.value(QStringLiteral("name"));
+    if (userObj.typeId() != QMetaType::QVariantMap || !isText(nameValue) || nameValue.toString().isEmpty()) {
+        log(QStringLiteral("addPlayer refused: no account record"));
+        return;
+    }
+    const QString name = nameValue.toString();
+    for (const QVariantMap &p : std::as_const(_players)) {
+        if (nameOf(p) == name) {
+            log(QStringLiteral("addPlayer refused: %1 is seated already").arg(name));
+            return;
+        }
+        if (!isRobot(p)) {
+            log(QStringLiteral("addPlayer refused: the human seat is taken"));
+            return;
+        }
+    }
+    QVariantMap record{{QStringLiteral("isRobot"), false},
+                       {QStringLiteral("name"), name},
+                       {QStringLiteral("status"), Player::STATUS_ROOM},
+                       {QStringLiteral("gameStatus"), Player::GAME_STATUS_PLAYING},
+                       {QStringLiteral("room"), _gameObject->getName()},
+                       {QStringLiteral("avatarId"), QString(QLatin1String(""))},
+                       {QStringLiteral("gameLocale"), QStringLiteral("N")},
+                       {QStringLiteral("gameRotatedLocale"), QStringLiteral("N")},
+                       {QStringLiteral("userObj"), account}};
+    _gameObject->setPlayerNReserved(name);
+    _gameObject->setPlayerN(name);
+    _gameObject->setPlayerNDisplay(name);
+    _humanPlayer = record;
+    _players.append(record);
+    if (Global::server)
+        Global::server->addPlayer(record);
+}
+
+void LocalServer::addRobot(bool seamless)
+{
+    if (!_gameObject) {
+        log(QStringLiteral("addRobot refused: no table yet"));
+        return;
+    }
+    const int bound = _gameObject->getMaxPlayers() - 1;
+    if (int(_robots.size()) >= bound) {
+        log(QStringLiteral("addRobot refused: %1 robots already, the table seats %2").arg(_robots.size()).arg(bound + 1));
+        return;
+    }
+    const QString locale = getNextLocale();
+    // "N" is the human's seat; a robot sits only at "S", "L" or "O".
+    if (locale.isEmpty() || locale == u"N" || (seatCount() == 2 && locale != u"S")) {
+        log(QStringLiteral("addRobot refused: no free seat"));
+        return;
+    }
+    ++_robotIndex;
+    const QString name = QStringLiteral("Robo ") + QString::number(_robotIndex);
+    QVariantMap user{{QStringLiteral("name"), name},
+                     {QStringLiteral("userName"), name},
+                     {QStringLiteral("room"), _gameObject->getName()},
+                     {QStringLiteral("avatarMsg"), QStringLiteral("OI, SOU UM ROBÔ")},
+                     {QStringLiteral("profilePhoto"), QVariant()},
+                     {QStringLiteral("avatarString"), QVariant()}};
+    if (!seamless)
+        user.insert(QStringLiteral("localPhoto"), QStringLiteral("robot_") + QString::number(RandomSource::nextInt(3) + 1));
+    QVariantMap record{{QStringLiteral("isRobot"), true},
+                       {QStringLiteral("name"), name},
+                       {QStringLiteral("status"), Player::STATUS_ROOM},
+                       {QStringLiteral("gameStatus"), Player::GAME_STATUS_PLAYING},
+                       {QStringLiteral("room"), _gameObject->getName()},
+                       {QStringLiteral("avatarId"), QString(QLatin1String(""))},
+                       {QStringLiteral("gameLocale"), locale},
+                       {QStringLiteral("gameRotatedLocale"), locale},
+                       {QStringLiteral("userObj"), user}};
+    GameObjectTO &g = *_gameObject;
+    if (locale == u"S") {
+        g.setPlayerSReserved(name);
+        g.setPlayerS(name);
+        g.setPlayerSDisplay(name);
+    } else if (locale == u"L") {
+        g.setPlayerLReserved(name);
+        g.setPlayerL(name);
+        g.setPlayerLDisplay(name);
+    } else {
+        g.setPlayerOReserved(name);
+        g.setPlayerO(name);
+        g.setPlayerODisplay(name);
+    }
+    _players.append(record);
+    Robot robot = _robotFactory ? _robotFactory(_gameType, name, this) : std::make_shared<CanastaBaseRobot>(name, this);
+    if (!robot)
+        robot = std::make_shared<CanastaBaseRobot>(name, this);
+    _robots.push_back(robot);
+    if (Global::server)
+        Global::server->addPlayer(record);
+}
+
+// ---------------------------------------------------------------------------------------
+// Lookups
+
+bool LocalServer::isRobot(const QVariantMap &player)
+{
+    return player.value(QStringLiteral("isRobot")).toBool();
+}
+
+QString LocalServer::nameOf(const QVariantMap &player)
+{
+    return player.value(QStringLiteral("name")).toString();
+}
+
+QString LocalServer::localeOf(const QVariantMap &player)
+{
+    return player.value(QStringLiteral("gameLocale")).toString();
+}
+
+int LocalServer::seatCount() const
+{
+    return _gameObject && _gameObject->getMaxPlayers() == 2 ? 2 : 4;
+}
+
+QVariantMap LocalServer::getPlayer(const QString &name) const
+{
+    for (const QVariantMap &p : _players)
+        if (nameOf(p) == name)
+            return p;
+    return {};
+}
+
+QVariantMap LocalServer::getPlayerByLocale(const QString &locale) const
+{
+    for (const QVariantMap &p : _players)
+        if (localeOf(p) == locale)
+            return p;
+    return {};
+}
+
+QVariantMap LocalServer::getPartner(const QString &name) const
+{
+    if (seatCount() != 4)
+        return {};
+    const QString seat = localeOf(getPlayer(name));
+    static const QHash<QString, QString> partner{{QStringLiteral("N"), QStringLiteral("S")},
+                                                 {QStringLiteral("S"), QStringLiteral("N")},
+                                                 {QStringLiteral("L"), QStringLiteral("O")},
+                                                 {QStringLiteral("O"), QStringLiteral("L")}};
+    return partner.contains(seat) ? getPlayerByLocale(partner.value(seat)) : QVariantMap();
+}
+
+QVariantMap LocalServer::getNextPlayerToPlay(const QString &name) const
+{
+    if (name.isNull()) {
+        static const QStringList four{QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("L"), QStringLiteral("O")};
+        const int n = seatCount();
+        return getPlayerByLocale(four.at(RandomSource::nextInt(n)));
+    }
+    const QString seat = localeOf(getPlayer(name));
+    QString next;
+    if (seatCount() == 4) {
+        static const QHash<QString, QString> order{{QStringLiteral("N"), QStringLiteral("O")},
+                                                   {QStringLiteral("O"), QStringLiteral("S")},
+                                                   {QStringLiteral("S"), QStringLiteral("L")},
+                                                   {QStringLiteral("L"), QStringLiteral("N")}};
+        next = order.value(seat, QStringLiteral("N"));
+    } else {
+        next = seat == u"N" ? QStringLiteral("S") : QStringLiteral("N");
+    }
+    return getPlayerByLocale(next);
+}
+
+CanastaBaseRobot *LocalServer::getRobot(const QString &name) const
+{
+    for (const Robot &r : _robots)
+        if (r->name() == name)
+            return r.get();
+    return nullptr;
+}
+
+QStringList LocalServer::getAllCards() const
+{
+    return GameTypes::hasJokers(_gameType) ? CARDS_JOKER() : CARDS();
+}
+
+const MeldRules &LocalServer::rules() const
+{
+    switch (_gameType) {
+    case GameType::BuracoFechado: return MeldRules::buracoFechado();
+    case GameType::BuracoSTBL: return MeldRules::buracoSTBL();
+    case GameType::Tranca: return MeldRules::tranca();
+    case GameType::Buraco: break;
+    }
+    return MeldRules::buraco();
+}
+
+QStringList LocalServer::sidePlayerNames(const QVariantMap &player) const
+{
+    QStringList out{nameOf(player)};
+    const QVariantMap partner = getPartner(nameOf(player));
+    if (!partner.isEmpty())
+        out << nameOf(partner);
+    return out;
+}
+
+bool LocalServer::hasDeadAvailable(const QString &name) const
+{
+    if (_deadCards.isEmpty())
+        return false;
+    return !hasDeadBougth(name);
+}
+
+bool LocalServer::hasDeadBougth(const QString &name) const
+{
+    for (const QString &n : sidePlayerNames(getPlayer(name)))
+        if (_deadBuyers.contains(n))
+            return true;
+    return false;
+}
+
+ICard *LocalServer::makeCard(const QString &code)
+{
+    auto card = LocalServerCard::fromCode(code);
+    if (!card)
+        return nullptr;
+    _deck.push_back(std::move(card));
+    return _deck.back().get();
+}
+
+CardList LocalServer::allDeckCards() const
+{
+    CardList out;
+    out.reserve(qsizetype(_deck.size()));
+    for (const auto &c : _deck)
+        out.append(c.get());
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Timers, events, the robot clock
+
+void LocalServer::arm(qint64 delayMs, std::function<void()> fn)
+{
+    if (delayMs < 0) {
+        fn();
+        return;
+    }
+    _lastShownAt = qMax(_lastShownAt, Scheduler::nowMs() + delayMs);
+    timers.append(Scheduler::after(this, delayMs, std::move(fn)));
+}
+
+qint64 LocalServer::advanceRobotClock(qint64 ms)
+{
+    turnRobotTime += ms;
+    return turnRobotTime;
+}
+
+void LocalServer::sendEvent(const QVariantMap &event, qint64 delayMs)
+{
+    arm(delayMs, [event] {
+        if (Global::server)
+            Global::server->notifyEvent(event);
+    });
+}
+
+qint64 LocalServer::eventDelayOf(const QVariantMap &player) const
+{
+    return isRobot(player) ? turnRobotTime : 0;
+}
+
+QVariantMap LocalServer::moveEvent(const QString &type, const QString &code, const QString &message,
+                                   const QVariantMap &player, int actualCards) const
+{
+    return {{QStringLiteral("eventType"), type},
+            {QStringLiteral("eventMessageCode"), code},
+            {QStringLiteral("eventMessage"), message},
+            {QStringLiteral("playerName"), nameOf(player)},
+            {QStringLiteral("playerLocale"), localeOf(player)},
+            {QStringLiteral("actualCards"), actualCards}};
+}
+
+void LocalServer::scheduleRobotTurn(const QString &name, qint64 delayMs)
+{
+    arm(delayMs, [this, name] {
+        // A turn that is no longer due (the hand ended, another player is in turn)
+        // does not start.
+        if (_handOver || _playerInTurn != name)
+            return;
+        if (CanastaBaseRobot *robot = getRobot(name))
+            robot->turnStart(false);
+    });
+}
+
+void LocalServer::killAllTimers()
+{
+    for (Scheduler::TimerId id : std::as_const(timers))
+        Scheduler::stop(id);
+    timers.clear();
+    _lastShownAt = 0;
+}
+
+void LocalServer::notifyCardsMount(const QVariantMap &player)
+{
+    sendEvent({{QStringLiteral("eventType"), QStringLiteral("totalMountCards")},
+               {QStringLiteral("totalCards"), int(_mountCards.size())}},
+              eventDelayOf(player));
+}
+
+// ---------------------------------------------------------------------------------------
+// Fresh deck and deal
+
+void LocalServer::clearHandsAndMelds()
+{
+    // Robots hold these very vectors: emptied, never left pointing at old cards.
+    for (const Hand &h : std::as_const(_playersCards))
+        if (h)
+            h->clear();
+    for (const Melds &m : std::as_const(_tableCards)) {
+        if (!m)
+            continue;
+        for (const Meld &meld : std::as_const(*m))
+            meld->cards().clear();
+        m->clear();
+    }
+    _playersCards.clear();
+    _tableCards.clear();
+}
+
+void LocalServer::freshDeck()
+{
+    clearHandsAndMelds();
+    _mountCards.clear();
+    _deadCards.clear();
+    _deadBuyers.clear();
+    _garbageCards.clear();
+    for (const Robot &r : _robots)
+        r->setMyCards(nullptr);
+    turnRobotTime = 0;
+    _deck.clear();
+    for (const QString &code : getAllCards()) {
+        _deck.push_back(std::make_unique<LocalServerCard>(code));
+        _mountCards.append(_deck.back().get());
+    }
+    Utils::shuffleVector(_mountCards);
+    _deadCards = _mountCards.mid(0, DEAD_CARDS);
+    _mountCards.remove(0, DEAD_CARDS);
+    _deckReady = true;
+    _dealt = false;
+    _handOver = false;
+    _playerInTurn.clear();
+}
+
+void LocalServer::startGame()
+{
+    freshDeck();
+    if (Global::server)
+        Global::server->startGame(QVariantList());
+}
+
+void LocalServer::reStart()
+{
+    freshDeck();
+    if (Global::server)
+        Global::server->reStart(QVariant());
+}
+
+void LocalServer::playAgain()
+{
+    freshDeck();
+    if (Global::server)
+        Global::server->playAgain(QVariant());
+}
+
+void LocalServer::simulateServerSort(int amount, const QString &type, bool, const QString &playerName)
+{
+    if (type == u"all") {
+        deal(amount);
+        return;
+    }
+    if (!type.isNull() && type != u"dead1" && type != u"dead2") {
+        log(QStringLiteral("simulateServerSort refused: unknown type \"%1\"").arg(type.left(16)));
+        return;
+    }
+    const QVariantMap player = moverOf(playerName, "simulateServerSort");
+    if (player.isEmpty())
+        return;
+    if (type.isNull()) {
+        if (mayMove(player, "draw"))
+            draw(player);
+        return;
+    }
+    // A player whose discard emptied his hand takes his side's dead pile out of turn.
+    const Hand hand = _playersCards.value(nameOf(player));
+    const bool emptyHand = hand && hand->isEmpty();
+    if (_handOver || !_dealt) {
+        log(QStringLiteral("dead pile refused: no hand running"));
+        return;
+    }
+    if (!emptyHand && !mayMove(player, "dead pile"))
+        return;
+    takeDead(player);
+}
+
+void LocalServer::deal(int amount)
+{
+    if (!_deckReady || _dealt) {
+        log(QStringLiteral("deal refused: one deal per fresh deck"));
+        return;
+    }
+    if (!_gameObject || int(_players.size()) != seatCount()) {
+        log(QStringLiteral("deal refused: the table is not full"));
+        return;
+    }
+    if (amount < 0 || qsizetype(amount) * _players.size() > _mountCards.size()) {
+        log(QStringLiteral("deal refused: %1 cards to each of %2 players").arg(amount).arg(_players.size()));
+        return;
+    }
+    _dealt = true;
+    const QVariantMap first = getNextPlayerToPlay();
+    _playerInTurn = nameOf(first);
+    for (const QVariantMap &p : std::as_const(_players)) {
+        const QString name = nameOf(p);
+        auto hand = std::make_shared<CardList>(_mountCards.mid(0, amount));
+        _mountCards.remove(0, amount);
+        _playersCards.insert(name, hand);
+        const QVariantMap partner = getPartner(name);
+        Melds melds = partner.isEmpty() ? nullptr : _tableCards.value(nameOf(partner));
+        if (!melds)
+            melds = std::make_shared<MeldList>();
+        _tableCards.insert(name, melds);
+        if (!_currentAccumulatedPoints.contains(name))
+            _currentAccumulatedPoints.insert(name, 0);
+        if (isRobot(p)) {
+            if (CanastaBaseRobot *robot = getRobot(name))
+                robot->setMyCards(hand);
+        } else if (!hand->isEmpty()) { // the table is never sent an empty card list
+            QStringList codes;
+            for (const ICard *c : std::as_const(*hand))
+                codes << c->getAsString();
+            const QString text = codes.join(QLatin1Char(','));
+            arm(HUMAN_DEAL_DELAY_MS, [text] {
+                if (Global::server)
+                    Global::server->distributeCards(text);
+            });
+        }
+    }
+    if (isRobot(first))
+        scheduleRobotTurn(nameOf(first), FIRST_ROBOT_TURN_DELAY_MS);
+    sendEvent({{QStringLiteral("eventType"), QStringLiteral("totalMountCards")},
+               {QStringLiteral("totalCards"), int(_mountCards.size())}},
+              0);
+    const QVariantMap next{{QStringLiteral("eventType"), QStringLiteral("nextPlayerToPlay")},
+                           {QStringLiteral("eventMessageCode"), QStringLiteral("EVTMSG_NPPV1")},
+                           {QStringLiteral("eventMessage"),
+                            QStringLiteral("é o(a) primeiro(a) a jogar.\n(o sorteio foi feito no servidor)")},
+                           {QStringLiteral("playerName"), nameOf(first)},
+                           // The client's record reads the flag under "isFirstPlayerToPlay".
+                           {QStringLiteral("firstPlayerToPlay"), true},
+                           {QStringLiteral("isFirstPlayerToPlay"), true}};
+    sendEvent({{QStringLiteral("eventType"), QStringLiteral("distributeAllCards")},
+               {QStringLiteral("eventMessageCode"), QStringLiteral("EVTMSG_DAC")},
+               {QStringLiteral("eventMessage"), QStringLiteral("As cartas foram distribuídas")},
+               {QStringLiteral("secondEventObject"), next}},
+              DEAL_EVENT_DELAY_MS);
+}
+
+// ---------------------------------------------------------------------------------------
+// Moves
+
+QVariantMap LocalServer::moverOf(const QString &playerName, const char *operation) const
+{
+    const QVariantMap player = playerName.isNull() ? _humanPlayer : getPlayer(playerName);
+    if (player.isEmpty())
+        log(QStringLiteral("%1 refused: nobody seated by that name").arg(QString::fromLatin1(operation)));
+    return player;
+}
+
+bool LocalServer::mayMove(const QVariantMap &player, const char *operation) const
+{
+    if (_handOver || !_dealt) {
+        log(QStringLiteral("%1 of %2 ignored: no hand running").arg(QString::fromLatin1(operation), nameOf(player)));
+        return false;
+    }
+    if (_playerInTurn != nameOf(player)) {
+        log(QStringLiteral("%1 of %2 refused: it is %3's turn")
+                .arg(QString::fromLatin1(operation), nameOf(player), _playerInTurn));
+        return false;
+    }
+    return true;
+}
+
+ICard *LocalServer::findCard(const CardList &hand, const QString &code)
+{
+    for (ICard *c : hand)
+        if (sameCode(c, code))
+            return c;
+    return nullptr;
+}
+
+void LocalServer::draw(const QVariantMap &player)
+{
+    const QString name = nameOf(player);
+    const Hand hand = _playersCards.value(name);
+    if (!hand)
+        return;
+    if (!_mountCards.isEmpty()) {
+        ICard *card = _mountCards.takeFirst();
+        hand->append(card);
+        if (!isRobot(player) && Global::server)
+            Global::server->distributeCards(card->getAsString());
+        const qint64 at = isRobot(player) ? advanceRobotClock(Config::ROBOT_TIME_STEP) : 0;
+        sendEvent(moveEvent(QStringLiteral("cardBought"), QStringLiteral("EVTMSG_CBV2"),
+                            QStringLiteral("comprou uma carta do monte"), player, int(hand->size())),
+                  at);
+    }
+    notifyCardsMount(player);
+    const bool refills = _gameType == GameType::Buraco || _gameType == GameType::BuracoSTBL;
+    if (refills && _mountCards.isEmpty() && !_deadCards.isEmpty()) {
+        const qsizetype n = qMin<qsizetype>(DEAD_PILE_SIZE, _deadCards.size());
+        _mountCards = _deadCards.mid(0, n);
+        _deadCards.remove(0, n);
+        QVariantMap mount{{QStringLiteral("name"), MOUNT_NAME}, {QStringLiteral("gameLocale"), MOUNT_LOCALE}};
+        sendEvent(moveEvent(_deadCards.isEmpty() ? QStringLiteral("dead2Bought") : QStringLiteral("dead1Bought"),
+                            QStringLiteral("EVTMSG_DB"), QStringLiteral("comprou o morto"), mount, 0),
+                  eventDelayOf(player));
+    }
+}
+
+void LocalServer::takeDead(const QVariantMap &player)
+{
+    const QString name = nameOf(player);
+    if (!hasDeadAvailable(name)) {
+        log(QStringLiteral("dead pile of %1 refused: none available").arg(name));
+        return;
+    }
+    const Hand hand = _playersCards.value(name);
+    if (!hand)
+        return;
+    _deadBuyers.append(name);
+    const qsizetype n = qMin<qsizetype>(DEAD_PILE_SIZE, _deadCards.size());
+    const CardList taken = _deadCards.mid(0, n);
+    _deadCards.remove(0, n);
+    hand->append(taken);
+    if (!isRobot(player) && Global::server) {
+        QStringList codes;
+        for (const ICard *c : taken)
+            codes << c->getAsString();
+        Global::server->distributeCards(codes.join(QLatin1Char(',')));
+    }
+    notifyCardsMount(player);
+    const qint64 at = isRobot(player) ? advanceRobotClock(DEAD_TAKE_STEP_MS) : 0;
+    sendEvent(moveEvent(_deadCards.isEmpty() ? QStringLiteral("dead2Bought") : QStringLiteral("dead1Bought"),
+                        QStringLiteral("EVTMSG_DB"), QStringLiteral("comprou o morto"), player, int(n)),
+              at);
+}
+
+void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, const QString &playerName)
+{
+    const QVariantMap player = moverOf(playerName, "cardToGarbage");
+    if (player.isEmpty() || !mayMove(player, "cardToGarbage"))
+        return;
+    const QString name = nameOf(player);
+    const Hand hand = _playersCards.value(name);
+    ICard *card = hand ? findCard(*hand, cardString) : nullptr;
+    if (!card) {
+        log(QStringLiteral("cardToGarbage of %1 refused: \"%2\" is not in the hand").arg(name, cardString.left(8)));
+        return;
+    }
+    hand->removeOne(card);
+    _garbageCards.append(card);
+    const QString code = card->getAsString();
+    if (isRobot(player)) {
+        const QString seat = localeOf(player);
+        arm(advanceRobotClock(Config::ROBOT_TIME_STEP), [code, seat, name, isReturnCard] {
+            if (Global::server)
+                Global::server->insertCardToGarbage(code, seat, name, isReturnCard);
+        });
+    }
+    if (isReturnCard)
+        return;
+
+    const QVariantMap next = getNextPlayerToPlay(name);
+    _playerInTurn = nameOf(next);
+    QVariantMap event = moveEvent(QStringLiteral("cardDiscarted"), QStringLiteral("EVTMSG_CD"),
+                                  QStringLiteral("jogou uma carta no lixo"), player, int(hand->size()));
+    event.insert(QStringLiteral("secondEventObject"),
+                 QVariantMap{{QStringLiteral("eventType"), QStringLiteral("nextPlayerToPlay")},
+                             {QStringLiteral("eventMessageCode"), QStringLiteral("EVTMSG_NPPV2")},
+                             {QStringLiteral("eventMessage"), QStringLiteral("é o(a) próximo(a) a jogar")},
+                             {QStringLiteral("playerName"), nameOf(next)}});
+    // The human's discard is told at once, inside the call.
+    sendEvent(event, isRobot(player) ? turnRobotTime : -1);
+
+    if (isGameOver(true)) {
+        performGameOver(player, hand->isEmpty());
+        return;
+    }
+    if (isRobot(next)) {
+        if (!isRobot(player))
+            turnRobotTime = 0;
+        scheduleRobotTurn(nameOf(next), Config::ROBOT_TIME_STEP);
+    }
+}
+
+void LocalServer::garbageToHand(const QString &playerName)
+{
+    const QVariantMap player = moverOf(playerName, "garbageToHand");
+    if (player.isEmpty() || !mayMove(player, "garbageToHand"))
+        return;
+    const QString name = nameOf(player);
+    const Hand hand = _playersCards.value(name);
+    if (!hand)
+        return;
+    // An empty pile is still a take: after its top card was taken alone and laid, the
+    // rest of a one-card pile is nothing, and the table waits for the event.
+    hand->append(_garbageCards);
+    _garbageCards.clear();
+    qint64 at = 0;
+    if (isRobot(player)) {
+        at = advanceRobotClock(Config::ROBOT_TIME_STEP);
+        arm(at, [name] {
+            if (Global::server)
+                Global::server->clearGarbage(name);
+        });
+    }
+    sendEvent(moveEvent(QStringLiteral("garbageBought"), QStringLiteral("EVTMSG_GB"), QStringLiteral("comprou o lixo"),
+                        player, int(hand->size())),
+              at);
+}
+
+void LocalServer::garbageToHandFirstCard(const QString &playerName)
+{
+    const QVariantMap player = moverOf(playerName, "garbageToHandFirstCard");
+    if (player.isEmpty() || !mayMove(player, "garbageToHandFirstCard"))
+        return;
+    const QString name = nameOf(player);
+    const Hand hand = _playersCards.value(name);
+    if (!hand)
+        return;
+    if (_garbageCards.isEmpty()) {
+        log(QStringLiteral("garbageToHandFirstCard of %1 ignored: the discard pile is empty").arg(name));
+        return;
+    }
+    ICard *card = _garbageCards.takeLast();
+    hand->append(card);
+    if (isRobot(player)) {
+        const QString code = card->getAsString();
+        arm(advanceRobotClock(Config::ROBOT_TIME_STEP), [name, code] {
+            if (Global::server)
+                Global::server->clearGarbageFirstCard(name, code);
+        });
+    }
+}
+
+void LocalServer::chatMsg(const QString &msg)
+{
+    if (!Global::server)
+        return;
+    QString user = nameOf(_humanPlayer);
+    QString display = user;
+    if (Global::player) {
+        if (!Global::player->getUserObjName().isEmpty())
+            user = Global::player->getUserObjName();
+        if (Global::player->getUserObj())
+            display = Global::player->getUserObj()->getDisplayName();
+    }
+    Global::server->receiveMsg(msg, user, display);
+}
+
+// ---------------------------------------------------------------------------------------
+// Melds
+
+void LocalServer::createCardGame(const QString &cardGameString, const QString &cardGameId, int cardGamePoints,
+                                 bool isCanastra, bool isCleanCanastra, bool, const QString &playerName)
+{
+    const QVariantMap player = moverOf(playerName, "createCardGame");
+    if (player.isEmpty() || !mayMove(player, "createCardGame"))
+        return;
+    const QString name = nameOf(player);
+    const Hand hand = _playersCards.value(name);
+    const Melds melds = _tableCards.value(name);
+    if (!hand || !melds)
+        return;
+    if (cardGameString.isEmpty() || cardGameId.isEmpty()) {
+        log(QStringLiteral("createCardGame of %1 refused: no cards or no id").arg(name));
+        return;
+    }
+    // Every code must be in the hand, repeats counted; nothing moves otherwise.
+    CardList remaining = *hand;
+    CardList laid;
+    for (const QString &code : cardGameString.split(QLatin1Char(','))) {
+        ICard *card = CardCode::isValid(code) ? findCard(remaining, code) : nullptr;
+        if (!card) {
+            log(QStringLiteral("createCardGame of %1 refused: \"%2\" is not in the hand").arg(name, code.left(8)));
+            return;
+        }
+        remaining.removeOne(card);
+        laid.append(card);
+    }
+    Meld meld;
+    for (const Meld &m : std::as_const(*melds))
+        if (m->id() == cardGameId)
+            meld = m;
+    // The meld as it will be: the existing cards followed by the laid ones; valid or
+    // nothing changes. Validation puts the list in table order.
+    CardList result = meld ? meld->cards() + laid : laid;
+    if (rules().verify(result) != MeldRules::Verdict::Valid) {
+        log(QStringLiteral("createCardGame of %1 refused: %2 is no valid meld")
+                .arg(name, meld ? QStringLiteral("the extension of ") + cardGameId : QStringLiteral("the new meld")));
+        return;
+    }
+    const bool isNew = !meld;
+    if (isNew) {
+        meld = std::make_shared<LocalServerCardGame>(cardGameId, localeOf(player));
+        melds->append(meld);
+    }
+    meld->setCardGamePoints(cardGamePoints);
+    meld->setCanastra(isCanastra);
+    meld->setCleanCanastra(isCleanCanastra);
+    meld->setCards(result);
+    *hand = remaining;
+
+    const int points = meldEventPoints(player);
+    qint64 at = 0;
+    if (isRobot(player)) {
+        at = advanceRobotClock(Config::ROBOT_TIME_STEP);
+        const QString seat = localeOf(player);
+        arm(at, [cardGameString, cardGameId, seat] {
+            if (Global::server)
+                Global::server->insertNewCardGame(cardGameString, cardGameId, seat);
+        });
+    }
+    QVariantMap event = isNew ? moveEvent(QStringLiteral("createNewGame"), QStringLiteral("EVTMSG_CNG"),
+                                          QStringLiteral("criou um novo Jogo"), player, int(hand->size()))
+                              : moveEvent(QStringLiteral("updateGame"), QStringLiteral("EVTMSG_UG"),
+                                          QStringLiteral("inseriu carta(s) em um jogo"), player, int(hand->size()));
+    event.insert(QStringLiteral("cardGamePoints"), points);
+    sendEvent(event, at);
+
+    if (isGameOver(false))
+        performGameOver(player, true);
+}
+
+int LocalServer::meldEventPoints(const QVariantMap &player)
+{
+    int sum = 0;
+    if (const Melds melds = _tableCards.value(nameOf(player)))
+        for (const Meld &m : std::as_const(*melds))
+            sum += m->cardGamePoints();
+    return sum;
+}
+
+// ---------------------------------------------------------------------------------------
+// End of a hand
+
+bool LocalServer::isGameOver(bool verifyMount) const
+{
+    if (!_dealt)
+        return false;
+    for (const QVariantMap &p : _players) {
+        const QString name = nameOf(p);
+        const Hand hand = _playersCards.value(name);
+        if (hand && hand->isEmpty() && (hasDeadBougth(name) || !hasDeadAvailable(name)))
+            return true;
+    }
+    if (verifyMount) {
+        if (_mountCards.isEmpty() && _deadCards.isEmpty())
+            return true;
+        if (_mountCards.isEmpty() && (_gameType == GameType::BuracoFechado || _gameType == GameType::Tranca))
+            return true;
+    }
+    return false;
+}
+
+CardList LocalServer::sideHandCards(const QVariantMap &player) const
+{
+    CardList out;
+    for (const QString &n : sidePlayerNames(player))
+        if (const Hand h = _playersCards.value(n))
+            out += *h;
+    return out;
+}
+
+std::shared_ptr<ScoreBoardTO> LocalServer::getPlayerScoreBoard(const QVariantMap &player, bool isBeat, bool boughtDead,
+                                                               bool)
+{
+    auto board = std::make_shared<ScoreBoardTO>();
+    board->setBeatPoints(isBeat ? BuracoScoreUtils::BEAT : 0);
+    board->setDeadBoughtPoints(boughtDead ? 0 : BuracoScoreUtils::DEAD_NOT_BOUGHT);
+    const MeldRules &r = rules();
+    int cardPoints = 0, royal = 0, halfRoyal = 0, clean = 0, canasta = 0;
+    if (const Melds melds = _tableCards.value(nameOf(player))) {
+        for (const Meld &m : std::as_const(*melds)) {
+            CardList &cards = m->cards();
+            cardPoints += r.calculate(cards);
+            if (r.isCleanCanasta(cards)) {
+                if (cards.size() == 14)
+                    royal += BuracoScoreUtils::REAL_CANASTA;
+                else if (cards.size() == 13)
+                    halfRoyal += BuracoScoreUtils::HALF_REAL_CANASTA;
+                else
+                    clean += BuracoScoreUtils::CLEAN_CANASTA;
+            } else if (r.isCanasta(cards)) {
+                canasta += BuracoScoreUtils::CANASTA;
+            }
+        }
+    }
+    board->setCardPoints(cardPoints);
+    board->setRoyalCanastaPoints(royal);
+    board->setHalfRoyalCanastaPoints(halfRoyal);
+    board->setCleanCanastaPoints(clean);
+    board->setCanastaPoints(canasta);
+    board->setHandPoints(-r.calculate(sideHandCards(player)));
+    board->setTotalGamePoints(board->getCardPoints() + board->getHandPoints() + board->getBeatPoints()
+                              + board->getDeadBoughtPoints() + royal + halfRoyal + clean + canasta);
+    return board;
+}
+
+void LocalServer::performGameOver(const QVariantMap &a, bool isBeat)
+{
+    _handOver = true;
+    _playerInTurn.clear();
+
+    const QString nameA = nameOf(a);
+    const QVariantMap partnerA = getPartner(nameA);
+    const QVariantMap b = getNextPlayerToPlay(nameA);
+    const QString nameB = nameOf(b);
+    const QVariantMap partnerB = getPartner(nameB);
+    const std::shared_ptr<ScoreBoardTO> boardA = getPlayerScoreBoard(a, isBeat, hasDeadBougth(nameA));
+    const std::shared_ptr<ScoreBoardTO> boardB = getPlayerScoreBoard(b, false, hasDeadBougth(nameB));
+    // Right after A's last move; and never before a move of this hand still to be shown
+    // (a robot's dead pile, taken after its discard, shows 50 ms after it).
+    const qint64 delay = qMax(isRobot(a) ? turnRobotTime : 0, _lastShownAt - Scheduler::nowMs());
+    const bool four = seatCount() == 4;
+
+    int totalA = boardA->getTotalGamePoints();
+    int totalB = boardB->getTotalGamePoints();
+    if (_gameObject && _gameObject->isUseMaxPoints()) {
+        totalA += _currentAccumulatedPoints.value(nameA, 0);
+        totalB += _currentAccumulatedPoints.value(nameB, 0);
+        // Each side's total for its players; a two-seat side has nobody more.
+        for (const QString &n : sidePlayerNames(a))
+            _currentAccumulatedPoints.insert(n, totalA);
+        for (const QString &n : sidePlayerNames(b))
+            _currentAccumulatedPoints.insert(n, totalB);
+        if (qMax(totalA, totalB) < _gameObject->getMaxPoints()) {
+            const bool leaderA = totalA >= totalB;
+            const QVariantMap leaderPartner = leaderA ? partnerA : partnerB;
+            sendEvent({{QStringLiteral("eventType"), QStringLiteral("gameOverMissingPoints")},
+                       {QStringLiteral("eventMessageCode"), QStringLiteral("EVTMSG_GOMP")},
+                       {QStringLiteral("eventMessage"),
+                        QStringLiteral("Nenhum dos jogadores atingiu a pontuação máxima para ganhar o jogo.\n"
+                                       "Vocês deverão jogar novamente !")},
+                       {QStringLiteral("playerName"), nameA},
+                       {QStringLiteral("totalPlayerPoints"), totalA},
+                       {QStringLiteral("opponentName"), nameB},
+                       {QStringLiteral("totalOpponentPoints"), totalB},
+                       {QStringLiteral("winner"), leaderA ? nameA : nameB},
+                       {QStringLiteral("winnerPartner"), four ? nameOf(leaderPartner) : QString(QLatin1String(""))},
+                       {QStringLiteral("winnerScoreBoard"), (leaderA ? boardA : boardB)->getAsObject()},
+                       {QStringLiteral("loserScoreBoard"), (leaderA ? boardB : boardA)->getAsObject()}},
+                      delay);
+            return;
+        }
+    }
+    _currentAccumulatedPoints.clear();
+
+    const bool tie = totalA == totalB;
+    const bool winsA = totalA > totalB;
+    QString winner, winnerPartner;
+    if (!tie) {
+        winner = winsA ? nameA : nameB;
+        winnerPartner = four ? nameOf(winsA ? partnerA : partnerB) : QString(QLatin1String(""));
+    } else {
+        winner = QString(QLatin1String(""));
+        winnerPartner = QString(QLatin1String(""));
+    }
+    const QString winnerMsg = four ? winner + QStringLiteral(" e ") + winnerPartner + QStringLiteral(" ganharam esta partida ")
+                                   : winner + QStringLiteral(" ganhou esta partida ");
+    const bool aBoardWins = tie || winsA;
+    sendEvent({{QStringLiteral("eventType"), QStringLiteral("gameOver")},
+               {QStringLiteral("eventMessageCode"), isBeat ? QStringLiteral("EVTMSG_GOV2") : QStringLiteral("EVTMSG_GOV1")},
+               {QStringLiteral("eventMessage"),
+                isBeat ? QStringLiteral("bateu, FIM DO JOGO")
+                       : QStringLiteral("Fim de Jogo.\nAs cartas do monte acabaram e ninguém bateu.")},
+               {QStringLiteral("isBatida"), isBeat},
+               {QStringLiteral("isEmpate"), tie},
+               {QStringLiteral("playerName"), nameA},
+               {QStringLiteral("totalPlayerPoints"), totalA},
+               {QStringLiteral("opponentName"), nameB},
+               {QStringLiteral("totalOpponentPoints"), totalB},
+               {QStringLiteral("winner"), winner},
+               {QStringLiteral("winnerPartner"), winnerPartner},
+               {QStringLiteral("secondMessageCode"), four ? QStringLiteral("EVTMSG_WGP4") : QStringLiteral("EVTMSG_WGP")},
+               {QStringLiteral("winnerMsg"), winnerMsg},
+               {QStringLiteral("serverTime"), 0},
+               {QStringLiteral("winnerScoreBoard"), (aBoardWins ? boardA : boardB)->getAsObject()},
+               {QStringLiteral("loserScoreBoard"), (aBoardWins ? boardB : boardA)->getAsObject()}},
+              delay);
+}

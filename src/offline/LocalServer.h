@@ -1,0 +1,259 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/GameType.h"
+#include "core/Scheduler.h"
+#include "net/LocalServerEndpoint.h"
+#include "rules/ICard.h"
+#include "rules/LocalServerCard.h"
+#include "rules/LocalServerCardGame.h"
+
+class CanastaBaseRobot;
+class GameObjectTO;
+class MeldRules;
+class ScoreBoardTO;
+
+// The game server of offline play. It answers the calls the real-time game server
+// answers (reached by operation name through LocalServerEndpoint) and calls the client
+// back through the facade Global::server, which checks every value it is given.
+//
+// It keeps the whole table: the table record, the seated players (the human at "N",
+// robots at "S", "L", "O"), the stock, the two dead piles, the discard pile, every hand
+// and every side's melds; it deals, orders the turns, scores each hand and ends hands
+// and matches. The human's moves come as remote calls and are told at once; a robot
+// plays its whole turn inside one timer callback, and what the client is told of its
+// moves is paced by the robot clock (turnRobotTime), one step per shown move.
+//
+// Moves are checked: only the player in turn draws, takes, melds and discards; a code
+// the hand does not hold moves nothing; melds must be valid under the game's rules;
+// once a hand has ended nothing moves until the next fresh deck.
+//
+// One server per table visit, made by getInstance() only, held in Global::localServer.
+// It owns its timers (cancelled by killAllTimers() and at destruction); an old server
+// is deleted later, never inside one of its own callbacks.
+class LocalServer : public QObject, public LocalServerEndpoint
+{
+    Q_OBJECT
+public:
+    using Hand = std::shared_ptr<CardList>;
+    using Meld = std::shared_ptr<LocalServerCardGame>;
+    using MeldList = QList<Meld>;
+    using Melds = std::shared_ptr<MeldList>;
+    using Robot = std::shared_ptr<CanastaBaseRobot>;
+    // Makes the robot of a seat; the default makes the plain CanastaBaseRobot.
+    using RobotFactory = std::function<Robot(GameType type, const QString &name, LocalServer *server)>;
+
+    static inline const QString TABLE_NAME = QStringLiteral("RobotGame");
+    static inline const QString MOUNT_NAME = QStringLiteral("O MONTE");
+    static inline const QString MOUNT_LOCALE = QStringLiteral("X");
+    static constexpr int POINTS_TARGET = 2000;
+    static constexpr int DEAD_PILE_SIZE = 11;
+    static constexpr int DEAD_CARDS = 2 * DEAD_PILE_SIZE;
+    static constexpr int HUMAN_DEAL_DELAY_MS = 300;
+    static constexpr int DEAL_EVENT_DELAY_MS = 300;
+    static constexpr int FIRST_ROBOT_TURN_DELAY_MS = 350;
+    static constexpr int DEAD_TAKE_STEP_MS = 50;
+
+    // The two decks: every suit ("C", "E", "O", "P") twice from 2 to A; the second
+    // followed by four "JK".
+    static const QStringList &CARDS();
+    static const QStringList &CARDS_JOKER();
+
+    // A new server of the edition (TrancaLocalServer for Global::APP_KEY "T"), put in
+    // Global::localServer; the one it replaces is deleted later.
+    static LocalServer *getInstance();
+    // Drops Global::localServer (deleted later): the app leaves offline mode.
+    static void clearInstance();
+
+    ~LocalServer() override;
+
+    // Where robots come from (tests drive robot seats with scripts).
+    void setRobotFactory(RobotFactory factory) { _robotFactory = std::move(factory); }
+
+    // --- Joining -------------------------------------------------------------------
+    void connect(const QVariantList &args);
+    QVariantMap getUserObject() const;
+    QVariantMap newEnterWaitFila(const QString &username, const QString &filterGameType, const QString &filterGamePartner);
+    QVariantMap newEnterWaitFilaBuracoSTBL(const QString &username, const QString &filterGameType,
+                                           const QString &filterGamePartner);
+    QVariantMap newEnterWaitFilaBuracoFechado(const QString &username, const QString &filterGameType,
+                                              const QString &filterGamePartner);
+    QVariantMap newEnterWaitFilaTranca(const QString &username, const QString &filterGameType,
+                                       const QString &filterGamePartner);
+    bool goingToGameMethod(const QString &tableName) const;
+    QVariantMap getMyLocaleAndPlayers() const;
+    void returnToLobby() {}
+    // Seats the human at "N" (the seat argument is not used). A record that is no
+    // account record, a name already seated or a second human are refused.
+    void addPlayer(const QVariant &userObj, const QString &seat = QString());
+    // Seats one robot on the next free seat; refused when no seat is free.
+    void addRobot(bool seamless = true);
+
+    // --- Lookups (an empty record when nobody matches) --------------------------------
+    QVariantMap getPlayer(const QString &name) const;
+    QVariantMap getPlayerByLocale(const QString &locale) const;
+    QVariantMap getPartner(const QString &name) const;
+    // Without a name, a seat drawn at random; with one, the next seat in turn order.
+    QVariantMap getNextPlayerToPlay(const QString &name = QString()) const;
+    CanastaBaseRobot *getRobot(const QString &name) const;
+    QString getNextLocale() const;
+    QStringList getAllCards() const;
+
+    // --- Card flow ---------------------------------------------------------------------
+    void startGame();
+    void reStart();
+    void playAgain();
+    // type "all" deals amount cards to every player; "dead1"/"dead2" takes a dead pile;
+    // a null type draws one card from the stock. playerName null: the human.
+    void simulateServerSort(int amount, const QString &type, bool gameBoughtAutomatically,
+                            const QString &playerName = QString());
+    void cardToGarbage(const QString &cardString, bool isReturnCard, const QString &playerName = QString());
+    void garbageToHand(const QString &playerName = QString());
+    void garbageToHandFirstCard(const QString &playerName = QString());
+    void chatMsg(const QString &msg);
+    // Lays a new meld (an id the side has not used) or extends the side's meld of that
+    // id; all or nothing (see the class comment).
+    void createCardGame(const QString &cardGameString, const QString &cardGameId, int cardGamePoints, bool isCanastra,
+                        bool isCleanCanastra, bool isRed3, const QString &playerName = QString());
+
+    bool hasDeadAvailable(const QString &name) const;
+    bool hasDeadBougth(const QString &name) const;
+    void notifyCardsMount(const QVariantMap &player);
+    void killAllTimers();
+
+    // --- State (live, not copies) ---------------------------------------------------
+    CardList &getGarbageCards() { return _garbageCards; }
+    Hand getPlayerCards(const QString &name) const { return _playersCards.value(name); }
+    Melds getPlayerCardGames(const QString &name) const { return _tableCards.value(name); }
+
+    QList<QVariantMap> &players() { return _players; }
+    const QList<QVariantMap> &players() const { return _players; }
+    void setPlayers(const QList<QVariantMap> &value) { _players = value; }
+    const QVariantMap &humanPlayer() const { return _humanPlayer; }
+    void setHumanPlayer(const QVariantMap &value) { _humanPlayer = value; }
+    CardList &mountCards() { return _mountCards; }
+    const CardList &mountCards() const { return _mountCards; }
+    void setMountCards(const CardList &value) { _mountCards = value; }
+    QHash<QString, Hand> &playersCards() { return _playersCards; }
+    const QHash<QString, Hand> &playersCards() const { return _playersCards; }
+    void setPlayersCards(const QHash<QString, Hand> &value) { _playersCards = value; }
+    std::shared_ptr<GameObjectTO> gameObject() const { return _gameObject; }
+    // The table's game letter is parsed here; an unknown one is logged and read as "B".
+    void setGameObject(std::shared_ptr<GameObjectTO> value);
+    const std::vector<Robot> &robots() const { return _robots; }
+    const CardList &garbageCards() const { return _garbageCards; }
+    void setGarbageCards(const CardList &value) { _garbageCards = value; }
+    CardList &deadCards() { return _deadCards; }
+    const CardList &deadCards() const { return _deadCards; }
+    void setDeadCards(const CardList &value) { _deadCards = value; }
+    QHash<QString, Melds> &tableCards() { return _tableCards; }
+    const QHash<QString, Melds> &tableCards() const { return _tableCards; }
+    void setTableCards(const QHash<QString, Melds> &value) { _tableCards = value; }
+    QStringList &deadBuyers() { return _deadBuyers; }
+    const QStringList &deadBuyers() const { return _deadBuyers; }
+    void setDeadBuyers(const QStringList &value) { _deadBuyers = value; }
+    const QHash<QString, int> &currentAccumulatedPoints() const { return _currentAccumulatedPoints; }
+    // A card owned by this server until the next fresh deck (the takeover builds the
+    // cards it knows of); nullptr for a text off the card grammar.
+    ICard *makeCard(const QString &code);
+
+    GameType gameType() const { return _gameType; }
+    // Every card object of the current deck (in the order made).
+    CardList allDeckCards() const;
+    // The player whose turn it is; empty before the deal and once the hand is over.
+    QString playerInTurn() const { return _playerInTurn; }
+    bool isDealt() const { return _dealt; }
+    bool isHandOver() const { return _handOver; }
+    const MeldRules &rules() const;
+
+    // The robot clock in ms.
+    qint64 turnRobotTime = 0;
+    // Every timer armed by this server.
+    QList<Scheduler::TimerId> timers;
+
+    // The end test: a player went out (empty hand with the side's dead pile taken or
+    // none left for him) or, with verifyMount (after a discard), the cards ran out.
+    bool isGameOver(bool verifyMount = false) const;
+
+protected:
+    struct Key {
+        explicit Key() = default;
+    };
+    explicit LocalServer(Key);
+
+    // One side's score board of the ending hand.
+    virtual std::shared_ptr<ScoreBoardTO> getPlayerScoreBoard(const QVariantMap &player, bool isBeat, bool boughtDead,
+                                                              bool calculateHands = true);
+    // The points a meld event reports for the side of player.
+    virtual int meldEventPoints(const QVariantMap &player);
+    void performGameOver(const QVariantMap &lastPlayerWhoPlayed, bool isBeat);
+
+    // The hand cards of player's side (the partner's follow with four seats).
+    CardList sideHandCards(const QVariantMap &player) const;
+    static bool isRobot(const QVariantMap &player);
+    static QString nameOf(const QVariantMap &player);
+    static QString localeOf(const QVariantMap &player);
+
+private:
+    void registerOperations();
+    QVariantMap genericNewEnterWaitFila(const QString &username, const QString &filterGameType,
+                                        const QString &filterGamePartner, GameType gameType);
+    void freshDeck();
+    void deal(int amount);
+    void draw(const QVariantMap &player);
+    void takeDead(const QVariantMap &player);
+    void clearHandsAndMelds();
+
+    // The player of an operation: the named one, the human without a name; empty (and a
+    // log line) when nobody of that name is seated.
+    QVariantMap moverOf(const QString &playerName, const char *operation) const;
+    // Whether player may move now (the hand runs and it is his turn); logs a refusal.
+    bool mayMove(const QVariantMap &player, const char *operation) const;
+    // The first card of the hand with that code, or nullptr.
+    static ICard *findCard(const CardList &hand, const QString &code);
+
+    // Timers of this server; delay < 0 runs fn at once.
+    void arm(qint64 delayMs, std::function<void()> fn);
+    // Advances the robot clock by ms and answers the new value.
+    qint64 advanceRobotClock(qint64 ms);
+    void sendEvent(const QVariantMap &event, qint64 delayMs);
+    // At once for the human, at the robot clock for a robot (no advance).
+    qint64 eventDelayOf(const QVariantMap &player) const;
+    QVariantMap moveEvent(const QString &type, const QString &code, const QString &message, const QVariantMap &player,
+                          int actualCards) const;
+    void scheduleRobotTurn(const QString &name, qint64 delayMs);
+    int seatCount() const;
+    QStringList sidePlayerNames(const QVariantMap &player) const;
+
+    std::shared_ptr<GameObjectTO> _gameObject;
+    GameType _gameType = GameType::Buraco;
+    QVariantMap _humanPlayer;
+    int _robotIndex = 0;
+    std::vector<std::unique_ptr<LocalServerCard>> _deck;
+    CardList _mountCards;
+    CardList _deadCards;
+    CardList _garbageCards;
+    QHash<QString, Hand> _playersCards;
+    QHash<QString, Melds> _tableCards;
+    QStringList _deadBuyers;
+    QHash<QString, int> _currentAccumulatedPoints;
+    std::vector<Robot> _robots;
+    QList<QVariantMap> _players;
+    RobotFactory _robotFactory;
+    QString _playerInTurn;
+    bool _deckReady = false;
+    bool _dealt = false;
+    bool _handOver = false;
+    // Scheduler time of the latest timer armed (what the client is still to be told).
+    qint64 _lastShownAt = 0;
+};

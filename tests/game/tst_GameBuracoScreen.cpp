@@ -1,0 +1,516 @@
+#include "FakeOfflineServer.h"
+#include "TableTestEnv.h"
+
+#include "core/Config.h"
+#include "core/SharedObjectManager.h"
+#include "core/data/BuracoServerConfigHandler.h"
+#include "core/data/EventObjectTO.h"
+#include "core/data/GameObjectTO.h"
+#include "core/data/Player.h"
+#include "game/GameBuracoFechadoScreen.h"
+#include "game/GameBuracoScreen.h"
+#include "game/OfflineServerAccess.h"
+#include "net/LocalServerEndpoint.h"
+#include "net/Server.h"
+#include "table/Card.h"
+#include "table/Mount.h"
+#include "table/PlayerInfo.h"
+#include "table/TurnIndicator.h"
+#include "table/TurnTimerBar.h"
+#include "ui/AlertPopup.h"
+#include "ui/Button.h"
+#include "ui/ButtonGroup.h"
+#include "ui/LumpavetaPopupManager.h"
+#include "ui/WaitingPopup.h"
+#include "ui/navigation/ScreenNavigator.h"
+
+#include <QtTest>
+#include <optional>
+
+namespace {
+const QStringList kHand = {"KC", "3E", "AC", "5P", "2O", "JK", "10C", "QE", "4O", "7P", "9C"};
+
+// The offline side of the table as the test plays it: offline unless told otherwise;
+// each robot request notes the waiting text shown at that moment, then goes to the
+// offline server's call table like the real one.
+class TestOffline : public OfflineServerAccess
+{
+public:
+    bool offline = true;
+    QStringList textsBeforeRobots;
+    QList<bool> left;
+    int started = 0;
+    std::function<QString()> waitingText;
+    bool isOffline() const override { return offline; }
+    void addRobot() override
+    {
+        if (waitingText)
+            textsBeforeRobots << waitingText();
+        OfflineServerAccess::addRobot();
+    }
+    void startOffline() override { ++started; offline = true; }
+    void leaveTable(bool keepOffline) override { left << keepOffline; }
+};
+
+QString waitingText(GameBuracoScreen *s)
+{
+    return s && s->_waitingPlayersPopup && s->_waitingPlayersPopup->message() ? s->_waitingPlayersPopup->message()->text()
+                                                                              : QString();
+}
+
+std::shared_ptr<Player> player(const QString &name, const QString &seat)
+{
+    return std::make_shared<Player>(QVariantMap{{"name", name}, {"gameLocale", seat}, {"userObj", QVariantMap{{"name", name}}}});
+}
+
+// One table on a stage under virtual time, played through the facade against the
+// scripted offline table.
+struct Table
+{
+    TableTestEnv env;
+    FakeOfflineServer fake;
+    std::optional<LocalServerEndpoint::ScopedEndpoint> route;
+    TestOffline offline;
+    QPointer<GameBuracoScreen> screen;
+
+    Table(int w, int h, double sf = 1, int players = 4, bool isOffline = true) : env(w, h, sf)
+    {
+        env.loadGeneratedPictures();
+        route.emplace(&fake);
+        Global::gameType = "B";
+        offline.offline = isOffline;
+        OfflineServerAccess::setInstance(&offline);
+        SharedObjectManager::setData("partnerTutorial", true);
+        CardHandler::currentSortPattern = "suit";
+        fake.scriptTable("ana", players, kHand);
+        screen = new GameBuracoScreen;
+        offline.waitingText = [this] { return waitingText(screen); };
+        env.root()->addChild(screen);
+    }
+    ~Table()
+    {
+        delete screen.data();
+        TableTestEnv::flush();
+        OfflineServerAccess::setInstance(nullptr);
+        Global::player.reset();
+        if (Global::server) {
+            delete Global::server;
+            Global::server = nullptr;
+        }
+        route.reset();
+    }
+    // Joins a table of n players and runs until the table is full (the countdown on).
+    void join(int n)
+    {
+        screen->connectGame(n, "batida");
+        env.vs->advance(600);
+    }
+    void dealt(int n)
+    {
+        join(n);
+        env.vs->advance(3000);
+        env.vs->advance(1000); // the cards' flights end
+    }
+};
+} // namespace
+
+class tst_GameBuracoScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Offline: "Conectando...", the waiting text as each robot is asked for, the
+    // countdown 3, 2, 1, and one deal request 3000 ms after the table became full.
+    void seatingCountdownAndDeal_data()
+    {
+        QTest::addColumn<int>("players");
+        QTest::newRow("2 players") << 2;
+        QTest::newRow("4 players") << 4;
+    }
+    void seatingCountdownAndDeal()
+    {
+        QFETCH(int, players);
+        Table t(480, 800, 1.5, players);
+        QCOMPARE(waitingText(t.screen), QString("Conectando..."));
+        t.join(players);
+        QStringList expected;
+        for (int i = 1; i < players; ++i)
+            expected << QString("Aguardando jogadores %1/%2").arg(i).arg(players);
+        QCOMPARE(t.offline.textsBeforeRobots, expected);
+        QCOMPARE(t.screen->players.size(), players);
+        QCOMPARE(waitingText(t.screen), QString("Iniciando partida em 3"));
+        t.env.vs->advance(1000);
+        QCOMPARE(waitingText(t.screen), QString("Iniciando partida em 2"));
+        t.env.vs->advance(1000);
+        QCOMPARE(waitingText(t.screen), QString("Iniciando partida em 1"));
+        QVERIFY(t.fake.callsOf("simulateServerSort").isEmpty());
+        t.env.vs->advance(1000);
+        QCOMPARE(t.fake.callsOf("startGame").size(), 1);
+        const auto deal = t.fake.callsOf("simulateServerSort");
+        QCOMPARE(deal.size(), 1);
+        QCOMPARE(deal.first().args.mid(0, 3), (QVariantList{11, "all", false}));
+        QVERIFY(!t.screen->_waitingPlayersPopup);
+        QVERIFY(t.screen->_gameStarted);
+        t.env.vs->advance(10000);
+        QCOMPARE(t.fake.callsOf("simulateServerSort").size(), 1);
+
+        // The deal: the own hand face up, 11 face-down cards at every other seat, counts.
+        QCOMPARE(t.screen->cardHandler->getMyCards().size(), 11);
+        for (Card *c : t.screen->cardHandler->getMyCards())
+            QVERIFY(!c->isClosed() && c->parentItem() == t.screen->myHandContainer);
+        int faceDownSeats = 0;
+        for (const auto &p : t.screen->players) {
+            if (p->itsMe())
+                continue;
+            ++faceDownSeats;
+            const QList<Card *> hand = t.screen->cardHandler->cards.value(p->getUserObjName());
+            QCOMPARE(hand.size(), 11);
+            for (Card *c : hand)
+                QVERIFY(c->isClosed() && c->cardName() == "XX");
+            QCOMPARE(t.screen->getPlayerInfoByName(p->getUserObjName())->countLabel()->text(), QString("11"));
+        }
+        QCOMPARE(faceDownSeats, players - 1);
+        QCOMPARE(t.screen->mount->countLabel()->text(), QString::number(104 - 11 * players - 22));
+        // The turn is the local player's: his strip and bar, the draw step.
+        QVERIFY(t.screen->turnIndicatorOf("S")->isVisible());
+        QVERIFY(!t.screen->turnIndicatorOf("N")->isVisible());
+        QVERIFY(t.screen->turnBarOf("S")->isRunning());
+        QCOMPARE(t.screen->currentGameStep(), GameBuracoScreen::GAME_STEP_BUY_CARD);
+        QCOMPARE(t.screen->playerInfoL->isVisible(), players == 4);
+        QVERIFY(!t.screen->playerInfoS->isVisible());
+    }
+
+    // Every hand card lies in its slot at its drawn seat, in portrait and in landscape.
+    void handSlotsOfEverySeat_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("portrait 480x800") << 480 << 800 << 1.5;
+        QTest::newRow("landscape 1280x720") << 1280 << 720 << 2.25;
+    }
+    void handSlotsOfEverySeat()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(double, scale);
+        Table t(width, height, scale, 4);
+        t.dealt(4);
+        QStringList drawn;
+        for (const auto &p : t.screen->players) {
+            const QList<Card *> hand = t.screen->cardHandler->cards.value(p->getUserObjName());
+            drawn << p->getGameLocaleRotate();
+            for (int i = 0; i < hand.size(); ++i) {
+                const CardPosition slot = t.screen->cardHandler->getCardPosition(p, i, int(hand.size()));
+                QCOMPARE(hand[i]->pos(), QPointF(slot.x, slot.y));
+                QCOMPARE(hand[i]->rotation(), slot.rotation);
+            }
+        }
+        drawn.sort();
+        QCOMPARE(drawn, (QStringList{"L", "N", "O", "S"}));
+        // The local hand fans inside the screen, left to right.
+        const QList<Card *> mine = t.screen->cardHandler->getMyCards();
+        QVERIFY(mine.first()->x() > 0 && mine.last()->x() < width);
+        QVERIFY(mine.first()->x() < mine.last()->x());
+        // Turning the screen lays everything out again.
+        Global::WIDTH = height;
+        Global::HEIGHT = width;
+        t.env.stage->dispatchResize(height, width);
+        t.env.vs->advance(1000);
+        for (const auto &p : t.screen->players) {
+            const QList<Card *> hand = t.screen->cardHandler->cards.value(p->getUserObjName());
+            for (int i = 0; i < hand.size(); ++i) {
+                const CardPosition slot = t.screen->cardHandler->getCardPosition(p, i, int(hand.size()));
+                QCOMPARE(hand[i]->pos(), QPointF(slot.x, slot.y));
+            }
+        }
+        QVERIFY(t.screen->turnIndicatorOf("S")->isVisible()); // the shown strip stays shown
+    }
+
+    // Sort by suit, then by number (stored), and expand into two rows.
+    void sortAndExpand()
+    {
+        Table t(480, 800, 1.5, 2);
+        t.dealt(2);
+        auto codes = [&] {
+            QStringList out;
+            for (Card *c : t.screen->cardHandler->getMyCards())
+                out << c->cardName();
+            return out;
+        };
+        const QStringList bySuit = {"9C", "10C", "KC", "AC", "3E", "QE", "JK", "2O", "4O", "5P", "7P"};
+        QCOMPARE(codes(), bySuit);
+        t.screen->sortButtonClicked();
+        QCOMPARE(SharedObjectManager::getData("sortCard").toString(), QString("number"));
+        QCOMPARE(codes(), (QStringList{"2O", "3E", "4O", "5P", "7P", "9C", "10C", "JK", "QE", "KC", "AC"}));
+        t.screen->sortButtonClicked();
+        QCOMPARE(SharedObjectManager::getData("sortCard").toString(), QString("suit"));
+
+        t.screen->expandButtonClicked();
+        t.env.vs->advance(1000);
+        const QList<Card *> mine = t.screen->cardHandler->getMyCards();
+        QSet<qreal> rows;
+        for (Card *c : mine)
+            rows << c->y();
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(mine[5]->y() < mine[6]->y()); // 6 above, 5 below
+        QVERIFY(t.screen->handButtonsContainer->y() < 0);
+        t.screen->expandButtonClicked();
+        t.env.vs->advance(1000);
+        QCOMPARE(t.screen->handButtonsContainer->y(), 1.0);
+
+        // A tap selects (raised at once), a second tap lowers.
+        Card *c = mine.first();
+        const qreal y = c->y();
+        t.screen->cardClicked(c);
+        QVERIFY(c->isSelected());
+        QCOMPARE(c->y(), y - int(10 * 1.5));
+    }
+
+    // A player announced twice is seated once: no false "4/4", no countdown.
+    void repeatedPlayerSeatedOnce()
+    {
+        Table t(480, 800, 1.5, 4);
+        t.screen->connectGame(4, "batida");
+        t.env.vs->advance(300); // the join is on the way; the room is not connected yet
+        auto gameObject = std::make_shared<GameObjectTO>(QVariantMap{{"name", "T1"}, {"maxPlayers", 4}});
+        t.screen->setGameObject(gameObject);
+        Global::player = player("ana", "N");
+        t.screen->addPlayer(player("ana", "N"));
+        t.screen->addPlayer(player("bia", "L"));
+        t.screen->addPlayer(player("bia", "L"));
+        t.screen->addPlayer(player("ana", "N"));
+        QCOMPARE(t.screen->players.size(), 2);
+        QCOMPARE(waitingText(t.screen), QString("Aguardando jogadores 2/4"));
+        t.screen->addPlayer(player("caio", "S"));
+        t.screen->addPlayer(player("caio", "S"));
+        QCOMPARE(t.screen->players.size(), 3);
+        QCOMPARE(t.screen->startGameCountdownTimeout, Scheduler::TimerId(0));
+        // The record that came last is the one seated.
+        QCOMPARE(t.screen->getPlayerInfoByName("bia")->getPlayer(), t.screen->getPlayerByName("bia"));
+        int seated = 0;
+        for (PlayerInfo *w : {t.screen->playerInfoN.data(), t.screen->playerInfoL.data(), t.screen->playerInfoO.data(),
+                              t.screen->playerInfoS.data()})
+            seated += w->getPlayer() ? 1 : 0;
+        QCOMPARE(seated, 3);
+    }
+
+    // The hand started by the server stops this client's own pending deal.
+    void startGameCancelsThePendingDeal()
+    {
+        Table t(480, 800, 1.5, 2);
+        t.join(2);
+        QVERIFY(t.screen->startGameTimeout != 0);
+        Global::server->startGame();
+        t.env.vs->advance(10000);
+        QVERIFY(t.fake.callsOf("simulateServerSort").isEmpty());
+        QVERIFY(t.screen->_gameStarted);
+    }
+
+    // Leaving the table leaves none of its timers armed and no facade behind.
+    void teardownLeavesNoTimer_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::newRow("connecting") << 100;
+        QTest::newRow("counting down") << 1600;
+        QTest::newRow("after the deal") << 6000;
+    }
+    void teardownLeavesNoTimer()
+    {
+        QFETCH(int, at);
+        Table t(480, 800, 1.5, 4);
+        t.screen->connectGame(4, "batida");
+        t.env.vs->advance(at);
+        const QList<Scheduler::TimerId> ids = {t.screen->_connectionTimeout, t.screen->startGameTimeout,
+                                               t.screen->startGameCountdownTimeout};
+        QPointer<Mount> mount = t.screen->mount.data();
+        if (mount)
+            mount->requestCard();
+        const Scheduler::TimerId spinner = mount ? mount->waitingTimer() : 0;
+        t.env.root()->removeChild(t.screen);
+        for (Scheduler::TimerId id : ids)
+            QVERIFY(!t.env.vs->isArmed(id));
+        QVERIFY(!Global::server);
+        QCOMPARE(t.offline.left, QList<bool>{true});
+        delete t.screen.data();
+        TableTestEnv::flush();
+        QVERIFY(!t.env.vs->isArmed(spinner));
+        t.fake.clearCalls();
+        t.env.vs->advance(20000);
+        QVERIFY(t.fake.calls().isEmpty());
+    }
+
+    // A configuration reply after the connection time-out, or after the table went,
+    // starts nothing.
+    void lateConfigurationReplyIgnored_data()
+    {
+        QTest::addColumn<bool>("leaveFirst");
+        QTest::newRow("after the time-out") << false;
+        QTest::newRow("after leaving") << true;
+    }
+    void lateConfigurationReplyIgnored()
+    {
+        QFETCH(bool, leaveFirst);
+        Global::webServer = "http://127.0.0.1:9/";
+        Table t(480, 800, 1.5, 4, false);
+        t.screen->connectGame(4, "batida");
+        if (leaveFirst) {
+            delete t.screen.data();
+            TableTestEnv::flush();
+        } else {
+            t.env.vs->advance(10000);
+            QVERIFY(!Global::server);
+        }
+        BuracoServerConfigHandler::serverConfigLoaded("mainServer=rtmp://example.invalid/buraco");
+        t.env.vs->advance(1000);
+        QVERIFY(!Global::server);
+        QVERIFY(t.fake.calls().isEmpty());
+        for (Sprite *layer : {LumpavetaPopupManager::alertLayer()})
+            for (QGraphicsItem *i : layer->childItems())
+                if (auto *a = qobject_cast<AlertPopup *>(i->toGraphicsObject()))
+                    a->close();
+        Global::webServer = "https://www.lumpaveta.com.br/";
+    }
+
+    // Online, the configuration page's answer in time joins the configured game server;
+    // a table that goes while another one asks leaves the other's request alone.
+    void onlineJoinFromTheConfiguration()
+    {
+        Global::webServer = "http://127.0.0.1:9/";
+        Table t(480, 800, 1.5, 4, false);
+        t.screen->connectGame(4, "pontos");
+        BuracoServerConfigHandler::serverConfigLoaded("mainServer=rtmp://127.0.0.1:9/buraco&automaticPlayLimit=3");
+        QVERIFY(Global::server);
+        QCOMPARE(Global::server->serverAdress, QString("rtmp://127.0.0.1:9/buraco"));
+        QCOMPARE(Global::server->gameScreen(), static_cast<ServerClient *>(t.screen.data()));
+        QCOMPARE(Global::server->currentGameBeatType(), QString("pontos"));
+        QCOMPARE(BuracoServerConfigParameters::loadStored().mainServer, QString("rtmp://127.0.0.1:9/buraco"));
+        QVERIFY(t.screen->_connectionTimeout != 0); // until the room is joined
+
+        auto *second = new GameBuracoScreen;
+        t.env.root()->addChild(second);
+        second->connectGame(2, "batida");
+        delete t.screen.data(); // the first table goes: the second still gets its answer
+        TableTestEnv::flush();
+        BuracoServerConfigHandler::serverConfigLoaded("mainServer=rtmp://127.0.0.1:9/other");
+        QVERIFY(Global::server);
+        QCOMPARE(Global::server->gameScreen(), static_cast<ServerClient *>(second));
+        delete second;
+        TableTestEnv::flush();
+        QVERIFY(!Global::server);
+        Global::webServer = "https://www.lumpaveta.com.br/";
+    }
+
+    // The offline retry after a failed join plays the failed table's own game, players
+    // and beat type.
+    void offlineRetryKeepsTheTablesOptions()
+    {
+        Global::webServer = "http://127.0.0.1:9/";
+        TableTestEnv env(480, 800, 1.5);
+        env.loadGeneratedPictures();
+        FakeOfflineServer fake;
+        LocalServerEndpoint::ScopedEndpoint route(&fake);
+        TestOffline offline;
+        offline.offline = false;
+        OfflineServerAccess::setInstance(&offline);
+        SharedObjectManager::setData("BuracoPlayerNumber", 4);
+        auto *nav = new ScreenNavigator;
+        env.root()->addChild(nav);
+        nav->addScreen("home", [] { return new Screen; });
+        nav->addScreen("gameBuracoFechado", [] { return new GameBuracoFechadoScreen; });
+        auto *first = qobject_cast<GameBuracoScreen *>(nav->showScreen("gameBuracoFechado"));
+        first->connectGame(2, "pontos");
+        env.vs->advance(10000);
+        QCOMPARE(nav->activeScreenID(), QString("home"));
+        AlertPopup *alert = nullptr;
+        for (QGraphicsItem *i : LumpavetaPopupManager::alertLayer()->childItems())
+            if (auto *a = qobject_cast<AlertPopup *>(i->toGraphicsObject()))
+                alert = a;
+        QVERIFY(alert && alert->buttonRow());
+        emit alert->buttonRow()->buttons().first()->triggered();
+        QCOMPARE(offline.started, 1);
+        auto *retry = qobject_cast<GameBuracoScreen *>(nav->activeScreen());
+        QVERIFY(retry);
+        QCOMPARE(retry->gameLetter(), QString("F"));
+        QCOMPARE(retry->paramTotalPlayers, 2);
+        QCOMPARE(retry->paramGameType, QString("pontos"));
+        QVERIFY(retry->offlineBySmoothDisconnection);
+        QCOMPARE(fake.callsOf("newEnterWaitFilaBuracoFechado").size(), 0); // the join is still on its way
+        env.vs->advance(300);
+        QCOMPARE(fake.callsOf("newEnterWaitFilaBuracoFechado").first().args.value(2), QVariant("individual"));
+        delete nav;
+        TableTestEnv::flush();
+        OfflineServerAccess::setInstance(nullptr);
+        Global::player.reset();
+        delete Global::server;
+        Global::server = nullptr;
+        Global::webServer = "https://www.lumpaveta.com.br/";
+    }
+
+    // Counts from the server are capped at a deck; a player who is not seated skips his
+    // effects.
+    void countsFromTheServer_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("stock");
+        QTest::addColumn<int>("robotCards");
+        QTest::newRow("stock count") << "totalMountCards" << "" << 40 << "40" << 11;
+        QTest::newRow("stock count capped") << "totalMountCards" << "" << 5000000 << "108" << 11;
+        QTest::newRow("draw") << "cardBought" << "Robo 1@Robo-1" << 12 << "60" << 12;
+        QTest::newRow("draw capped") << "cardBought" << "Robo 1@Robo-1" << 2000000000 << "60" << 108;
+        QTest::newRow("draw not larger") << "cardBought" << "Robo 1@Robo-1" << 9 << "60" << 11;
+        QTest::newRow("draw of nobody") << "cardBought" << "ghost" << 12 << "60" << 11;
+    }
+    void countsFromTheServer()
+    {
+        QFETCH(QString, event);
+        QFETCH(QString, name);
+        QFETCH(int, count);
+        Table t(480, 800, 1.5, 2);
+        t.dealt(2);
+        const QString countKey = event == "totalMountCards" ? "totalCards" : "actualCards";
+        Global::server->notifyEvent(QVariantMap{{"eventType", event}, {"playerName", name}, {countKey, count}});
+        t.env.vs->advance(1000);
+        QTEST(t.screen->mount->countLabel()->text(), "stock");
+        const auto robot = t.screen->getPlayerByName("Robo 1@Robo-1");
+        QTEST(t.screen->cardHandler->getTotalCardsOfPlayer(robot), "robotCards");
+        const QString shown = t.screen->getPlayerInfoByName("Robo 1@Robo-1")->countLabel()->text();
+        if (name == "Robo 1@Robo-1")
+            QCOMPARE(shown, QString::number(qMin(count, 108)));
+        else
+            QCOMPARE(shown, QString("11"));
+    }
+
+    // Widgets made anew at each layout are deleted: resizes do not grow the tree.
+    void resizesDoNotGrowTheTable()
+    {
+        Table t(480, 800, 1.5, 4);
+        t.dealt(4);
+        auto count = [&] {
+            int n = 0;
+            QList<QGraphicsItem *> todo{t.screen.data()};
+            while (!todo.isEmpty()) {
+                QGraphicsItem *i = todo.takeLast();
+                ++n;
+                todo << i->childItems();
+            }
+            return n;
+        };
+        t.env.stage->dispatchResize(480, 800);
+        TableTestEnv::flush();
+        const int before = count();
+        for (int i = 0; i < 10; ++i) {
+            const bool turn = i % 2 == 0;
+            Global::WIDTH = turn ? 800 : 480;
+            Global::HEIGHT = turn ? 480 : 800;
+            t.env.stage->dispatchResize(Global::WIDTH, Global::HEIGHT);
+        }
+        TableTestEnv::flush();
+        QCOMPARE(count(), before);
+        QCOMPARE(t.screen->turnIndicatorContainer->numChildren(), 4);
+    }
+};
+
+QTEST_MAIN(tst_GameBuracoScreen)
+#include "tst_GameBuracoScreen.moc"

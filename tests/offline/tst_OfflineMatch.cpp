@@ -1,0 +1,92 @@
+// Whole offline matches, every seat following the turn script: every game with two and
+// four seats, to the first going out and to the points target. The invariant checker
+// runs after every scheduler callback; a failure names the seed that replays it.
+#include "OfflineTestBed.h"
+#include "ScriptedRobot.h"
+#include "core/Global.h"
+#include "core/data/GameObjectTO.h"
+#include "offline/LocalServer.h"
+
+#include <QtTest>
+
+class tst_OfflineMatch : public QObject
+{
+    Q_OBJECT
+
+    // How the hands of all the matches ended, and whether dead piles and refills came.
+    QHash<QString, int> m_seen;
+
+private slots:
+    void wholeMatches_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("seats");
+        QTest::addColumn<QString>("beat");
+        QTest::addColumn<quint64>("seed");
+        quint64 seed = 20261226;
+        for (const char *g : {"B", "F", "S", "T"})
+            for (int seats : {2, 4})
+                for (const char *beat : {"batida", "pontos"})
+                    for (int round = 0; round < 3; ++round) {
+                        const QString edition = QString::fromLatin1(g) == u"T" ? QStringLiteral("T") : QStringLiteral("BFS");
+                        QTest::addRow("%s %d seats %s #%d", g, seats, beat, round)
+                            << edition << QString::fromLatin1(g) << seats << QString::fromLatin1(beat) << seed++;
+                    }
+    }
+
+    void wholeMatches()
+    {
+        QFETCH(QString, edition);
+        QFETCH(QString, game);
+        QFETCH(int, seats);
+        QFETCH(QString, beat);
+        QFETCH(quint64, seed);
+
+        OfflineTestBed bed(seed, edition);
+        bed.playEverySeat();
+        bed.join(*GameTypes::parse(game), seats, beat);
+        QCOMPARE(bed.table().players.size(), seats);
+        QCOMPARE(int(bed.server()->robots().size()), seats - 1);
+        bed.startHand();
+        bed.run();
+
+        QVERIFY2(bed.failures().isEmpty(), qPrintable(bed.failures().join(QLatin1Char('\n'))));
+        const QList<QVariantMap> over = bed.table().eventsOf(QStringLiteral("gameOver"));
+        QVERIFY2(over.size() == 1, qPrintable(QStringLiteral("seed %1: %2 game-over events").arg(seed).arg(over.size())));
+        const QList<QVariantMap> missing = bed.table().eventsOf(QStringLiteral("gameOverMissingPoints"));
+        if (beat == u"batida") {
+            QVERIFY(missing.isEmpty());
+        } else {
+            // A points match runs to its target: the winner's total reached it.
+            const QVariantMap end = over.first();
+            const int a = end.value(QStringLiteral("totalPlayerPoints")).toInt();
+            const int b = end.value(QStringLiteral("totalOpponentPoints")).toInt();
+            QVERIFY2(qMax(a, b) >= LocalServer::POINTS_TARGET, qPrintable(QStringLiteral("seed %1: %2 to %3").arg(seed).arg(a).arg(b)));
+            QCOMPARE(bed.checker().handsEnded(), int(missing.size()) + 1);
+        }
+        QVERIFY(bed.server()->isHandOver());
+        QVERIFY(bed.server()->currentAccumulatedPoints().isEmpty());
+        for (const QVariantMap &e : bed.table().events) {
+            const QString type = e.value(QStringLiteral("eventType")).toString();
+            if (type == u"gameOver" || type == u"gameOverMissingPoints")
+                ++m_seen[e.value(QStringLiteral("isBatida")).toBool() ? QStringLiteral("going out") : QStringLiteral("other end")];
+            if (type == u"dead1Bought" || type == u"dead2Bought")
+                ++m_seen[e.value(QStringLiteral("playerName")).toString() == LocalServer::MOUNT_NAME ? QStringLiteral("refill")
+                                                                                                   : QStringLiteral("dead pile")];
+            if (type == u"updateGame")
+                ++m_seen[QStringLiteral("extension")];
+        }
+    }
+
+    void theMatchesCoveredEveryEnding()
+    {
+        // Hands ended by going out and otherwise (the cards ran out, a points hand
+        // below the target); dead piles taken, the stock refilled, melds extended.
+        for (const char *what : {"going out", "other end", "dead pile", "refill", "extension"})
+            QVERIFY2(m_seen.value(QString::fromLatin1(what)) > 0, what);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_OfflineMatch)
+#include "tst_OfflineMatch.moc"
