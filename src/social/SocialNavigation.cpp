@@ -32,7 +32,13 @@ void SocialNavigation::install(ScreenNavigator *nav, const QString &appKey)
     nav->addScreen(QStringLiteral("friends"), [] { return new FriendsScreen; });
     nav->addScreen(QStringLiteral("chatFriendList"), [] { return new ChatFriendListScreen; });
     nav->addScreen(QStringLiteral("chatConfigScreen"), [] { return new ChatConfigurationScreen; });
-    nav->addScreen(QStringLiteral("chat"), [] { return new ChatScreen; });
+    // The conversation is shown with its friend item as the parameters.
+    nav->addScreen(QStringLiteral("chat"), [](const QVariant &friendItem) -> Screen * {
+        auto *chat = new ChatScreen;
+        if (friendItem.isValid())
+            chat->init(friendItem.toMap());
+        return chat;
+    });
 }
 
 void SocialNavigation::setNavigator(ScreenNavigator *nav)
@@ -52,10 +58,7 @@ Screen *SocialNavigation::show(const QString &id)
 
 Screen *SocialNavigation::openChat(const QVariantMap &friendItem)
 {
-    Screen *chat = show(QStringLiteral("chat"));
-    if (chat)
-        QMetaObject::invokeMethod(chat, "init", Q_ARG(QVariantMap, friendItem));
-    return chat;
+    return s_nav ? s_nav->showScreen(QStringLiteral("chat"), friendItem) : nullptr;
 }
 
 void SocialNavigation::showTabBar(bool visible, int selectedTab)
