@@ -10,6 +10,9 @@
 #include "social/FriendsListItemRenderer.h"
 #include "social/PortalPicture.h"
 #include "social/SocialNavigation.h"
+#include "social/UserProfile.h"
+#include "social/UserProfileTranca.h"
+#include "ui/LumpavetaPopupManager.h"
 #include "ui/Button.h"
 #include "ui/ButtonFactory.h"
 #include "ui/Header.h"
@@ -237,9 +240,12 @@ void FriendsScreen::tileTriggered(int index)
     Global::siteService->friendProfileRequest(user, [](const PortalReply &reply) {
         if (!reply.success())
             return;
-        if (profileOpener)
+        if (profileOpener) {
             profileOpener(reply);
-        else
-            Debug::print(QStringLiteral("FriendsScreen: no profile popup to open"));
+            return;
+        }
+        UserProfile *popup = Global::APP_KEY == QLatin1String("T") ? new UserProfileTranca(reply.parsed())
+                                                                   : new UserProfile(reply.parsed());
+        LumpavetaPopupManager::addPopup(popup, false);
     });
 }

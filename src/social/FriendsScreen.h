@@ -38,8 +38,8 @@ public:
     // The grid came to rest: at its bottom the next page is asked for.
     void scrollCompleteHandler();
 
-    // Opens the profile popup with the portal's reply (the profile popup's own
-    // screen sets it; without it the reply is only logged).
+    // Opens something else than the edition's profile popup with the portal's reply
+    // (tests); unset, the profile popup opens on the popup layer.
     static inline std::function<void(const PortalReply &)> profileOpener;
 
     int numPageSize = 1;

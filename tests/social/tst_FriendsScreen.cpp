@@ -205,6 +205,28 @@ private slots:
         screen->dispose();
     }
 
+    void tileOpensTheProfile()
+    {
+        SocialStage s;
+        s.env.portal.script("listFriends", FakePortal::ok(named({"Joana", "Ana"})));
+        s.env.portal.script("profile", FakePortal::ok(QVariantMap{{"user", QVariantMap{{"username", "Ana"}}}, {"friend", true}}));
+        QString opened;
+        FriendsScreen::profileOpener = [&](const PortalReply &r) {
+            opened = r.dataMap().value("user").toMap().value("username").toString();
+        };
+        auto *screen = new FriendsScreen;
+        s.stage->root()->addChild(screen);
+        QVERIFY(s.env.waitUntil([&] { return shown(screen).size() == 2; }));
+        auto *tile = screen->friendsList()->renderers().at(1);
+        tile->press();
+        tile->release(true);
+        QVERIFY(s.env.waitUntil([&] { return !opened.isEmpty(); }));
+        QCOMPARE(opened, QString("Ana"));
+        QCOMPARE(s.env.portal.requestsFor("profile").last().field("username"), QString("Ana"));
+        FriendsScreen::profileOpener = nullptr;
+        screen->dispose();
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<int>("width");
