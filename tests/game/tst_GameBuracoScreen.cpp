@@ -47,8 +47,12 @@ public:
     int started = 0;
     std::function<QString()> waitingText;
     bool isOffline() const override { return offline; }
+    // Runs before each robot request (with the number of requests before it).
+    std::function<void(int)> beforeRobot;
     void addRobot() override
     {
+        if (beforeRobot)
+            beforeRobot(int(textsBeforeRobots.size()));
         if (waitingText)
             textsBeforeRobots << waitingText();
         OfflineServerAccess::addRobot();
@@ -414,6 +418,39 @@ private slots:
                               t.screen->playerInfoS.data()})
             seated += w->getPlayer() ? 1 : 0;
         QCOMPARE(seated, 3);
+    }
+
+    // The offline server announcing a seated player again (while robots sit and once the
+    // table is full) keeps one seat per player: no false count, one countdown, a deal to
+    // the four seated.
+    void repeatedPlayerFromTheServerSeatedOnce()
+    {
+        OfflineScreen t(480, 800, 1.5);
+        QStringList textsAfterRepeat;
+        t.offline.beforeRobot = [&](int asked) {
+            if (asked != 2)
+                return;
+            for (const QVariantMap &p : t.server->players())
+                Global::server->addPlayer(p);
+            textsAfterRepeat << waitingText(t.screen);
+        };
+        t.join(4);
+        QCOMPARE(textsAfterRepeat, QStringList{"Aguardando jogadores 3/4"});
+        QCOMPARE(t.screen->players.size(), 4);
+        const Scheduler::TimerId countdown = t.screen->startGameCountdownTimeout;
+        QVERIFY(countdown != 0);
+        for (const QVariantMap &p : t.server->players())
+            Global::server->addPlayer(p);
+        QCOMPARE(t.screen->players.size(), 4);
+        QCOMPARE(t.screen->startGameCountdownTimeout, countdown); // not started again
+        t.env.vs->advance(3000 + 2000);
+        QVERIFY(t.server->isDealt());
+        for (const auto &p : t.screen->players) {
+            QCOMPARE(t.screen->cardHandler->cards.value(p->getUserObjName()).size(), 11);
+            QCOMPARE(t.screen->getPlayerInfoByName(p->getUserObjName())->getPlayer(), p);
+        }
+        QCOMPARE(t.screen->mount->countLabel()->text(), QString::number(t.server->mountCards().size()));
+        QCOMPARE(t.failures(), QStringList());
     }
 
     // The hand started by the server stops this client's own pending deal.
