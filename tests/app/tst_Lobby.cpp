@@ -158,6 +158,9 @@ private slots:
         QCOMPARE(SharedObjectManager::getData(key).toString(), stored.toString());
         QVERIFY(optionButton(bar, button)->isSelected());
         QVERIFY(bar->isVisible()); // the bar stays open after a choice
+        // Every label, taken or not, is light on the bar's dark shade.
+        for (const QString &b : {"Batida", "Pontos", "Individual", "Parceria"})
+            QVERIFY2(optionButton(bar, b)->currentLabelFormat().color.lightness() > 160, qPrintable(b));
         for (const QString &other : kOptionKeys)
             if (other != key)
                 QVERIFY2(!SharedObjectManager::getData(other).isValid(), qPrintable(other));
