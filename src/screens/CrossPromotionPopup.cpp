@@ -164,7 +164,7 @@ void CrossPromotionPopup::tapPicture()
         return;
     }
     case LinkKind::Refused:
-        Debug::print(QStringLiteral("CrossPromotionPopup: link refused: ") + link);
+        Debug::print(QStringLiteral("CrossPromotionPopup: link refused: ") + link.left(200));
         return;
     }
 }
