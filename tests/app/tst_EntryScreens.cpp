@@ -236,6 +236,22 @@ private slots:
         QVERIFY(!gone || gone->showcasePage() == 2);
     }
 
+    void everyShowcaseCardRestsCentredOnItsPage()
+    {
+        auto *start = show<GameTypeScreen>("gameType");
+        QVERIFY(start);
+        ScrollContainer *showcase = start->showcase();
+        for (int page = 0; page < start->cards().size(); ++page) {
+            auto *card = static_cast<GameTypeGameDislay *>(start->cards().at(page));
+            // Nothing on a card reaches past its frame, so the pages stay one screen apart.
+            const QRectF frame(QPointF(0, 0), card->cardSize());
+            QVERIFY2(frame.contains(card->childrenBoundingRect()), qPrintable(QString::number(page)));
+            showcase->scrollToPageIndex(page, 0);
+            const qreal left = card->mapToScene(QPointF(0, 0)).x();
+            QCOMPARE(left, (Global::WIDTH - card->cardSize().width()) / 2);
+        }
+    }
+
     void trancaShowcaseHasOneStillPage()
     {
         Global::screenNavigator->addScreen("trancaStart", [] { return new GameTypeScreenTranca; });
