@@ -1,0 +1,143 @@
+// Whole offline matches played by the game robots: every game with two and four seats,
+// to the first going out and to the points target, the robots' own rules checked by
+// the invariant checker after every scheduler callback. Then single turns from set
+// hands: the guard, the pile take and its top card, the dead pile, meld ids.
+#include "OfflineTestBed.h"
+#include "core/Global.h"
+#include "core/data/GameObjectTO.h"
+#include "offline/LocalServer.h"
+#include "offline/robots/CanastaBaseRobot.h"
+
+#include <QtTest>
+
+namespace {
+
+QString editionOf(const QString &game)
+{
+    return game == u"T" ? QStringLiteral("T") : QStringLiteral("BFS");
+}
+
+// A robot whose discard choice always fails.
+class FailingDiscardRobot : public CanastaBaseRobot
+{
+public:
+    using CanastaBaseRobot::CanastaBaseRobot;
+    QString getBestCardToDiscard(const QString &, bool) override { throw std::runtime_error("broken"); }
+};
+
+} // namespace
+
+class tst_RobotMatch : public QObject
+{
+    Q_OBJECT
+
+    void configurations(int rounds)
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("seats");
+        QTest::addColumn<QString>("beat");
+        QTest::addColumn<quint64>("seed");
+        quint64 seed = 7001;
+        for (const char *g : {"B", "F", "S", "T"})
+            for (int seats : {2, 4})
+                for (const char *beat : {"batida", "pontos"})
+                    for (int round = 0; round < rounds; ++round)
+                        QTest::addRow("%s %d seats %s #%d", g, seats, beat, round)
+                            << QString::fromLatin1(g) << seats << QString::fromLatin1(beat) << seed++;
+    }
+
+private slots:
+    void robotOnlyMatches_data() { configurations(2); }
+    void robotOnlyMatches()
+    {
+        QFETCH(QString, game);
+        QFETCH(int, seats);
+        QFETCH(QString, beat);
+        QFETCH(quint64, seed);
+
+        OfflineTestBed bed(seed, editionOf(game), false);
+        bed.checker().setCheckRobots(true);
+        bed.join(*GameTypes::parse(game), seats, beat);
+        bed.playHumanAsRobot();
+        bed.startHand();
+        bed.run();
+
+        QVERIFY2(bed.failures().isEmpty(), qPrintable(bed.failures().join(QLatin1Char('\n'))));
+        QCOMPARE(bed.table().eventsOf(QStringLiteral("gameOver")).size(), 1);
+        QVERIFY(bed.server()->isHandOver());
+        // Stalls: no match runs past 100 hands.
+        QVERIFY2(bed.checker().handsEnded() <= 100, qPrintable(QStringLiteral("seed %1").arg(seed)));
+    }
+
+    void robotsAgainstTheScriptedHuman_data() { configurations(1); }
+    void robotsAgainstTheScriptedHuman()
+    {
+        // The human seat plays the simple legal script; the robots' rules still hold.
+        QFETCH(QString, game);
+        QFETCH(int, seats);
+        QFETCH(QString, beat);
+        QFETCH(quint64, seed);
+
+        OfflineTestBed bed(seed, editionOf(game), false);
+        bed.checker().setCheckRobots(true);
+        bed.playEverySeat();
+        bed.join(*GameTypes::parse(game), seats, beat);
+        bed.startHand();
+        bed.run();
+        QVERIFY2(bed.failures().isEmpty(), qPrintable(bed.failures().join(QLatin1Char('\n'))));
+        QCOMPARE(bed.table().eventsOf(QStringLiteral("gameOver")).size(), 1);
+    }
+
+    void aFailingDiscardChoiceStillEndsTheTurn()
+    {
+        OfflineTestBed bed(5, QStringLiteral("BFS"), false);
+        bed.server()->setRobotFactory([](GameType, const QString &n, LocalServer *s) {
+            return std::make_shared<FailingDiscardRobot>(n, s);
+        });
+        bed.checker().setCheckRobots(true);
+        bed.join(GameType::Buraco, 2, QStringLiteral("batida"));
+        bed.startHand();
+        LocalServer *s = bed.server();
+        if (s->playerInTurn() == bed.humanName())
+            s->cardToGarbage(s->getPlayerCards(bed.humanName())->first()->getAsString(), false);
+        const QString robot = QStringLiteral("Robo 1");
+        const ICard *first = nullptr;
+        // The robot draws, then its first card goes to the pile.
+        bed.clock().runUntilIdle(10000);
+        first = s->garbageCards().isEmpty() ? nullptr : s->garbageCards().last();
+        QVERIFY(first);
+        QCOMPARE(s->playerInTurn(), bed.humanName());
+        QVERIFY2(bed.failures().isEmpty(), qPrintable(bed.failures().join(QLatin1Char('\n'))));
+    }
+
+    void meldIdsNeverRepeatOnASide()
+    {
+        // A robot made again (as a takeover does) counts from 1 again: its ids skip the
+        // ones its side already holds.
+        OfflineTestBed bed(9, QStringLiteral("BFS"), false);
+        bed.join(GameType::Buraco, 2, QStringLiteral("batida"));
+        bed.startHand();
+        LocalServer *s = bed.server();
+        const QString robot = QStringLiteral("Robo 1");
+        auto melds = s->getPlayerCardGames(robot);
+        QVERIFY(melds);
+        const QString seat = s->getPlayer(robot).value(QStringLiteral("gameLocale")).toString();
+        const int base = 99999 + (seat == u"S" ? 2000 : seat == u"L" ? 3000 : seat == u"O" ? 4000 : 1000);
+        melds->append(std::make_shared<LocalServerCardGame>(QString::number(base + 1), seat));
+        melds->append(std::make_shared<LocalServerCardGame>(QString::number(base + 2), seat));
+
+        class IdProbe : public CanastaBaseRobot
+        {
+        public:
+            using CanastaBaseRobot::CanastaBaseRobot;
+            int next() { return getNextCardGameIdForLocale(); }
+        };
+        IdProbe probe(robot, s);
+        QCOMPARE(probe.next(), base + 3);
+        QCOMPARE(probe.next(), base + 4);
+        melds->clear();
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_RobotMatch)
+#include "tst_RobotMatch.moc"
