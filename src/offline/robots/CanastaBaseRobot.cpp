@@ -471,6 +471,19 @@ bool CanastaBaseRobot::createMelds(ICard *mustUse)
     return any;
 }
 
+bool CanastaBaseRobot::mayFit(const LocalServerCardGame &meld, const ICard *card) const
+{
+    // A wild card may fit anywhere; a natural card only a meld of its suit (or, where
+    // melds of one rank are allowed, of its value). The engine gives the verdict.
+    if (card->isJoker())
+        return true;
+    for (const ICard *c : meld.cards())
+        if (!c->isJoker())
+            return c->getSuit() == card->getSuit()
+                   || (rules().variant().sameRankMelds && c->getCardNumberValue() == card->getCardNumberValue());
+    return true;
+}
+
 bool CanastaBaseRobot::topExtendsMeld(ICard *card) const
 {
     const auto melds = getMyCardGames();
@@ -478,6 +491,8 @@ bool CanastaBaseRobot::topExtendsMeld(ICard *card) const
         return false;
     const CardList one{card};
     for (const auto &m : std::as_const(*melds)) {
+        if (!mayFit(*m, card))
+            continue;
         CardList base = m->cards();
         if (!rules().createBestGame2(base, one).isEmpty())
             return true;
@@ -513,6 +528,8 @@ QString CanastaBaseRobot::weightedDiscard(const QString &cardFromMount, bool exc
             return false;
         const CardList one{c};
         for (const auto &m : std::as_const(*melds)) {
+            if (!mayFit(*m, c))
+                continue;
             CardList base = m->cards();
             if (!rules().createBestGame2(base, one).isEmpty())
                 return true;

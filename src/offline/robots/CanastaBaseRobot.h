@@ -114,6 +114,8 @@ protected:
     // Whether card (the pile's top) extends a side meld, or makes a new meld with the
     // hand's cards.
     bool topExtendsMeld(ICard *card) const;
+    // A cheap filter before the engine's verdict: can card belong with meld at all?
+    bool mayFit(const LocalServerCardGame &meld, const ICard *card) const;
     bool topMakesMeld(ICard *card) const;
     // The discard by weights: wild cards, cards that extend an opponent's or the side's
     // melds and cards with neighbours in the hand are kept; ties go to hand order.
