@@ -69,6 +69,30 @@ private slots:
         QVERIFY2(bed.checker().handsEnded() <= 100, qPrintable(QStringLiteral("seed %1").arg(seed)));
     }
 
+    void lastCardOnAnEmptyStock_data()
+    {
+        // Tranca, four seats: a robot whose dead pile was due kept one card for the
+        // discard with the stock empty; that discard ended the hand as a going out
+        // without a clean canasta.
+        QTest::addColumn<QString>("beat");
+        QTest::addColumn<quint64>("seed");
+        QTest::newRow("batida 100008") << QStringLiteral("batida") << quint64(100008);
+        QTest::newRow("batida 100112") << QStringLiteral("batida") << quint64(100112);
+        QTest::newRow("pontos 100085") << QStringLiteral("pontos") << quint64(100085);
+    }
+    void lastCardOnAnEmptyStock()
+    {
+        QFETCH(QString, beat);
+        QFETCH(quint64, seed);
+        OfflineTestBed bed(seed, QStringLiteral("T"), false);
+        bed.checker().setCheckRobots(true);
+        bed.join(GameType::Tranca, 4, beat);
+        bed.playHumanAsRobot();
+        bed.startHand();
+        bed.run();
+        QVERIFY2(bed.failures().isEmpty(), qPrintable(bed.failures().join(QLatin1Char('\n'))));
+    }
+
     void robotsAgainstTheScriptedHuman_data() { configurations(1); }
     void robotsAgainstTheScriptedHuman()
     {
@@ -100,12 +124,10 @@ private slots:
         LocalServer *s = bed.server();
         if (s->playerInTurn() == bed.humanName())
             s->cardToGarbage(s->getPlayerCards(bed.humanName())->first()->getAsString(), false);
-        const QString robot = QStringLiteral("Robo 1");
-        const ICard *first = nullptr;
         // The robot draws, then its first card goes to the pile.
         bed.clock().runUntilIdle(10000);
-        first = s->garbageCards().isEmpty() ? nullptr : s->garbageCards().last();
-        QVERIFY(first);
+        QCOMPARE(s->getPlayerCards(QStringLiteral("Robo 1"))->size(), 11);
+        QVERIFY(!s->garbageCards().isEmpty());
         QCOMPARE(s->playerInTurn(), bed.humanName());
         QVERIFY2(bed.failures().isEmpty(), qPrintable(bed.failures().join(QLatin1Char('\n'))));
     }

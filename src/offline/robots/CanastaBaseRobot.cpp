@@ -304,8 +304,10 @@ int CanastaBaseRobot::getOpponentPointsToBeat() const
 
 bool CanastaBaseRobot::canCreateGame(int left, int gain, bool makesRequiredCanasta) const
 {
-    // A dead pile still to come: the hand may run out freely.
-    if (!_hasDeadBought && _hasDeadAvailable)
+    // A dead pile still to come: the hand may run out freely. Not for a last card
+    // kept for the discard when the stock is empty: that discard may end the hand
+    // before the dead pile is taken.
+    if (!_hasDeadBought && _hasDeadAvailable && (left != 1 || !_server->mountCards().isEmpty()))
         return true;
     // One card kept for a discard that does not go out.
     if (left >= 2)
