@@ -25,6 +25,46 @@ public:
     QString getBestCardToDiscard(const QString &, bool) override { throw std::runtime_error("broken"); }
 };
 
+// Moves the cards of these codes into the player's hand (its cards go back to the
+// stock first; the codes are taken from the stock and the dead piles), deck kept whole.
+void giveHand(LocalServer *s, const QString &player, const QStringList &codes)
+{
+    CardList &hand = *s->getPlayerCards(player);
+    s->mountCards().append(hand);
+    hand.clear();
+    for (const QString &code : codes) {
+        bool found = false;
+        for (CardList *pile : {&s->mountCards(), &s->deadCards()})
+            for (qsizetype i = 0; i < pile->size() && !found; ++i)
+                if (pile->at(i)->getAsString() == code) {
+                    hand.append(pile->takeAt(i));
+                    found = true;
+                }
+        QVERIFY2(found, qPrintable(code));
+    }
+    while (s->deadCards().size() % 11 != 0)
+        s->deadCards().append(s->mountCards().takeLast());
+}
+
+// Puts a card of that code (from the stock or a dead pile) first in the stock: the
+// next draw.
+void stockFirst(LocalServer *s, const QString &code)
+{
+    for (qsizetype i = 0; i < s->mountCards().size(); ++i)
+        if (s->mountCards().at(i)->getAsString() == code) {
+            s->mountCards().prepend(s->mountCards().takeAt(i));
+            return;
+        }
+    for (qsizetype i = 0; i < s->deadCards().size(); ++i)
+        if (s->deadCards().at(i)->getAsString() == code) {
+            ICard *card = s->deadCards().takeAt(i);
+            s->deadCards().insert(i, s->mountCards().takeLast());
+            s->mountCards().prepend(card);
+            return;
+        }
+    QFAIL(qPrintable(code));
+}
+
 } // namespace
 
 class tst_RobotMatch : public QObject
@@ -130,6 +170,47 @@ private slots:
         QVERIFY(!s->garbageCards().isEmpty());
         QCOMPARE(s->playerInTurn(), bed.humanName());
         QVERIFY2(bed.failures().isEmpty(), qPrintable(bed.failures().join(QLatin1Char('\n'))));
+    }
+
+    void theGuardCountsWhatIsLeft_data()
+    {
+        QTest::addColumn<bool>("deadTaken");
+        QTest::addColumn<int>("melds");
+        QTest::addColumn<int>("handAfter");
+        // Two runs of three from six cards: with the dead pile taken and no canasta the
+        // second would leave one card, so only one is laid; with the dead pile due both
+        // go down, the last card is discarded and the dead pile taken.
+        QTest::newRow("dead pile taken") << true << 1 << 3;
+        QTest::newRow("dead pile due") << false << 2 << 11;
+    }
+    void theGuardCountsWhatIsLeft()
+    {
+        QFETCH(bool, deadTaken);
+        QFETCH(int, melds);
+        QFETCH(int, handAfter);
+        std::unique_ptr<OfflineTestBed> bed;
+        for (quint64 seed = 1;; ++seed) {
+            bed.reset(); // one bed at a time
+            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("BFS"), false);
+            bed->checker().setCheckRobots(true);
+            bed->join(GameType::Buraco, 2, QStringLiteral("batida"));
+            bed->startHand();
+            if (bed->server()->playerInTurn() == bed->humanName())
+                break;
+        }
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        giveHand(s, bed->humanName(), {"KP", "KE", "QO", "QP", "JE", "JO", "10E", "10O", "9P", "8P", "7P"});
+        giveHand(s, robot, {"3C", "4C", "5C", "7E", "8E", "9E"});
+        stockFirst(s, QStringLiteral("KO"));
+        if (deadTaken)
+            s->deadBuyers() << robot;
+        s->cardToGarbage(QStringLiteral("KP"), false);
+        bed->run(20000);
+        QCOMPARE(int(s->getPlayerCardGames(robot)->size()), melds);
+        QCOMPARE(int(s->getPlayerCards(robot)->size()), handAfter);
+        QVERIFY(!s->isHandOver());
+        QVERIFY2(bed->failures().isEmpty(), qPrintable(bed->failures().join(QLatin1Char('\n'))));
     }
 
     void meldIdsNeverRepeatOnASide()

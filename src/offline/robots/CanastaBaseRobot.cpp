@@ -183,11 +183,14 @@ void CanastaBaseRobot::endTurn(bool tookGarbage, const QString &topCode, qsizety
 
 bool CanastaBaseRobot::justifyGarbagePurchase(ICard *top, bool worthTable, bool worthHand)
 {
+    // What the robot keeps once the top card is laid: its hand and the rest of the pile.
+    _pendingPileCards = int(_server->getGarbageCards().size());
     bool laid = false;
     if (worthTable)
         laid = improveCardGameWithCardFromGarbage(top);
     if (!laid && worthHand)
         laid = createNewCardGameWithCardFromGarbage(top);
+    _pendingPileCards = 0;
     if (laid) {
         _server->garbageToHand(_name);
         return true;
@@ -328,8 +331,11 @@ bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalS
         return false;
     const int points = rules().calculateTotal(whole);
     const int gain = points - (onto ? onto->cardGamePoints() : 0);
-    // The hand as it is now, less what this lay moves.
-    const int left = int(_myCards->size()) - int(add.size());
+    // The hand as it is now, less what this lay moves, plus the pile's rest when the
+    // pile's top card is being laid; an empty hand is an empty hand all the same (the
+    // server's end test runs before the rest of the pile comes).
+    const int inHand = int(_myCards->size()) - int(add.size());
+    const int left = inHand == 0 ? 0 : inHand + _pendingPileCards;
     const bool canasta = rules().isCanasta(whole);
     const bool clean = rules().isCleanCanasta(whole);
     if (!canCreateGame(left, gain, requiresCleanCanasta() ? clean : canasta))

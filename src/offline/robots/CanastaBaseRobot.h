@@ -139,6 +139,8 @@ private:
     QString _name;
     LocalServer *_server = nullptr;
     std::shared_ptr<CardList> _myCards;
+    // The pile cards that join the hand once the taken top card is laid.
+    int _pendingPileCards = 0;
     int _turnsStarted = 0;
     int _turnsEnded = 0;
 };
