@@ -172,6 +172,43 @@ private slots:
         QVERIFY2(bed.failures().isEmpty(), qPrintable(bed.failures().join(QLatin1Char('\n'))));
     }
 
+    void trancaRedThreesGoThroughTheGuard_data()
+    {
+        QTest::addColumn<QStringList>("hand");
+        QTest::addColumn<int>("melds");
+        // Dead pile taken, no canasta: a red three is laid alone while two cards stay.
+        QTest::newRow("two red threes") << QStringList{"3C", "3O", "KP", "QE", "9O"} << 2;
+        QTest::newRow("one of two") << QStringList{"3C", "3O"} << 1;
+        QTest::newRow("it would leave one card") << QStringList{"3C"} << 0;
+    }
+    void trancaRedThreesGoThroughTheGuard()
+    {
+        QFETCH(QStringList, hand);
+        QFETCH(int, melds);
+        std::unique_ptr<OfflineTestBed> bed;
+        for (quint64 seed = 1;; ++seed) {
+            bed.reset(); // one bed at a time
+            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("T"), false);
+            bed->checker().setCheckRobots(true);
+            bed->join(GameType::Tranca, 2, QStringLiteral("batida"));
+            bed->startHand();
+            if (bed->server()->playerInTurn() == bed->humanName())
+                break;
+        }
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        giveHand(s, bed->humanName(), {"KE", "QO", "QP", "JE", "JO", "10E", "10O", "9P", "8P", "7P", "5E"});
+        giveHand(s, robot, hand);
+        stockFirst(s, QStringLiteral("KO"));
+        s->deadBuyers() << robot;
+        s->cardToGarbage(QStringLiteral("5E"), false);
+        bed->run(20000);
+        QCOMPARE(int(s->getPlayerCardGames(robot)->size()), melds);
+        QVERIFY(!s->isHandOver());
+        QVERIFY(!s->getPlayerCards(robot)->isEmpty());
+        QVERIFY2(bed->failures().isEmpty(), qPrintable(bed->failures().join(QLatin1Char('\n'))));
+    }
+
     void theGuardCountsWhatIsLeft_data()
     {
         QTest::addColumn<bool>("deadTaken");
