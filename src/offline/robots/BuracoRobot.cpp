@@ -16,6 +16,6 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
 
 bool BuracoRobot::verifyToTakeGarbageOneCard()
 {
-    // A wild card on top of a long pile is a gift only when there is still time to use it.
+    // No take once the stock is empty: the hand ends before the pile could be used.
     return !server()->mountCards().isEmpty();
 }

@@ -16,6 +16,7 @@ public:
     bool verifyToTakeGarbageOneCard() override;
     void tryToImproveCardGames() override { improveMelds(); }
     void tryToCreateNewCardGames() override { createMelds(); }
+    // A last pass of extensions (what the new melds opened up).
     void tryToMakeAnotherCardGames() override { improveMelds(); }
     QString getBestCardToDiscard(const QString &cardFromMount, bool exclude) override
     {
