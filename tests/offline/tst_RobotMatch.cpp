@@ -250,6 +250,31 @@ private slots:
         QVERIFY2(bed->failures().isEmpty(), qPrintable(bed->failures().join(QLatin1Char('\n'))));
     }
 
+    void aTurnAlreadyDrawnOnlyMeldsAndDiscards()
+    {
+        // As after a takeover in the middle of a turn: no pile decision, no draw.
+        std::unique_ptr<OfflineTestBed> bed;
+        for (quint64 seed = 1;; ++seed) {
+            bed.reset(); // one bed at a time
+            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("BFS"), false);
+            bed->join(GameType::Buraco, 2, QStringLiteral("batida"));
+            bed->startHand();
+            if (bed->server()->playerInTurn() == bed->humanName())
+                break;
+        }
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        s->cardToGarbage(s->getPlayerCards(bed->humanName())->first()->getAsString(), false);
+        s->killAllTimers(); // the robot's own timer: the test plays its turn
+        const qsizetype stock = s->mountCards().size();
+        const qsizetype pile = s->garbageCards().size();
+        s->getRobot(robot)->turnStart(true);
+        QCOMPARE(s->mountCards().size(), stock);
+        QCOMPARE(s->garbageCards().size(), pile + 1);
+        QVERIFY(s->getPlayerCards(robot)->size() <= 10);
+        QCOMPARE(s->playerInTurn(), bed->humanName());
+    }
+
     void meldIdsNeverRepeatOnASide()
     {
         // A robot made again (as a takeover does) counts from 1 again: its ids skip the

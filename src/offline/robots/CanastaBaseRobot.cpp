@@ -81,7 +81,8 @@ std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::g
 
 void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
 {
-    if (!_server || !_myCards)
+    // Not in turn (a turn armed before the hand ended): nothing to play.
+    if (!handRuns())
         return;
     ++_turnsStarted;
     log(QStringLiteral("minha vez (%1) - _myCards = %2").arg(_name, MeldRules::cardsToString(*_myCards)));
