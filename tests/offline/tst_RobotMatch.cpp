@@ -152,6 +152,38 @@ private slots:
         QCOMPARE(bed.table().eventsOf(QStringLiteral("gameOver")).size(), 1);
     }
 
+    void robotsBeatTheSimpleScript_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("seats");
+        for (const char *g : {"B", "F", "S", "T"})
+            for (int seats : {2, 4})
+                QTest::addRow("%s %d seats", g, seats) << QString::fromLatin1(g) << seats;
+    }
+    void robotsBeatTheSimpleScript()
+    {
+        // Points matches on fixed seeds against a human seat that plays the simple
+        // legal script: the robots' side wins most of them.
+        QFETCH(QString, game);
+        QFETCH(int, seats);
+        int robotWins = 0;
+        const int matches = 8;
+        for (int i = 0; i < matches; ++i) {
+            OfflineTestBed bed(3100 + quint64(i), editionOf(game), false);
+            bed.playEverySeat();
+            bed.join(*GameTypes::parse(game), seats, QStringLiteral("pontos"));
+            bed.startHand();
+            bed.run();
+            const QList<QVariantMap> over = bed.table().eventsOf(QStringLiteral("gameOver"));
+            QCOMPARE(over.size(), 1);
+            const QString winner = over.first().value(QStringLiteral("winner")).toString();
+            const QString partner = bed.server()->getPartner(bed.humanName()).value(QStringLiteral("name")).toString();
+            if (winner != bed.humanName() && (partner.isEmpty() || winner != partner))
+                ++robotWins;
+        }
+        QVERIFY2(robotWins * 2 > matches, qPrintable(QStringLiteral("%1 of %2").arg(robotWins).arg(matches)));
+    }
+
     void aFailingDiscardChoiceStillEndsTheTurn()
     {
         OfflineTestBed bed(5, QStringLiteral("BFS"), false);
