@@ -398,9 +398,9 @@ void LocalServer::addRobot(bool seamless)
         g.setPlayerODisplay(name);
     }
     _players.append(record);
-    Robot robot = _robotFactory ? _robotFactory(_gameType, name, this) : std::make_shared<CanastaBaseRobot>(name, this);
+    Robot robot = _robotFactory ? _robotFactory(_gameType, name, this) : CanastaBaseRobot::create(_gameType, name, this);
     if (!robot)
-        robot = std::make_shared<CanastaBaseRobot>(name, this);
+        robot = CanastaBaseRobot::create(_gameType, name, this);
     _robots.push_back(robot);
     if (Global::server)
         Global::server->addPlayer(record);

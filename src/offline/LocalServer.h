@@ -50,7 +50,7 @@ public:
     using MeldList = QList<Meld>;
     using Melds = std::shared_ptr<MeldList>;
     using Robot = std::shared_ptr<CanastaBaseRobot>;
-    // Makes the robot of a seat; the default makes the plain CanastaBaseRobot.
+    // Makes the robot of a seat; the default makes the game's robot.
     using RobotFactory = std::function<Robot(GameType type, const QString &name, LocalServer *server)>;
 
     static inline const QString TABLE_NAME = QStringLiteral("RobotGame");

@@ -31,6 +31,10 @@ std::unique_ptr<OfflineTestBed> dealtTable(const QString &game, int seats, const
     for (quint64 seed = 1;; ++seed) {
         auto bed = std::make_unique<OfflineTestBed>(seed, game == u"T" ? QStringLiteral("T") : QStringLiteral("BFS"), scripted);
         bed->script().setEnabled(false);
+        if (!scripted) // the plain robot: draw and discard the first card
+            bed->server()->setRobotFactory([](GameType, const QString &n, LocalServer *s) {
+                return std::make_shared<CanastaBaseRobot>(n, s);
+            });
         bed->join(*GameTypes::parse(game), seats, beat);
         bed->startHand();
         if (bed->server()->playerInTurn() == bed->humanName()) {

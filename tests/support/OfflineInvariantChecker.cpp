@@ -3,6 +3,7 @@
 #include "core/GameType.h"
 #include "core/data/GameObjectTO.h"
 #include "offline/LocalServer.h"
+#include "offline/robots/CanastaBaseRobot.h"
 #include "rules/MeldRules.h"
 
 namespace {
@@ -115,6 +116,9 @@ void OfflineInvariantChecker::checkState(const QString &where)
         fail(where, QStringLiteral("%1 is in turn while no hand runs").arg(s->playerInTurn()));
     }
 
+    if (m_checkRobots)
+        checkRobots(where);
+
     // Partners' accumulated points.
     if (seats == 4) {
         const auto &acc = s->currentAccumulatedPoints();
@@ -164,6 +168,8 @@ void OfflineInvariantChecker::onEvent(const QVariantMap &event)
             fail(QStringLiteral("client"), QStringLiteral("a second end-of-hand event in one hand"));
         m_handEnded = true;
         checkBoards(event);
+        if (m_checkRobots)
+            checkGoingOut(event);
         return;
     }
     if (moveEvents().contains(type) && m_handEnded)
@@ -202,4 +208,55 @@ void OfflineInvariantChecker::checkBoards(const QVariantMap &event)
                                               .arg(boardA.value(QStringLiteral("beatPoints")).toInt())
                                               .arg(expected));
     }
+}
+
+void OfflineInvariantChecker::checkRobots(const QString &where)
+{
+    LocalServer *s = m_server;
+    for (const auto &robot : s->robots()) {
+        if (s->isDealt() && robot->myCards() != s->getPlayerCards(robot->name()))
+            fail(where, QStringLiteral("%1's hand is not the server's").arg(robot->name()));
+        if (robot->turnsStarted() != robot->turnsEnded())
+            fail(where, QStringLiteral("a turn of %1 did not end").arg(robot->name()));
+    }
+    // The pile's previous top card in a robot's hand: taken and not laid. (A fresh
+    // deck or a refilled stock makes the old card meaningless.)
+    if (m_lastTop && s->gameType() != GameType::Buraco && s->mountCards().size() <= m_lastMount) {
+        for (const auto &robot : s->robots()) {
+            if (!robot->myCards() || !robot->myCards()->contains(m_lastTop))
+                continue;
+            // The server moves cards by code: the laid or returned card may be the top
+            // card's twin.
+            bool laid = false;
+            for (const ICard *c : s->garbageCards())
+                laid = laid || c->getAsString() == m_lastTop->getAsString();
+            if (const auto melds = s->getPlayerCardGames(robot->name()))
+                for (const auto &m : std::as_const(*melds))
+                    for (const ICard *c : m->cards())
+                        laid = laid || c->getAsString() == m_lastTop->getAsString();
+            if (!laid)
+                fail(where, QStringLiteral("%1 took the pile and kept its top card %2 in the hand")
+                                .arg(robot->name(), m_lastTop->getAsString()));
+        }
+    }
+    m_lastTop = s->garbageCards().isEmpty() ? nullptr : s->garbageCards().last();
+    m_lastMount = s->mountCards().size();
+}
+
+void OfflineInvariantChecker::checkGoingOut(const QVariantMap &event)
+{
+    if (!m_server || !event.value(QStringLiteral("isBatida")).toBool())
+        return;
+    const QString name = event.value(QStringLiteral("playerName")).toString();
+    if (!m_server->getRobot(name))
+        return;
+    const bool anyCanasta = m_server->gameType() == GameType::BuracoFechado;
+    bool held = false;
+    if (const auto melds = m_server->getPlayerCardGames(name))
+        for (const auto &m : std::as_const(*melds)) {
+            CardList cards = m->cards();
+            held = held || (anyCanasta ? m_server->rules().isCanasta(cards) : m_server->rules().isCleanCanasta(cards));
+        }
+    if (!held)
+        fail(QStringLiteral("going out"), QStringLiteral("%1 went out without the required canasta").arg(name));
 }

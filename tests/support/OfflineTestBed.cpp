@@ -9,6 +9,7 @@
 #include "core/data/Player.h"
 #include "net/Server.h"
 #include "offline/LocalServer.h"
+#include "offline/robots/CanastaBaseRobot.h"
 
 OfflineTestBed::OfflineTestBed(quint64 seed, const QString &edition, bool scriptedRobots)
     : m_seed(seed), m_checker(nullptr), m_table(&m_checker)
@@ -73,6 +74,12 @@ void OfflineTestBed::playEverySeat(bool on)
     m_playEverySeat = on;
 }
 
+void OfflineTestBed::playHumanAsRobot(bool on)
+{
+    m_playEverySeat = on;
+    m_humanRobot = on ? CanastaBaseRobot::create(m_server->gameType(), humanName(), m_server) : nullptr;
+}
+
 void OfflineTestBed::run(qint64 maxMs)
 {
     m_clock.runUntilIdle(maxMs);
@@ -110,6 +117,11 @@ void OfflineTestBed::onEvent(const QVariantMap &event)
 
 void OfflineTestBed::playHumanTurn()
 {
+    if (m_humanRobot) {
+        m_humanRobot->setMyCards(m_server->getPlayerCards(humanName()));
+        m_humanRobot->turnStart(false);
+        return;
+    }
     Server *f = m_facade;
     TurnScript::Mover mover;
     mover.draw = [f] { f->callSimulateServerSort(1, QVariant(), false); };

@@ -10,6 +10,7 @@
 #include "core/GameType.h"
 #include "core/Scheduler.h"
 
+class CanastaBaseRobot;
 class LocalServer;
 class Server;
 
@@ -37,6 +38,9 @@ public:
     // The human follows the turn script too; a points match asks for the next hand
     // after each "gameOverMissingPoints".
     void playEverySeat(bool on = true);
+    // The human's seat is played by the game's robot (robot-only matches); implies
+    // playEverySeat().
+    void playHumanAsRobot(bool on = true);
     // Runs the clock until nothing is armed (or maxMs of virtual time).
     void run(qint64 maxMs = 6LL * 3600 * 1000);
     // Checks the server's state now (tests call it after their own direct calls).
@@ -67,4 +71,5 @@ private:
     Server *m_facade = nullptr;
     QString m_previousEdition;
     bool m_playEverySeat = false;
+    std::shared_ptr<CanastaBaseRobot> m_humanRobot;
 };

@@ -1,16 +1,587 @@
 #include "offline/robots/CanastaBaseRobot.h"
 
+#include <QMap>
+#include <QSet>
+#include <exception>
+#include <stdexcept>
+
+#include "core/Debug.h"
 #include "offline/LocalServer.h"
+#include "offline/robots/BuracoFechadoRobot.h"
+#include "offline/robots/BuracoRobot.h"
+#include "offline/robots/BuracoSTBLRobot.h"
+#include "offline/robots/TrancaRobot.h"
+#include "rules/MeldRules.h"
+
+namespace {
+
+void log(const QString &text)
+{
+    Debug::print(QStringLiteral("Robot: ") + text, QStringLiteral("Robot"));
+}
+
+QString codesOf(const CardList &cards)
+{
+    QStringList out;
+    for (const ICard *c : cards)
+        out << c->getAsString();
+    return out.join(QLatin1Char(','));
+}
+
+// Most melds a robot lays in one step: every lay moves at least one card, so a hand of
+// cards and a dead pile bound it; this is only a fuse.
+constexpr int MAX_LAYS = 64;
+
+} // namespace
 
 CanastaBaseRobot::CanastaBaseRobot(const QString &name, LocalServer *server) : _name(name), _server(server) {}
 
 CanastaBaseRobot::~CanastaBaseRobot() = default;
 
-void CanastaBaseRobot::turnStart(bool simulation)
+std::shared_ptr<CanastaBaseRobot> CanastaBaseRobot::create(GameType type, const QString &name, LocalServer *server)
 {
-    if (simulation || !_server)
+    switch (type) {
+    case GameType::Buraco:
+        return std::make_shared<BuracoRobot>(name, server);
+    case GameType::BuracoFechado:
+        return std::make_shared<BuracoFechadoRobot>(name, server);
+    case GameType::BuracoSTBL:
+        return std::make_shared<BuracoSTBLRobot>(name, server);
+    case GameType::Tranca:
+        return std::make_shared<TrancaRobot>(name, server);
+    }
+    return std::make_shared<CanastaBaseRobot>(name, server);
+}
+
+const MeldRules &CanastaBaseRobot::rules() const
+{
+    return _server->rules();
+}
+
+bool CanastaBaseRobot::handRuns() const
+{
+    return _server && !_server->isHandOver() && _server->playerInTurn() == _name && _myCards;
+}
+
+std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::getMyCardGames() const
+{
+    return _server ? _server->getPlayerCardGames(_name) : nullptr;
+}
+
+std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::getOpponentCardGames() const
+{
+    if (!_server)
+        return nullptr;
+    const QString next = _server->getNextPlayerToPlay(_name).value(QStringLiteral("name")).toString();
+    return _server->getPlayerCardGames(next);
+}
+
+// ---------------------------------------------------------------------------------------
+// The turn
+
+void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
+{
+    // Not in turn (a turn armed before the hand ended): nothing to play.
+    if (!handRuns())
         return;
-    _server->simulateServerSort(1, QString(), false, _name);
-    if (_myCards && !_myCards->isEmpty())
+    ++_turnsStarted;
+    log(QStringLiteral("minha vez (%1) - _myCards = %2").arg(_name, MeldRules::cardsToString(*_myCards)));
+    bool tookGarbage = false;
+    QString topCode;
+    qsizetype pileAtStart = 0;
+    try {
+        playTurn(alreadyBoughtMountOrGarbage, tookGarbage, topCode, pileAtStart);
+        endTurn(tookGarbage, topCode, pileAtStart);
+    } catch (const std::exception &e) {
+        log(QStringLiteral("turn of %1 failed: %2").arg(_name, QString::fromUtf8(e.what())));
+    } catch (...) {
+        log(QStringLiteral("turn of %1 failed").arg(_name));
+    }
+    // Nothing else would end the turn offline: the first card goes.
+    if (handRuns() && !_myCards->isEmpty()) {
+        log(QStringLiteral("turn of %1 ends with its first card").arg(_name));
         _server->cardToGarbage(_myCards->first()->getAsString(), false, _name);
+    }
+    if (!handRuns())
+        ++_turnsEnded;
+}
+
+void CanastaBaseRobot::playTurn(bool alreadyBought, bool &tookGarbage, QString &topCode, qsizetype &pileAtStart)
+{
+    checkStatus();
+    const CardList &pile = _server->getGarbageCards();
+    pileAtStart = pile.size();
+    if (!alreadyBought) {
+        bool reason = false;
+        bool worthTable = false;
+        bool worthHand = false;
+        if (!pile.isEmpty()) {
+            reason = verifyToTakeGarbage();
+            if (!reason)
+                reason = worthTable = verifyCardGamesToTakeGarbage();
+            if (!reason)
+                reason = worthHand = verifyHandCardsToTakeGarbage();
+        }
+        const bool veto = pile.isEmpty() ? false : verifyToTakeGarbageOneCard();
+        ICard *top = nullptr;
+        if (reason && veto) {
+            top = pile.last();
+            topCode = top->getAsString();
+            if (needToJustifyGarbagePurchase()) {
+                _server->garbageToHandFirstCard(_name);
+                tookGarbage = justifyGarbagePurchase(top, worthTable, worthHand);
+                if (!tookGarbage)
+                    buyCardFromMount();
+            } else {
+                _server->garbageToHand(_name);
+                tookGarbage = true;
+            }
+        } else {
+            buyCardFromMount();
+        }
+        // A draw can move the last dead cards into the stock; a take changes the hand.
+        checkStatus();
+        if (tookGarbage)
+            cardBoughtFromGarbage(top);
+    } else {
+        handleJoinedAfterCardBougth();
+    }
+    if (!tookGarbage)
+        topCode.clear();
+    if (!handRuns())
+        return;
+    makeCardGames();
+    if (handRuns() && _myCards->isEmpty() && !_hasDeadBought) {
+        buyDead(true);
+    }
+}
+
+void CanastaBaseRobot::endTurn(bool tookGarbage, const QString &topCode, qsizetype pileAtStart)
+{
+    if (!handRuns())
+        return;
+    checkStatus();
+    if (_myCards->isEmpty())
+        return;
+    const QString fromMount = tookGarbage ? topCode : QString();
+    const bool exclude = !fromMount.isEmpty() && pileAtStart == 1;
+    QString code;
+    try {
+        code = getBestCardToDiscard(fromMount, exclude);
+    } catch (const std::exception &e) {
+        log(QStringLiteral("getBestCardToDiscard of %1 failed: %2").arg(_name, QString::fromUtf8(e.what())));
+    }
+    if (code.isEmpty())
+        code = _myCards->first()->getAsString();
+    const std::shared_ptr<CardList> hand = _myCards;
+    _server->cardToGarbage(code, false, _name);
+    if (!_server->isHandOver() && hand->isEmpty()) {
+        checkStatus();
+        if (!_hasDeadBought && _hasDeadAvailable)
+            _server->simulateServerSort(11, QStringLiteral("dead1"), false, _name);
+    }
+}
+
+bool CanastaBaseRobot::justifyGarbagePurchase(ICard *top, bool worthTable, bool worthHand)
+{
+    // What the robot keeps once the top card is laid: its hand and the rest of the pile.
+    _pendingPileCards = int(_server->getGarbageCards().size());
+    bool laid = false;
+    if (worthTable)
+        laid = improveCardGameWithCardFromGarbage(top);
+    if (!laid && worthHand)
+        laid = createNewCardGameWithCardFromGarbage(top);
+    _pendingPileCards = 0;
+    if (laid) {
+        _server->garbageToHand(_name);
+        return true;
+    }
+    _server->cardToGarbage(top->getAsString(), true, _name);
+    return false;
+}
+
+void CanastaBaseRobot::buyCardFromMount()
+{
+    _server->simulateServerSort(1, QString(), false, _name);
+}
+
+void CanastaBaseRobot::buyDead(bool keepPlaying)
+{
+    _server->simulateServerSort(11, QStringLiteral("dead1"), false, _name);
+    checkStatus();
+    if (keepPlaying && handRuns())
+        makeCardGames();
+}
+
+void CanastaBaseRobot::checkStatus()
+{
+    _hasDeadAvailable = _server->hasDeadAvailable(_name);
+    _hasDeadBought = _server->hasDeadBougth(_name);
+    _hasCanastra = false;
+    _hasCleanCanastra = false;
+    if (const auto melds = getMyCardGames())
+        for (const auto &m : std::as_const(*melds)) {
+            if (m->canastra())
+                _hasCanastra = true;
+            if (m->canastra() && m->cleanCanastra()) {
+                _hasCleanCanastra = true;
+                break;
+            }
+        }
+}
+
+void CanastaBaseRobot::makeCardGames()
+{
+    if (handRuns())
+        tryToImproveCardGames();
+    if (handRuns())
+        tryToCreateNewCardGames();
+    if (handRuns())
+        tryToMakeAnotherCardGames();
+}
+
+int CanastaBaseRobot::getNextCardGameIdForLocale()
+{
+    const QString seat = _server->getPlayer(_name).value(QStringLiteral("gameLocale")).toString();
+    const int seatBase = seat == u"N" ? 1000 : seat == u"S" ? 2000 : seat == u"L" ? 3000 : 4000;
+    // Never an id the side has already (a robot made by a takeover starts counting
+    // again, a partner's meld may sit in the range).
+    const auto melds = getMyCardGames();
+    for (;;) {
+        const int id = 99999 + seatBase + _currentCardGameIncrementId++;
+        const QString text = QString::number(id);
+        bool used = false;
+        if (melds)
+            for (const auto &m : std::as_const(*melds))
+                used = used || m->id() == text;
+        if (!used)
+            return id;
+    }
+}
+
+bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage(ICard *card)
+{
+    return createMelds(card);
+}
+
+bool CanastaBaseRobot::improveCardGameWithCardFromGarbage(ICard *card)
+{
+    return improveMelds(card);
+}
+
+QString CanastaBaseRobot::getBestCardToDiscard(const QString &cardFromMount, bool exclude)
+{
+    for (const ICard *c : std::as_const(*_myCards))
+        if (!exclude || c->getAsString() != cardFromMount)
+            return c->getAsString();
+    throw std::runtime_error("no card to discard");
+}
+
+// ---------------------------------------------------------------------------------------
+// Shared helpers
+
+bool CanastaBaseRobot::isRequiredCanasta(CardList &whole) const
+{
+    return requiresCleanCanasta() ? rules().isCleanCanasta(whole) : rules().isCanasta(whole);
+}
+
+int CanastaBaseRobot::getMyPointsToBeat() const
+{
+    int sum = 0;
+    if (const auto melds = getMyCardGames())
+        for (const auto &m : std::as_const(*melds))
+            sum += m->cardGamePoints();
+    return sum;
+}
+
+int CanastaBaseRobot::getOpponentPointsToBeat() const
+{
+    int sum = 0;
+    if (const auto melds = getOpponentCardGames())
+        for (const auto &m : std::as_const(*melds))
+            sum += m->cardGamePoints();
+    const QString next = _server->getNextPlayerToPlay(_name).value(QStringLiteral("name")).toString();
+    if (const auto hand = _server->getPlayerCards(next))
+        sum -= otherCardValue() * int(hand->size());
+    return sum;
+}
+
+bool CanastaBaseRobot::canCreateGame(int left, int gain, bool makesRequiredCanasta) const
+{
+    // A dead pile still to come: the hand may run out freely. Not for a last card
+    // kept for the discard when the stock is empty: that discard may end the hand
+    // before the dead pile is taken.
+    if (!_hasDeadBought && _hasDeadAvailable && (left != 1 || !_server->mountCards().isEmpty()))
+        return true;
+    // One card kept for a discard that does not go out.
+    if (left >= 2)
+        return true;
+    const bool hasRequired = (requiresCleanCanasta() ? _hasCleanCanastra : _hasCanastra) || makesRequiredCanasta;
+    if (!hasRequired)
+        return false;
+    // Going out (now, or with the last card's discard): only when it pays.
+    return getMyPointsToBeat() + gain + 100 > getOpponentPointsToBeat();
+}
+
+bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalServerCardGame> &onto)
+{
+    if (add.isEmpty() || !handRuns())
+        return false;
+    CardList whole = onto ? onto->cards() + add : add;
+    if (rules().verify(whole) != MeldRules::Verdict::Valid)
+        return false;
+    const int points = rules().calculateTotal(whole);
+    const int gain = points - (onto ? onto->cardGamePoints() : 0);
+    // The hand as it is now, less what this lay moves, plus the pile's rest when the
+    // pile's top card is being laid; an empty hand is an empty hand all the same (the
+    // server's end test runs before the rest of the pile comes).
+    const int inHand = int(_myCards->size()) - int(add.size());
+    const int left = inHand == 0 ? 0 : inHand + _pendingPileCards;
+    const bool canasta = rules().isCanasta(whole);
+    const bool clean = rules().isCleanCanasta(whole);
+    if (!canCreateGame(left, gain, requiresCleanCanasta() ? clean : canasta))
+        return false;
+    const QString id = onto ? onto->id() : QString::number(getNextCardGameIdForLocale());
+    const qsizetype before = _myCards->size();
+    _server->createCardGame(codesOf(add), id, points, canasta, clean, false, _name);
+    if (_myCards->size() == before)
+        return false;
+    if (canasta)
+        _hasCanastra = true;
+    if (canasta && clean)
+        _hasCleanCanastra = true;
+    return true;
+}
+
+QList<CardList> CanastaBaseRobot::candidateLists(const CardList &cards) const
+{
+    QList<CardList> out;
+    const CardList wild = MeldRules::jokersFromCardList(cards);
+    const CardList wilds = wild.mid(0, 2);
+    for (const QString &suit : {SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS}) {
+        CardList list;
+        QSet<int> values;
+        for (ICard *c : cards)
+            if (!c->isJoker() && c->getSuit() == suit && !values.contains(c->getCardNumberValue())) {
+                values.insert(c->getCardNumberValue());
+                list.append(c);
+            }
+        if (list.size() + wilds.size() >= MeldRules::MIN_GAME_SIZE && !list.isEmpty())
+            out.append(list + wilds);
+    }
+    if (rules().variant().sameRankMelds) {
+        QMap<int, CardList> byValue;
+        for (ICard *c : cards)
+            if (!c->isJoker())
+                byValue[c->getCardNumberValue()].append(c);
+        for (const CardList &same : std::as_const(byValue)) {
+            CardList list = same.mid(0, MeldRules::MAX_COMBINATION_CARDS - 2);
+            if (list.size() + wilds.size() >= MeldRules::MIN_GAME_SIZE)
+                out.append(list + wilds);
+        }
+    }
+    return out;
+}
+
+CardList CanastaBaseRobot::bestNewMeld(const CardList &cards) const
+{
+    CardList best;
+    int bestPoints = 0;
+    for (const CardList &list : candidateLists(cards)) {
+        CardList meld = rules().createBestGame(list);
+        if (meld.isEmpty())
+            continue;
+        const int points = rules().calculateTotal(meld);
+        if (best.isEmpty() || meld.size() > best.size() || (meld.size() == best.size() && points > bestPoints)) {
+            best = meld;
+            bestPoints = points;
+        }
+    }
+    return best;
+}
+
+bool CanastaBaseRobot::improveMelds(ICard *mustUse)
+{
+    bool any = false;
+    const auto melds = getMyCardGames();
+    if (!melds)
+        return false;
+    for (int lays = 0; lays < MAX_LAYS && handRuns() && !_myCards->isEmpty(); ++lays) {
+        bool laid = false;
+        for (const auto &m : std::as_const(*melds)) {
+            if (mustUse && !_myCards->contains(mustUse))
+                return any;
+            CardList base = m->cards();
+            const QString suit = base.isEmpty() ? QString() : base.last()->getSuit();
+            CardList candidates;
+            QSet<int> values;
+            for (ICard *c : std::as_const(*_myCards))
+                if (!c->isJoker() && !values.contains(c->getCardNumberValue())
+                    && (c->getSuit() == suit || rules().variant().sameRankMelds)) {
+                    values.insert(c->getCardNumberValue());
+                    candidates.append(c);
+                }
+            if (mustUse && !candidates.contains(mustUse) && mustUse->isJoker())
+                candidates.append(mustUse);
+            const CardList wild = MeldRules::jokersFromCardList(*_myCards);
+            if (!wild.isEmpty() && !candidates.contains(wild.first()))
+                candidates.append(wild.first());
+            if (candidates.size() > MeldRules::MAX_COMBINATION_CARDS)
+                candidates = candidates.mid(0, MeldRules::MAX_COMBINATION_CARDS);
+            const CardList add = rules().createBestGame2(base, candidates);
+            if (add.isEmpty() || (mustUse && !add.contains(mustUse)))
+                continue;
+            if (layMeld(add, m)) {
+                laid = any = true;
+                if (mustUse)
+                    return true;
+                break;
+            }
+        }
+        if (!laid)
+            break;
+    }
+    return any;
+}
+
+bool CanastaBaseRobot::createMelds(ICard *mustUse)
+{
+    bool any = false;
+    for (int lays = 0; lays < MAX_LAYS && handRuns() && _myCards->size() >= MeldRules::MIN_GAME_SIZE; ++lays) {
+        CardList meld;
+        if (mustUse) {
+            if (!_myCards->contains(mustUse))
+                return any;
+            CardList pool;
+            for (ICard *c : std::as_const(*_myCards))
+                if (c == mustUse || c->isJoker() || c->getSuit() == mustUse->getSuit()
+                    || c->getCardNumberValue() == mustUse->getCardNumberValue())
+                    pool.append(c);
+            for (const CardList &list : candidateLists(pool)) {
+                CardList l = list;
+                if (!l.contains(mustUse)) {
+                    if (l.size() >= MeldRules::MAX_COMBINATION_CARDS)
+                        continue;
+                    l.prepend(mustUse);
+                }
+                CardList m = rules().createBestGame(l);
+                if (m.contains(mustUse) && m.size() > meld.size())
+                    meld = m;
+            }
+        } else {
+            meld = bestNewMeld(*_myCards);
+        }
+        if (meld.isEmpty() || !layMeld(meld, nullptr))
+            break;
+        any = true;
+        if (mustUse)
+            return true;
+    }
+    return any;
+}
+
+bool CanastaBaseRobot::mayFit(const LocalServerCardGame &meld, const ICard *card) const
+{
+    // A wild card may fit anywhere; a natural card only a meld of its suit (or, where
+    // melds of one rank are allowed, of its value). The engine gives the verdict.
+    if (card->isJoker())
+        return true;
+    for (const ICard *c : meld.cards())
+        if (!c->isJoker())
+            return c->getSuit() == card->getSuit()
+                   || (rules().variant().sameRankMelds && c->getCardNumberValue() == card->getCardNumberValue());
+    return true;
+}
+
+bool CanastaBaseRobot::topExtendsMeld(ICard *card) const
+{
+    const auto melds = getMyCardGames();
+    if (!card || !melds)
+        return false;
+    const CardList one{card};
+    for (const auto &m : std::as_const(*melds)) {
+        if (!mayFit(*m, card))
+            continue;
+        CardList base = m->cards();
+        if (!rules().createBestGame2(base, one).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool CanastaBaseRobot::topMakesMeld(ICard *card) const
+{
+    if (!card || !_myCards)
+        return false;
+    CardList pool{card};
+    for (ICard *c : std::as_const(*_myCards))
+        if (c->isJoker() || c->getSuit() == card->getSuit()
+            || (rules().variant().sameRankMelds && c->getCardNumberValue() == card->getCardNumberValue()))
+            pool.append(c);
+    for (const CardList &list : candidateLists(pool)) {
+        if (!list.contains(card))
+            continue;
+        if (rules().createBestGame(list).contains(card))
+            return true;
+    }
+    return false;
+}
+
+QString CanastaBaseRobot::weightedDiscard(const QString &cardFromMount, bool exclude) const
+{
+    const auto mine = getMyCardGames();
+    const auto theirs = getOpponentCardGames();
+    const bool sameRank = rules().variant().sameRankMelds;
+    const auto fits = [this](const std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> &melds, ICard *c) {
+        if (!melds)
+            return false;
+        const CardList one{c};
+        for (const auto &m : std::as_const(*melds)) {
+            if (!mayFit(*m, c))
+                continue;
+            CardList base = m->cards();
+            if (!rules().createBestGame2(base, one).isEmpty())
+                return true;
+        }
+        return false;
+    };
+    QString best;
+    int bestWeight = 0;
+    for (ICard *c : std::as_const(*_myCards)) {
+        const QString code = c->getAsString();
+        if (exclude && code == cardFromMount)
+            continue;
+        int w = 0;
+        if (c->isJoker())
+            w -= 1000;
+        else {
+            if (fits(theirs, c))
+                w -= 200;
+            if (fits(mine, c))
+                w -= 100;
+            int twins = 0;
+            for (const ICard *o : std::as_const(*_myCards)) {
+                if (o == c || o->isJoker())
+                    continue;
+                const int d = qAbs(o->getCardNumberValue() - c->getCardNumberValue());
+                if (o->getSuit() == c->getSuit() && d > 0 && d <= 2)
+                    w -= 30 / d;
+                if (d == 0 && sameRank)
+                    w -= 30;
+                if (d == 0 && o->getSuit() == c->getSuit())
+                    ++twins;
+            }
+            if (twins > 0 && !sameRank)
+                w += 20;
+            if (code == cardFromMount)
+                w -= 10;
+        }
+        if (best.isEmpty() || w > bestWeight) {
+            best = code;
+            bestWeight = w;
+        }
+    }
+    if (best.isEmpty())
+        throw std::runtime_error("every card of the hand is excluded");
+    return best;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 #include <memory>
 
+#include "core/GameType.h"
 #include "rules/ICard.h"
+#include "rules/LocalServerCardGame.h"
 
 class LocalServer;
+class MeldRules;
 
 // A computer player of the offline server: the seat the server drives when it is the
 // robot's turn. The server makes one per robot seat through its robot factory, hands it
@@ -13,16 +17,32 @@ class LocalServer;
 // the turn comes. The robot moves cards only through the server's player operations,
 // called with its own name.
 //
-// The game robots refine turnStart(); this base plays the plainest legal turn (draw
-// from the stock, discard the first card) so that a seat never stalls the table.
+// turnStart() runs the frame of a turn (the pile decision or a draw, the three melding
+// steps, a dead pile when the hand runs out, the discard); the decisions are virtual.
+// This base decides the plainest legal turn (never take the pile, lay nothing, discard
+// the first card) so that a seat never stalls the table; the game robots
+// (BuracoRobot, BuracoFechadoRobot, BuracoSTBLRobot, TrancaRobot) decide with the meld
+// engine through the shared helpers below.
+//
+// Whatever goes wrong inside a turn, the turn still ends: the error is logged and the
+// first card of the hand is discarded (or the hand is over already).
 class CanastaBaseRobot
 {
 public:
+    static inline const QString SUIT_CLUBS = QStringLiteral("P");
+    static inline const QString SUIT_HEARTS = QStringLiteral("C");
+    static inline const QString SUIT_SPADES = QStringLiteral("E");
+    static inline const QString SUIT_DIAMONDS = QStringLiteral("O");
+    static inline const QString SUIT_JOKER = QStringLiteral("K");
+
     CanastaBaseRobot(const QString &name, LocalServer *server);
     virtual ~CanastaBaseRobot();
 
     CanastaBaseRobot(const CanastaBaseRobot &) = delete;
     CanastaBaseRobot &operator=(const CanastaBaseRobot &) = delete;
+
+    // The robot of a game (the plain base for none).
+    static std::shared_ptr<CanastaBaseRobot> create(GameType type, const QString &name, LocalServer *server);
 
     QString name() const { return _name; }
     LocalServer *server() const { return _server; }
@@ -33,12 +53,94 @@ public:
     void setMyCards(std::shared_ptr<CardList> cards) { _myCards = std::move(cards); }
 
     // The robot's whole turn, played at once through the server's operations.
-    // simulation: decide without moving (the game robots' look-ahead); the plain turn
-    // then does nothing.
-    virtual void turnStart(bool simulation);
+    // alreadyBoughtMountOrGarbage: the turn's draw or pile take is done already (a
+    // takeover in the middle of a turn): no pile decision, no draw.
+    virtual void turnStart(bool alreadyBoughtMountOrGarbage);
+
+    // The side's melds and the next seat's (an opponent's side), live.
+    std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> getMyCardGames() const;
+    std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> getOpponentCardGames() const;
+
+    // Turns started and turns whose end was reached (a discard, going out, the hand
+    // over); the test bed checks that both move together.
+    int turnsStarted() const { return _turnsStarted; }
+    int turnsEnded() const { return _turnsEnded; }
+    // Whether the side must hold a canasta to go out, and which.
+    virtual bool requiresCleanCanasta() const { return true; }
+
+    // Decisions (the base's are the plainest legal ones).
+    virtual bool needToJustifyGarbagePurchase() const { return false; }
+    virtual bool createNewCardGameWithCardFromGarbage(ICard *card);
+    virtual bool improveCardGameWithCardFromGarbage(ICard *card);
+    virtual bool verifyToTakeGarbage() { return false; }
+    virtual bool verifyCardGamesToTakeGarbage() { return false; }
+    virtual bool verifyHandCardsToTakeGarbage() { return false; }
+    virtual bool verifyToTakeGarbageOneCard() { return true; }
+    virtual void tryToImproveCardGames() {}
+    virtual void tryToCreateNewCardGames() {}
+    virtual void tryToMakeAnotherCardGames() {}
+    virtual QString getBestCardToDiscard(const QString &cardFromMount, bool exclude);
+
+protected:
+    virtual void buyCardFromMount();
+    virtual void buyDead(bool keepPlaying);
+    virtual void handleJoinedAfterCardBougth() {}
+    virtual void cardBoughtFromGarbage(ICard *) {}
+
+    void checkStatus();
+    void makeCardGames();
+    int getNextCardGameIdForLocale();
+
+    // --- Shared helpers of the game robots ---------------------------------------------
+    const MeldRules &rules() const;
+    bool handRuns() const;
+    // The going-out guard: may the robot lay a move that leaves left cards in its hand,
+    // making (or not) the required canasta, worth gain points?
+    bool canCreateGame(int left, int gain, bool makesRequiredCanasta) const;
+    // Whether the meld (whole cards) is the canasta this game requires to go out.
+    bool isRequiredCanasta(CardList &whole) const;
+    // Lays add onto the meld of that id (extension) or as a new meld; false when the
+    // server refused it or the guard would not have it.
+    bool layMeld(const CardList &add, const std::shared_ptr<LocalServerCardGame> &onto);
+    // The small candidate lists of a hand for the meld engine: per suit the first card of
+    // each value with at most two wild cards, and per value (when the game allows melds
+    // of one rank) the cards of that value with two wild cards. Hand order kept.
+    QList<CardList> candidateLists(const CardList &cards) const;
+    // The best new meld of cards (engine verdict, ties by hand order); empty for none.
+    CardList bestNewMeld(const CardList &cards) const;
+    // The best extension of each side meld from cards, laid while the guard allows.
+    bool improveMelds(ICard *mustUse = nullptr);
+    bool createMelds(ICard *mustUse = nullptr);
+    // Whether card (the pile's top) extends a side meld, or makes a new meld with the
+    // hand's cards.
+    bool topExtendsMeld(ICard *card) const;
+    // A cheap filter before the engine's verdict: can card belong with meld at all?
+    bool mayFit(const LocalServerCardGame &meld, const ICard *card) const;
+    bool topMakesMeld(ICard *card) const;
+    // The discard by weights: wild cards, cards that extend an opponent's or the side's
+    // melds and cards with neighbours in the hand are kept; ties go to hand order.
+    QString weightedDiscard(const QString &cardFromMount, bool exclude) const;
+    // The guard's points estimates.
+    int getMyPointsToBeat() const;
+    int getOpponentPointsToBeat() const;
+    virtual int otherCardValue() const { return 5; }
+
+    bool _hasDeadBought = false;
+    bool _hasDeadAvailable = false;
+    bool _hasCanastra = false;
+    bool _hasCleanCanastra = false;
+    int _currentCardGameIncrementId = 1;
 
 private:
+    bool justifyGarbagePurchase(ICard *top, bool worthTable, bool worthHand);
+    void playTurn(bool alreadyBought, bool &tookGarbage, QString &topCode, qsizetype &pileAtStart);
+    void endTurn(bool tookGarbage, const QString &topCode, qsizetype pileAtStart);
+
     QString _name;
     LocalServer *_server = nullptr;
     std::shared_ptr<CardList> _myCards;
+    // The pile cards that join the hand once the taken top card is laid.
+    int _pendingPileCards = 0;
+    int _turnsStarted = 0;
+    int _turnsEnded = 0;
 };

@@ -1,0 +1,208 @@
+// The game robots without pacing (virtual time): robot-only hands per second of each
+// game, and the time each robot turn takes (p50, p99, worst) over seeded matches of
+// two and four seats, to the first going out and to the points target.
+//
+// With "--soak N" it plays N seeded matches of every configuration instead and prints
+// the invariant violations (with their seeds), the turns per hand and hands per match,
+// the longest hand, and the win rates, of robots against robots and of robots against
+// a seat that plays the simple legal script (draw, lay what fits, discard the first).
+#include "OfflineTestBed.h"
+#include "core/Global.h"
+#include "offline/LocalServer.h"
+#include "offline/robots/CanastaBaseRobot.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const GameType kGames[] = {GameType::Buraco, GameType::BuracoFechado, GameType::BuracoSTBL, GameType::Tranca};
+
+QString editionOf(GameType g)
+{
+    return g == GameType::Tranca ? QStringLiteral("T") : QStringLiteral("BFS");
+}
+
+struct MatchResult {
+    QStringList failures;
+    QList<int> turnsPerHand;
+    int hands = 0;
+    bool humanSideWon = false;
+    bool ended = false;
+};
+
+// One seeded match; robotHuman: the human's seat is a robot too. turnNs collects the
+// duration of every scheduler callback that ran a robot turn.
+MatchResult playMatch(GameType g, int seats, const QString &beat, quint64 seed, bool robotHuman, bool checked,
+                      std::vector<qint64> *turnNs)
+{
+    MatchResult r;
+    OfflineTestBed bed(seed, editionOf(g), false);
+    bed.checker().setCheckRobots(true);
+    QElapsedTimer timer;
+    int turnsSeen = 0;
+    bed.clock().setAfterEachCallback([&] {
+        if (turnNs) {
+            int turns = 0;
+            for (const auto &robot : bed.server()->robots())
+                turns += robot->turnsStarted();
+            if (turns != turnsSeen)
+                turnNs->push_back(timer.nsecsElapsed());
+            turnsSeen = turns;
+        }
+        if (checked)
+            bed.checker().checkState(QStringLiteral("after a timer at %1 ms").arg(bed.clock().now()));
+        if (turnNs)
+            timer.restart();
+    });
+    timer.start();
+    bed.join(g, seats, beat);
+    if (robotHuman)
+        bed.playHumanAsRobot();
+    else
+        bed.playEverySeat();
+    bed.startHand();
+    bed.run();
+    r.failures = bed.failures();
+    int turns = 0;
+    QString human = bed.humanName();
+    QString partner = bed.server()->getPartner(human).value(QStringLiteral("name")).toString();
+    for (const QVariantMap &e : bed.table().events) {
+        const QString type = e.value(QStringLiteral("eventType")).toString();
+        if (type == u"cardDiscarted")
+            ++turns;
+        if (type == u"gameOver" || type == u"gameOverMissingPoints") {
+            r.turnsPerHand << turns;
+            turns = 0;
+            ++r.hands;
+        }
+        if (type == u"gameOver") {
+            r.ended = true;
+            const QString winner = e.value(QStringLiteral("winner")).toString();
+            r.humanSideWon = winner == human || (!partner.isEmpty() && winner == partner);
+        }
+    }
+    return r;
+}
+
+void BM_RobotOnlyHand(benchmark::State &state)
+{
+    const GameType g = kGames[state.range(0)];
+    const int seats = int(state.range(1));
+    quint64 seed = 5000;
+    int hands = 0;
+    for (auto _ : state) {
+        const MatchResult r = playMatch(g, seats, QStringLiteral("batida"), seed++, true, false, nullptr);
+        if (!r.ended)
+            state.SkipWithError("the hand did not end");
+        hands += r.hands;
+    }
+    state.SetLabel(GameTypes::letter(g).toStdString() + " " + std::to_string(seats) + " seats");
+    state.counters["hands/s"] = benchmark::Counter(double(hands), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RobotOnlyHand)->ArgsProduct({{0, 1, 2, 3}, {2, 4}})->Unit(benchmark::kMillisecond);
+
+void BM_RobotTurnTime(benchmark::State &state)
+{
+    // Every configuration of one game: 2 and 4 seats, to the first going out and to
+    // the points target.
+    const GameType g = kGames[state.range(0)];
+    std::vector<qint64> ns;
+    quint64 seed = 9000;
+    for (auto _ : state)
+        for (int seats : {2, 4})
+            for (const char *beat : {"batida", "pontos"})
+                playMatch(g, seats, QString::fromLatin1(beat), seed++, true, false, &ns);
+    std::sort(ns.begin(), ns.end());
+    const auto at = [&ns](double q) { return ns.empty() ? 0.0 : double(ns[size_t(q * double(ns.size() - 1))]) / 1000.0; };
+    state.SetLabel(GameTypes::letter(g).toStdString() + ", turn times in us");
+    state.counters["turns"] = double(ns.size());
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = at(1.0);
+}
+BENCHMARK(BM_RobotTurnTime)->DenseRange(0, 3)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void soak(int matches)
+{
+    std::printf("soak: %d matches per configuration\n", matches);
+    for (bool robotHuman : {true, false}) {
+        std::printf("\n== %s ==\n", robotHuman ? "robots against robots" : "robots against the simple script");
+        for (GameType g : kGames)
+            for (int seats : {2, 4})
+                for (const char *beat : {"batida", "pontos"}) {
+                    std::map<int, int> turnsHist, handsHist;
+                    int violations = 0, unended = 0, robotWins = 0, longest = 0, stalls = 0;
+                    quint64 longestSeed = 0;
+                    for (int i = 0; i < matches; ++i) {
+                        const quint64 seed = 100000 + quint64(i);
+                        const MatchResult r = playMatch(g, seats, QString::fromLatin1(beat), seed, robotHuman, true, nullptr);
+                        if (!r.failures.isEmpty()) {
+                            ++violations;
+                            if (violations <= 5)
+                                std::printf("  violation: %s\n", qPrintable(r.failures.first()));
+                        }
+                        if (!r.ended) {
+                            ++unended;
+                            std::printf("  seed %llu: the match did not end\n", static_cast<unsigned long long>(seed));
+                        }
+                        if (!r.humanSideWon)
+                            ++robotWins;
+                        for (int t : r.turnsPerHand) {
+                            ++turnsHist[t / 25 * 25];
+                            if (t > longest) {
+                                longest = t;
+                                longestSeed = seed;
+                            }
+                            if (t > 400) {
+                                ++stalls;
+                                std::printf("  seed %llu: a hand of %d turns\n", static_cast<unsigned long long>(seed), t);
+                            }
+                        }
+                        ++handsHist[r.hands];
+                        if (r.hands > 100)
+                            std::printf("  seed %llu: a match of %d hands\n", static_cast<unsigned long long>(seed), r.hands);
+                    }
+                    std::printf("%s %d seats %-6s: violations %d, unended %d, stalls %d, longest hand %d turns (seed %llu), "
+                                "%s wins %.1f%%\n",
+                                qPrintable(GameTypes::letter(g)), seats, beat, violations, unended, stalls, longest,
+                                static_cast<unsigned long long>(longestSeed),
+                                robotHuman ? "the side without N" : "the robots' side", 100.0 * robotWins / matches);
+                    std::printf("   turns per hand:");
+                    for (const auto &[k, v] : turnsHist)
+                        std::printf(" %d-%d:%d", k, k + 24, v);
+                    std::printf("\n   hands per match:");
+                    for (const auto &[k, v] : handsHist)
+                        std::printf(" %d:%d", k, v);
+                    std::printf("\n");
+                    std::fflush(stdout);
+                }
+    }
+}
+
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(quiet);
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--soak") == 0) {
+            soak(std::max(1, std::atoi(argv[i + 1])));
+            return 0;
+        }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,20 @@
+#include "offline/robots/BuracoFechadoRobot.h"
+
+#include "offline/LocalServer.h"
+
+bool BuracoFechadoRobot::verifyCardGamesToTakeGarbage()
+{
+    const CardList &pile = server()->getGarbageCards();
+    return !pile.isEmpty() && topExtendsMeld(pile.last());
+}
+
+bool BuracoFechadoRobot::verifyHandCardsToTakeGarbage()
+{
+    const CardList &pile = server()->getGarbageCards();
+    return !pile.isEmpty() && topMakesMeld(pile.last());
+}
+
+bool BuracoFechadoRobot::verifyToTakeGarbageOneCard()
+{
+    return !server()->mountCards().isEmpty();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "offline/robots/CanastaBaseRobot.h"
+
+// The computer player of Buraco. It takes the whole pile when its top card
+// extends a side meld or makes a new one with the hand, and melds without laying it.
+class BuracoRobot : public CanastaBaseRobot
+{
+public:
+    using CanastaBaseRobot::CanastaBaseRobot;
+
+    bool requiresCleanCanasta() const override { return true; }
+    bool needToJustifyGarbagePurchase() const override { return false; }
+    bool verifyToTakeGarbage() override { return false; }
+    bool verifyCardGamesToTakeGarbage() override;
+    bool verifyHandCardsToTakeGarbage() override;
+    bool verifyToTakeGarbageOneCard() override;
+    void tryToImproveCardGames() override { improveMelds(); }
+    void tryToCreateNewCardGames() override { createMelds(); }
+    // A last pass of extensions (what the new melds opened up).
+    void tryToMakeAnotherCardGames() override { improveMelds(); }
+    QString getBestCardToDiscard(const QString &cardFromMount, bool exclude) override
+    {
+        return weightedDiscard(cardFromMount, exclude);
+    }
+};

@@ -1,0 +1,20 @@
+#include "offline/robots/BuracoSTBLRobot.h"
+
+#include "offline/LocalServer.h"
+
+bool BuracoSTBLRobot::verifyCardGamesToTakeGarbage()
+{
+    const CardList &pile = server()->getGarbageCards();
+    return !pile.isEmpty() && topExtendsMeld(pile.last());
+}
+
+bool BuracoSTBLRobot::verifyHandCardsToTakeGarbage()
+{
+    const CardList &pile = server()->getGarbageCards();
+    return !pile.isEmpty() && topMakesMeld(pile.last());
+}
+
+bool BuracoSTBLRobot::verifyToTakeGarbageOneCard()
+{
+    return !server()->mountCards().isEmpty();
+}

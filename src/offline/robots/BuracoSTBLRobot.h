@@ -1,0 +1,25 @@
+#pragma once
+
+#include "offline/robots/CanastaBaseRobot.h"
+
+// The computer player of Buraco STBL. A pile take must lay its top card at once.
+class BuracoSTBLRobot : public CanastaBaseRobot
+{
+public:
+    using CanastaBaseRobot::CanastaBaseRobot;
+
+    bool requiresCleanCanasta() const override { return true; }
+    bool needToJustifyGarbagePurchase() const override { return true; }
+    bool verifyToTakeGarbage() override { return false; }
+    bool verifyCardGamesToTakeGarbage() override;
+    bool verifyHandCardsToTakeGarbage() override;
+    bool verifyToTakeGarbageOneCard() override;
+    void tryToImproveCardGames() override { improveMelds(); }
+    void tryToCreateNewCardGames() override { createMelds(); }
+    // A last pass of extensions (what the new melds opened up).
+    void tryToMakeAnotherCardGames() override { improveMelds(); }
+    QString getBestCardToDiscard(const QString &cardFromMount, bool exclude) override
+    {
+        return weightedDiscard(cardFromMount, exclude);
+    }
+};

@@ -1,0 +1,340 @@
+// Whole offline matches played by the game robots: every game with two and four seats,
+// to the first going out and to the points target, the robots' own rules checked by
+// the invariant checker after every scheduler callback. Then single turns from set
+// hands: the guard, the pile take and its top card, the dead pile, meld ids.
+#include "OfflineTestBed.h"
+#include "core/Global.h"
+#include "core/data/GameObjectTO.h"
+#include "offline/LocalServer.h"
+#include "offline/robots/CanastaBaseRobot.h"
+
+#include <QtTest>
+
+namespace {
+
+QString editionOf(const QString &game)
+{
+    return game == u"T" ? QStringLiteral("T") : QStringLiteral("BFS");
+}
+
+// A robot whose discard choice always fails.
+class FailingDiscardRobot : public CanastaBaseRobot
+{
+public:
+    using CanastaBaseRobot::CanastaBaseRobot;
+    QString getBestCardToDiscard(const QString &, bool) override { throw std::runtime_error("broken"); }
+};
+
+// Moves the cards of these codes into the player's hand (its cards go back to the
+// stock first; the codes are taken from the stock and the dead piles), deck kept whole.
+void giveHand(LocalServer *s, const QString &player, const QStringList &codes)
+{
+    CardList &hand = *s->getPlayerCards(player);
+    s->mountCards().append(hand);
+    hand.clear();
+    for (const QString &code : codes) {
+        bool found = false;
+        for (CardList *pile : {&s->mountCards(), &s->deadCards()})
+            for (qsizetype i = 0; i < pile->size() && !found; ++i)
+                if (pile->at(i)->getAsString() == code) {
+                    hand.append(pile->takeAt(i));
+                    found = true;
+                }
+        QVERIFY2(found, qPrintable(code));
+    }
+    while (s->deadCards().size() % 11 != 0)
+        s->deadCards().append(s->mountCards().takeLast());
+}
+
+// Puts a card of that code (from the stock or a dead pile) first in the stock: the
+// next draw.
+void stockFirst(LocalServer *s, const QString &code)
+{
+    for (qsizetype i = 0; i < s->mountCards().size(); ++i)
+        if (s->mountCards().at(i)->getAsString() == code) {
+            s->mountCards().prepend(s->mountCards().takeAt(i));
+            return;
+        }
+    for (qsizetype i = 0; i < s->deadCards().size(); ++i)
+        if (s->deadCards().at(i)->getAsString() == code) {
+            ICard *card = s->deadCards().takeAt(i);
+            s->deadCards().insert(i, s->mountCards().takeLast());
+            s->mountCards().prepend(card);
+            return;
+        }
+    QFAIL(qPrintable(code));
+}
+
+} // namespace
+
+class tst_RobotMatch : public QObject
+{
+    Q_OBJECT
+
+    void configurations(int rounds)
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("seats");
+        QTest::addColumn<QString>("beat");
+        QTest::addColumn<quint64>("seed");
+        quint64 seed = 7001;
+        for (const char *g : {"B", "F", "S", "T"})
+            for (int seats : {2, 4})
+                for (const char *beat : {"batida", "pontos"})
+                    for (int round = 0; round < rounds; ++round)
+                        QTest::addRow("%s %d seats %s #%d", g, seats, beat, round)
+                            << QString::fromLatin1(g) << seats << QString::fromLatin1(beat) << seed++;
+    }
+
+private slots:
+    void robotOnlyMatches_data() { configurations(2); }
+    void robotOnlyMatches()
+    {
+        QFETCH(QString, game);
+        QFETCH(int, seats);
+        QFETCH(QString, beat);
+        QFETCH(quint64, seed);
+
+        OfflineTestBed bed(seed, editionOf(game), false);
+        bed.checker().setCheckRobots(true);
+        bed.join(*GameTypes::parse(game), seats, beat);
+        bed.playHumanAsRobot();
+        bed.startHand();
+        bed.run();
+
+        QVERIFY2(bed.failures().isEmpty(), qPrintable(bed.failures().join(QLatin1Char('\n'))));
+        QCOMPARE(bed.table().eventsOf(QStringLiteral("gameOver")).size(), 1);
+        QVERIFY(bed.server()->isHandOver());
+        // Stalls: no match runs past 100 hands.
+        QVERIFY2(bed.checker().handsEnded() <= 100, qPrintable(QStringLiteral("seed %1").arg(seed)));
+    }
+
+    void lastCardOnAnEmptyStock_data()
+    {
+        // Tranca, four seats: a robot whose dead pile was due kept one card for the
+        // discard with the stock empty; that discard ended the hand as a going out
+        // without a clean canasta.
+        QTest::addColumn<QString>("beat");
+        QTest::addColumn<quint64>("seed");
+        QTest::newRow("batida 100008") << QStringLiteral("batida") << quint64(100008);
+        QTest::newRow("batida 100112") << QStringLiteral("batida") << quint64(100112);
+        QTest::newRow("pontos 100085") << QStringLiteral("pontos") << quint64(100085);
+    }
+    void lastCardOnAnEmptyStock()
+    {
+        QFETCH(QString, beat);
+        QFETCH(quint64, seed);
+        OfflineTestBed bed(seed, QStringLiteral("T"), false);
+        bed.checker().setCheckRobots(true);
+        bed.join(GameType::Tranca, 4, beat);
+        bed.playHumanAsRobot();
+        bed.startHand();
+        bed.run();
+        QVERIFY2(bed.failures().isEmpty(), qPrintable(bed.failures().join(QLatin1Char('\n'))));
+    }
+
+    void robotsAgainstTheScriptedHuman_data() { configurations(1); }
+    void robotsAgainstTheScriptedHuman()
+    {
+        // The human seat plays the simple legal script; the robots' rules still hold.
+        QFETCH(QString, game);
+        QFETCH(int, seats);
+        QFETCH(QString, beat);
+        QFETCH(quint64, seed);
+
+        OfflineTestBed bed(seed, editionOf(game), false);
+        bed.checker().setCheckRobots(true);
+        bed.playEverySeat();
+        bed.join(*GameTypes::parse(game), seats, beat);
+        bed.startHand();
+        bed.run();
+        QVERIFY2(bed.failures().isEmpty(), qPrintable(bed.failures().join(QLatin1Char('\n'))));
+        QCOMPARE(bed.table().eventsOf(QStringLiteral("gameOver")).size(), 1);
+    }
+
+    void robotsBeatTheSimpleScript_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("seats");
+        for (const char *g : {"B", "F", "S", "T"})
+            for (int seats : {2, 4})
+                QTest::addRow("%s %d seats", g, seats) << QString::fromLatin1(g) << seats;
+    }
+    void robotsBeatTheSimpleScript()
+    {
+        // Points matches on fixed seeds against a human seat that plays the simple
+        // legal script: the robots' side wins most of them.
+        QFETCH(QString, game);
+        QFETCH(int, seats);
+        int robotWins = 0;
+        const int matches = 8;
+        for (int i = 0; i < matches; ++i) {
+            OfflineTestBed bed(3100 + quint64(i), editionOf(game), false);
+            bed.playEverySeat();
+            bed.join(*GameTypes::parse(game), seats, QStringLiteral("pontos"));
+            bed.startHand();
+            bed.run();
+            const QList<QVariantMap> over = bed.table().eventsOf(QStringLiteral("gameOver"));
+            QCOMPARE(over.size(), 1);
+            const QString winner = over.first().value(QStringLiteral("winner")).toString();
+            const QString partner = bed.server()->getPartner(bed.humanName()).value(QStringLiteral("name")).toString();
+            if (winner != bed.humanName() && (partner.isEmpty() || winner != partner))
+                ++robotWins;
+        }
+        QVERIFY2(robotWins * 2 > matches, qPrintable(QStringLiteral("%1 of %2").arg(robotWins).arg(matches)));
+    }
+
+    void aFailingDiscardChoiceStillEndsTheTurn()
+    {
+        OfflineTestBed bed(5, QStringLiteral("BFS"), false);
+        bed.server()->setRobotFactory([](GameType, const QString &n, LocalServer *s) {
+            return std::make_shared<FailingDiscardRobot>(n, s);
+        });
+        bed.checker().setCheckRobots(true);
+        bed.join(GameType::Buraco, 2, QStringLiteral("batida"));
+        bed.startHand();
+        LocalServer *s = bed.server();
+        if (s->playerInTurn() == bed.humanName())
+            s->cardToGarbage(s->getPlayerCards(bed.humanName())->first()->getAsString(), false);
+        // The robot draws, then its first card goes to the pile.
+        bed.clock().runUntilIdle(10000);
+        QCOMPARE(s->getPlayerCards(QStringLiteral("Robo 1"))->size(), 11);
+        QVERIFY(!s->garbageCards().isEmpty());
+        QCOMPARE(s->playerInTurn(), bed.humanName());
+        QVERIFY2(bed.failures().isEmpty(), qPrintable(bed.failures().join(QLatin1Char('\n'))));
+    }
+
+    void trancaRedThreesGoThroughTheGuard_data()
+    {
+        QTest::addColumn<QStringList>("hand");
+        QTest::addColumn<int>("melds");
+        // Dead pile taken, no canasta: a red three is laid alone while two cards stay.
+        QTest::newRow("two red threes") << QStringList{"3C", "3O", "KP", "QE", "9O"} << 2;
+        QTest::newRow("one of two") << QStringList{"3C", "3O"} << 1;
+        QTest::newRow("it would leave one card") << QStringList{"3C"} << 0;
+    }
+    void trancaRedThreesGoThroughTheGuard()
+    {
+        QFETCH(QStringList, hand);
+        QFETCH(int, melds);
+        std::unique_ptr<OfflineTestBed> bed;
+        for (quint64 seed = 1;; ++seed) {
+            bed.reset(); // one bed at a time
+            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("T"), false);
+            bed->checker().setCheckRobots(true);
+            bed->join(GameType::Tranca, 2, QStringLiteral("batida"));
+            bed->startHand();
+            if (bed->server()->playerInTurn() == bed->humanName())
+                break;
+        }
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        giveHand(s, bed->humanName(), {"KE", "QO", "QP", "JE", "JO", "10E", "10O", "9P", "8P", "7P", "5E"});
+        giveHand(s, robot, hand);
+        stockFirst(s, QStringLiteral("KO"));
+        s->deadBuyers() << robot;
+        s->cardToGarbage(QStringLiteral("5E"), false);
+        bed->run(20000);
+        QCOMPARE(int(s->getPlayerCardGames(robot)->size()), melds);
+        QVERIFY(!s->isHandOver());
+        QVERIFY(!s->getPlayerCards(robot)->isEmpty());
+        QVERIFY2(bed->failures().isEmpty(), qPrintable(bed->failures().join(QLatin1Char('\n'))));
+    }
+
+    void theGuardCountsWhatIsLeft_data()
+    {
+        QTest::addColumn<bool>("deadTaken");
+        QTest::addColumn<int>("melds");
+        QTest::addColumn<int>("handAfter");
+        // Two runs of three from six cards: with the dead pile taken and no canasta the
+        // second would leave one card, so only one is laid; with the dead pile due both
+        // go down, the last card is discarded and the dead pile taken.
+        QTest::newRow("dead pile taken") << true << 1 << 3;
+        QTest::newRow("dead pile due") << false << 2 << 11;
+    }
+    void theGuardCountsWhatIsLeft()
+    {
+        QFETCH(bool, deadTaken);
+        QFETCH(int, melds);
+        QFETCH(int, handAfter);
+        std::unique_ptr<OfflineTestBed> bed;
+        for (quint64 seed = 1;; ++seed) {
+            bed.reset(); // one bed at a time
+            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("BFS"), false);
+            bed->checker().setCheckRobots(true);
+            bed->join(GameType::Buraco, 2, QStringLiteral("batida"));
+            bed->startHand();
+            if (bed->server()->playerInTurn() == bed->humanName())
+                break;
+        }
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        giveHand(s, bed->humanName(), {"KP", "KE", "QO", "QP", "JE", "JO", "10E", "10O", "9P", "8P", "7P"});
+        giveHand(s, robot, {"3C", "4C", "5C", "7E", "8E", "9E"});
+        stockFirst(s, QStringLiteral("KO"));
+        if (deadTaken)
+            s->deadBuyers() << robot;
+        s->cardToGarbage(QStringLiteral("KP"), false);
+        bed->run(20000);
+        QCOMPARE(int(s->getPlayerCardGames(robot)->size()), melds);
+        QCOMPARE(int(s->getPlayerCards(robot)->size()), handAfter);
+        QVERIFY(!s->isHandOver());
+        QVERIFY2(bed->failures().isEmpty(), qPrintable(bed->failures().join(QLatin1Char('\n'))));
+    }
+
+    void aTurnAlreadyDrawnOnlyMeldsAndDiscards()
+    {
+        // As after a takeover in the middle of a turn: no pile decision, no draw.
+        std::unique_ptr<OfflineTestBed> bed;
+        for (quint64 seed = 1;; ++seed) {
+            bed.reset(); // one bed at a time
+            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("BFS"), false);
+            bed->join(GameType::Buraco, 2, QStringLiteral("batida"));
+            bed->startHand();
+            if (bed->server()->playerInTurn() == bed->humanName())
+                break;
+        }
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        s->cardToGarbage(s->getPlayerCards(bed->humanName())->first()->getAsString(), false);
+        s->killAllTimers(); // the robot's own timer: the test plays its turn
+        const qsizetype stock = s->mountCards().size();
+        const qsizetype pile = s->garbageCards().size();
+        s->getRobot(robot)->turnStart(true);
+        QCOMPARE(s->mountCards().size(), stock);
+        QCOMPARE(s->garbageCards().size(), pile + 1);
+        QVERIFY(s->getPlayerCards(robot)->size() <= 10);
+        QCOMPARE(s->playerInTurn(), bed->humanName());
+    }
+
+    void meldIdsNeverRepeatOnASide()
+    {
+        // A robot made again (as a takeover does) counts from 1 again: its ids skip the
+        // ones its side already holds.
+        OfflineTestBed bed(9, QStringLiteral("BFS"), false);
+        bed.join(GameType::Buraco, 2, QStringLiteral("batida"));
+        bed.startHand();
+        LocalServer *s = bed.server();
+        const QString robot = QStringLiteral("Robo 1");
+        auto melds = s->getPlayerCardGames(robot);
+        QVERIFY(melds);
+        const QString seat = s->getPlayer(robot).value(QStringLiteral("gameLocale")).toString();
+        const int base = 99999 + (seat == u"S" ? 2000 : seat == u"L" ? 3000 : seat == u"O" ? 4000 : 1000);
+        melds->append(std::make_shared<LocalServerCardGame>(QString::number(base + 1), seat));
+        melds->append(std::make_shared<LocalServerCardGame>(QString::number(base + 2), seat));
+
+        class IdProbe : public CanastaBaseRobot
+        {
+        public:
+            using CanastaBaseRobot::CanastaBaseRobot;
+            int next() { return getNextCardGameIdForLocale(); }
+        };
+        IdProbe probe(robot, s);
+        QCOMPARE(probe.next(), base + 3);
+        QCOMPARE(probe.next(), base + 4);
+        melds->clear();
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_RobotMatch)
+#include "tst_RobotMatch.moc"
