@@ -1,0 +1,214 @@
+#include "FakeOfflineServer.h"
+#include "TableTestEnv.h"
+
+#include "core/SharedObjectManager.h"
+#include "core/data/Player.h"
+#include "game/ChatBlock.h"
+#include "game/GameBuracoScreen.h"
+#include "game/GameChatMessageContainer.h"
+#include "game/GameChatScreen.h"
+#include "game/OfflineServerAccess.h"
+#include "game/TableChatBallon.h"
+#include "game/TableExtras.h"
+#include "game/TextFilter.h"
+#include "net/LocalServerEndpoint.h"
+#include "net/Server.h"
+#include "table/GameHeader.h"
+#include "table/PlayerInfo.h"
+#include "ui/Button.h"
+#include "ui/LumpavetaTextInput.h"
+
+#include <QtTest>
+#include <optional>
+
+namespace {
+class TableAccess : public OfflineServerAccess
+{
+public:
+    bool isOffline() const override { return true; }
+    void startOffline() override {}
+    void leaveTable(bool) override {}
+};
+
+// A joined four-player table whose room relays every chat text back to the table,
+// naming the local player "ana", as the game server does.
+struct ChatTable
+{
+    TableTestEnv env{800, 480, 1};
+    FakeOfflineServer fake;
+    std::optional<LocalServerEndpoint::ScopedEndpoint> route;
+    TableAccess access;
+    QPointer<GameBuracoScreen> screen;
+    QStringList sent;
+
+    ChatTable()
+    {
+        env.loadGeneratedPictures();
+        route.emplace(&fake);
+        Global::gameType = "B";
+        OfflineServerAccess::setInstance(&access);
+        SharedObjectManager::setData("partnerTutorial", true);
+        TextFilter::reset();
+        TextFilter::loadDocument("<resources><badwords><word>merda</word></badwords></resources>");
+        fake.scriptTable("ana", 4, {"KC", "3E", "AC", "5P", "2O", "JK", "10C", "QE", "4O", "7P", "9C"});
+        fake.onCall("chatMsg", [this](const QVariantList &args) {
+            sent << args.value(0).toString();
+            Global::server->receiveMsg(args.value(0), "ana", "Ana");
+        });
+        screen = new GameBuracoScreen;
+        env.root()->addChild(screen);
+        screen->connectGame(4, "batida");
+        env.vs->advance(600);
+    }
+    ~ChatTable()
+    {
+        delete screen.data();
+        TableTestEnv::flush();
+        OfflineServerAccess::setInstance(nullptr);
+        Global::player.reset();
+        delete Global::server;
+        Global::server = nullptr;
+        route.reset();
+        TextFilter::reset();
+    }
+    TableExtras *extras() const { return dynamic_cast<TableExtras *>(screen->extras.get()); }
+    GameChatScreen *panel() const { return extras()->chatPanel(); }
+    void type(const QString &text)
+    {
+        panel()->input()->setText(text);
+        panel()->send();
+    }
+    QList<TableChatBallon *> bubbles() const
+    {
+        QList<TableChatBallon *> out;
+        std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
+            if (auto *b = dynamic_cast<TableChatBallon *>(item); b && !b->isDisposed())
+                out << b;
+            for (QGraphicsItem *c : item->childItems())
+                walk(c);
+        };
+        walk(screen);
+        return out;
+    }
+};
+} // namespace
+
+class TstTableChat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sendRelaysBackAsOwnRow();
+    void othersGetABubbleAtTheirSeat();
+    void floodRefusalKeepsTheText();
+    void thirdCensoredWordBlocks();
+    void receivedMarkupStaysPlain();
+    void rowsAreBounded();
+};
+
+void TstTableChat::sendRelaysBackAsOwnRow()
+{
+    ChatTable t;
+    QVERIFY(t.panel());
+    t.extras()->openChat();
+    QVERIFY(t.panel()->isOpen());
+    t.type("oi <b>mesa</b>");
+    QCOMPARE(t.sent, QStringList{"oi mesa"});
+    QCOMPARE(t.panel()->rows().size(), 1);
+    QVERIFY(t.panel()->rows().first()->isOwnRow() || !Global::siteUser); // own rows need the account
+    QCOMPARE(t.panel()->input()->text(), QString());
+    QCOMPARE(t.extras()->unreadMessagesCount, 1);
+    QVERIFY(t.bubbles().isEmpty()); // the local player's seat gets none
+    t.panel()->closeChatMenu();
+    QCOMPARE(t.extras()->unreadMessagesCount, 0);
+
+    t.type("<i></i>"); // only tags: nothing goes out
+    QCOMPARE(t.sent.size(), 1);
+}
+
+void TstTableChat::othersGetABubbleAtTheirSeat()
+{
+    ChatTable t;
+    const QList<QPair<PlayerInfo *, QString>> seats = {
+        {t.screen->playerInfoN, "N"}, {t.screen->playerInfoL, "L"}, {t.screen->playerInfoO, "O"}};
+    int shown = 0;
+    for (const auto &[seat, letter] : seats) {
+        if (!seat || seat->getPlayerName().isEmpty() || seat->getPlayerName() == "ana")
+            continue;
+        t.screen->receiveMessage("boa " + letter, seat->getPlayerName(), "Robo");
+        ++shown;
+        QCOMPARE(t.bubbles().size(), shown);
+        bool atSeat = false;
+        for (TableChatBallon *b : t.bubbles())
+            atSeat = atSeat || (b->text() == "boa " + letter && b->position == letter);
+        QVERIFY2(atSeat, qPrintable(letter));
+    }
+    QVERIFY(shown >= 2);
+    QCOMPARE(t.extras()->unreadMessagesCount, shown);
+    t.screen->receiveMessage("quem?", "estranho", "Estranho"); // no seat: a row, no bubble
+    QCOMPARE(t.bubbles().size(), shown);
+    QCOMPARE(t.panel()->rows().size(), shown + 1);
+    t.env.vs->advance(2000 + 300); // shown 2 s, faded in 0.2 s, gone
+    QVERIFY(t.bubbles().isEmpty());
+}
+
+void TstTableChat::floodRefusalKeepsTheText()
+{
+    ChatTable t;
+    for (int i = 0; i < 3; ++i)
+        t.type(QString("msg %1").arg(i));
+    t.type("quarta");
+    QCOMPARE(t.sent.size(), 3);
+    QCOMPARE(t.panel()->input()->text(), QString("quarta"));
+    QVERIFY(t.panel()->rows().last()->isAlert);
+    t.env.vs->advance(5000);
+    t.panel()->send();
+    QCOMPARE(t.sent.last(), QString("quarta"));
+    QVERIFY(!t.panel()->rows().last()->isAlert);
+}
+
+void TstTableChat::thirdCensoredWordBlocks()
+{
+    ChatTable t;
+    t.extras()->openChat();
+    t.type("merda");
+    t.type("merda");
+    QVERIFY(!ChatBlock::isBlocked());
+    t.type("merda de novo");
+    QCOMPARE(t.sent.last(), TextFilter::MARKER + " de novo"); // still goes out, censored
+    QVERIFY(ChatBlock::isBlocked());
+    QVERIFY(!t.panel()->isOpen());
+    const int rows = t.panel()->rows().size();
+    t.screen->receiveMessage("oi", "estranho", "Estranho");
+    QCOMPARE(t.panel()->rows().size(), rows); // dropped while blocked
+    t.extras()->openChat();
+    QVERIFY(!t.panel()->isOpen());
+    QVERIFY(t.extras()->blockNotice());
+    QVERIFY(t.extras()->blockNotice()->text().startsWith("Chat Bloqueado \n02:59:59")
+            || t.extras()->blockNotice()->text().startsWith("Chat Bloqueado \n03:00:00"));
+    t.env.vs->advance(10800001);
+    QVERIFY(!ChatBlock::isBlocked());
+    t.extras()->openChat();
+    QVERIFY(t.panel()->isOpen());
+}
+
+void TstTableChat::receivedMarkupStaysPlain()
+{
+    ChatTable t;
+    t.screen->receiveMessage(TextChatEngine::ALERT_MESSAGE, "estranho", "Estranho");
+    QVERIFY(!t.panel()->rows().last()->isAlert);
+    QCOMPARE(t.panel()->rows().last()->message, TextChatEngine::ALERT_MESSAGE);
+}
+
+void TstTableChat::rowsAreBounded()
+{
+    ChatTable t;
+    for (int i = 0; i < GameChatScreen::MAX_ROWS + 5; ++i)
+        t.panel()->receiveMessage(QString::number(i), "estranho", "Estranho", {});
+    QCOMPARE(t.panel()->rows().size(), GameChatScreen::MAX_ROWS);
+    QCOMPARE(t.panel()->rows().last()->message, QString::number(GameChatScreen::MAX_ROWS + 4));
+    QCOMPARE(t.panel()->input()->maxChars(), GameChatScreen::MAX_INPUT_CHARS);
+}
+
+QTEST_MAIN(TstTableChat)
+#include "tst_TableChat.moc"
