@@ -6,6 +6,8 @@
 #include "engine/TextField.h"
 #include "game/TextChatEngine.h"
 
+#include <QFontMetricsF>
+
 GameChatMessageContainer::GameChatMessageContainer(const QString &_photo, const QString &_name,
                                                    const QString &_displayName, const QString &_message,
                                                    bool alert, QGraphicsItem *parent)
@@ -24,7 +26,6 @@ GameChatMessageContainer::GameChatMessageContainer(const QString &_photo, const 
     text = new TextField(200 * u, 20 * u, shown, QStringLiteral("Arial"), 14 * u, isAlert ? QColor(0xFF0000) : QColor(Qt::black),
                          isAlert);
     text->setWordWrap(true);
-    text->setAutoSize(TextField::Vertical);
     addChild(text);
     layoutFor(Global::WIDTH);
 }
@@ -37,8 +38,11 @@ qreal GameChatMessageContainer::rowHeight() const
 void GameChatMessageContainer::layoutFor(qreal width)
 {
     const qreal u = Global::SCALEFACTOR;
-    const QSizeF t = text->textBounds();
-    const qreal tw = qMin<qreal>(200 * u, t.width() + 2), th = qMax<qreal>(14 * u, t.height());
+    // The text's own size, wrapped at 200 units.
+    const QSizeF t = QFontMetricsF(text->currentFont())
+                         .boundingRect(QRectF(0, 0, 200 * u, 100000), Qt::TextWordWrap, text->text())
+                         .size();
+    const qreal tw = qMin<qreal>(200 * u, t.width() + 4), th = qMax<qreal>(14 * u, t.height() + 2);
     text->setBoxSize(tw, th);
     balloon->setWidth(tw + 15 * u);
     balloon->setHeight(th + 10 * u);

@@ -9,6 +9,8 @@
 #include "engine/TextField.h"
 #include "engine/Tween.h"
 
+#include <QFontMetricsF>
+
 TableChatBallon::TableChatBallon(const QString &msg, const QString &pos, QGraphicsItem *parent)
     : Sprite(parent), position(pos)
 {
@@ -19,7 +21,8 @@ TableChatBallon::TableChatBallon(const QString &msg, const QString &pos, QGraphi
     label->setHAlign(TextField::Center);
     label->setVAlign(TextField::VCenter);
     addChild(label);
-    const QSizeF t = label->textBounds();
+    label->setWordWrap(false);
+    const QSizeF t = QFontMetricsF(label->currentFont()).size(Qt::TextSingleLine, msg);
     label->setBoxSize(qMin<qreal>(95 * u, t.width() + 2), qMin<qreal>(27 * u, qMax<qreal>(t.height(), 12 * u)));
     background->setWidth(label->boxSize().width() + 16 * u);
     background->setHeight(label->boxSize().height() + 16 * u);
@@ -50,5 +53,6 @@ void TableChatBallon::place()
     else if (position == QLatin1String("O"))
         setPos(Global::WIDTH - 8 * u - w, sideY);
     else
-        setPos(Global::WIDTH / 2.0 - 10 * u - w, 10 * u - h / 2);
+        // The middle of the right edge 10 units down, kept inside the screen.
+        setPos(Global::WIDTH / 2.0 - 10 * u - w, qMax<qreal>(0, 10 * u - h / 2));
 }

@@ -3,6 +3,7 @@
 
 #include "core/SharedObjectManager.h"
 #include "core/data/Player.h"
+#include "core/data/SiteUser.h"
 #include "game/ChatBlock.h"
 #include "game/GameBuracoScreen.h"
 #include "game/GameChatMessageContainer.h"
@@ -18,6 +19,7 @@
 #include "ui/Button.h"
 #include "ui/LumpavetaTextInput.h"
 
+#include <QGraphicsView>
 #include <QtTest>
 #include <optional>
 
@@ -104,6 +106,7 @@ private slots:
     void thirdCensoredWordBlocks();
     void receivedMarkupStaysPlain();
     void rowsAreBounded();
+    void shots();
 };
 
 void TstTableChat::sendRelaysBackAsOwnRow()
@@ -208,6 +211,42 @@ void TstTableChat::rowsAreBounded()
     QCOMPARE(t.panel()->rows().size(), GameChatScreen::MAX_ROWS);
     QCOMPARE(t.panel()->rows().last()->message, QString::number(GameChatScreen::MAX_ROWS + 4));
     QCOMPARE(t.panel()->input()->maxChars(), GameChatScreen::MAX_INPUT_CHARS);
+}
+
+// Pictures of the chat in a real window, taken only when LUMPAVETA_SHOTS_DIR is set:
+// a bubble at a seat over the table, then the panel open over it.
+void TstTableChat::shots()
+{
+    const QString folder = qEnvironmentVariable("LUMPAVETA_SHOTS_DIR");
+    if (folder.isEmpty())
+        QSKIP("LUMPAVETA_SHOTS_DIR not set");
+    ChatTable t;
+    Global::siteUser = std::make_shared<SiteUser>();
+    Global::siteUser->setUsername("ana");
+    QGraphicsView *view = t.env.stage->view();
+    view->show();
+    auto shoot = [&](const QString &name) {
+        t.env.vs->advance(400);
+        QCoreApplication::processEvents();
+        QVERIFY(view->grab().toImage().save(folder + "/" + name + ".png"));
+    };
+    t.env.vs->advance(4000);
+    QString other;
+    for (PlayerInfo *seat : {t.screen->playerInfoL.data(), t.screen->playerInfoN.data()})
+        if (seat && !seat->getPlayerName().isEmpty() && seat->getPlayerName() != "ana")
+            other = seat->getPlayerName();
+    t.screen->receiveMessage("Boa jogada, parceiro!", other, "Robo 1");
+    t.env.vs->advance(100);
+    QCoreApplication::processEvents();
+    QVERIFY(view->grab().toImage().save(folder + "/chat-bubble.png"));
+    t.env.vs->advance(2500);
+    t.type("oi, mesa! <b>tudo bem?</b>");
+    t.screen->receiveMessage("<i>markup fica visível</i>", other, "Robo 1");
+    for (int i = 0; i < 3; ++i)
+        t.type(QString("mensagem %1").arg(i));
+    t.extras()->openChat();
+    shoot("chat-panel");
+    Global::siteUser.reset();
 }
 
 QTEST_MAIN(TstTableChat)
