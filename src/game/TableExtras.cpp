@@ -5,6 +5,7 @@
 #include "core/Scheduler.h"
 #include "core/data/Player.h"
 #include "engine/TextField.h"
+#include "engine/sound/SoundManager.h"
 #include "game/ChatBlock.h"
 #include "game/GameBuracoScreen.h"
 #include "game/GameChatScreen.h"
@@ -25,6 +26,28 @@ void TableExtras::buildChat(GameBuracoScreen *screen, const std::shared_ptr<Game
     panel->onClosed = [this] { unreadMessagesCount = 0; };
     panel->onBlocked = [this] { verifyChatIsBlocked(); };
     verifyChatIsBlocked();
+}
+
+void TableExtras::buildSettings(GameBuracoScreen *screen, Sprite *layer)
+{
+    table = screen;
+    if (!layer)
+        return;
+    settings = new TableSettings;
+    layer->addChild(settings);
+    settings->onLeave = [this] {
+        if (Global::soundManager)
+            Global::soundManager->playSound(QStringLiteral("ui_click4"));
+        if (table)
+            table->backToHome();
+    };
+    settings->hideMe();
+}
+
+void TableExtras::showSettings()
+{
+    if (settings)
+        settings->showMe();
 }
 
 void TableExtras::verifyChatIsBlocked()

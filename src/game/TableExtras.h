@@ -8,6 +8,7 @@
 #include "engine/TextField.h"
 #include "game/GameBuracoScreen.h"
 #include "game/GameChatScreen.h"
+#include "game/TableSettings.h"
 
 // The extras of an online or offline table: the chat panel with its unread count,
 // block and seat bubbles. The table screen reaches them through GameExtras.
@@ -18,6 +19,9 @@ class TableExtras : public QObject, public GameExtras
 public:
     void buildChat(GameBuracoScreen *screen, const std::shared_ptr<GameObjectTO> &gameObject, Sprite *layer) override;
     void openChat() override;
+    void buildSettings(GameBuracoScreen *screen, Sprite *layer) override;
+    void showSettings() override;
+    TableSettings *settingsPanel() const { return settings; }
     void receiveMessage(const QString &message, const QString &userName, const QString &displayName,
                         const QList<std::shared_ptr<Player>> &players) override;
 
@@ -32,6 +36,7 @@ public:
 private:
     QPointer<GameBuracoScreen> table;
     QPointer<GameChatScreen> panel;
+    QPointer<TableSettings> settings;
     QPointer<Sprite> bubbleLayer;
     QPointer<TextField> notice;
     void showBlockNotice();
