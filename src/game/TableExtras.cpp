@@ -9,6 +9,7 @@
 #include "game/ChatBlock.h"
 #include "game/GameBuracoScreen.h"
 #include "game/GameChatScreen.h"
+#include "game/PartnerTutorial.h"
 #include "game/TableChatBallon.h"
 #include "table/GameHeader.h"
 #include "table/PlayerInfo.h"
@@ -42,6 +43,27 @@ void TableExtras::buildSettings(GameBuracoScreen *screen, Sprite *layer)
             table->backToHome();
     };
     settings->hideMe();
+}
+
+void TableExtras::buildTutorial(GameBuracoScreen *screen, Sprite *layer)
+{
+    table = screen;
+    if (!layer)
+        return;
+    tutorialManager = new BuracoTutorialManager(screen);
+    layer->addChild(tutorialManager);
+}
+
+void TableExtras::initStep(const QString &step)
+{
+    if (tutorialManager)
+        tutorialManager->initStep(step);
+}
+
+void TableExtras::showPartnerTutorial(Sprite *layer)
+{
+    if (layer)
+        layer->addChild(new PartnerTutorial);
 }
 
 void TableExtras::showSettings()

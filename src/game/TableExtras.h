@@ -9,6 +9,7 @@
 #include "game/GameBuracoScreen.h"
 #include "game/GameChatScreen.h"
 #include "game/TableSettings.h"
+#include "game/BuracoTutorialManager.h"
 
 // The extras of an online or offline table: the chat panel with its unread count,
 // block and seat bubbles. The table screen reaches them through GameExtras.
@@ -21,6 +22,10 @@ public:
     void openChat() override;
     void buildSettings(GameBuracoScreen *screen, Sprite *layer) override;
     void showSettings() override;
+    void buildTutorial(GameBuracoScreen *screen, Sprite *layer) override;
+    void initStep(const QString &step) override;
+    void showPartnerTutorial(Sprite *layer) override;
+    BuracoTutorialManager *tutorial() const { return tutorialManager; }
     TableSettings *settingsPanel() const { return settings; }
     void receiveMessage(const QString &message, const QString &userName, const QString &displayName,
                         const QList<std::shared_ptr<Player>> &players) override;
@@ -37,6 +42,7 @@ private:
     QPointer<GameBuracoScreen> table;
     QPointer<GameChatScreen> panel;
     QPointer<TableSettings> settings;
+    QPointer<BuracoTutorialManager> tutorialManager;
     QPointer<Sprite> bubbleLayer;
     QPointer<TextField> notice;
     void showBlockNotice();
