@@ -865,7 +865,10 @@ void GameBuracoScreen::updateScoreFromServer(const EventObjectTO &event)
 
 void GameBuracoScreen::setCurrentGameStep(const QString &step)
 {
+    const bool changed = step != _currentGameStep;
     _currentGameStep = step;
+    if (changed && extras)
+        extras->initStep(step);
 }
 
 void GameBuracoScreen::nextPlayerToPlay(const QString &playerName)

@@ -1,5 +1,7 @@
 #include "game/GameExtras.h"
 
+#include "game/TableExtras.h"
+
 namespace {
 GameExtras::Factory &factory()
 {
@@ -13,7 +15,7 @@ std::unique_ptr<GameExtras> GameExtras::create()
     if (factory())
         if (auto made = factory()())
             return made;
-    return std::make_unique<GameExtras>();
+    return std::make_unique<TableExtras>();
 }
 
 void GameExtras::setFactory(Factory f)

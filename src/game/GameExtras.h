@@ -35,6 +35,8 @@ public:
     {
         (void)message; (void)userName; (void)displayName; (void)players;
     }
+    // Every change of the local player's step (the first-play hints).
+    virtual void initStep(const QString &step) { (void)step; }
     // The first hand of a four-player table: the partner hint, once per device.
     virtual void showPartnerTutorial(Sprite *layer) { (void)layer; }
 

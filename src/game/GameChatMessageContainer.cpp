@@ -1,0 +1,62 @@
+#include "game/GameChatMessageContainer.h"
+
+#include "core/Global.h"
+#include "core/data/SiteUser.h"
+#include "engine/Quad.h"
+#include "engine/TextField.h"
+#include "game/TextChatEngine.h"
+
+#include <QFontMetricsF>
+
+GameChatMessageContainer::GameChatMessageContainer(const QString &_photo, const QString &_name,
+                                                   const QString &_displayName, const QString &_message,
+                                                   bool alert, QGraphicsItem *parent)
+    : Sprite(parent), userName(_name), message(_message), isAlert(alert)
+{
+    // An empty address stays empty (the default picture); a relative one is the portal's.
+    if (!_photo.isEmpty())
+        photo = _photo.contains(QLatin1String("http://")) ? _photo : Global::webServer + _photo;
+    own = Global::siteUser && _name == Global::siteUser->getUsername();
+    const qreal u = Global::SCALEFACTOR;
+    photoBox = new Quad(35 * u, 35 * u, QColor(0xCCCCCC), this);
+    nameLabel = new TextField(Global::WIDTH, 15 * u, _displayName, QStringLiteral("Arial"), 12 * u, QColor(0x339933), true);
+    addChild(nameLabel);
+    balloon = new Quad(10, 10, own ? QColor(0xC8F0C0) : QColor(0xC8DDF5), this);
+    const QString shown = isAlert ? TextChatEngine::alertText() : _message;
+    text = new TextField(200 * u, 20 * u, shown, QStringLiteral("Arial"), 14 * u, isAlert ? QColor(0xFF0000) : QColor(Qt::black),
+                         isAlert);
+    text->setWordWrap(true);
+    addChild(text);
+    layoutFor(Global::WIDTH);
+}
+
+qreal GameChatMessageContainer::rowHeight() const
+{
+    return balloon->y() + balloon->height() + 6 * Global::SCALEFACTOR;
+}
+
+void GameChatMessageContainer::layoutFor(qreal width)
+{
+    const qreal u = Global::SCALEFACTOR;
+    // The text's own size, wrapped at 200 units.
+    const QSizeF t = QFontMetricsF(text->currentFont())
+                         .boundingRect(QRectF(0, 0, 200 * u, 100000), Qt::TextWordWrap, text->text())
+                         .size();
+    const qreal tw = qMin<qreal>(200 * u, t.width() + 4), th = qMax<qreal>(14 * u, t.height() + 2);
+    text->setBoxSize(tw, th);
+    balloon->setWidth(tw + 15 * u);
+    balloon->setHeight(th + 10 * u);
+    if (own) {
+        photoBox->setPos(5 * u, 0);
+        nameLabel->setHAlign(TextField::Left);
+        nameLabel->setPos(50 * u, 0);
+        balloon->setPos(photoBox->x() + photoBox->width() + 5 * u, 15 * u);
+        text->setPos(balloon->x() + 11 * u, balloon->y() + 4 * u);
+    } else {
+        photoBox->setPos(width - 5 * u - photoBox->width(), 0);
+        nameLabel->setHAlign(TextField::Right);
+        nameLabel->setPos(photoBox->x() - 10 * u - nameLabel->width(), 0);
+        balloon->setPos(qMax<qreal>(0, photoBox->x() - photoBox->width() / 2 - tw), 15 * u);
+        text->setPos(balloon->x() + 3 * u, balloon->y() + 5 * u);
+    }
+}

@@ -1,0 +1,58 @@
+#include "game/TableChatBallon.h"
+
+#include "core/Config.h"
+#include "core/Global.h"
+#include "core/Scheduler.h"
+#include "engine/Juggler.h"
+#include "engine/Quad.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
+#include "engine/Tween.h"
+
+#include <QFontMetricsF>
+
+TableChatBallon::TableChatBallon(const QString &msg, const QString &pos, QGraphicsItem *parent)
+    : Sprite(parent), position(pos)
+{
+    const qreal u = Global::SCALEFACTOR;
+    setAcceptedMouseButtons(Qt::NoButton);
+    background = new Quad(10, 10, QColor(0xFFFFFF), this);
+    label = new TextField(95 * u, 27 * u, msg, QStringLiteral("Arial"), 10 * u, Qt::black, false);
+    label->setHAlign(TextField::Center);
+    label->setVAlign(TextField::VCenter);
+    addChild(label);
+    label->setWordWrap(false);
+    const QSizeF t = QFontMetricsF(label->currentFont()).size(Qt::TextSingleLine, msg);
+    label->setBoxSize(qMin<qreal>(95 * u, t.width() + 2), qMin<qreal>(27 * u, qMax<qreal>(t.height(), 12 * u)));
+    background->setWidth(label->boxSize().width() + 16 * u);
+    background->setHeight(label->boxSize().height() + 16 * u);
+    label->setPos(8 * u, 8 * u);
+    place();
+    if (Stage *stage = Stage::current())
+        connect(stage, &Stage::resized, this, [this] { place(); });
+    Scheduler::after(this, SHOW_MS, [this] {
+        auto *fade = new Tween(this, 0.2, QStringLiteral("easeInOut"), this);
+        fade->fadeTo(0);
+        fade->setOnComplete([this] { removeFromParent(true); });
+        Juggler::instance()->add(fade);
+    });
+}
+
+QString TableChatBallon::text() const
+{
+    return label->text();
+}
+
+void TableChatBallon::place()
+{
+    const qreal u = Global::SCALEFACTOR;
+    const qreal w = background->width(), h = background->height();
+    const qreal sideY = Global::HEIGHT * Config::CONFIG_MOUNT_Y_PERCENT - 38 * u;
+    if (position == QLatin1String("L"))
+        setPos(8 * u, sideY);
+    else if (position == QLatin1String("O"))
+        setPos(Global::WIDTH - 8 * u - w, sideY);
+    else
+        // The middle of the right edge 10 units down, kept inside the screen.
+        setPos(Global::WIDTH / 2.0 - 10 * u - w, qMax<qreal>(0, 10 * u - h / 2));
+}

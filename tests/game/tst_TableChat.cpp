@@ -1,0 +1,161 @@
+#include "ChatTable.h"
+
+#include "game/GameChatMessageContainer.h"
+#include <QGraphicsView>
+
+class TstTableChat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sendRelaysBackAsOwnRow();
+    void othersGetABubbleAtTheirSeat();
+    void floodRefusalKeepsTheText();
+    void thirdCensoredWordBlocks();
+    void receivedMarkupStaysPlain();
+    void rowsAreBounded();
+    void shots();
+};
+
+void TstTableChat::sendRelaysBackAsOwnRow()
+{
+    ChatTable t;
+    QVERIFY(t.panel());
+    t.extras()->openChat();
+    QVERIFY(t.panel()->isOpen());
+    t.type("oi <b>mesa</b>");
+    QCOMPARE(t.sent, QStringList{"oi mesa"});
+    QCOMPARE(t.panel()->rows().size(), 1);
+    QVERIFY(t.panel()->rows().first()->isOwnRow() || !Global::siteUser); // own rows need the account
+    QCOMPARE(t.panel()->input()->text(), QString());
+    QCOMPARE(t.extras()->unreadMessagesCount, 1);
+    QVERIFY(t.bubbles().isEmpty()); // the local player's seat gets none
+    t.panel()->closeChatMenu();
+    QCOMPARE(t.extras()->unreadMessagesCount, 0);
+
+    t.type("<i></i>"); // only tags: nothing goes out
+    QCOMPARE(t.sent.size(), 1);
+}
+
+void TstTableChat::othersGetABubbleAtTheirSeat()
+{
+    ChatTable t;
+    const QList<QPair<PlayerInfo *, QString>> seats = {
+        {t.screen->playerInfoN, "N"}, {t.screen->playerInfoL, "L"}, {t.screen->playerInfoO, "O"}};
+    int shown = 0;
+    for (const auto &[seat, letter] : seats) {
+        if (!seat || seat->getPlayerName().isEmpty() || seat->getPlayerName() == "ana")
+            continue;
+        t.screen->receiveMessage("boa " + letter, seat->getPlayerName(), "Robo");
+        ++shown;
+        QCOMPARE(t.bubbles().size(), shown);
+        bool atSeat = false;
+        for (TableChatBallon *b : t.bubbles())
+            atSeat = atSeat || (b->text() == "boa " + letter && b->position == letter);
+        QVERIFY2(atSeat, qPrintable(letter));
+    }
+    QVERIFY(shown >= 2);
+    QCOMPARE(t.extras()->unreadMessagesCount, shown);
+    t.screen->receiveMessage("quem?", "estranho", "Estranho"); // no seat: a row, no bubble
+    QCOMPARE(t.bubbles().size(), shown);
+    QCOMPARE(t.panel()->rows().size(), shown + 1);
+    t.env.vs->advance(2000 + 300); // shown 2 s, faded in 0.2 s, gone
+    QVERIFY(t.bubbles().isEmpty());
+}
+
+void TstTableChat::floodRefusalKeepsTheText()
+{
+    ChatTable t;
+    for (int i = 0; i < 3; ++i)
+        t.type(QString("msg %1").arg(i));
+    t.type("quarta");
+    QCOMPARE(t.sent.size(), 3);
+    QCOMPARE(t.panel()->input()->text(), QString("quarta"));
+    QVERIFY(t.panel()->rows().last()->isAlert);
+    t.env.vs->advance(5000);
+    t.panel()->send();
+    QCOMPARE(t.sent.last(), QString("quarta"));
+    QVERIFY(!t.panel()->rows().last()->isAlert);
+}
+
+void TstTableChat::thirdCensoredWordBlocks()
+{
+    ChatTable t;
+    t.extras()->openChat();
+    t.type("merda");
+    t.type("merda");
+    QVERIFY(!ChatBlock::isBlocked());
+    t.type("merda de novo");
+    QCOMPARE(t.sent.last(), TextFilter::MARKER + " de novo"); // still goes out, censored
+    QVERIFY(ChatBlock::isBlocked());
+    QVERIFY(!t.panel()->isOpen());
+    const int rows = t.panel()->rows().size();
+    t.screen->receiveMessage("oi", "estranho", "Estranho");
+    QCOMPARE(t.panel()->rows().size(), rows); // dropped while blocked
+    t.extras()->openChat();
+    QVERIFY(!t.panel()->isOpen());
+    QVERIFY(t.extras()->blockNotice());
+    QVERIFY(t.extras()->blockNotice()->text().startsWith("Chat Bloqueado \n02:59:59")
+            || t.extras()->blockNotice()->text().startsWith("Chat Bloqueado \n03:00:00"));
+    t.env.vs->advance(10800001);
+    QVERIFY(!ChatBlock::isBlocked());
+    t.extras()->openChat();
+    QVERIFY(t.panel()->isOpen());
+}
+
+void TstTableChat::receivedMarkupStaysPlain()
+{
+    ChatTable t;
+    t.screen->receiveMessage(TextChatEngine::ALERT_MESSAGE, "estranho", "Estranho");
+    QVERIFY(!t.panel()->rows().last()->isAlert);
+    QCOMPARE(t.panel()->rows().last()->message, TextChatEngine::ALERT_MESSAGE);
+}
+
+void TstTableChat::rowsAreBounded()
+{
+    ChatTable t;
+    for (int i = 0; i < GameChatScreen::MAX_ROWS + 5; ++i)
+        t.panel()->receiveMessage(QString::number(i), "estranho", "Estranho", {});
+    QCOMPARE(t.panel()->rows().size(), GameChatScreen::MAX_ROWS);
+    QCOMPARE(t.panel()->rows().last()->message, QString::number(GameChatScreen::MAX_ROWS + 4));
+    QCOMPARE(t.panel()->input()->maxChars(), GameChatScreen::MAX_INPUT_CHARS);
+}
+
+// Pictures of the chat in a real window, taken only when LUMPAVETA_SHOTS_DIR is set:
+// a bubble at a seat over the table, then the panel open over it.
+void TstTableChat::shots()
+{
+    const QString folder = qEnvironmentVariable("LUMPAVETA_SHOTS_DIR");
+    if (folder.isEmpty())
+        QSKIP("LUMPAVETA_SHOTS_DIR not set");
+    ChatTable t;
+    Global::siteUser = std::make_shared<SiteUser>();
+    Global::siteUser->setUsername("ana");
+    QGraphicsView *view = t.env.stage->view();
+    view->show();
+    auto shoot = [&](const QString &name) {
+        t.env.vs->advance(400);
+        QCoreApplication::processEvents();
+        QVERIFY(view->grab().toImage().save(folder + "/" + name + ".png"));
+    };
+    t.env.vs->advance(4000);
+    QString other;
+    for (PlayerInfo *seat : {t.screen->playerInfoL.data(), t.screen->playerInfoN.data()})
+        if (seat && !seat->getPlayerName().isEmpty() && seat->getPlayerName() != "ana")
+            other = seat->getPlayerName();
+    t.screen->receiveMessage("Boa jogada, parceiro!", other, "Robo 1");
+    t.env.vs->advance(100);
+    QCoreApplication::processEvents();
+    QVERIFY(view->grab().toImage().save(folder + "/chat-bubble.png"));
+    t.env.vs->advance(2500);
+    t.type("oi, mesa! <b>tudo bem?</b>");
+    t.screen->receiveMessage("<i>markup fica visível</i>", other, "Robo 1");
+    for (int i = 0; i < 3; ++i)
+        t.type(QString("mensagem %1").arg(i));
+    t.extras()->openChat();
+    shoot("chat-panel");
+    Global::siteUser.reset();
+}
+
+QTEST_MAIN(TstTableChat)
+#include "tst_TableChat.moc"
