@@ -90,11 +90,11 @@ void GameOverPopup::build()
 
     auto *backdrop = new Quad(W, H, Qt::black, this);
     backdrop->setAlpha(0.7);
-    Scale9Image *panel = TableImages::nineSlice(QStringLiteral("whiteBackgorundRounded"), QRect(39 * tf, 39 * tf, 10 * tf, 10 * tf),
+    Scale9Image *panel = TableImages::nineSlice(QStringLiteral("whiteBackgorundRounded"), QRect(39, 39, 10, 10),
                                                 (size + 14 * tf) / sf, (size + 14 * tf) / sf, this);
     panel->setPos(left - 7 * tf, top - 7 * tf);
     const double bandH = 0.1193 * size;
-    Scale9Image *band = TableImages::nineSlice(QStringLiteral("greenTitleBackground"), QRect(18 * tf, 18 * tf, tf, tf),
+    Scale9Image *band = TableImages::nineSlice(QStringLiteral("greenTitleBackground"), QRect(18, 18, 1, 1),
                                                size / sf, bandH / sf, this);
     band->setPos(left, top);
     const int players = m_gameObject ? m_gameObject->getMaxPlayers() : 2;
@@ -137,7 +137,7 @@ void GameOverPopup::build()
         label->setHAlign(TextField::Center);
         label->setVAlign(TextField::VCenter);
         label->setPos(left, y);
-        Scale9Image *sep = TableImages::nineSlice(QStringLiteral("separator"), QRect(2 * tf, 0, tf, tf), size / sf, 1, this);
+        Scale9Image *sep = TableImages::nineSlice(QStringLiteral("separator"), QRect(2, 0, 1, 1), size / sf, 1, this);
         sep->setPos(left, y + 0.05 * size);
     }
 }

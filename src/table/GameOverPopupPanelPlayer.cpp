@@ -34,11 +34,10 @@ GameOverPopupPanelPlayer::GameOverPopupPanelPlayer(std::shared_ptr<ScoreBoardTO>
     : Sprite(parent), isWinner(winner)
 {
     const double sf = Global::SCALEFACTOR;
-    const int tf = Global::TEXTURE_FACTOR;
     const QColor colour = winner ? Qt::white : Qt::black;
     const double pw = w * sf, ph = h * sf;
     if (winner)
-        TableImages::nineSlice(QStringLiteral("greenBackground"), QRect(35 * tf, 35 * tf, tf, tf), w, h, this);
+        TableImages::nineSlice(QStringLiteral("greenBackground"), QRect(35, 35, 1, 1), w, h, this);
     if (!board)
         return;
     const auto players = board->playersName.mid(0, 2);

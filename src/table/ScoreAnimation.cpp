@@ -36,8 +36,7 @@ ScoreAnimation::ScoreAnimation(int points, double scale, const QString &kind, QG
     m_label = new TextField(textW, textH, text, QStringLiteral("Arial Bold"), fontSize, Qt::white, true);
     m_label->setTouchable(false);
     const double bgW = std::max(textW + 16 * sf, Card::CARD_WIDTH * sf);
-    const int tf = Global::TEXTURE_FACTOR;
-    Scale9Image *bg = TableImages::nineSlice(m_tag, QRect(16 * tf, 6 * tf, 10 * tf, 4 * tf), bgW / sf, textH / sf, m_inner);
+    Scale9Image *bg = TableImages::nineSlice(m_tag, QRect(16, 6, 10, 4), bgW / sf, textH / sf, m_inner);
     bg->setPos(-bgW / 2, -textH / 2);
     m_inner->addChild(m_label);
     m_label->setPos(-textW / 2, -textH / 2);
