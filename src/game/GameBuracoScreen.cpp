@@ -47,6 +47,7 @@
 #include "ui/AutoClosePopup.h"
 #include "ui/Button.h"
 #include "ui/ButtonFactory.h"
+#include "ui/GlowAnimation.h"
 #include "ui/LumpavetaPopupManager.h"
 #include "ui/WaitingPopup.h"
 #include "ui/navigation/ScreenNavigator.h"
@@ -883,6 +884,65 @@ void GameBuracoScreen::updateScoreFromServer(const EventObjectTO &event)
 void GameBuracoScreen::setCurrentGameStep(const QString &step)
 {
     _currentGameStep = step;
+    verifyTurnTimer();
+}
+
+void GameBuracoScreen::verifyTurnTimer()
+{
+    Scheduler::stop(_timeToShowMyTurnMessage);
+    _timeToShowMyTurnMessage = 0;
+    if (_autoCloseMyTurnMessage && AutoClosePopup::current() == _autoCloseMyTurnMessage.data())
+        AutoClosePopup::hide();
+    _autoCloseMyTurnMessage = nullptr;
+    const bool offline = isOffline();
+    if (_currentGameStep == GAME_STEP_BUY_CARD) {
+        if (turnBarS)
+            turnBarS->startTimer(offline ? 999999999.0 : double(Config::CONFIG_TIME_TO_BUY_CARD));
+        if (SharedObjectManager::getData(QStringLiteral("tutorialBuyCard")).toBool() && _gameStarted)
+            _timeToShowMyTurnMessage = Scheduler::after(this, 6500, [this] {
+                _timeToShowMyTurnMessage = 0;
+                showMyTurnMessage();
+            });
+        showMountAndGarbageGlow();
+    } else if (_currentGameStep == GAME_STEP_PUT_GAME_OR_DISCARD) {
+        if (turnBarS)
+            turnBarS->startTimer(offline ? 999999999.0 : double(Config::CONFIG_TIME_TO_DISCARD_CARD));
+        hideMountAndGarbageGlow();
+    }
+}
+
+void GameBuracoScreen::showMyTurnMessage()
+{
+    lastMessage = QStringLiteral("Compre do monte ou do lixo");
+    _autoCloseMyTurnMessage = AutoClosePopup::show(lastMessage, 2147483647, -1, -1, autoCloseContainer);
+}
+
+void GameBuracoScreen::showMountAndGarbageGlow()
+{
+    if (mount)
+        mount->setGlow();
+    if (!cardHandler || cardHandler->garbage.isEmpty() || !garbageGlowContainer)
+        return;
+    cardHandler->reorganizeGarbage();
+    const double sf = Global::SCALEFACTOR;
+    const int w = int(cardHandler->getGarbageWidth() + 6 * sf);
+    const int h = int(Card::CARD_HEIGHT * sf + 6 * sf);
+    if (!garbageGlow) {
+        garbageGlow = new GlowAnimation(w, h);
+        garbageGlowContainer->addChild(garbageGlow);
+    }
+    static_cast<GlowAnimation *>(garbageGlow.data())->updateSize(w, h);
+    garbageGlow->setPos(int(Global::WIDTH * Config::CONFIG_GARBAGE_X_PERCENT()) - Card::CARD_WIDTH * sf / 2 - 3 * sf,
+                        int(Global::HEIGHT * Config::CONFIG_GARBAGE_Y_PERCENT) - h / 2.0);
+    garbageGlow->setVisible(true);
+}
+
+void GameBuracoScreen::hideMountAndGarbageGlow()
+{
+    if (mount)
+        mount->unsetGlow();
+    if (garbageGlow)
+        garbageGlow->setVisible(false);
 }
 
 void GameBuracoScreen::nextPlayerToPlay(const QString &playerName)
@@ -906,9 +966,8 @@ void GameBuracoScreen::nextPlayerToPlay(const QString &playerName)
     const bool offline = isOffline();
     TurnTimerBar *bar = turnBarOf(seatLetter);
     if (player->itsMe()) {
+        // The turn start runs the local bar with the drawing step.
         startMyTurn();
-        if (bar)
-            bar->startTimer(offline ? 999999999.0 : double(Config::CONFIG_TIME_TO_BUY_CARD));
     } else {
         setCurrentGameStep(GAME_STEP_NOT_YOUR_TURN);
         if (bar)
@@ -1122,10 +1181,9 @@ void GameBuracoScreen::clearTable()
     for (Image *b : {dead1Ball.data(), dead2Ball.data()})
         if (b)
             b->setVisible(false);
-    if (mount) {
+    if (mount)
         mount->unsetDeadBuyer();
-        mount->unsetGlow();
-    }
+    hideMountAndGarbageGlow();
     if (dead1Ball && dead2Ball)
         for (Image *b : {dead1Ball.data(), dead2Ball.data()})
             b->setVisible(false);
@@ -1628,6 +1686,8 @@ void GameBuracoScreen::deadBought(int pile, const QString &playerName)
 void GameBuracoScreen::gameOver(const EventObjectTO &event)
 {
     const bool missing = event.getEventType() == QLatin1String("gameOverMissingPoints");
+    Scheduler::stop(_timeToShowMyTurnMessage);
+    _timeToShowMyTurnMessage = 0;
     AutoClosePopup::hide();
     if (!missing) {
         MetricManager::sendLog(QStringLiteral("GAME_OVER"), _matchID);

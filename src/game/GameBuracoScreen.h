@@ -130,6 +130,15 @@ public:
     void showMessage(const QString &text, qint64 time = 3000);
     static QString text(const QString &key);
 
+    // The step timers of the local turn (the reminder, the local bar, the draw glows).
+    virtual void verifyTurnTimer();
+    void showMyTurnMessage();
+    void showMountAndGarbageGlow();
+    void hideMountAndGarbageGlow();
+    Scheduler::TimerId _timeToShowMyTurnMessage = 0;
+    QPointer<Sprite> _autoCloseMyTurnMessage;
+    QPointer<Sprite> garbageGlow;
+
     // Hand and match end.
     void deadBought(int pile, const QString &playerName);
     void gameOver(const EventObjectTO &event);

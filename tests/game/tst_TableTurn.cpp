@@ -19,6 +19,8 @@
 #include "table/GameOverPopupPanelPlayer.h"
 #include "table/Mount.h"
 #include "ui/Button.h"
+#include "ui/GlowAnimation.h"
+#include "table/TurnTimerBar.h"
 
 #include <QtTest>
 #include <optional>
@@ -388,6 +390,35 @@ private slots:
         QVERIFY(t.fake.callsOf("playAgain").isEmpty());
         t.env.vs->advance(1);
         QCOMPARE(t.fake.callsOf("playAgain").size(), 1);
+    }
+
+    // Offline the drawing step reminds the player after 6.5 s (once he has drawn before),
+    // the stock glows, the local bar runs with no end, and drawing ends all of it.
+    void reminderAndGlowsOffline()
+    {
+        Table t;
+        SharedObjectManager::setData("tutorialBuyCard", true);
+        t.screen->setCurrentGameStep(GameBuracoScreen::GAME_STEP_BUY_CARD);
+        QVERIFY(t.screen->mount->glow()->isVisible());
+        QVERIFY(t.screen->turnBarS->isRunning());
+        t.screen->lastMessage.clear();
+        t.env.vs->advance(6499);
+        QVERIFY(t.screen->lastMessage.isEmpty());
+        t.env.vs->advance(1);
+        QCOMPARE(t.screen->lastMessage, QString("Compre do monte ou do lixo"));
+        QVERIFY(t.screen->_autoCloseMyTurnMessage);
+        t.fake.clearCalls();
+        t.fake.onCall("simulateServerSort", [](const QVariantList &) {});
+        emit t.screen->mount->tapped();
+        QCOMPARE(t.fake.callsOf("simulateServerSort").first().args.mid(0, 3), (QVariantList{1, QVariant(), false}));
+        // (The scripted table answers any draw with a new deal; the step is set as the draw would.)
+        t.screen->setCurrentGameStep(GameBuracoScreen::GAME_STEP_PUT_GAME_OR_DISCARD);
+        QVERIFY(!t.screen->_autoCloseMyTurnMessage);
+        QVERIFY(!t.screen->mount->glow()->isVisible());
+        // Nothing plays by itself offline.
+        t.fake.clearCalls();
+        t.env.vs->advance(120000);
+        QVERIFY(t.fake.callsOf("cardToGarbage").isEmpty());
     }
 
     // Dead piles taken: by an opponent, then by the stock.
