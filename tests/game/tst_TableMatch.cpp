@@ -20,6 +20,7 @@
 #include "table/CardGame.h"
 #include "table/GameOverPopup.h"
 #include "table/Mount.h"
+#include "table/ScoreInfo.h"
 #include "ui/Button.h"
 
 #include <QtTest>
@@ -46,6 +47,7 @@ struct Match
     QPointer<GameBuracoScreen> screen;
     int turns = 0, pilesTaken = 0, meldsLaid = 0, extensions = 0, discards = 0, gameOvers = 0, handsEnded = 0;
     QStringList refusals;
+    GameOverPopup *lastHandSheet = nullptr;
 
     Match(int w, int h, quint64 seed) : env(w, h, 1)
     {
@@ -183,6 +185,10 @@ struct Match
             if (auto *sheet = qobject_cast<GameOverPopup *>(screen->gameOverPopup.data())) {
                 if (!sheet->isMissingPoints)
                     return true;
+                if (sheet != lastHandSheet) {
+                    lastHandSheet = sheet;
+                    ++handsEnded;
+                }
             }
             if (screen->currentGameStep() == GameBuracoScreen::GAME_STEP_BUY_CARD && screen->_gameStarted
                 && !hand().isEmpty())
@@ -260,7 +266,10 @@ private slots:
         QVERIFY(sheet && !sheet->isMissingPoints);
         const int target = m.screen->gameObject->getMaxPoints();
         const int best = std::max(sheet->myScoreBoard->getTotalGamePoints(), sheet->opponentScoreBoard->getTotalGamePoints());
-        qInfo("points match: turns %d, best board total %d of %d", m.turns, best, target);
+        qInfo("points match: %d hands, turns %d, best board total %d of %d", m.handsEnded + 1, m.turns, best, target);
+        // The hands before the last ended with the intermediate sheet and went on by themselves.
+        QVERIFY(m.handsEnded >= 1);
+        QCOMPARE(m.screen->myScoreInfo->isVisible(), true);
     }
 };
 
