@@ -1011,6 +1011,22 @@ void GameBuracoScreen::distributeMyCards(const QStringList &cardCodes)
             if (card)
                 cardClicked(card);
         });
+        // A card dragged further than its width: the table plays by taps.
+        connect(c, &Sprite::touched, this, [this, card](TouchEvent *e) {
+            if (!card || !e)
+                return;
+            if (e->phase == TouchEvent::Began) {
+                card->setProperty("touchBeganX", e->scenePos.x());
+                card->setProperty("touchBeganY", e->scenePos.y());
+            } else if (e->phase == TouchEvent::Ended && _currentGameStep != GAME_STEP_NOT_YOUR_TURN
+                       && card->property("touchBeganX").isValid()) {
+                const QPointF from(card->property("touchBeganX").toDouble(), card->property("touchBeganY").toDouble());
+                if (QLineF(from, e->scenePos).length() > Card::CARD_WIDTH * Global::SCALEFACTOR) {
+                    lastMessage = QStringLiteral("Não arraste, clique");
+                    AutoClosePopup::show(lastMessage, 3000, -1, Global::HEIGHT / 2 + 50 * Global::SCALEFACTOR);
+                }
+            }
+        });
     }
     if (PlayerInfo *w = playerInfoS)
         w->updateTotalCards(cardHandler->getTotalCardsOfPlayer(Global::player));

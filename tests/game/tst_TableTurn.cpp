@@ -421,6 +421,36 @@ private slots:
         QVERIFY(t.fake.callsOf("cardToGarbage").isEmpty());
     }
 
+    // Dragging a hand card further than a card's width warns, outside another's turn.
+    void dragWarning_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<double>("distance");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("drag on his turn") << "putGameOrDiscard" << 60.0 << true;
+        QTest::newRow("short move") << "putGameOrDiscard" << 40.0 << false;
+        QTest::newRow("drag on another's turn") << "notYourTurn" << 60.0 << false;
+    }
+    void dragWarning()
+    {
+        QFETCH(QString, step);
+        QFETCH(double, distance);
+        QFETCH(bool, warned);
+        Table t;
+        t.screen->setCurrentGameStep(step);
+        t.screen->lastMessage.clear();
+        Card *c = t.hand().first();
+        TouchEvent began;
+        began.phase = TouchEvent::Began;
+        began.scenePos = QPointF(100, 700);
+        emit c->touched(&began);
+        TouchEvent ended;
+        ended.phase = TouchEvent::Ended;
+        ended.scenePos = QPointF(100 + distance, 700);
+        emit c->touched(&ended);
+        QCOMPARE(t.screen->lastMessage == "Não arraste, clique", warned);
+    }
+
     // Dead piles taken: by an opponent, then by the stock.
     void deadPilesTaken()
     {
