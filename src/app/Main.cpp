@@ -4,6 +4,7 @@
 #include "app/LumpavetaScreenNavigator.h"
 #include "app/Preloader.h"
 #include "app/Screens.h"
+#include "social/SocialNavigation.h"
 #include "app/StageContainer.h"
 #include "core/Debug.h"
 #include "core/Global.h"
@@ -230,6 +231,8 @@ void Main::registerScreens()
         });
     }
     nav->addScreen(Screens::HOME_SCREEN, [] { return new HomeScreen; });
+    SocialNavigation::install(nav, Global::APP_KEY);
+    SocialNavigation::setTabBar([]() -> Sprite * { return Global::tabBarMenuPrincipal; });
 }
 
 void Main::onAddedToStage()

@@ -509,6 +509,10 @@ void GameBuracoScreen::addPlayer(std::shared_ptr<Player> player, bool)
     } else {
         seat(player);
     }
+    // A repeated announcement while the countdown runs changes no count and starts no
+    // second countdown.
+    if (replaced && (startGameCountdownTimeout || startGameTimeout))
+        return;
     updateWarningPopup();
     verifyIfCanStartGame();
 }

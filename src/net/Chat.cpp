@@ -158,7 +158,7 @@ void Chat::updateStatus(NetStatus role)
         m_closed = true;
 }
 
-bool Chat::send(const QString &command, const QVariantList &args, Callback callback, bool withReply)
+bool Chat::send(const QString &command, const QVariantList &args, Callback callback, bool withReply, Callback failed)
 {
     if (!isConnected()) {
         NetLog::print(QStringLiteral("Chat - not connected, not sent: ") + command);
@@ -174,7 +174,11 @@ bool Chat::send(const QString &command, const QVariantList &args, Callback callb
             if (callback)
                 callback(values.value(0));
         },
-        [command](const QVariant &info) { NetLog::print(QStringLiteral("Chat - error answer of ") + command + QStringLiteral(": ") + NetLog::describe(info)); },
+        [command, failed](const QVariant &info) {
+            NetLog::print(QStringLiteral("Chat - error answer of ") + command + QStringLiteral(": ") + NetLog::describe(info));
+            if (failed)
+                failed(info);
+        },
         args);
     return true;
 }
@@ -187,9 +191,9 @@ void Chat::getHistory(const QString &_userName, Callback callback)
 {
     send(QStringLiteral("chat.getHistory"), {_userName}, checking(checkedHistory, std::move(callback)), true);
 }
-bool Chat::sendMessage(const QString &_userName, const QString &_msg, Callback callback)
+bool Chat::sendMessage(const QString &_userName, const QString &_msg, Callback callback, Callback failed)
 {
-    return send(QStringLiteral("chat.sendMessage"), {_userName, _msg}, std::move(callback), true);
+    return send(QStringLiteral("chat.sendMessage"), {_userName, _msg}, std::move(callback), true, std::move(failed));
 }
 void Chat::getMySelf(Callback callback)
 {
@@ -230,12 +234,16 @@ void Chat::onMessageReceived(const QVariant &user, const QVariant &message)
         return;
     screens->playMessageSound();
     const ChatUi::Shown shown = screens->shownScreen();
-    if (screens->hasTabBar() && shown == ChatUi::Shown::Other) {
+    const QVariantMap u = user.toMap();
+    const bool forOpenConversation = shown == ChatUi::Shown::Conversation
+                                     && screens->conversationUser() == u.value(QStringLiteral("username")).toString();
+    // A message nobody sees is counted on the badge: also one from another friend
+    // while a conversation is open.
+    if (screens->hasTabBar() && (shown == ChatUi::Shown::Other || (shown == ChatUi::Shown::Conversation && !forOpenConversation))) {
         const int count = screens->chatCounterText().trimmed().toInt();
         screens->setChatCounterText(QString::number(count + 1));
     }
-    const QVariantMap u = user.toMap();
-    if (shown == ChatUi::Shown::Conversation && screens->conversationUser() == u.value(QStringLiteral("username")).toString())
+    if (forOpenConversation)
         screens->conversationMessageReceived(u, message.toMap());
 }
 

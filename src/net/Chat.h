@@ -47,8 +47,8 @@ public:
     void getFriends(Callback callback);
     void getHistory(const QString &_userName, Callback callback);
     // False when the chat is not connected: nothing was sent and the callback will
-    // never run.
-    bool sendMessage(const QString &_userName, const QString &_msg, Callback callback);
+    // never run. An error answer of the chat server runs failed (when given) instead.
+    bool sendMessage(const QString &_userName, const QString &_msg, Callback callback, Callback failed = {});
     void getMySelf(Callback callback);
     void setUserStatus(const QString &_status);
     void setUserStatusPhrase(const QString &_phrase);
@@ -77,7 +77,7 @@ public:
 
 private:
     void updateStatus(NetStatus role);
-    bool send(const QString &command, const QVariantList &args, Callback callback, bool withReply);
+    bool send(const QString &command, const QVariantList &args, Callback callback, bool withReply, Callback failed = {});
 
     QPointer<RpcTransport> m_connection;
     // Lines the chat server's calls can cause: the first few, then a count.

@@ -10,10 +10,10 @@
 #include "engine/Stage.h"
 #include "engine/Texture.h"
 #include "net/services/SiteServices.h"
-#include "screens/WebPageOpener.h"
 #include "ui/Button.h"
 #include "ui/ButtonFactory.h"
 #include "ui/LumpavetaPopupManager.h"
+#include "ui/WebBrowser.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,7 +45,7 @@ CrossPromotionPopup::LinkKind CrossPromotionPopup::kindOf(const QString &link)
 {
     if (link.isEmpty())
         return LinkKind::Nothing;
-    if (WebPageOpener::isWebAddress(link))
+    if (WebBrowser::isWebAddress(link))
         return LinkKind::WebPage;
     const QStringList parts = link.split(QLatin1Char('#'));
     if (parts.size() == 2 && !parts[0].isEmpty() && inAppActions().contains(parts[0])) {
@@ -153,7 +153,7 @@ void CrossPromotionPopup::tapPicture()
     case LinkKind::Nothing:
         return;
     case LinkKind::WebPage:
-        WebPageOpener::open(QUrl(link));
+        WebBrowser::navigateToURL(link);
         return;
     case LinkKind::InAppAction: {
         const QStringList parts = link.split(QLatin1Char('#'));
@@ -164,7 +164,7 @@ void CrossPromotionPopup::tapPicture()
         return;
     }
     case LinkKind::Refused:
-        Debug::print(QStringLiteral("CrossPromotionPopup: link refused: ") + link);
+        Debug::print(QStringLiteral("CrossPromotionPopup: link refused: ") + link.left(200));
         return;
     }
 }

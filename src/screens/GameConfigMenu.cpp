@@ -30,8 +30,16 @@ void selectPair(Button *selected, Button *other)
 {
     if (selected)
         ButtonFactory::changeButtonTheme(selected, ButtonFactory::BLUE_BUTTON, kFontSize);
-    if (other)
+    if (other) {
         ButtonFactory::changeButtonTheme(other, ButtonFactory::TRANSPARENT_BUTTON, kFontSize);
+        // The choice not taken sits straight on the bar's dark shade: its label is light
+        // there, as on the blue button, or it can hardly be read.
+        const TextFormat light = ButtonFactory::currentLightFormat();
+        other->labelFormats.setDefault(light);
+        other->labelFormats.setValue(ControlState::Disabled, false, light);
+        other->labelFormats.setValue(ControlState::Down, false, light);
+        other->invalidate();
+    }
     if (selected)
         selected->setSelected(true);
     if (other)

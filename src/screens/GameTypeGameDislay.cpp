@@ -95,7 +95,10 @@ void GameTypeGameDislay::layout()
         m_shade->removeFromParent(true);
     m_shade = nullptr;
     const qreal icon = 38 * u;
-    const qreal labelW = 80 * u;
+    // A label stays inside its rule's slot (a quarter of the card in portrait, the space
+    // between the two columns in landscape): a label wider than the card would widen the
+    // showcase's pages, and each card would then rest further off its page than the last.
+    const qreal labelW = std::min(80 * u, land ? w * 0.22 : w / 4);
     const qreal labelH = 15 * u;
     auto placeRule = [&](const Rule &r, qreal cx, qreal top) {
         if (r.icon) {
@@ -105,6 +108,7 @@ void GameTypeGameDislay::layout()
             r.icon->setPos(cx - icon / 2, top);
         }
         if (r.label) {
+            r.label->setAutoScale(true);
             r.label->setFontSize(8 * u);
             r.label->setBoxSize(labelW, labelH);
             r.label->setPos(cx - labelW / 2, top + icon + 2 * u);

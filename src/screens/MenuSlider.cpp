@@ -14,13 +14,13 @@
 #include "ui/navigation/LobbyNavigation.h"
 #include "screens/MenuFooter.h"
 #include "screens/SessionLogout.h"
-#include "screens/WebPageOpener.h"
 #include "ui/AlertPopup.h"
 #include "ui/Button.h"
 #include "ui/ButtonFactory.h"
 #include "ui/LumpavetaToggleSwitch.h"
 #include "ui/ScrollContainer.h"
 #include "ui/UiAssets.h"
+#include "ui/WebBrowser.h"
 
 namespace {
 const QString kPageFailed = QStringLiteral("Não foi possivel conectar com o servedor, verifique sua conexão e tente novamente.");
@@ -239,8 +239,7 @@ void MenuSlider::openPolicy()
 
 void MenuSlider::openPage(const QString &page)
 {
-    const QUrl url(Global::webServer + page);
-    if (!WebPageOpener::open(url))
+    if (!WebBrowser::navigateToURL(Global::webServer + page))
         AlertPopup::show(kPageFailed, QStringLiteral("Atenção"), {{QStringLiteral("Ok"), QString(), nullptr}});
 }
 

@@ -6,7 +6,10 @@
 #include "engine/Image.h"
 #include "engine/Juggler.h"
 #include "engine/Tween.h"
+#include "table/CardPicture.h"
 #include "table/TableImages.h"
+
+#include <cmath>
 
 #include <QGraphicsDropShadowEffect>
 
@@ -65,9 +68,14 @@ Card::~Card()
 Image *Card::cardSizedImage(const QString &texture, Sprite *layer)
 {
     const double sf = Global::SCALEFACTOR;
-    Image *img = TableImages::image(texture, CARD_WIDTH, CARD_HEIGHT, layer);
+    const double w = CARD_WIDTH * sf;
+    const double h = CARD_HEIGHT * sf;
+    // The picture baked once at the card's size; each card then copies a shared one.
+    Image *img = new CardPicture(TableImages::baked(texture, int(std::lround(w)), int(std::lround(h))), layer);
     img->setCacheMode(QGraphicsItem::NoCache);
-    img->setPos(-CARD_WIDTH * sf / 2, -CARD_HEIGHT * sf / 2);
+    img->setWidth(w);
+    img->setHeight(h);
+    img->setPos(-w / 2, -h / 2);
     return img;
 }
 

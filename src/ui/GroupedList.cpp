@@ -20,8 +20,9 @@ void GroupedList::rebuild()
         if (r)
             r->dispose();
     m_rows.clear();
-    auto headerOrFooter = [this](const QString &text, const QString &name, const QString &defaultName) {
-        auto *h = new DefaultGroupedListHeaderOrFooterRenderer;
+    auto headerOrFooter = [this](const QString &text, const QString &name, const QString &defaultName,
+                                 bool header) {
+        auto *h = header && headerRendererFactory ? headerRendererFactory() : new DefaultGroupedListHeaderOrFooterRenderer;
         h->addStyleName(name.isEmpty() ? defaultName : name);
         h->setText(text);
         content()->addChild(h);
@@ -30,10 +31,10 @@ void GroupedList::rebuild()
     for (int g = 0; g < m_groups.size(); ++g) {
         const Group &grp = m_groups[g];
         if (!grp.header.isEmpty())
-            headerOrFooter(grp.header, headerRendererName, QString());
+            headerOrFooter(grp.header, headerRendererName, QString(), true);
         const int n = int(grp.items.size());
         for (int i = 0; i < n; ++i) {
-            auto *r = new DefaultGroupedListItemRenderer;
+            auto *r = itemRendererFactory ? itemRendererFactory() : new DefaultGroupedListItemRenderer;
             QString role = itemRendererName;
             if (n == 1 && !singleItemRendererName.isEmpty())
                 role = singleItemRendererName;
@@ -52,7 +53,7 @@ void GroupedList::rebuild()
             m_rows << r;
         }
         if (!grp.footer.isEmpty())
-            headerOrFooter(grp.footer, footerRendererName, StyleNames::FOOTER_ROLE);
+            headerOrFooter(grp.footer, footerRendererName, StyleNames::FOOTER_ROLE, false);
     }
     invalidate();
     validate();

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QVariantList>
+#include <functional>
 
 class DefaultGroupedListItemRenderer;
 
@@ -34,6 +35,9 @@ public:
     QString headerRendererName, footerRendererName;
     qreal gap = 0;
     QMarginsF layoutPadding;
+    // Makers of the item rows and of the group headers (the default rows without).
+    std::function<DefaultGroupedListItemRenderer *()> itemRendererFactory;
+    std::function<DefaultGroupedListHeaderOrFooterRenderer *()> headerRendererFactory;
 
     QList<DefaultGroupedListItemRenderer *> itemRenderers() const;
     QList<DefaultGroupedListHeaderOrFooterRenderer *> headerRenderers() const;

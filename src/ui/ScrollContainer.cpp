@@ -25,6 +25,14 @@ void ScrollContainer::arrange()
     }
 }
 
+QSizeF ScrollContainer::contentSize() const
+{
+    const QSizeF items = Scroller::contentSize();
+    if (layout == NoLayout)
+        return items;
+    return QSizeF(items.width() + layoutPadding.right(), items.height() + layoutPadding.bottom());
+}
+
 QSizeF ScrollContainer::measure()
 {
     arrange();

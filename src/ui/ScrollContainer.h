@@ -16,6 +16,10 @@ public:
     bool hasLayout() const { return layout != NoLayout; }
     void addItem(QGraphicsItem *item);
 
+    // The items' extent and the layout's padding after the last item, so the scroll
+    // range reaches the end of the padding as it reaches its start.
+    QSizeF contentSize() const override;
+
 protected:
     QSizeF measure() override;
     void layoutContent() override;

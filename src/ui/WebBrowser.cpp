@@ -16,6 +16,11 @@ bool WebBrowser::isWebAddress(const QUrl &address)
         && !address.host().isEmpty();
 }
 
+bool WebBrowser::isWebAddress(const QString &address)
+{
+    return isWebAddress(QUrl(address, QUrl::StrictMode));
+}
+
 bool WebBrowser::navigateToURL(const QString &address)
 {
     const QUrl url(address, QUrl::StrictMode);

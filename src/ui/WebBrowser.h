@@ -18,8 +18,11 @@ public:
     // host; any other address is refused (logged) without reaching the system. False
     // when refused or when the system could not open it: the caller tells the user.
     static bool navigateToURL(const QString &address);
-    // Whether navigateToURL lets address through.
+    // Whether navigateToURL lets address through. The scheme is matched without regard
+    // to case ("HTTPS://" is a web address); the text is read strictly, as navigateToURL
+    // reads it.
     static bool isWebAddress(const QUrl &address);
+    static bool isWebAddress(const QString &address);
 
     static WebBrowser *instance();
     // Installs browser (not owned) in place of the desktop's; null restores it.

@@ -109,7 +109,7 @@ private slots:
         QTest::newRow("empty counter counts from 0") << "ranking" << "" << "ana" << "" << "1" << false;
         QTest::newRow("friend list does not count") << "chatFriendList" << "" << "ana" << "2" << "2" << false;
         QTest::newRow("open conversation of the sender") << "chat" << "ana" << "ana" << "2" << "2" << true;
-        QTest::newRow("conversation with another friend") << "chat" << "bia" << "ana" << "2" << "2" << false;
+        QTest::newRow("conversation with another friend") << "chat" << "bia" << "ana" << "2" << "3" << false;
     }
     void receivedMessage()
     {

@@ -83,10 +83,15 @@ class tst_AppPortalUi : public QObject
     bool spinUntil(const std::function<bool()> &cond)
     {
         QDeadlineTimer guard(20000);
+        // Virtual time moves at most 20 s within one wait, so the virtual 30 s request
+        // time-out can never run out while the loopback portal is still answering, however
+        // busy the machine; past that only real time passes.
+        qint64 advanced = 0;
         while (!cond() && !guard.hasExpired()) {
-            m_env->vs->advance(16);
-            // A real pause each turn, so the virtual 30 s request time-out cannot run
-            // out before the loopback portal has had time to answer.
+            if (advanced < 20000) {
+                m_env->vs->advance(16);
+                advanced += 16;
+            }
             QTest::qWait(1);
         }
         return cond();

@@ -5,8 +5,10 @@
 #include "core/data/AppServerConfigParameters.h"
 #include "net/services/SiteServices.h"
 #include "screens/CrossPromotionPopup.h"
-#include "screens/WebPageOpener.h"
 #include "ui/LumpavetaPopupManager.h"
+#include "ui/WebBrowser.h"
+
+#include "FakeWebBrowser.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -167,16 +169,11 @@ private slots:
         newRun();
         offer(picture("promo3.png"), 9, "https://www.example.com/jogo");
         app.env->portal.script("/promo3.png", FakePortal::raw(pngBytes(), 200, "image/png"));
-        QList<QUrl> opened;
-        WebPageOpener::setOpener([&opened](const QUrl &u) {
-            opened << u;
-            return true;
-        });
+        FakeWebBrowser browser;
         CrossPromotionPopup *popup = enterLobby();
         QVERIFY(popup);
         popup->tapPicture();
-        WebPageOpener::setOpener({});
-        QCOMPARE(opened, QList<QUrl>{QUrl("https://www.example.com/jogo")});
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl("https://www.example.com/jogo")});
         QVERIFY(!popup->isClosed());
         // The close button sits at the top right corner of the picture square.
         const qreal s = popup->squareSize();
@@ -193,6 +190,8 @@ private slots:
         QTest::newRow("http page") << "http://www.lumpaveta.com.br/tranca" << web;
         QTest::newRow("https page") << "https://www.lumpaveta.com.br" << web;
         QTest::newRow("scheme in capitals") << "HTTPS://www.lumpaveta.com.br/" << web;
+        QTest::newRow("scheme in mixed case") << "Http://www.lumpaveta.com.br/tranca" << web;
+        QTest::newRow("space inside the address") << "https://www.lumpaveta.com.br/a b" << refused;
         QTest::newRow("no host") << "http://" << refused;
         QTest::newRow("only a path") << "https:///etc/passwd" << refused;
         QTest::newRow("web address inside another") << "javascript:alert(1)//https://x.com" << refused;
@@ -215,6 +214,12 @@ private slots:
         QVariantList ran;
         CrossPromotionPopup::inAppActions().insert("promo.openGame", [&ran](const QVariantList &args) { ran = args; });
         QCOMPARE(int(CrossPromotionPopup::kindOf(link)), kind);
+        // A picture's web link and the browser follow one rule: what the popup takes for
+        // a web page is what the browser opens, and nothing else reaches it.
+        FakeWebBrowser browser;
+        QCOMPARE(WebBrowser::isWebAddress(link), kind == int(CrossPromotionPopup::LinkKind::WebPage));
+        QCOMPARE(WebBrowser::navigateToURL(link), kind == int(CrossPromotionPopup::LinkKind::WebPage));
+        QCOMPARE(browser.opened.size(), kind == int(CrossPromotionPopup::LinkKind::WebPage) ? 1 : 0);
         CrossPromotionPopup::inAppActions().clear();
         QVERIFY(CrossPromotionPopup::inAppActions().isEmpty());
     }

@@ -52,6 +52,14 @@ class tst_EntryScreens : public QObject
     FakeSoftKeyboard m_keyboard;
 
     FakePortal &portal() { return m_env->portal; }
+    // The newest request of a method, once one has reached the portal (metrics go out on
+    // their own and may still be on their way); an empty request when none comes.
+    FakePortal::Request lastRequest(const QString &method)
+    {
+        spinUntil([&] { return !portal().requestsFor(method).isEmpty(); });
+        const auto requests = portal().requestsFor(method);
+        return requests.isEmpty() ? FakePortal::Request{} : requests.last();
+    }
 
     // Waits for the portal's answers (a real-time guard against a hanging test, never
     // a timing assertion). Virtual time stands still meanwhile, so a slow machine
@@ -228,6 +236,22 @@ private slots:
         QVERIFY(!gone || gone->showcasePage() == 2);
     }
 
+    void everyShowcaseCardRestsCentredOnItsPage()
+    {
+        auto *start = show<GameTypeScreen>("gameType");
+        QVERIFY(start);
+        ScrollContainer *showcase = start->showcase();
+        for (int page = 0; page < start->cards().size(); ++page) {
+            auto *card = static_cast<GameTypeGameDislay *>(start->cards().at(page));
+            // Nothing on a card reaches past its frame, so the pages stay one screen apart.
+            const QRectF frame(QPointF(0, 0), card->cardSize());
+            QVERIFY2(frame.contains(card->childrenBoundingRect()), qPrintable(QString::number(page)));
+            showcase->scrollToPageIndex(page, 0);
+            const qreal left = card->mapToScene(QPointF(0, 0)).x();
+            QCOMPARE(left, (Global::WIDTH - card->cardSize().width()) / 2);
+        }
+    }
+
     void trancaShowcaseHasOneStillPage()
     {
         Global::screenNavigator->addScreen("trancaStart", [] { return new GameTypeScreenTranca; });
@@ -352,7 +376,7 @@ private slots:
         QVERIFY(!Global::tabBarMenuPrincipal->parentItem());
         settle();
         QCOMPARE(portal().count("logMobileLogin"), 1);
-        QCOMPARE(portal().requestsFor("logMobileLogin").last().field("offlineMode"), QString("1"));
+        QCOMPARE(lastRequest("logMobileLogin").field("offlineMode"), QString("1"));
     }
 
     // ---- login
@@ -391,15 +415,15 @@ private slots:
         QCOMPARE(m_keyboard.focusClears > 0, true);
         QVERIFY(WaitingPopup::current());
         QVERIFY(spinUntil([] { return active() == "home"; }));
-        const FakePortal::Request req = portal().requestsFor("login").last();
+        const FakePortal::Request req = lastRequest("login");
         QCOMPARE(req.verb, QByteArray("POST"));
         QCOMPARE(req.fieldNames(), QStringList({"method", "username", "password", "app_key"}));
         QCOMPARE(req.field("username"), QString("  ana ")); // as typed
         QCOMPARE(req.field("app_key"), QString("BFS"));
-        const FakePortal::Request ranking = portal().requestsFor("ranking").last();
+        const FakePortal::Request ranking = lastRequest("ranking");
         QCOMPARE(ranking.values("game"), QStringList({"B", "F", "S"}));
         QCOMPARE(ranking.header("x-mobileportal-token"), QByteArray("tok-ana"));
-        QCOMPARE(portal().requestsFor("logMobileLogin").last().field("offlineMode"), QString("0"));
+        QCOMPARE(lastRequest("logMobileLogin").field("offlineMode"), QString("0"));
         QCOMPARE(Global::siteUser->getUsername(), QString("ana"));
         QVERIFY(SharedObjectManager::getData(SharedObjectManager::SHARED_AUTO_LOGIN_ENABLE).toBool());
         QVERIFY(!WaitingPopup::current() || !WaitingPopup::current()->parentItem());
@@ -469,12 +493,12 @@ private slots:
         emit change->changeButton()->triggered(); // one request at a time
         QVERIFY(spinUntil([] { return active() == "home"; }));
         QCOMPARE(portal().count("changeTempPassword"), 1);
-        const FakePortal::Request req = portal().requestsFor("changeTempPassword").last();
+        const FakePortal::Request req = lastRequest("changeTempPassword");
         QCOMPARE(req.field("username"), QString("ana"));
         QCOMPARE(req.field("tempPassword"), QString("temp1"));
         QCOMPARE(req.field("password"), QString("nova123"));
         QCOMPARE(req.header("x-mobileportal-token"), QByteArray("tok-ana"));
-        QCOMPARE(portal().requestsFor("login").last().field("password"), QString("nova123"));
+        QCOMPARE(lastRequest("login").field("password"), QString("nova123"));
         QCOMPARE(SiteUser::loadStored()->getPassword(), QString("nova123"));
     }
 
@@ -530,7 +554,7 @@ private slots:
         auto *login = show<LoginScreen>("login");
         emit login->facebookButton()->triggered();
         QVERIFY(spinUntil([] { return active() == "linkAccountScreen"; }));
-        QCOMPARE(portal().requestsFor("loginWithFacebook").last().field("accessToken"), QString("fb-token"));
+        QCOMPARE(lastRequest("loginWithFacebook").field("accessToken"), QString("fb-token"));
         auto *link = shown<LinkAccountScreen>();
         QCOMPARE(link->networkId(), 2);
         QCOMPARE(link->networkUserId(), QString("u-9"));
@@ -541,7 +565,7 @@ private slots:
         emit link->enterButton()->triggered();
         QVERIFY(WaitingPopup::current());
         QVERIFY(spinUntil([] { return active() == "home"; }));
-        const FakePortal::Request req = portal().requestsFor("linkFacebookAccount").last();
+        const FakePortal::Request req = lastRequest("linkFacebookAccount");
         QCOMPARE(req.field("username"), QString("ana"));
         QCOMPARE(req.field("password"), QString("segredo"));
         QCOMPARE(req.field("accessToken"), QString("fb-token"));
@@ -644,7 +668,7 @@ private slots:
         QVERIFY(spinUntil([this] { return portal().heldCount() == 1; }));
         settle();
         QCOMPARE(portal().count("createAccount"), 1);
-        const FakePortal::Request req = portal().requestsFor("createAccount").last();
+        const FakePortal::Request req = lastRequest("createAccount");
         QCOMPARE(req.fieldNames(), QStringList({"method", "email", "name", "password", "affiliate_id", "artifact_id", "app_key"}));
         QCOMPARE(req.field("name"), QString("Ana Silva"));
         QCOMPARE(req.field("affiliate_id"), QString("0"));
@@ -731,7 +755,7 @@ private slots:
         forgot->emailField()->setText("sem-arroba");
         emit forgot->emailField()->enter();
         QVERIFY(spinUntil([&] { return forgot->failPanel()->isVisible(); }));
-        const FakePortal::Request req = portal().requestsFor("forgotPassword").last();
+        const FakePortal::Request req = lastRequest("forgotPassword");
         QCOMPARE(req.verb, QByteArray("GET"));
         QCOMPARE(req.field("email"), QString("sem-arroba")); // only emptiness is tested
         QCOMPARE(req.header("x-mobileportal-token"), QByteArray("tok-x"));
@@ -791,7 +815,7 @@ private slots:
         form->sendMail();                   // one at a time
         QVERIFY(spinUntil([] { return !openAlerts().isEmpty(); }));
         QCOMPARE(portal().count("openTicket"), 1);
-        const FakePortal::Request req = portal().requestsFor("openTicket").last();
+        const FakePortal::Request req = lastRequest("openTicket");
         QCOMPARE(req.field("department"), QString("20"));
         QVERIFY(req.field("subject").startsWith("[ APP BURACO: "));
         QVERIFY(req.field("subject").endsWith(" ] O Jogo não carrega"));

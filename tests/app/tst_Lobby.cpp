@@ -10,13 +10,13 @@
 #include "screens/MenuFooter.h"
 #include "screens/MenuSlider.h"
 #include "screens/OfflineMenuFooter.h"
-#include "screens/WebPageOpener.h"
 #include "social/ChatNotificationCounter.h"
 #include "ui/Button.h"
 #include "ui/AlertPopup.h"
 #include "ui/LumpavetaPopupManager.h"
 #include "ui/LumpavetaToggleSwitch.h"
 
+#include "FakeWebBrowser.h"
 #include "RtmpTestServer.h"
 
 #include <QtTest>
@@ -158,6 +158,9 @@ private slots:
         QCOMPARE(SharedObjectManager::getData(key).toString(), stored.toString());
         QVERIFY(optionButton(bar, button)->isSelected());
         QVERIFY(bar->isVisible()); // the bar stays open after a choice
+        // Every label, taken or not, is light on the bar's dark shade.
+        for (const QString &b : {"Batida", "Pontos", "Individual", "Parceria"})
+            QVERIFY2(optionButton(bar, b)->currentLabelFormat().color.lightness() > 160, qPrintable(b));
         for (const QString &other : kOptionKeys)
             if (other != key)
                 QVERIFY2(!SharedObjectManager::getData(other).isValid(), qPrintable(other));
@@ -481,17 +484,12 @@ private slots:
         QVERIFY(menu->musicSwitch()->isSelected());
         QCOMPARE(SharedObjectManager::getData("musicSettings").toBool(), true);
 
-        QList<QUrl> opened;
-        bool canOpen = false;
-        WebPageOpener::setOpener([&](const QUrl &u) {
-            opened << u;
-            return canOpen;
-        });
+        FakeWebBrowser browser;
+        browser.answer = false;
         tap(menu->termsRow());
-        canOpen = true;
+        browser.answer = true;
         tap(menu->policyRow());
-        WebPageOpener::setOpener({});
-        QCOMPARE(opened, (QList<QUrl>{QUrl(Global::webServer + "_termos.jsp"), QUrl(Global::webServer + "_politica.jsp")}));
+        QCOMPARE(browser.opened, (QList<QUrl>{QUrl(Global::webServer + "_termos.jsp"), QUrl(Global::webServer + "_politica.jsp")}));
         // Only the page that could not be opened raised the alert.
         int alerts = 0;
         for (QGraphicsItem *i : LumpavetaPopupManager::alertLayer()->childItems())

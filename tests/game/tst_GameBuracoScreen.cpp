@@ -1,7 +1,11 @@
 #include "FakeOfflineServer.h"
+#include "OfflineInvariantChecker.h"
+#include "ScriptedRobot.h"
+#include "TurnScript.h"
 #include "TableTestEnv.h"
 
 #include "core/Config.h"
+#include "core/RandomSource.h"
 #include "core/SharedObjectManager.h"
 #include "core/data/BuracoServerConfigHandler.h"
 #include "core/data/EventObjectTO.h"
@@ -12,6 +16,7 @@
 #include "game/OfflineServerAccess.h"
 #include "net/LocalServerEndpoint.h"
 #include "net/Server.h"
+#include "offline/LocalServer.h"
 #include "table/Card.h"
 #include "table/Mount.h"
 #include "table/PlayerInfo.h"
@@ -42,14 +47,25 @@ public:
     int started = 0;
     std::function<QString()> waitingText;
     bool isOffline() const override { return offline; }
+    // Runs before each robot request (with the number of requests before it).
+    std::function<void(int)> beforeRobot;
     void addRobot() override
     {
+        if (beforeRobot)
+            beforeRobot(int(textsBeforeRobots.size()));
         if (waitingText)
             textsBeforeRobots << waitingText();
         OfflineServerAccess::addRobot();
     }
     void startOffline() override { ++started; offline = true; }
-    void leaveTable(bool keepOffline) override { left << keepOffline; }
+    // The real offline server's table is also left (its timers stopped).
+    bool passLeave = false;
+    void leaveTable(bool keepOffline) override
+    {
+        left << keepOffline;
+        if (passLeave)
+            OfflineServerAccess::leaveTable(keepOffline);
+    }
 };
 
 QString waitingText(GameBuracoScreen *s)
@@ -112,14 +128,87 @@ struct Table
         env.vs->advance(1000); // the cards' flights end
     }
 };
+
+// One table on a stage under virtual time against the real offline server: seeded
+// cards, robots that sit but never move (the table stays as dealt), and the invariant
+// checker run after every scheduler callback. The waiting text is noted at every robot
+// request and after every callback.
+struct OfflineScreen
+{
+    TableTestEnv env;
+    OfflineInvariantChecker checker;
+    TurnScript script;
+    TestOffline offline;
+    LocalServer *server = nullptr;
+    QPointer<GameBuracoScreen> screen;
+    QStringList texts;
+
+    OfflineScreen(int w, int h, double sf, quint64 seed = 7) : env(w, h, sf)
+    {
+        env.loadGeneratedPictures();
+        RandomSource::seed(seed);
+        Global::gameType = "B";
+        Global::APP_KEY = "BFS";
+        server = LocalServer::getInstance();
+        checker.setServer(server);
+        script.setEnabled(false);
+        server->setRobotFactory([this](GameType, const QString &name, LocalServer *s) {
+            return std::make_shared<ScriptedRobot>(name, s, &script);
+        });
+        offline.offline = true;
+        offline.passLeave = true;
+        OfflineServerAccess::setInstance(&offline);
+        SharedObjectManager::setData("partnerTutorial", true);
+        CardHandler::currentSortPattern = "suit";
+        screen = new GameBuracoScreen;
+        offline.waitingText = [this] { return waitingText(screen); };
+        env.root()->addChild(screen);
+        env.vs->setAfterEachCallback([this] {
+            checker.checkState(QStringLiteral("after a timer at %1 ms").arg(env.vs->now()));
+            const QString t = waitingText(screen);
+            if (!t.isEmpty() && (texts.isEmpty() || texts.last() != t))
+                texts << t;
+        });
+    }
+    ~OfflineScreen()
+    {
+        delete screen.data();
+        TableTestEnv::flush();
+        env.vs->setAfterEachCallback(nullptr);
+        OfflineServerAccess::setInstance(nullptr);
+        Global::player.reset();
+        if (Global::server) {
+            delete Global::server;
+            Global::server = nullptr;
+        }
+        LocalServer::clearInstance();
+        TableTestEnv::flush();
+    }
+    QString human() const { return server->humanPlayer().value("name").toString(); }
+    // Joins a table of n players and runs until it is full (the countdown on).
+    void join(int n)
+    {
+        screen->connectGame(n, "batida");
+        for (int i = 0; i < 100 && screen->players.size() < n; ++i)
+            env.vs->advance(100);
+    }
+    void dealt(int n)
+    {
+        join(n);
+        env.vs->advance(3000 + 2000); // counted down, dealt, the cards' flights ended
+    }
+    QStringList failures() const { return checker.failures(); }
+};
 } // namespace
 
 class tst_GameBuracoScreen : public QObject
 {
     Q_OBJECT
 private slots:
-    // Offline: "Conectando...", the waiting text as each robot is asked for, the
-    // countdown 3, 2, 1, and one deal request 3000 ms after the table became full.
+    // Offline: "Conectando...", the waiting text as each robot sits, the countdown 3, 2,
+    // 1, then the offline server's deal: the own hand face up as the server holds it, 11
+    // face-down cards at every other seat, the counts, and the turn shown where the
+    // server has it.
     void seatingCountdownAndDeal_data()
     {
         QTest::addColumn<int>("players");
@@ -129,7 +218,7 @@ private slots:
     void seatingCountdownAndDeal()
     {
         QFETCH(int, players);
-        Table t(480, 800, 1.5, players);
+        OfflineScreen t(480, 800, 1.5);
         QCOMPARE(waitingText(t.screen), QString("Conectando..."));
         t.join(players);
         QStringList expected;
@@ -137,26 +226,30 @@ private slots:
             expected << QString("Aguardando jogadores %1/%2").arg(i).arg(players);
         QCOMPARE(t.offline.textsBeforeRobots, expected);
         QCOMPARE(t.screen->players.size(), players);
+        QCOMPARE(t.server->players().size(), players);
         QCOMPARE(waitingText(t.screen), QString("Iniciando partida em 3"));
         t.env.vs->advance(1000);
         QCOMPARE(waitingText(t.screen), QString("Iniciando partida em 2"));
         t.env.vs->advance(1000);
         QCOMPARE(waitingText(t.screen), QString("Iniciando partida em 1"));
-        QVERIFY(t.fake.callsOf("simulateServerSort").isEmpty());
-        t.env.vs->advance(1000);
-        QCOMPARE(t.fake.callsOf("startGame").size(), 1);
-        const auto deal = t.fake.callsOf("simulateServerSort");
-        QCOMPARE(deal.size(), 1);
-        QCOMPARE(deal.first().args.mid(0, 3), (QVariantList{11, "all", false}));
+        QVERIFY(!t.server->isDealt());
+        t.env.vs->advance(1000 + 2000);
+        QVERIFY(t.server->isDealt());
         QVERIFY(!t.screen->_waitingPlayersPopup);
         QVERIFY(t.screen->_gameStarted);
-        t.env.vs->advance(10000);
-        QCOMPARE(t.fake.callsOf("simulateServerSort").size(), 1);
 
-        // The deal: the own hand face up, 11 face-down cards at every other seat, counts.
-        QCOMPARE(t.screen->cardHandler->getMyCards().size(), 11);
-        for (Card *c : t.screen->cardHandler->getMyCards())
+        // The own hand is the server's, face up; every other seat 11 face-down cards.
+        QStringList mine, held;
+        for (Card *c : t.screen->cardHandler->getMyCards()) {
             QVERIFY(!c->isClosed() && c->parentItem() == t.screen->myHandContainer);
+            mine << c->cardName();
+        }
+        for (const ICard *c : *t.server->playersCards().value(t.human()))
+            held << c->cardName();
+        mine.sort();
+        held.sort();
+        QCOMPARE(mine, held);
+        QCOMPARE(mine.size(), 11);
         int faceDownSeats = 0;
         for (const auto &p : t.screen->players) {
             if (p->itsMe())
@@ -169,16 +262,16 @@ private slots:
             QCOMPARE(t.screen->getPlayerInfoByName(p->getUserObjName())->countLabel()->text(), QString("11"));
         }
         QCOMPARE(faceDownSeats, players - 1);
+        QCOMPARE(t.screen->mount->countLabel()->text(), QString::number(t.server->mountCards().size()));
         QCOMPARE(t.screen->mount->countLabel()->text(), QString::number(104 - 11 * players - 22));
-        // The turn is the local player's: his strip and bar, the draw step.
-        QVERIFY(t.screen->turnIndicatorOf("S")->isVisible());
-        QVERIFY(!t.screen->turnIndicatorOf("N")->isVisible());
-        QVERIFY(t.screen->turnBarOf("S")->isRunning());
-        QCOMPARE(t.screen->currentGameStep(), GameBuracoScreen::GAME_STEP_BUY_CARD);
+        // The strip shows the seat the server gave the turn to.
+        const QString inTurn = t.server->playerInTurn();
+        const auto p = t.screen->getPlayerByName(inTurn);
+        QVERIFY(p);
+        QVERIFY(t.screen->turnIndicatorOf(p->getGameLocaleRotate())->isVisible());
         QCOMPARE(t.screen->playerInfoL->isVisible(), players == 4);
-        QVERIFY(!t.screen->playerInfoS->isVisible());
+        QCOMPARE(t.failures(), QStringList());
     }
-
     // Every hand card lies in its slot at its drawn seat, in portrait and in landscape.
     void handSlotsOfEverySeat_data()
     {
@@ -193,7 +286,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(double, scale);
-        Table t(width, height, scale, 4);
+        OfflineScreen t(width, height, scale);
         t.dealt(4);
         QStringList drawn;
         for (const auto &p : t.screen->players) {
@@ -223,27 +316,60 @@ private slots:
                 QCOMPARE(hand[i]->pos(), QPointF(slot.x, slot.y));
             }
         }
-        QVERIFY(t.screen->turnIndicatorOf("S")->isVisible()); // the shown strip stays shown
+        const auto inTurn = t.screen->getPlayerByName(t.server->playerInTurn());
+        QVERIFY(inTurn);
+        QVERIFY(t.screen->turnIndicatorOf(inTurn->getGameLocaleRotate())->isVisible()); // the shown strip stays shown
+        QCOMPARE(t.failures(), QStringList());
     }
 
-    // Sort by suit, then by number (stored), and expand into two rows.
+    // Sort by suit, then by number (stored), and expand into two rows: the hand the
+    // offline server dealt, whatever it holds.
     void sortAndExpand()
     {
-        Table t(480, 800, 1.5, 2);
+        OfflineScreen t(480, 800, 1.5);
         t.dealt(2);
+        const QList<Card *> dealt = t.screen->cardHandler->getMyCards();
+        QCOMPARE(dealt.size(), 11);
         auto codes = [&] {
             QStringList out;
             for (Card *c : t.screen->cardHandler->getMyCards())
                 out << c->cardName();
             return out;
         };
-        const QStringList bySuit = {"9C", "10C", "KC", "AC", "3E", "QE", "JK", "2O", "4O", "5P", "7P"};
-        QCOMPARE(codes(), bySuit);
+        QStringList held = codes();
+        held.sort();
+        // By suit: each suit in one run, rising within it; by number: rising.
+        auto bySuit = [&] {
+            const QList<Card *> h = t.screen->cardHandler->getMyCards();
+            QStringList runs;
+            for (int i = 0; i < h.size(); ++i) {
+                if (i == 0 || h[i]->getSuit() != h[i - 1]->getSuit()) {
+                    if (runs.contains(h[i]->getSuit()))
+                        return false;
+                    runs << h[i]->getSuit();
+                } else if (h[i]->getCardNumberValue() < h[i - 1]->getCardNumberValue()) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        auto byNumber = [&] {
+            const QList<Card *> h = t.screen->cardHandler->getMyCards();
+            for (int i = 1; i < h.size(); ++i)
+                if (h[i]->getCardNumberValue() < h[i - 1]->getCardNumberValue())
+                    return false;
+            return true;
+        };
+        QVERIFY2(bySuit(), qPrintable(codes().join(',')));
         t.screen->sortButtonClicked();
         QCOMPARE(SharedObjectManager::getData("sortCard").toString(), QString("number"));
-        QCOMPARE(codes(), (QStringList{"2O", "3E", "4O", "5P", "7P", "9C", "10C", "JK", "QE", "KC", "AC"}));
+        QVERIFY2(byNumber(), qPrintable(codes().join(',')));
+        QStringList after = codes();
+        after.sort();
+        QCOMPARE(after, held);
         t.screen->sortButtonClicked();
         QCOMPARE(SharedObjectManager::getData("sortCard").toString(), QString("suit"));
+        QVERIFY2(bySuit(), qPrintable(codes().join(',')));
 
         t.screen->expandButtonClicked();
         t.env.vs->advance(1000);
@@ -263,7 +389,7 @@ private slots:
         const qreal y = c->y();
         t.screen->cardClicked(c);
         QVERIFY(c->isSelected());
-        QCOMPARE(c->y(), y - int(10 * 1.5));
+        QCOMPARE(c->y(), y - int(10 * 1.5));    QCOMPARE(t.failures(), QStringList());
     }
 
     // A player announced twice is seated once: no false "4/4", no countdown.
@@ -294,6 +420,39 @@ private slots:
         QCOMPARE(seated, 3);
     }
 
+    // The offline server announcing a seated player again (while robots sit and once the
+    // table is full) keeps one seat per player: no false count, one countdown, a deal to
+    // the four seated.
+    void repeatedPlayerFromTheServerSeatedOnce()
+    {
+        OfflineScreen t(480, 800, 1.5);
+        QStringList textsAfterRepeat;
+        t.offline.beforeRobot = [&](int asked) {
+            if (asked != 2)
+                return;
+            for (const QVariantMap &p : t.server->players())
+                Global::server->addPlayer(p);
+            textsAfterRepeat << waitingText(t.screen);
+        };
+        t.join(4);
+        QCOMPARE(textsAfterRepeat, QStringList{"Aguardando jogadores 3/4"});
+        QCOMPARE(t.screen->players.size(), 4);
+        const Scheduler::TimerId countdown = t.screen->startGameCountdownTimeout;
+        QVERIFY(countdown != 0);
+        for (const QVariantMap &p : t.server->players())
+            Global::server->addPlayer(p);
+        QCOMPARE(t.screen->players.size(), 4);
+        QCOMPARE(t.screen->startGameCountdownTimeout, countdown); // not started again
+        t.env.vs->advance(3000 + 2000);
+        QVERIFY(t.server->isDealt());
+        for (const auto &p : t.screen->players) {
+            QCOMPARE(t.screen->cardHandler->cards.value(p->getUserObjName()).size(), 11);
+            QCOMPARE(t.screen->getPlayerInfoByName(p->getUserObjName())->getPlayer(), p);
+        }
+        QCOMPARE(t.screen->mount->countLabel()->text(), QString::number(t.server->mountCards().size()));
+        QCOMPARE(t.failures(), QStringList());
+    }
+
     // The hand started by the server stops this client's own pending deal.
     void startGameCancelsThePendingDeal()
     {
@@ -317,7 +476,7 @@ private slots:
     void teardownLeavesNoTimer()
     {
         QFETCH(int, at);
-        Table t(480, 800, 1.5, 4);
+        OfflineScreen t(480, 800, 1.5);
         t.screen->connectGame(4, "batida");
         t.env.vs->advance(at);
         const QList<Scheduler::TimerId> ids = {t.screen->_connectionTimeout, t.screen->startGameTimeout,
@@ -326,6 +485,7 @@ private slots:
         if (mount)
             mount->requestCard();
         const Scheduler::TimerId spinner = mount ? mount->waitingTimer() : 0;
+        const bool dealt = t.server->isDealt();
         t.env.root()->removeChild(t.screen);
         for (Scheduler::TimerId id : ids)
             QVERIFY(!t.env.vs->isArmed(id));
@@ -334,9 +494,12 @@ private slots:
         delete t.screen.data();
         TableTestEnv::flush();
         QVERIFY(!t.env.vs->isArmed(spinner));
-        t.fake.clearCalls();
+        // Nothing goes on at the table that was left: no robot sits, no deal comes.
+        const qsizetype seated = t.server->players().size();
         t.env.vs->advance(20000);
-        QVERIFY(t.fake.calls().isEmpty());
+        QCOMPARE(t.server->players().size(), seated);
+        QCOMPARE(t.server->isDealt(), dealt);
+        QCOMPARE(t.failures(), QStringList());
     }
 
     // A configuration reply after the connection time-out, or after the table went,

@@ -233,7 +233,7 @@ private slots:
         QTest::newRow("no tab bar") << int(S::Other) << false << "" << "2" << "2" << QStringList{};
         QTest::newRow("friend list") << int(S::ChatFriendList) << true << "" << "2" << "2" << QStringList{};
         QTest::newRow("conversation with sender") << int(S::Conversation) << true << "bia" << "0" << "0" << QStringList{"olá"};
-        QTest::newRow("conversation with other") << int(S::Conversation) << true << "cid" << "0" << "0" << QStringList{};
+        QTest::newRow("conversation with other") << int(S::Conversation) << true << "cid" << "0" << "1" << QStringList{};
     }
     void messageReceived()
     {

@@ -3,6 +3,10 @@
 #include "core/SharedObjectManager.h"
 #include "engine/Image.h"
 #include "table/Card.h"
+#include "table/CardPicture.h"
+
+#include <QPainter>
+#include <cmath>
 
 #include <QtTest>
 
@@ -67,6 +71,69 @@ private slots:
 
     // A new back reaches every card on the stage and keeps face-up cards face up; a card
     // leaves the registry when it leaves the stage or is destroyed.
+    // A card at rest on its side, upside down or scaled shows its picture turned the
+    // right way (each quarter of the back where the turn puts it), and cards in the same
+    // turn share one picture.
+    void restingCardsShowTheirPictureTurned_data()
+    {
+        QTest::addColumn<int>("degrees");
+        QTest::addColumn<double>("scale");
+        // Colour seen at the top-left, top-right, bottom-left, bottom-right of the card
+        // on screen (the picture: red, green / blue, yellow).
+        QTest::addColumn<QList<QRgb>>("seen");
+        const QRgb r = qRgb(255, 0, 0), g = qRgb(0, 255, 0), b = qRgb(0, 0, 255), y = qRgb(255, 255, 0);
+        QTest::newRow("upright") << 0 << 1.0 << QList<QRgb>{r, g, b, y};
+        QTest::newRow("upright, smaller") << 0 << 0.6 << QList<QRgb>{r, g, b, y};
+        QTest::newRow("quarter turn") << 90 << 1.0 << QList<QRgb>{b, r, y, g};
+        QTest::newRow("upside down") << 180 << 0.8 << QList<QRgb>{y, b, g, r};
+        QTest::newRow("three quarters") << -90 << 1.0 << QList<QRgb>{g, y, r, b};
+    }
+    void restingCardsShowTheirPictureTurned()
+    {
+        QFETCH(int, degrees);
+        QFETCH(double, scale);
+        QFETCH(QList<QRgb>, seen);
+        TableTestEnv env(400, 400, 2);
+        QImage pic(86, 116, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&pic);
+            p.fillRect(0, 0, 43, 58, Qt::red);
+            p.fillRect(43, 0, 43, 58, Qt::green);
+            p.fillRect(0, 58, 43, 58, Qt::blue);
+            p.fillRect(43, 58, 43, 58, Qt::yellow);
+        }
+        env.assets->addTexture("cards_back1", Texture::fromImage(pic, "cards_back1"));
+        CardPicture::clearShared();
+        auto *a = new Card("XX", true);
+        auto *b = new Card("XX", true);
+        env.root()->addChild(a);
+        env.root()->addChild(b);
+        const double rad = degrees * M_PI / 180;
+        a->setPosition(CardPosition(100, 200, rad, scale, 1));
+        b->setPosition(CardPosition(300, 200, rad, scale, 1));
+        QImage frame(400, 400, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::black);
+        {
+            QPainter p(&frame);
+            env.stage->scene()->render(&p, QRectF(0, 0, 400, 400), QRectF(0, 0, 400, 400));
+        }
+        QCOMPARE(CardPicture::sharedCount(), 1);
+        const QColor felt(frame.pixel(0, 0));
+        const bool side = degrees % 180 != 0;
+        const double w = (side ? 116 : 86) * scale, h = (side ? 86 : 116) * scale;
+        for (int cx : {100, 300}) {
+            const QList<QPoint> at = {QPoint(cx - w / 4, 200 - h / 4), QPoint(cx + w / 4, 200 - h / 4),
+                                      QPoint(cx - w / 4, 200 + h / 4), QPoint(cx + w / 4, 200 + h / 4)};
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(QColor(frame.pixel(at[i])), QColor(seen[i]));
+            // Nothing drawn beyond the card's outline.
+            QCOMPARE(QColor(frame.pixel(int(cx - w / 2 - 3), 200)), felt);
+            QCOMPARE(QColor(frame.pixel(cx, int(200 + h / 2 + 3))), felt);
+        }
+        delete a;
+        delete b;
+    }
+
     void backOfAllCardsOnStage()
     {
         TableTestEnv env;
