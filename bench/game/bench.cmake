@@ -1,3 +1,6 @@
 if(TARGET bench_table AND TARGET lumpaveta_assets)
   add_dependencies(bench_table lumpaveta_assets)
 endif()
+if(TARGET bench_table_melds AND TARGET lumpaveta_assets)
+  add_dependencies(bench_table_melds lumpaveta_assets)
+endif()

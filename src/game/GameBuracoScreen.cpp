@@ -10,7 +10,10 @@
 #include "core/data/GameObjectTO.h"
 #include "core/data/Player.h"
 #include "core/data/SiteUser.h"
+#include "engine/AssetManager.h"
 #include "engine/Image.h"
+#include "engine/Juggler.h"
+#include "engine/Tween.h"
 #include "engine/Quad.h"
 #include "engine/Scale9Image.h"
 #include "engine/TextField.h"
@@ -21,7 +24,14 @@
 #include "net/services/AdsManager.h"
 #include "net/services/AnalyticsManager.h"
 #include "net/services/MetricManager.h"
+#include "engine/sound/VibrationManager.h"
+#include "core/MultiLanguage.h"
+#include "core/data/ScoreBoardTO.h"
+#include "rules/BuracoRule.h"
+#include "rules/BuracoScoreUtils.h"
 #include "table/Card.h"
+#include "table/CardGame.h"
+#include "table/GameOverPopup.h"
 #include "table/GameHeader.h"
 #include "table/GameWatermark.h"
 #include "table/LumpavetaWatermark.h"
@@ -37,6 +47,7 @@
 #include "ui/AutoClosePopup.h"
 #include "ui/Button.h"
 #include "ui/ButtonFactory.h"
+#include "ui/GlowAnimation.h"
 #include "ui/LumpavetaPopupManager.h"
 #include "ui/WaitingPopup.h"
 #include "ui/navigation/ScreenNavigator.h"
@@ -154,6 +165,9 @@ void GameBuracoScreen::initialize()
     initializeClickAreas();
     initializeMount();
     initializeDeads();
+    connect(clickTableQuad, &Sprite::tapped, this, [this] { tableClicked(); });
+    connect(clickGarbageQuad, &Sprite::tapped, this, [this] { garbageClicked(); });
+    connect(mount, &Sprite::tapped, this, [this] { mountClicked(); });
     initializeTurnIndicators();
     initializeTutorial();
     initializeShadowTableGames();
@@ -842,6 +856,14 @@ void GameBuracoScreen::notifyEvent(std::shared_ptr<EventObjectTO> event)
                                               : CardPosition();
             cardBought(event->getPlayerName(), event->getActualCards(), origin);
         }
+    } else if (type == QLatin1String("dead1Bought")) {
+        deadBought(1, event->getPlayerName());
+    } else if (type == QLatin1String("dead2Bought")) {
+        deadBought(2, event->getPlayerName());
+    } else if (type == QLatin1String("gameOver")) {
+        gameOver(*event);
+    } else if (type == QLatin1String("gameOverMissingPoints")) {
+        gameOverMissingPoints(*event);
     } else if (type == QLatin1String("playerReturned")) {
         Debug::print(QStringLiteral("GameBuracoScreen: playerReturned ") + event->getPlayerName());
         return;
@@ -869,6 +891,65 @@ void GameBuracoScreen::setCurrentGameStep(const QString &step)
     _currentGameStep = step;
     if (changed && extras)
         extras->initStep(step);
+    verifyTurnTimer();
+}
+
+void GameBuracoScreen::verifyTurnTimer()
+{
+    Scheduler::stop(_timeToShowMyTurnMessage);
+    _timeToShowMyTurnMessage = 0;
+    if (_autoCloseMyTurnMessage && AutoClosePopup::current() == _autoCloseMyTurnMessage.data())
+        AutoClosePopup::hide();
+    _autoCloseMyTurnMessage = nullptr;
+    const bool offline = isOffline();
+    if (_currentGameStep == GAME_STEP_BUY_CARD) {
+        if (turnBarS)
+            turnBarS->startTimer(offline ? 999999999.0 : double(Config::CONFIG_TIME_TO_BUY_CARD));
+        if (SharedObjectManager::getData(QStringLiteral("tutorialBuyCard")).toBool() && _gameStarted)
+            _timeToShowMyTurnMessage = Scheduler::after(this, 6500, [this] {
+                _timeToShowMyTurnMessage = 0;
+                showMyTurnMessage();
+            });
+        showMountAndGarbageGlow();
+    } else if (_currentGameStep == GAME_STEP_PUT_GAME_OR_DISCARD) {
+        if (turnBarS)
+            turnBarS->startTimer(offline ? 999999999.0 : double(Config::CONFIG_TIME_TO_DISCARD_CARD));
+        hideMountAndGarbageGlow();
+    }
+}
+
+void GameBuracoScreen::showMyTurnMessage()
+{
+    lastMessage = QStringLiteral("Compre do monte ou do lixo");
+    _autoCloseMyTurnMessage = AutoClosePopup::show(lastMessage, 2147483647, -1, -1, autoCloseContainer);
+}
+
+void GameBuracoScreen::showMountAndGarbageGlow()
+{
+    if (mount)
+        mount->setGlow();
+    if (!cardHandler || cardHandler->garbage.isEmpty() || !garbageGlowContainer)
+        return;
+    cardHandler->reorganizeGarbage();
+    const double sf = Global::SCALEFACTOR;
+    const int w = int(cardHandler->getGarbageWidth() + 6 * sf);
+    const int h = int(Card::CARD_HEIGHT * sf + 6 * sf);
+    if (!garbageGlow) {
+        garbageGlow = new GlowAnimation(w, h);
+        garbageGlowContainer->addChild(garbageGlow);
+    }
+    static_cast<GlowAnimation *>(garbageGlow.data())->updateSize(w, h);
+    garbageGlow->setPos(int(Global::WIDTH * Config::CONFIG_GARBAGE_X_PERCENT()) - Card::CARD_WIDTH * sf / 2 - 3 * sf,
+                        int(Global::HEIGHT * Config::CONFIG_GARBAGE_Y_PERCENT) - h / 2.0);
+    garbageGlow->setVisible(true);
+}
+
+void GameBuracoScreen::hideMountAndGarbageGlow()
+{
+    if (mount)
+        mount->unsetGlow();
+    if (garbageGlow)
+        garbageGlow->setVisible(false);
 }
 
 void GameBuracoScreen::nextPlayerToPlay(const QString &playerName)
@@ -892,9 +973,8 @@ void GameBuracoScreen::nextPlayerToPlay(const QString &playerName)
     const bool offline = isOffline();
     TurnTimerBar *bar = turnBarOf(seatLetter);
     if (player->itsMe()) {
-        setCurrentGameStep(GAME_STEP_BUY_CARD);
-        if (bar)
-            bar->startTimer(offline ? 999999999.0 : double(Config::CONFIG_TIME_TO_BUY_CARD));
+        // The turn start runs the local bar with the drawing step.
+        startMyTurn();
     } else {
         setCurrentGameStep(GAME_STEP_NOT_YOUR_TURN);
         if (bar)
@@ -937,6 +1017,22 @@ void GameBuracoScreen::distributeMyCards(const QStringList &cardCodes)
         connect(c, &Sprite::tapped, this, [this, card] {
             if (card)
                 cardClicked(card);
+        });
+        // A card dragged further than its width: the table plays by taps.
+        connect(c, &Sprite::touched, this, [this, card](TouchEvent *e) {
+            if (!card || !e)
+                return;
+            if (e->phase == TouchEvent::Began) {
+                card->setProperty("touchBeganX", e->scenePos.x());
+                card->setProperty("touchBeganY", e->scenePos.y());
+            } else if (e->phase == TouchEvent::Ended && _currentGameStep != GAME_STEP_NOT_YOUR_TURN
+                       && card->property("touchBeganX").isValid()) {
+                const QPointF from(card->property("touchBeganX").toDouble(), card->property("touchBeganY").toDouble());
+                if (QLineF(from, e->scenePos).length() > Card::CARD_WIDTH * Global::SCALEFACTOR) {
+                    lastMessage = QStringLiteral("Não arraste, clique");
+                    AutoClosePopup::show(lastMessage, 3000, -1, Global::HEIGHT / 2 + 50 * Global::SCALEFACTOR);
+                }
+            }
         });
     }
     if (PlayerInfo *w = playerInfoS)
@@ -985,19 +1081,75 @@ void GameBuracoScreen::cardBought(const QString &playerName, int totalCards, con
     w->updateTotalCards(totalCards);
 }
 
-void GameBuracoScreen::insertCardToGarbage(const QString &cardCode, const QString &, const QString &playerName, bool)
+void GameBuracoScreen::insertCardToGarbage(const QString &cardCode, const QString &seat, const QString &playerName,
+                                           bool isReturnCard)
 {
-    Debug::print(QStringLiteral("GameBuracoScreen.insertCardToGarbage ") + cardCode + QStringLiteral(" ") + playerName);
+    const auto player = getPlayerByName(playerName);
+    if (!player || !cardHandler) {
+        Debug::print(QStringLiteral("GameBuracoScreen.insertCardToGarbage: ") + playerName + QStringLiteral(" is not seated"));
+        return;
+    }
+    QPointer<GameBuracoScreen> self(this);
+    cardHandler->insertCardToGarbage(cardCode, seat, player, isReturnCard, [self] {
+        if (self)
+            self->garbageClicked();
+    });
+    if (PlayerInfo *w = getPlayerInfoByName(playerName))
+        w->updateTotalCards(cardHandler->getTotalCardsOfPlayer(player));
 }
 
-void GameBuracoScreen::insertNewCardGame(const QString &cardCodes, const QString &cardGameId, const QString &)
+bool GameBuracoScreen::isMyTeam(const std::shared_ptr<Player> &player) const
 {
-    Debug::print(QStringLiteral("GameBuracoScreen.insertNewCardGame ") + cardCodes + QStringLiteral(" ") + cardGameId);
+    if (!player)
+        return false;
+    const QString seat = player->getGameLocaleRotate();
+    if (maxPlayers() == 2)
+        return seat != QLatin1String("N");
+    return seat != QLatin1String("L") && seat != QLatin1String("O");
+}
+
+void GameBuracoScreen::insertNewCardGame(const QString &cardCodes, const QString &cardGameId, const QString &seat)
+{
+    playSound(QStringLiteral("carta_pornamesa"));
+    PlayerInfo *w = getPlayerInfoByOriginalGameLocale(seat);
+    const auto player = w ? w->getPlayer() : nullptr;
+    if (!player || !cardHandler) {
+        Debug::print(QStringLiteral("GameBuracoScreen.insertNewCardGame: nobody at ") + seat);
+        return;
+    }
+    const bool mine = isMyTeam(player);
+    QPointer<GameBuracoScreen> self(this);
+    cardHandler->insertNewCardGame(cardCodes, cardGameId, mine, player, [self](const QString &id) {
+        if (self)
+            self->gameClicked(id);
+    });
+    if (mine)
+        verifyBuyDead(true);
+    w->updateTotalCards(cardHandler->getTotalCardsOfPlayer(player));
 }
 
 void GameBuracoScreen::clearGarbage(const QString &playerName)
 {
-    Debug::print(QStringLiteral("GameBuracoScreen.clearGarbage ") + playerName);
+    const auto player = getPlayerByName(playerName);
+    if (!player || !cardHandler) {
+        Debug::print(QStringLiteral("GameBuracoScreen.clearGarbage: ") + playerName + QStringLiteral(" is not seated"));
+        return;
+    }
+    lastBuyer = playerName;
+    playSound(QStringLiteral("carta_comprar"));
+    const QList<Card *> pile = cardHandler->garbage;
+    cardHandler->clearGarbage(player);
+    if (player->itsMe())
+        for (Card *c : pile) {
+            c->setBuyed();
+            QPointer<Card> card(c);
+            connect(c, &Sprite::tapped, this, [this, card] {
+                if (card)
+                    cardClicked(card);
+            });
+        }
+    if (PlayerInfo *w = getPlayerInfoByName(playerName))
+        w->updateTotalCards(cardHandler->getTotalCardsOfPlayer(player));
 }
 
 void GameBuracoScreen::clearGarbageFirstCard(const QString &) {}
@@ -1035,6 +1187,10 @@ void GameBuracoScreen::clearTable()
     newCardHandler();
     currentDead = 1;
     deadBuyers.clear();
+    // A new hand draws from the stock; no dead pile is on its way.
+    currentBuyOrigin.clear();
+    deadRequestPending = false;
+    CardGame::cardGameCounter = 10;
     if (myScoreInfo)
         myScoreInfo->updateScore(0);
     if (opponentScoreInfo)
@@ -1048,10 +1204,12 @@ void GameBuracoScreen::clearTable()
     for (Image *b : {dead1Ball.data(), dead2Ball.data()})
         if (b)
             b->setVisible(false);
-    if (mount) {
+    if (mount)
         mount->unsetDeadBuyer();
-        mount->unsetGlow();
-    }
+    hideMountAndGarbageGlow();
+    if (dead1Ball && dead2Ball)
+        for (Image *b : {dead1Ball.data(), dead2Ball.data()})
+            b->setVisible(false);
     for (PlayerInfo *w : seats())
         w->unsetDeadBuyer();
     resize();
@@ -1087,6 +1245,8 @@ void GameBuracoScreen::expandButtonClicked()
                                                                                  : ButtonFactory::EXPAND_CARDS_BUTTON);
     resize();
     cardHandler->reorganizeCards(Global::player);
+    cardHandler->myGamesScale = 1;
+    cardHandler->reorganizeMyGames();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1196,4 +1356,485 @@ void GameBuracoScreen::orientationLayout(bool landscape)
         opponentGamesShadow->setPos(0, 0);
         opponentGamesShadow->setSize(w, landscape ? h * 0.33 : tableDivisor->y());
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// The local player's turn
+
+namespace {
+CardList asCardList(const QList<Card *> &cards)
+{
+    CardList l;
+    for (Card *c : cards)
+        l << c;
+    return l;
+}
+QStringList codesOf(const QList<Card *> &cards)
+{
+    QStringList out;
+    for (Card *c : cards)
+        out << c->cardName();
+    return out;
+}
+} // namespace
+
+QString GameBuracoScreen::text(const QString &key)
+{
+    static const QHash<QString, QString> fallback = {
+        {QStringLiteral("notYourTurn"), QStringLiteral("Não é sua vez de jogar!")},
+        {QStringLiteral("mustBuyCard"), QStringLiteral("Você precisa comprar uma carta")},
+        {QStringLiteral("alreadyBought"), QStringLiteral("Você ja comprou uma carta")},
+        {QStringLiteral("selectOneCardToDiscard"), QStringLiteral("Selecione apenas uma carta para descartar")},
+        {QStringLiteral("cantDiscardBoughtCard"), QStringLiteral("Você não pode descartar a carta que comprou do lixo")},
+        {QStringLiteral("invalidGame"), QStringLiteral("Jogo inválido")},
+        {QStringLiteral("beatWithoutCleanCanasta"), QStringLiteral("Você não pode bater sem uma canastra limpa")},
+        {QStringLiteral("nameYourTurn"), QStringLiteral("$NOME$ é sua vez de jogar!")},
+        {QStringLiteral("youBoughtDead"), QStringLiteral("Você comprou o morto")},
+        {QStringLiteral("nameBoughtDead"), QStringLiteral("$NOME$ comprou o morto")},
+    };
+    const QString t = MultiLanguage::getLanguage(key);
+    return t.isEmpty() || t == key ? fallback.value(key, key) : t;
+}
+
+void GameBuracoScreen::showMessage(const QString &message, qint64 time)
+{
+    lastMessage = message;
+    AutoClosePopup::show(message, time);
+}
+
+void GameBuracoScreen::startMyTurn()
+{
+    setCurrentGameStep(GAME_STEP_BUY_CARD);
+    playSound(QStringLiteral("turn"));
+    const QString display = Global::player && Global::player->getUserObj() ? Global::player->getUserObj()->getDisplayName()
+                                                                           : QString();
+    showMessage(text(QStringLiteral("nameYourTurn")).replace(QStringLiteral("$NOME$"), display));
+    if (SharedObjectManager::getData(SharedObjectManager::SHARED_VIBRATION_SETTINGS).toBool())
+        Scheduler::after(this, 300, [] { VibrationManager::vibrate(300); });
+}
+
+void GameBuracoScreen::mountClicked()
+{
+    if (_currentGameStep == GAME_STEP_NOT_YOUR_TURN) {
+        showMessage(text(QStringLiteral("notYourTurn")));
+        return;
+    }
+    if (_currentGameStep == GAME_STEP_BUY_CARD && _gameStarted) {
+        SharedObjectManager::setData(QStringLiteral("tutorialBuyCard"), true);
+        if (mount)
+            mount->requestCard();
+        setCurrentGameStep(GAME_STEP_PUT_GAME_OR_DISCARD);
+        currentBuyOrigin = QStringLiteral("mount");
+        if (Global::server)
+            Global::server->callSimulateServerSort(1, QVariant(), false);
+        return;
+    }
+    showMessage(text(QStringLiteral("alreadyBought")));
+}
+
+void GameBuracoScreen::garbageClicked()
+{
+    if (_currentGameStep == GAME_STEP_NOT_YOUR_TURN) {
+        showMessage(text(QStringLiteral("notYourTurn")));
+        return;
+    }
+    if (_currentGameStep == GAME_STEP_BUY_CARD && _gameStarted) {
+        if (!cardHandler || cardHandler->garbage.isEmpty()) {
+            showMessage(QStringLiteral("Não tem cartas no lixo"));
+            return;
+        }
+        SharedObjectManager::setData(QStringLiteral("tutorialBuyGarbage"), true);
+        const QList<Card *> pile = cardHandler->garbage;
+        currentCardBoughtFromGarbage = pile.size() == 1 ? pile.first() : nullptr;
+        setCurrentGameStep(GAME_STEP_PUT_GAME_OR_DISCARD);
+        QPointer<GameBuracoScreen> self(this);
+        if (Global::server)
+            Global::server->callGarbageToHand(codesOf(pile));
+        if (!self)
+            return;
+        clearGarbage(nameOf(Global::player));
+        return;
+    }
+    discartCard();
+}
+
+void GameBuracoScreen::discartCard()
+{
+    const QList<Card *> selected = cardHandler ? cardHandler->getMySelectedCards() : QList<Card *>();
+    if (selected.isEmpty()) {
+        showMessage(text(QStringLiteral("alreadyBought")));
+        return;
+    }
+    if (selected.size() > 1) {
+        showMessage(text(QStringLiteral("selectOneCardToDiscard")));
+        return;
+    }
+    Card *card = selected.first();
+    if (card == currentCardBoughtFromGarbage.data()) {
+        showMessage(text(QStringLiteral("cantDiscardBoughtCard")));
+        return;
+    }
+    SharedObjectManager::setData(QStringLiteral("tutorialDiscard"), true);
+    currentCardBoughtFromGarbage = nullptr;
+    const QString code = card->cardName();
+    const QString me = nameOf(Global::player);
+    insertCardToGarbage(code, Global::player->getGameLocale(), me, false);
+    QPointer<GameBuracoScreen> self(this);
+    if (Global::server)
+        Global::server->callCardToGarbage(code, false);
+    if (!self)
+        return;
+    verifyBuyDead();
+    setCurrentGameStep(GAME_STEP_NOT_YOUR_TURN);
+}
+
+void GameBuracoScreen::tableClicked()
+{
+    if (_currentGameStep == GAME_STEP_NOT_YOUR_TURN) {
+        showMessage(text(QStringLiteral("notYourTurn")));
+        return;
+    }
+    if (_currentGameStep == GAME_STEP_BUY_CARD) {
+        showMessage(text(QStringLiteral("mustBuyCard")));
+        return;
+    }
+    verifyPutGame();
+}
+
+void GameBuracoScreen::verifyPutGame()
+{
+    if (!cardHandler)
+        return;
+    QList<Card *> selected = cardHandler->getMySelectedCards();
+    if (!canPlayGame(selected, QString()))
+        return;
+    SharedObjectManager::setData(QStringLiteral("tutorialPutGame"), true);
+    const QString id = QString::number(CardGame::cardGameCounter);
+    CardList l = asCardList(selected);
+    const int points = BuracoScoreUtils::calculateTotal(l);
+    l = asCardList(selected);
+    const bool canasta = BuracoRule::isCanasta(l);
+    l = asCardList(selected);
+    const bool clean = BuracoRule::isCleanCanasta(l);
+    QPointer<GameBuracoScreen> self(this);
+    // The meld goes out first and then (through the placement) any dead-pile request,
+    // so that the server never sees the request while the hand still holds the cards.
+    if (Global::server)
+        Global::server->callCreateCardGame(codesOf(selected), id, points, canasta, clean, false);
+    if (!self)
+        return;
+    insertNewCardGame(codesOf(selected).join(QLatin1Char(',')), id, Global::player->getGameLocale());
+}
+
+void GameBuracoScreen::gameClicked(const QString &cardGameId)
+{
+    if (_currentGameStep == GAME_STEP_NOT_YOUR_TURN) {
+        showMessage(text(QStringLiteral("notYourTurn")));
+        return;
+    }
+    if (_currentGameStep == GAME_STEP_BUY_CARD) {
+        showMessage(text(QStringLiteral("mustBuyCard")));
+        return;
+    }
+    if (!cardHandler)
+        return;
+    const QList<Card *> selected = cardHandler->getMySelectedCards();
+    if (selected.isEmpty())
+        return;
+    CardGame *game = cardHandler->getCardGameByCardGameId(cardGameId, true);
+    if (!game)
+        return;
+    QList<Card *> result = game->gameCards() + selected;
+    if (!canPlayGame(result, cardGameId))
+        return;
+    CardList l = asCardList(result);
+    const int points = BuracoScoreUtils::calculateTotal(l);
+    l = asCardList(result);
+    const bool canasta = BuracoRule::isCanasta(l);
+    l = asCardList(result);
+    const bool clean = BuracoRule::isCleanCanasta(l);
+    // The extension goes out before it is placed: placing it may empty the hand and
+    // ask for a dead pile, which must follow the meld.
+    QPointer<GameBuracoScreen> self(this);
+    if (Global::server)
+        Global::server->callCreateCardGame(codesOf(selected), cardGameId, points, canasta, clean, false);
+    if (!self)
+        return;
+    insertNewCardGame(codesOf(selected).join(QLatin1Char(',')), cardGameId, Global::player->getGameLocale());
+}
+
+bool GameBuracoScreen::canPlayGame(QList<Card *> &cards, const QString &cardGameId)
+{
+    CardList l = asCardList(cards);
+    if (BuracoRule::verifyGame(l) != BuracoRule::VERIFY_GAME_RESPONSE_VALID) {
+        showMessage(text(QStringLiteral("invalidGame")));
+        return false;
+    }
+    cards.clear();
+    for (ICard *c : l)
+        cards << static_cast<Card *>(c);
+    if (myLastDiscardIsFromGarbage()) {
+        showMessage(text(QStringLiteral("cantDiscardBoughtCard")));
+        return false;
+    }
+    if (verifyBeatWithoutCleanCanasta(cards, cardGameId)) {
+        showMessage(text(QStringLiteral("beatWithoutCleanCanasta")));
+        return false;
+    }
+    return true;
+}
+
+bool GameBuracoScreen::myLastDiscardIsFromGarbage()
+{
+    if (!cardHandler || !currentCardBoughtFromGarbage)
+        return false;
+    QList<Card *> rest;
+    for (Card *c : cardHandler->getMyCards())
+        if (!c->isSelected())
+            rest << c;
+    if (rest.size() != 1 || rest.first() != currentCardBoughtFromGarbage.data())
+        return false;
+    QList<CardList> games;
+    for (CardGame *g : cardHandler->myGames())
+        games << asCardList(g->gameCards());
+    return !BuracoRule::verifyEligibleCardCardsInAllGames(games, rest.first());
+}
+
+bool GameBuracoScreen::verifyBeatWithoutCleanCanasta(const QList<Card *> &cards, const QString &cardGameId)
+{
+    if (!cardHandler)
+        return false;
+    int unselected = 0;
+    for (Card *c : cardHandler->getMyCards())
+        if (!c->isSelected())
+            ++unselected;
+    if (unselected > 1 || hasDeadAvailable())
+        return false;
+    CardList l = asCardList(cards);
+    if (BuracoRule::isCleanCanasta(l))
+        return false;
+    for (CardGame *g : cardHandler->myGames()) {
+        if (g->cardGameId == cardGameId)
+            continue;
+        CardList gl = asCardList(g->gameCards());
+        if (BuracoRule::isCleanCanasta(gl))
+            return false;
+    }
+    return true;
+}
+
+bool GameBuracoScreen::hasDeadAvailable() const
+{
+    if (currentDead == 0 || deadBuyers.contains(nameOf(Global::player)))
+        return false;
+    if (maxPlayers() == 4 && !getPartnerName().isEmpty() && deadBuyers.contains(getPartnerName()))
+        return false;
+    return true;
+}
+
+// A dead pile is asked for only when the side still has one to take (the partner's
+// dead pile counts for the side) and no request is already on its way.
+bool GameBuracoScreen::hasAvailableDead() const
+{
+    return hasDeadAvailable() && !deadRequestPending;
+}
+
+void GameBuracoScreen::verifyBuyDead(bool)
+{
+    if (!cardHandler || !cardHandler->getMyCards().isEmpty() || !hasAvailableDead())
+        return;
+    buyDead();
+}
+
+void GameBuracoScreen::buyDead()
+{
+    deadRequestPending = true;
+    currentBuyOrigin = QStringLiteral("dead") + QString::number(currentDead);
+    if (Global::server)
+        Global::server->callSimulateServerSort(11, currentBuyOrigin, false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Dead piles and the end of a hand
+
+void GameBuracoScreen::deadBought(int pile, const QString &playerName)
+{
+    playSound(QStringLiteral("morto"));
+    const QString me = nameOf(Global::player);
+    const bool stock = playerName == QStringLiteral("O MONTE");
+    showMessage(playerName == me ? text(QStringLiteral("youBoughtDead"))
+                                 : text(QStringLiteral("nameBoughtDead")).replace(QStringLiteral("$NOME$"), playerName));
+    Card *dead = pile == 1 ? dead1.data() : dead2.data();
+    if (stock && dead && mount) {
+        mount->updateTotalMountCards(0);
+        QPointer<GameBuracoScreen> self(this);
+        QPointer<Card> d(dead);
+        auto *t = new Tween(dead, Config::CONFIG_DISTRIBUTE_CARD_TIME() / 1000.0, QStringLiteral("easeInOut"), this);
+        t->moveTo(mount->x(), mount->y());
+        t->animate("rotation", mount->rotation());
+        t->setOnComplete([self, d] {
+            if (d)
+                d->setVisible(false);
+            if (self && self->mount)
+                self->mount->updateTotalMountCards(11);
+        });
+        Juggler::instance()->add(t);
+    } else if (dead) {
+        dead->setVisible(false);
+    }
+    if (stock) {
+        if (mount)
+            mount->setDeadBuyer();
+    } else if (playerName != me) {
+        if (dead)
+            cardBought(playerName, 11, CardPosition(dead->x(), dead->y(), dead->rotation(), 1));
+        if (PlayerInfo *w = getPlayerInfoByName(playerName))
+            w->setDeadBuyer();
+    } else {
+        deadRequestPending = false;
+    }
+    currentDead = pile == 1 ? 2 : 0;
+    deadBuyers << playerName;
+    Image *ball = pile == 1 ? dead1Ball.data() : dead2Ball.data();
+    if (ball) {
+        const bool ours = playerName == me || (!getPartnerName().isEmpty() && playerName == getPartnerName());
+        ball->setTexture(Global::assetManager ? Global::assetManager->getTexture(
+                                                    stock ? QStringLiteral("ball_grey")
+                                                          : ours ? QStringLiteral("ball_blue") : QStringLiteral("ball_red"))
+                                              : Texture());
+        ball->setVisible(true);
+    }
+}
+
+void GameBuracoScreen::gameOver(const EventObjectTO &event)
+{
+    const bool missing = event.getEventType() == QLatin1String("gameOverMissingPoints");
+    Scheduler::stop(_timeToShowMyTurnMessage);
+    _timeToShowMyTurnMessage = 0;
+    AutoClosePopup::hide();
+    if (!missing) {
+        MetricManager::sendLog(QStringLiteral("GAME_OVER"), _matchID);
+        AnalyticsManager::gameOver();
+        if (isOffline())
+            OfflineServerAccess::instance()->killAllTimers();
+    }
+    const QString me = nameOf(Global::player);
+    const QString winner = event.getWinner(), winnerPartner = event.getWinnerPartner();
+    const bool tie = winner.isEmpty() && winnerPartner.isEmpty();
+    const bool imWinner = !tie && (winner == me || winnerPartner == me);
+
+    auto boardOr = [](std::shared_ptr<ScoreBoardTO> b, const char *which) {
+        if (b)
+            return b;
+        Debug::print(QStringLiteral("GameBuracoScreen.gameOver: no ") + QString::fromLatin1(which) + QStringLiteral(" board"));
+        return std::make_shared<ScoreBoardTO>();
+    };
+    auto winnerBoard = boardOr(event.getWinnerScoreBoard(), "winner's");
+    auto loserBoard = boardOr(event.getLoserScoreBoard(), "loser's");
+    std::shared_ptr<ScoreBoardTO> mine, theirs;
+    if (tie) {
+        // On a tie the server gives the board of the side that ended the hand as the
+        // winner's: the boards go by side, the players by team.
+        const auto ender = getPlayerByName(event.getPlayerName());
+        const bool enderOurs = ender ? isMyTeam(ender) : true;
+        mine = enderOurs ? winnerBoard : loserBoard;
+        theirs = enderOurs ? loserBoard : winnerBoard;
+        mine->playersName.clear();
+        theirs->playersName.clear();
+        for (const auto &p : players)
+            (isMyTeam(p) ? mine : theirs)->playersName << p;
+    } else {
+        winnerBoard->playersName.clear();
+        loserBoard->playersName.clear();
+        for (const QString &n : {winner, winnerPartner})
+            if (!n.isEmpty()) {
+                if (auto p = getPlayerByName(n))
+                    winnerBoard->playersName << p;
+                else
+                    Debug::print(QStringLiteral("GameBuracoScreen.gameOver: winner ") + n + QStringLiteral(" is not seated"));
+            }
+        for (const auto &p : players)
+            if (nameOf(p) != winner && nameOf(p) != winnerPartner)
+                loserBoard->playersName << p;
+        mine = imWinner ? winnerBoard : loserBoard;
+        theirs = imWinner ? loserBoard : winnerBoard;
+    }
+    if (!missing) {
+        for (const QString &n : {winner, winnerPartner})
+            if (PlayerInfo *w = n.isEmpty() ? nullptr : getPlayerInfoByName(n))
+                w->showWinnerHighlight();
+        if (myGamesShadow && opponentGamesShadow) {
+            opponentGamesShadow->setVisible(imWinner);
+            myGamesShadow->setVisible(!imWinner);
+        }
+        if (cardHandler)
+            for (Card *c : cardHandler->lastCardsPlacedInTheGame)
+                c->setTimerGlow();
+        Scheduler::after(this, 3300, [this] { hideHighlightWinners(); });
+    }
+    if (gameOverPopup)
+        LumpavetaPopupManager::removePopup(gameOverPopup);
+    auto *popup = new GameOverPopup(mine, theirs, [this] { closeGameOverPopupAndCallRestart(); },
+                                    [this] { closeGameOverPopupAndBackToLobby(); },
+                                    missing, imWinner, gameObject, tie);
+    gameOverPopup = popup;
+    LumpavetaPopupManager::addPopup(popup, false);
+    if (!missing)
+        Scheduler::after(this, 20, [this] {
+            for (const QString &s : kSeats) {
+                if (TurnIndicator *t = turnIndicatorOf(s))
+                    t->setVisible(false);
+                if (TurnTimerBar *b = turnBarOf(s))
+                    b->stopTimer();
+            }
+        });
+    _gameStarted = false;
+    if (cardHandler && cardHandler->expandedHand)
+        expandButtonClicked();
+}
+
+void GameBuracoScreen::gameOverMissingPoints(const EventObjectTO &event)
+{
+    gameOver(event);
+    const QString name = event.getPlayerName();
+    const bool ours = name == nameOf(Global::player) || (!getPartnerName().isEmpty() && name == getPartnerName());
+    const int maxPts = gameObject ? gameObject->getMaxPoints() : 0;
+    if (myScoreInfo && opponentScoreInfo) {
+        myScoreInfo->updateAccumulatedScore(ours ? event.getTotalPlayerPoints() : event.getTotalOpponentPoints(), maxPts);
+        opponentScoreInfo->updateAccumulatedScore(ours ? event.getTotalOpponentPoints() : event.getTotalPlayerPoints(), maxPts);
+    }
+    Scheduler::stop(timerToPlayAgain);
+    timerToPlayAgain = Scheduler::after(this, Config::CONFIG_POINTS_GAME_OVER_MISSING_POINTS_TIME, [this] {
+        timerToPlayAgain = 0;
+        if (Global::server)
+            Global::server->callPlayAgain();
+    });
+}
+
+void GameBuracoScreen::hideHighlightWinners()
+{
+    for (PlayerInfo *w : seats())
+        w->hideWinnerHighlight();
+    for (Quad *q : {myGamesShadow.data(), opponentGamesShadow.data()})
+        if (q)
+            q->setVisible(false);
+}
+
+void GameBuracoScreen::closeGameOverPopupAndCallRestart()
+{
+    if (gameOverPopup)
+        LumpavetaPopupManager::removePopup(gameOverPopup);
+    gameOverPopup = nullptr;
+    if (Global::server)
+        Global::server->callReStart();
+}
+
+void GameBuracoScreen::closeGameOverPopupAndBackToLobby()
+{
+    if (gameOverPopup)
+        LumpavetaPopupManager::removePopup(gameOverPopup);
+    gameOverPopup = nullptr;
+    Scheduler::stop(timerToPlayAgain);
+    timerToPlayAgain = 0;
+    backToHomeConfirm();
 }

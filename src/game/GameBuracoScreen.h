@@ -111,6 +111,44 @@ public:
     void expandButtonClicked();
     void cardClicked(Card *card);
 
+    // The local player's turn.
+    void startMyTurn();
+    void mountClicked();
+    void garbageClicked();
+    void discartCard();
+    void tableClicked();
+    void verifyPutGame();
+    void gameClicked(const QString &cardGameId);
+    bool canPlayGame(QList<Card *> &cards, const QString &cardGameId);
+    bool myLastDiscardIsFromGarbage();
+    bool verifyBeatWithoutCleanCanasta(const QList<Card *> &cards, const QString &cardGameId);
+    bool hasDeadAvailable() const;
+    void verifyBuyDead(bool fromNewCardGame = false);
+    void buyDead();
+    bool hasAvailableDead() const;
+    // A self-closing message (kept in lastMessage for the table's callers and tests).
+    void showMessage(const QString &text, qint64 time = 3000);
+    static QString text(const QString &key);
+
+    // The step timers of the local turn (the reminder, the local bar, the draw glows).
+    virtual void verifyTurnTimer();
+    void showMyTurnMessage();
+    void showMountAndGarbageGlow();
+    void hideMountAndGarbageGlow();
+    Scheduler::TimerId _timeToShowMyTurnMessage = 0;
+    QPointer<Sprite> _autoCloseMyTurnMessage;
+    QPointer<Sprite> garbageGlow;
+
+    // Hand and match end.
+    void deadBought(int pile, const QString &playerName);
+    void gameOver(const EventObjectTO &event);
+    void gameOverMissingPoints(const EventObjectTO &event);
+    void closeGameOverPopupAndCallRestart();
+    void closeGameOverPopupAndBackToLobby();
+    void hideHighlightWinners();
+    // The player sits on the local player's team.
+    bool isMyTeam(const std::shared_ptr<Player> &player) const;
+
     // State (public as on the table's other parts and for tests).
     QList<std::shared_ptr<Player>> players;
     std::shared_ptr<GameObjectTO> gameObject;
@@ -128,6 +166,11 @@ public:
     QString _matchID;
     QPointer<WaitingPopup> _waitingPlayersPopup;
     QPointer<Sprite> gameOverPopup;
+    QPointer<Card> currentCardBoughtFromGarbage;
+    QString lastMessage;
+    // A dead pile asked for and not yet arrived: no second request goes out.
+    bool deadRequestPending = false;
+    Scheduler::TimerId timerToPlayAgain = 0;
     Scheduler::TimerId _connectionTimeout = 0;
     Scheduler::TimerId startGameTimeout = 0;
     Scheduler::TimerId startGameCountdownTimeout = 0;

@@ -3,6 +3,7 @@
 #include "core/Debug.h"
 #include "core/Global.h"
 #include "net/LocalServerEndpoint.h"
+#include "offline/LocalServer.h"
 
 #include <QVariantList>
 
@@ -38,7 +39,7 @@ void OfflineServerAccess::killAllTimers()
 
 void OfflineServerAccess::startOffline()
 {
-    Debug::print(QStringLiteral("offline server: none can be made in this build"));
+    LocalServer::getInstance();
 }
 
 void OfflineServerAccess::leaveTable(bool keepOffline)
@@ -46,8 +47,11 @@ void OfflineServerAccess::leaveTable(bool keepOffline)
     if (!Global::localServer)
         return;
     killAllTimers();
-    if (!keepOffline)
-        Global::localServer = nullptr;
+    // A fresh server for the next table, or none when the app goes back online.
+    if (keepOffline)
+        LocalServer::getInstance();
+    else
+        LocalServer::clearInstance();
 }
 
 OfflineServerAccess *OfflineServerAccess::instance()

@@ -5,8 +5,7 @@
 // What a table screen does with the offline server beyond the game calls, which go
 // through the facade: asking it for robots, stopping its timers, and putting a fresh
 // server in place (or none) when the table is left. The default works on
-// Global::localServer through its call table; the offline server's side installs the
-// making of a new server.
+// Global::localServer through its call table and makes servers with LocalServer.
 class OfflineServerAccess
 {
 public:

@@ -318,6 +318,10 @@ HomeScreen::Play HomeScreen::playOf(const QString &prefix, const QString &screen
 void HomeScreen::play(const QString &prefix, const QString &screenId)
 {
     const Play p = playOf(prefix, screenId);
+    // The table covers the whole stage: the main tab bar stays out of sight until the
+    // lobby is built again and shows it.
+    if (MenuFooter *bar = Global::tabBarMenuPrincipal)
+        bar->setVisible(false);
     LobbyNavigation::skipNextTransition();
     Screen *table = LobbyNavigation::showScreen(p.screenId);
     if (!table) {

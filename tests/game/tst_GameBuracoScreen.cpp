@@ -491,14 +491,20 @@ private slots:
             QVERIFY(!t.env.vs->isArmed(id));
         QVERIFY(!Global::server);
         QCOMPARE(t.offline.left, QList<bool>{true});
+        // The table that was left hands over to a fresh offline server; the old one goes.
+        QPointer<LocalServer> old(t.server);
+        const qsizetype seated = t.server->players().size();
         delete t.screen.data();
         TableTestEnv::flush();
         QVERIFY(!t.env.vs->isArmed(spinner));
+        QVERIFY(Global::localServer && Global::localServer != t.server);
+        t.server = Global::localServer;
+        t.checker.setServer(t.server);
         // Nothing goes on at the table that was left: no robot sits, no deal comes.
-        const qsizetype seated = t.server->players().size();
         t.env.vs->advance(20000);
-        QCOMPARE(t.server->players().size(), seated);
-        QCOMPARE(t.server->isDealt(), dealt);
+        QVERIFY(!old || (old->players().size() == seated && old->isDealt() == dealt));
+        QVERIFY(t.server->players().isEmpty());
+        QVERIFY(!t.server->isDealt());
         QCOMPARE(t.failures(), QStringList());
     }
 
