@@ -33,6 +33,7 @@
 #include "screens/LinkAccountScreen.h"
 #include "screens/LoginScreen.h"
 #include "screens/HomeScreen.h"
+#include "social/SocialTableGlue.h"
 #include "screens/MenuFooter.h"
 #include "screens/SignInScreen.h"
 #include "screens/SupportScreen.h"
@@ -233,6 +234,9 @@ void Main::registerScreens()
     nav->addScreen(Screens::HOME_SCREEN, [] { return new HomeScreen; });
     SocialNavigation::install(nav, Global::APP_KEY);
     SocialNavigation::setTabBar([]() -> Sprite * { return Global::tabBarMenuPrincipal; });
+    // The tables' friendship panels come from the social screens.
+    static SocialTableGlue tableSocial;
+    TableSocial::setInstance(&tableSocial);
 }
 
 void Main::onAddedToStage()

@@ -40,6 +40,7 @@
 #include "table/ScoreInfo.h"
 #include "table/TableBackground.h"
 #include "table/TableImages.h"
+#include "core/data/UserAccount.h"
 #include "table/TableSocial.h"
 #include "table/TurnIndicator.h"
 #include "table/TurnTimerBar.h"
@@ -1163,11 +1164,46 @@ void GameBuracoScreen::receiveMessage(const QString &message, const QString &use
 void GameBuracoScreen::showFriendRequestPopup(std::shared_ptr<Player> player)
 {
     Debug::print(QStringLiteral("GameBuracoScreen.showFriendRequestPopup ") + nameOf(player));
+    const QString name = player ? player->getUserObjName() : QString();
+    if (name.isEmpty() || m_tornDown)
+        return;
+    if (friendRequestPopup && friendRequestPopup->scene())
+        return; // one request panel at a time
+    const QString photo = player->getUserObj() ? player->getUserObj()->getProfilePhoto() : QString();
+    QPointer<GameBuracoScreen> self(this);
+    Sprite *popup = TableSocial::instance()->makeFriendRequestPopup(this, name, photo, [self](const QString &userName) {
+        if (self && Global::server)
+            Global::server->callConfirmAddFriendRequest(userName);
+    });
+    if (!popup)
+        return;
+    friendRequestPopup = popup;
+    LumpavetaPopupManager::addPopup(popup, false);
+    keepPopup(popup);
+    placeFriendshipPopup(popup);
+    TableSocial::instance()->slideIn(popup);
 }
 
 void GameBuracoScreen::showFriendRequestConfirmPopup(std::shared_ptr<Player> player)
 {
     Debug::print(QStringLiteral("GameBuracoScreen.showFriendRequestConfirmPopup ") + nameOf(player));
+    const QString name = player ? player->getUserObjName() : QString();
+    if (name.isEmpty() || m_tornDown)
+        return;
+    const QString photo = player->getUserObj() ? player->getUserObj()->getProfilePhoto() : QString();
+    Sprite *popup = TableSocial::instance()->makeFriendRequestConfirmPopup(this, name, photo);
+    if (!popup)
+        return;
+    // On the table itself, not on the popup layer.
+    addChild(popup);
+    placeFriendshipPopup(popup);
+    TableSocial::instance()->slideIn(popup);
+}
+
+void GameBuracoScreen::placeFriendshipPopup(Sprite *popup)
+{
+    const qreal bottom = expandBackground ? expandBackground->y() : Global::HEIGHT;
+    popup->setY(bottom - 10 * Global::SCALEFACTOR - popup->height());
 }
 
 void GameBuracoScreen::verifySmoothDisconnection()

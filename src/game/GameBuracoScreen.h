@@ -166,6 +166,8 @@ public:
     QString _matchID;
     QPointer<WaitingPopup> _waitingPlayersPopup;
     QPointer<Sprite> gameOverPopup;
+    // The friendship request panel while it is shown (one at a time).
+    QPointer<Sprite> friendRequestPopup;
     QPointer<Card> currentCardBoughtFromGarbage;
     QString lastMessage;
     // A dead pile asked for and not yet arrived: no second request goes out.
@@ -244,6 +246,8 @@ private:
     static int cappedCount(int count, const char *what);
     QList<PlayerInfo *> seats() const;
     void keepPopup(Sprite *popup);
+    // A friendship panel's height above the expanded hand's background.
+    void placeFriendshipPopup(Sprite *popup);
 
     // Cancels the configuration request when it is this screen's own.
     void cancelOwnConfigRequest();

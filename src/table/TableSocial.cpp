@@ -14,3 +14,13 @@ void TableSocial::setInstance(TableSocial *s)
 {
     g_current = s;
 }
+
+Sprite *TableSocial::makeFriendRequestPopup(QObject *, const QString &, const QString &, std::function<void(const QString &)>)
+{
+    return nullptr;
+}
+
+Sprite *TableSocial::makeFriendRequestConfirmPopup(QObject *, const QString &, const QString &)
+{
+    return nullptr;
+}

@@ -29,6 +29,10 @@
 #include "ui/WaitingPopup.h"
 #include "ui/navigation/ScreenNavigator.h"
 
+#include "table/TableSocial.h"
+#include "engine/Quad.h"
+#include "engine/Scale9Image.h"
+
 #include <QtTest>
 #include <optional>
 
@@ -393,6 +397,55 @@ private slots:
     }
 
     // A player announced twice is seated once: no false "4/4", no countdown.
+    // Friendship panels come from the social side: one request panel at a time, on the
+    // popup layer above the expanded hand; the accepted-request notice on the table; the
+    // answer goes to the facade; both go when the table goes.
+    void friendshipPanelsAtTheTable()
+    {
+        struct Panels : TableSocial
+        {
+            QList<QPointer<Sprite>> made;
+            std::function<void(const QString &)> confirm;
+            Sprite *makeFriendRequestPopup(QObject *, const QString &name, const QString &,
+                                           std::function<void(const QString &)> c) override
+            {
+                confirm = std::move(c);
+                auto *q = new Quad(100, 40);
+                q->setName(name);
+                made << q;
+                return q;
+            }
+            Sprite *makeFriendRequestConfirmPopup(QObject *, const QString &name, const QString &) override
+            {
+                auto *q = new Quad(100, 40);
+                q->setName(name);
+                made << q;
+                return q;
+            }
+        } panels;
+        TableSocial::setInstance(&panels);
+        {
+            Table t(480, 800, 1.5, 4);
+            t.dealt(4);
+            t.screen->showFriendRequestPopup(player("bia", "L"));
+            t.screen->showFriendRequestPopup(player("caio", "O")); // one at a time
+            QCOMPARE(panels.made.size(), 1);
+            QVERIFY(panels.made[0]->scene());
+            QVERIFY(panels.made[0]->parentItem() != t.screen.data());
+            QVERIFY(panels.made[0]->y() + panels.made[0]->height() < t.screen->expandBackground->y());
+            t.screen->showFriendRequestConfirmPopup(player("dora", "N"));
+            QCOMPARE(panels.made.size(), 2);
+            QCOMPARE(panels.made[1]->parentItem(), t.screen.data());
+            QVERIFY(Global::server);
+            panels.confirm("bia"); // reaches the facade without a room: logged, nothing else
+            delete t.screen.data();
+            TableTestEnv::flush();
+            QVERIFY(!panels.made[0] && !panels.made[1]);
+            panels.confirm("bia"); // the table is gone: nothing is called
+        }
+        TableSocial::setInstance(nullptr);
+    }
+
     void repeatedPlayerSeatedOnce()
     {
         Table t(480, 800, 1.5, 4);

@@ -4,6 +4,7 @@
 #include "social/FriendRequestComfirmPopup.h"
 #include "social/FriendRequestPopup.h"
 #include "social/FriendshipTable.h"
+#include "social/SocialTableGlue.h"
 #include "ui/Button.h"
 #include "ui/Check.h"
 
@@ -35,6 +36,37 @@ class TestFriendshipPopups : public QObject
     Q_OBJECT
 
 private slots:
+    // The panels the table asks for: accept reaches the table's answer with the name, and
+    // both panels go with the table.
+    void tableGlueMakesPanelsThatGoWithTheTable()
+    {
+        SocialStage s;
+        SocialTableGlue glue;
+        auto *table = new QObject;
+        QStringList confirmed;
+        QPointer<FriendRequestPopup> request = qobject_cast<FriendRequestPopup *>(glue.makeFriendRequestPopup(
+            table, "carla", "fotos/carla.png", [&confirmed](const QString &name) { confirmed << name; }));
+        QPointer<Sprite> notice = glue.makeFriendRequestConfirmPopup(table, "bruno", QString());
+        QVERIFY(request && qobject_cast<FriendRequestComfirmPopup *>(notice.data()));
+        QVERIFY(!glue.makeFriendRequestPopup(nullptr, "carla", QString(), {}));
+        s.stage->root()->addChild(request);
+        s.stage->root()->addChild(notice);
+        glue.slideIn(request);
+        run(s, 400);
+        QCOMPARE(request->x(), -0.06 * request->boxSize().width());
+        request->accept();
+        QCOMPARE(confirmed, QStringList({"carla"}));
+
+        // A second request, then the table goes: no panel stays, and nothing answers.
+        QPointer<FriendRequestPopup> late = qobject_cast<FriendRequestPopup *>(glue.makeFriendRequestPopup(
+            table, "dora", QString(), [&confirmed](const QString &name) { confirmed << name; }));
+        s.stage->root()->addChild(late);
+        delete table;
+        run(s, 400);
+        QVERIFY(!late && !notice);
+        QCOMPARE(confirmed, QStringList({"carla"}));
+    }
+
     void acceptAnswersOnceAndSlidesOut()
     {
         SocialStage s;
