@@ -133,52 +133,83 @@ bool AssetManager::loadFile(const QString &filePath)
         m_sounds.insert(name, fi.absoluteFilePath());
         return true;
     }
-    QImageReader reader(filePath);
-    QImage img = reader.read();
-    if (img.isNull()) {
-        qWarning("AssetManager: cannot read %s: %s", qPrintable(filePath), qPrintable(reader.errorString()));
-        return false;
-    }
     const QString xmlPath = fi.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".xml");
-    if (QFileInfo::exists(xmlPath)) {
-        QFile f(xmlPath);
-        if (!f.open(QIODevice::ReadOnly)) {
-            qWarning("AssetManager: cannot read %s", qPrintable(xmlPath));
+    if (!QFileInfo::exists(xmlPath)) {
+        // A picture of its own is decoded when it is first asked for: the large ones
+        // (the table's backgrounds) are not wanted before a table opens. Its header is
+        // read now, so a file that is no picture is still refused here.
+        QImageReader reader(filePath);
+        if (!reader.canRead() || !reader.size().isValid()) {
+            qWarning("AssetManager: cannot read %s: %s", qPrintable(filePath), qPrintable(reader.errorString()));
             return false;
         }
-        auto atlas = std::make_shared<TextureAtlas>(Texture::fromImage(img, name), f.readAll());
-        if (!atlas->isValid()) {
-            qWarning("AssetManager: bad region list %s: %s", qPrintable(xmlPath), qPrintable(atlas->errorString()));
-            return false;
-        }
-        for (const QString &n : atlas->getNames())
-            m_textures.insert(n, atlas->getTexture(n));
-        m_atlases.insert(name, atlas);
+        m_textures.remove(name);
+        m_undecoded.insert(name, fi.absoluteFilePath());
         return true;
     }
-    m_textures.insert(name, Texture::fromImage(img, name));
+    QImage img = decode(filePath);
+    if (img.isNull())
+        return false;
+    QFile f(xmlPath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        qWarning("AssetManager: cannot read %s", qPrintable(xmlPath));
+        return false;
+    }
+    // The decoded pixels become the picture in place, with no second copy of them.
+    auto atlas = std::make_shared<TextureAtlas>(Texture::fromPixmap(QPixmap::fromImage(std::move(img)), name), f.readAll());
+    if (!atlas->isValid()) {
+        qWarning("AssetManager: bad region list %s: %s", qPrintable(xmlPath), qPrintable(atlas->errorString()));
+        return false;
+    }
+    for (const QString &n : atlas->getNames()) {
+        m_undecoded.remove(n);
+        m_textures.insert(n, atlas->getTexture(n));
+    }
+    m_atlases.insert(name, atlas);
     return true;
+}
+
+QImage AssetManager::decode(const QString &filePath)
+{
+    QImageReader reader(filePath);
+    QImage img = reader.read();
+    if (img.isNull())
+        qWarning("AssetManager: cannot read %s: %s", qPrintable(filePath), qPrintable(reader.errorString()));
+    return img;
 }
 
 Texture AssetManager::getTexture(const QString &name) const
 {
     auto it = m_textures.constFind(name);
-    if (it == m_textures.constEnd()) {
-        qWarning("AssetManager: texture '%s' not found", qPrintable(name));
+    if (it != m_textures.constEnd())
+        return it.value();
+    if (const auto file = m_undecoded.constFind(name); file != m_undecoded.constEnd()) {
+        const QString path = file.value();
+        m_undecoded.erase(file);
+        QImage img = decode(path);
+        if (!img.isNull()) {
+            const Texture t = Texture::fromPixmap(QPixmap::fromImage(std::move(img)), name);
+            m_textures.insert(name, t);
+            return t;
+        }
         return Texture();
     }
-    return it.value();
+    qWarning("AssetManager: texture '%s' not found", qPrintable(name));
+    return Texture();
 }
 
 bool AssetManager::hasTexture(const QString &name) const
 {
-    return m_textures.contains(name);
+    return m_textures.contains(name) || m_undecoded.contains(name);
 }
 
 QStringList AssetManager::getTextureNames(const QString &prefix) const
 {
     QStringList out;
     for (auto it = m_textures.constBegin(); it != m_textures.constEnd(); ++it)
+        if (it.key().startsWith(prefix))
+            out << it.key();
+    for (auto it = m_undecoded.constBegin(); it != m_undecoded.constEnd(); ++it)
         if (it.key().startsWith(prefix))
             out << it.key();
     std::sort(out.begin(), out.end());
@@ -188,8 +219,11 @@ QStringList AssetManager::getTextureNames(const QString &prefix) const
 QList<Texture> AssetManager::getTextures(const QString &prefix) const
 {
     QList<Texture> out;
-    for (const QString &n : getTextureNames(prefix))
-        out << m_textures.value(n);
+    for (const QString &n : getTextureNames(prefix)) {
+        const Texture t = getTexture(n);
+        if (!t.isNull())
+            out << t;
+    }
     return out;
 }
 
@@ -216,6 +250,7 @@ QStringList AssetManager::getSoundNames(const QString &prefix) const
 
 void AssetManager::addTexture(const QString &name, const Texture &t)
 {
+    m_undecoded.remove(name);
     m_textures.insert(name, t);
 }
 
@@ -227,6 +262,7 @@ void AssetManager::addSound(const QString &name, const QString &filePath)
 void AssetManager::purge()
 {
     m_textures.clear();
+    m_undecoded.clear();
     m_atlases.clear();
     m_sounds.clear();
 }

@@ -83,6 +83,7 @@ signals:
 private:
     QString resolve(const QString &path) const;
     void loadNext();
+    static QImage decode(const QString &filePath);
 
     int m_factor;
     QStringList m_queue;
@@ -90,7 +91,10 @@ private:
     int m_done = 0;
     bool m_loading = false;
     std::function<void(double)> m_onProgress;
-    QHash<QString, Texture> m_textures;
+    // Decoded pictures are kept in m_textures; pictures of their own not yet asked
+    // for are in m_undecoded by name, with their files.
+    mutable QHash<QString, Texture> m_textures;
+    mutable QHash<QString, QString> m_undecoded;
     QHash<QString, std::shared_ptr<TextureAtlas>> m_atlases;
     QHash<QString, QString> m_sounds;
 };

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,7 @@ private slots:
     void loadsFolderWithProgress();
     void missingFolderStillCompletes();
     void rootFromSetting();
+    void pictureDecodedOnFirstUse();
 
 private:
     QTemporaryDir m_dir;
@@ -98,6 +100,43 @@ void tst_Assets::rootFromSetting()
     am.loadQueue(nullptr);
     vs->runUntilIdle();
     QCOMPARE(am.getTexture(QStringLiteral("ui")).size(), QSize(80, 40));   // the 2x picture, no region list
+}
+
+void tst_Assets::pictureDecodedOnFirstUse()
+{
+    // A picture of its own is named at load and decoded when first asked for, once; a
+    // file whose header reads but whose pixels do not gives a null texture, then is gone.
+    ScopedVirtualScheduler vs;
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("images/1x")));
+    QImage img(30, 10, QImage::Format_ARGB32);
+    img.fill(QColor(0, 0, 200));
+    QVERIFY(img.save(dir.filePath(QStringLiteral("images/1x/back.png"))));
+    QImage noise(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noise.setPixel(x, y, qRgb(x * 37 % 256, y * 53 % 256, (x * y) % 256));
+    const QString torn = dir.filePath(QStringLiteral("images/1x/torn.png"));
+    QVERIFY(noise.save(torn));
+    QVERIFY(QFile::resize(torn, 200));
+    AssetManager::setAssetsRoot(dir.path());
+    AssetManager am(1);
+    am.enqueueImages();
+    bool done = false;
+    am.loadQueue([&](double r) { done = r >= 1; });
+    vs->runUntilIdle();
+    QVERIFY(done);
+    QVERIFY(am.hasTexture(QStringLiteral("back")));
+    QVERIFY(am.hasTexture(QStringLiteral("torn")));
+    QCOMPARE(am.getTextureNames(), (QStringList{"back", "torn"}));
+    const Texture back = am.getTexture(QStringLiteral("back"));
+    QCOMPARE(back.size(), QSize(30, 10));
+    QCOMPARE(back.toImage().pixelColor(5, 5), QColor(0, 0, 200));
+    QCOMPARE(am.getTexture(QStringLiteral("back")), back); // the same pixels, not decoded again
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read .*torn.png")));
+    QVERIFY(am.getTexture(QStringLiteral("torn")).isNull());
+    QVERIFY(!am.hasTexture(QStringLiteral("torn")));
+    QCOMPARE(am.getTextures().size(), 1);
 }
 
 QTEST_MAIN(tst_Assets)
