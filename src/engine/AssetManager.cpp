@@ -133,40 +133,78 @@ bool AssetManager::loadFile(const QString &filePath)
         m_sounds.insert(name, fi.absoluteFilePath());
         return true;
     }
+    // Pictures are decoded when first asked for: most are not wanted on the first
+    // screen (the table's backgrounds, the cards, the loading animations). The header
+    // and the region list are read now, so a file that is no picture, or a bad region
+    // list, is still refused here.
+    QImageReader reader(filePath);
+    if (!reader.canRead() || !reader.size().isValid()) {
+        qWarning("AssetManager: cannot read %s: %s", qPrintable(filePath), qPrintable(reader.errorString()));
+        return false;
+    }
     const QString xmlPath = fi.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".xml");
     if (!QFileInfo::exists(xmlPath)) {
-        // A picture of its own is decoded when it is first asked for: the large ones
-        // (the table's backgrounds) are not wanted before a table opens. Its header is
-        // read now, so a file that is no picture is still refused here.
-        QImageReader reader(filePath);
-        if (!reader.canRead() || !reader.size().isValid()) {
-            qWarning("AssetManager: cannot read %s: %s", qPrintable(filePath), qPrintable(reader.errorString()));
-            return false;
-        }
-        m_textures.remove(name);
+        forget(name);
         m_undecoded.insert(name, fi.absoluteFilePath());
         return true;
     }
-    QImage img = decode(filePath);
-    if (img.isNull())
-        return false;
     QFile f(xmlPath);
     if (!f.open(QIODevice::ReadOnly)) {
         qWarning("AssetManager: cannot read %s", qPrintable(xmlPath));
         return false;
     }
-    // The decoded pixels become the picture in place, with no second copy of them.
-    auto atlas = std::make_shared<TextureAtlas>(Texture::fromPixmap(QPixmap::fromImage(std::move(img)), name), f.readAll());
-    if (!atlas->isValid()) {
-        qWarning("AssetManager: bad region list %s: %s", qPrintable(xmlPath), qPrintable(atlas->errorString()));
+    const QByteArray xml = f.readAll();
+    QMap<QString, QRect> regions;
+    QString error;
+    if (!TextureAtlas::readRegions(xml, reader.size(), &regions, nullptr, &error)) {
+        qWarning("AssetManager: bad region list %s: %s", qPrintable(xmlPath), qPrintable(error));
         return false;
     }
-    for (const QString &n : atlas->getNames()) {
-        m_undecoded.remove(n);
-        m_textures.insert(n, atlas->getTexture(n));
+    m_atlases.remove(name);
+    m_undecodedAtlases.insert(name, {fi.absoluteFilePath(), xml});
+    for (auto it = regions.constBegin(); it != regions.constEnd(); ++it) {
+        forget(it.key());
+        m_regionAtlas.insert(it.key(), name);
     }
-    m_atlases.insert(name, atlas);
     return true;
+}
+
+void AssetManager::forget(const QString &textureName) const
+{
+    m_textures.remove(textureName);
+    m_undecoded.remove(textureName);
+    m_regionAtlas.remove(textureName);
+}
+
+void AssetManager::decodeAtlas(QString atlasName) const
+{
+    const auto pending = m_undecodedAtlases.constFind(atlasName);
+    if (pending == m_undecodedAtlases.constEnd())
+        return;
+    const PendingAtlas files = pending.value();
+    m_undecodedAtlases.erase(pending);
+    // Its regions not taken over since by a later picture of the same name.
+    QStringList own;
+    for (auto it = m_regionAtlas.begin(); it != m_regionAtlas.end();) {
+        if (it.value() == atlasName) {
+            own << it.key();
+            it = m_regionAtlas.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    QImage img = decode(files.picture);
+    if (img.isNull())
+        return;
+    // The decoded pixels become the picture in place, with no second copy of them.
+    auto atlas = std::make_shared<TextureAtlas>(Texture::fromPixmap(QPixmap::fromImage(std::move(img)), atlasName), files.regions);
+    if (!atlas->isValid()) {
+        qWarning("AssetManager: bad region list for %s: %s", qPrintable(files.picture), qPrintable(atlas->errorString()));
+        return;
+    }
+    for (const QString &n : std::as_const(own))
+        m_textures.insert(n, atlas->getTexture(n));
+    m_atlases.insert(atlasName, atlas);
 }
 
 QImage AssetManager::decode(const QString &filePath)
@@ -183,6 +221,12 @@ Texture AssetManager::getTexture(const QString &name) const
     auto it = m_textures.constFind(name);
     if (it != m_textures.constEnd())
         return it.value();
+    if (const auto atlas = m_regionAtlas.constFind(name); atlas != m_regionAtlas.constEnd()) {
+        decodeAtlas(QString(atlas.value())); // a copy: decoding drops the entry
+        if (const auto t = m_textures.constFind(name); t != m_textures.constEnd())
+            return t.value();
+        return Texture();
+    }
     if (const auto file = m_undecoded.constFind(name); file != m_undecoded.constEnd()) {
         const QString path = file.value();
         m_undecoded.erase(file);
@@ -200,7 +244,7 @@ Texture AssetManager::getTexture(const QString &name) const
 
 bool AssetManager::hasTexture(const QString &name) const
 {
-    return m_textures.contains(name) || m_undecoded.contains(name);
+    return m_textures.contains(name) || m_undecoded.contains(name) || m_regionAtlas.contains(name);
 }
 
 QStringList AssetManager::getTextureNames(const QString &prefix) const
@@ -210,6 +254,9 @@ QStringList AssetManager::getTextureNames(const QString &prefix) const
         if (it.key().startsWith(prefix))
             out << it.key();
     for (auto it = m_undecoded.constBegin(); it != m_undecoded.constEnd(); ++it)
+        if (it.key().startsWith(prefix))
+            out << it.key();
+    for (auto it = m_regionAtlas.constBegin(); it != m_regionAtlas.constEnd(); ++it)
         if (it.key().startsWith(prefix))
             out << it.key();
     std::sort(out.begin(), out.end());
@@ -229,6 +276,7 @@ QList<Texture> AssetManager::getTextures(const QString &prefix) const
 
 const TextureAtlas *AssetManager::getTextureAtlas(const QString &name) const
 {
+    decodeAtlas(name);
     auto it = m_atlases.constFind(name);
     return it == m_atlases.constEnd() ? nullptr : it.value().get();
 }
@@ -250,7 +298,7 @@ QStringList AssetManager::getSoundNames(const QString &prefix) const
 
 void AssetManager::addTexture(const QString &name, const Texture &t)
 {
-    m_undecoded.remove(name);
+    forget(name);
     m_textures.insert(name, t);
 }
 
@@ -263,6 +311,8 @@ void AssetManager::purge()
 {
     m_textures.clear();
     m_undecoded.clear();
+    m_undecodedAtlases.clear();
+    m_regionAtlas.clear();
     m_atlases.clear();
     m_sounds.clear();
 }

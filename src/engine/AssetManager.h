@@ -84,6 +84,9 @@ private:
     QString resolve(const QString &path) const;
     void loadNext();
     static QImage decode(const QString &filePath);
+    void decodeAtlas(QString atlasName) const;
+    // Drops what a texture name stood for, before a later file or texture takes it.
+    void forget(const QString &textureName) const;
 
     int m_factor;
     QStringList m_queue;
@@ -95,6 +98,14 @@ private:
     // for are in m_undecoded by name, with their files.
     mutable QHash<QString, Texture> m_textures;
     mutable QHash<QString, QString> m_undecoded;
-    QHash<QString, std::shared_ptr<TextureAtlas>> m_atlases;
+    // Atlases not yet decoded, by name, and which of them each region name is in.
+    struct PendingAtlas
+    {
+        QString picture;
+        QByteArray regions;
+    };
+    mutable QHash<QString, PendingAtlas> m_undecodedAtlases;
+    mutable QHash<QString, QString> m_regionAtlas;
+    mutable QHash<QString, std::shared_ptr<TextureAtlas>> m_atlases;
     QHash<QString, QString> m_sounds;
 };

@@ -104,8 +104,9 @@ void tst_Assets::rootFromSetting()
 
 void tst_Assets::pictureDecodedOnFirstUse()
 {
-    // A picture of its own is named at load and decoded when first asked for, once; a
-    // file whose header reads but whose pixels do not gives a null texture, then is gone.
+    // A picture (of its own or an atlas) is named at load and decoded when first asked
+    // for, once; one whose header reads but whose pixels do not gives null textures,
+    // then its names are gone.
     ScopedVirtualScheduler vs;
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("images/1x")));
@@ -119,6 +120,13 @@ void tst_Assets::pictureDecodedOnFirstUse()
     const QString torn = dir.filePath(QStringLiteral("images/1x/torn.png"));
     QVERIFY(noise.save(torn));
     QVERIFY(QFile::resize(torn, 200));
+    // The same torn pixels as an atlas of two regions.
+    QVERIFY(QFile::copy(torn, dir.filePath(QStringLiteral("images/1x/sheet.png"))));
+    QFile xml(dir.filePath(QStringLiteral("images/1x/sheet.xml")));
+    QVERIFY(xml.open(QIODevice::WriteOnly));
+    xml.write(R"(<TextureAtlas imagePath="sheet.png"><SubTexture name="s1" x="0" y="0" width="8" height="8"/>
+        <SubTexture name="s2" x="8" y="0" width="8" height="8"/></TextureAtlas>)");
+    xml.close();
     AssetManager::setAssetsRoot(dir.path());
     AssetManager am(1);
     am.enqueueImages();
@@ -128,7 +136,7 @@ void tst_Assets::pictureDecodedOnFirstUse()
     QVERIFY(done);
     QVERIFY(am.hasTexture(QStringLiteral("back")));
     QVERIFY(am.hasTexture(QStringLiteral("torn")));
-    QCOMPARE(am.getTextureNames(), (QStringList{"back", "torn"}));
+    QCOMPARE(am.getTextureNames(), (QStringList{"back", "s1", "s2", "torn"}));
     const Texture back = am.getTexture(QStringLiteral("back"));
     QCOMPARE(back.size(), QSize(30, 10));
     QCOMPARE(back.toImage().pixelColor(5, 5), QColor(0, 0, 200));
@@ -136,6 +144,10 @@ void tst_Assets::pictureDecodedOnFirstUse()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read .*torn.png")));
     QVERIFY(am.getTexture(QStringLiteral("torn")).isNull());
     QVERIFY(!am.hasTexture(QStringLiteral("torn")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read .*sheet.png")));
+    QVERIFY(am.getTexture(QStringLiteral("s2")).isNull());
+    QVERIFY(!am.hasTexture(QStringLiteral("s1")));
+    QVERIFY(!am.getTextureAtlas(QStringLiteral("sheet")));
     QCOMPARE(am.getTextures().size(), 1);
 }
 
