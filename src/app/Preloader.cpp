@@ -121,9 +121,6 @@ void Preloader::init()
     m_bar->minimum = 0;
     m_bar->maximum = 100;
     m_bar->setValue(0);
-    // The bar is drawn into a picture of its own and shown from there: drawn straight
-    // through OpenGL, its two nine-slice skins came out both in the fill's picture.
-    m_bar->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     addChild(m_bar);
     m_version = new TextField(1, 1, QStringLiteral("V:") + Config::APP_VERSION, QStringLiteral("Arial"),
                               8 * Global::SCALEFACTOR, Qt::white);

@@ -133,52 +133,130 @@ bool AssetManager::loadFile(const QString &filePath)
         m_sounds.insert(name, fi.absoluteFilePath());
         return true;
     }
+    // Pictures are decoded when first asked for: most are not wanted on the first
+    // screen (the table's backgrounds, the cards, the loading animations). The header
+    // and the region list are read now, so a file that is no picture, or a bad region
+    // list, is still refused here.
     QImageReader reader(filePath);
-    QImage img = reader.read();
-    if (img.isNull()) {
+    if (!reader.canRead() || !reader.size().isValid()) {
         qWarning("AssetManager: cannot read %s: %s", qPrintable(filePath), qPrintable(reader.errorString()));
         return false;
     }
     const QString xmlPath = fi.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".xml");
-    if (QFileInfo::exists(xmlPath)) {
-        QFile f(xmlPath);
-        if (!f.open(QIODevice::ReadOnly)) {
-            qWarning("AssetManager: cannot read %s", qPrintable(xmlPath));
-            return false;
-        }
-        auto atlas = std::make_shared<TextureAtlas>(Texture::fromImage(img, name), f.readAll());
-        if (!atlas->isValid()) {
-            qWarning("AssetManager: bad region list %s: %s", qPrintable(xmlPath), qPrintable(atlas->errorString()));
-            return false;
-        }
-        for (const QString &n : atlas->getNames())
-            m_textures.insert(n, atlas->getTexture(n));
-        m_atlases.insert(name, atlas);
+    if (!QFileInfo::exists(xmlPath)) {
+        forget(name);
+        m_undecoded.insert(name, fi.absoluteFilePath());
         return true;
     }
-    m_textures.insert(name, Texture::fromImage(img, name));
+    QFile f(xmlPath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        qWarning("AssetManager: cannot read %s", qPrintable(xmlPath));
+        return false;
+    }
+    const QByteArray xml = f.readAll();
+    QMap<QString, QRect> regions;
+    QString error;
+    if (!TextureAtlas::readRegions(xml, reader.size(), &regions, nullptr, &error)) {
+        qWarning("AssetManager: bad region list %s: %s", qPrintable(xmlPath), qPrintable(error));
+        return false;
+    }
+    m_atlases.remove(name);
+    m_undecodedAtlases.insert(name, {fi.absoluteFilePath(), xml});
+    for (auto it = regions.constBegin(); it != regions.constEnd(); ++it) {
+        forget(it.key());
+        m_regionAtlas.insert(it.key(), name);
+    }
     return true;
+}
+
+void AssetManager::forget(const QString &textureName) const
+{
+    m_textures.remove(textureName);
+    m_undecoded.remove(textureName);
+    m_regionAtlas.remove(textureName);
+}
+
+void AssetManager::decodeAtlas(QString atlasName) const
+{
+    const auto pending = m_undecodedAtlases.constFind(atlasName);
+    if (pending == m_undecodedAtlases.constEnd())
+        return;
+    const PendingAtlas files = pending.value();
+    m_undecodedAtlases.erase(pending);
+    // Its regions not taken over since by a later picture of the same name.
+    QStringList own;
+    for (auto it = m_regionAtlas.begin(); it != m_regionAtlas.end();) {
+        if (it.value() == atlasName) {
+            own << it.key();
+            it = m_regionAtlas.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    QImage img = decode(files.picture);
+    if (img.isNull())
+        return;
+    // The decoded pixels become the picture in place, with no second copy of them.
+    auto atlas = std::make_shared<TextureAtlas>(Texture::fromPixmap(QPixmap::fromImage(std::move(img)), atlasName), files.regions);
+    if (!atlas->isValid()) {
+        qWarning("AssetManager: bad region list for %s: %s", qPrintable(files.picture), qPrintable(atlas->errorString()));
+        return;
+    }
+    for (const QString &n : std::as_const(own))
+        m_textures.insert(n, atlas->getTexture(n));
+    m_atlases.insert(atlasName, atlas);
+}
+
+QImage AssetManager::decode(const QString &filePath)
+{
+    QImageReader reader(filePath);
+    QImage img = reader.read();
+    if (img.isNull())
+        qWarning("AssetManager: cannot read %s: %s", qPrintable(filePath), qPrintable(reader.errorString()));
+    return img;
 }
 
 Texture AssetManager::getTexture(const QString &name) const
 {
     auto it = m_textures.constFind(name);
-    if (it == m_textures.constEnd()) {
-        qWarning("AssetManager: texture '%s' not found", qPrintable(name));
+    if (it != m_textures.constEnd())
+        return it.value();
+    if (const auto atlas = m_regionAtlas.constFind(name); atlas != m_regionAtlas.constEnd()) {
+        decodeAtlas(QString(atlas.value())); // a copy: decoding drops the entry
+        if (const auto t = m_textures.constFind(name); t != m_textures.constEnd())
+            return t.value();
         return Texture();
     }
-    return it.value();
+    if (const auto file = m_undecoded.constFind(name); file != m_undecoded.constEnd()) {
+        const QString path = file.value();
+        m_undecoded.erase(file);
+        QImage img = decode(path);
+        if (!img.isNull()) {
+            const Texture t = Texture::fromPixmap(QPixmap::fromImage(std::move(img)), name);
+            m_textures.insert(name, t);
+            return t;
+        }
+        return Texture();
+    }
+    qWarning("AssetManager: texture '%s' not found", qPrintable(name));
+    return Texture();
 }
 
 bool AssetManager::hasTexture(const QString &name) const
 {
-    return m_textures.contains(name);
+    return m_textures.contains(name) || m_undecoded.contains(name) || m_regionAtlas.contains(name);
 }
 
 QStringList AssetManager::getTextureNames(const QString &prefix) const
 {
     QStringList out;
     for (auto it = m_textures.constBegin(); it != m_textures.constEnd(); ++it)
+        if (it.key().startsWith(prefix))
+            out << it.key();
+    for (auto it = m_undecoded.constBegin(); it != m_undecoded.constEnd(); ++it)
+        if (it.key().startsWith(prefix))
+            out << it.key();
+    for (auto it = m_regionAtlas.constBegin(); it != m_regionAtlas.constEnd(); ++it)
         if (it.key().startsWith(prefix))
             out << it.key();
     std::sort(out.begin(), out.end());
@@ -188,13 +266,17 @@ QStringList AssetManager::getTextureNames(const QString &prefix) const
 QList<Texture> AssetManager::getTextures(const QString &prefix) const
 {
     QList<Texture> out;
-    for (const QString &n : getTextureNames(prefix))
-        out << m_textures.value(n);
+    for (const QString &n : getTextureNames(prefix)) {
+        const Texture t = getTexture(n);
+        if (!t.isNull())
+            out << t;
+    }
     return out;
 }
 
 const TextureAtlas *AssetManager::getTextureAtlas(const QString &name) const
 {
+    decodeAtlas(name);
     auto it = m_atlases.constFind(name);
     return it == m_atlases.constEnd() ? nullptr : it.value().get();
 }
@@ -216,6 +298,7 @@ QStringList AssetManager::getSoundNames(const QString &prefix) const
 
 void AssetManager::addTexture(const QString &name, const Texture &t)
 {
+    forget(name);
     m_textures.insert(name, t);
 }
 
@@ -227,6 +310,9 @@ void AssetManager::addSound(const QString &name, const QString &filePath)
 void AssetManager::purge()
 {
     m_textures.clear();
+    m_undecoded.clear();
+    m_undecodedAtlases.clear();
+    m_regionAtlas.clear();
     m_atlases.clear();
     m_sounds.clear();
 }

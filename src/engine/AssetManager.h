@@ -83,6 +83,10 @@ signals:
 private:
     QString resolve(const QString &path) const;
     void loadNext();
+    static QImage decode(const QString &filePath);
+    void decodeAtlas(QString atlasName) const;
+    // Drops what a texture name stood for, before a later file or texture takes it.
+    void forget(const QString &textureName) const;
 
     int m_factor;
     QStringList m_queue;
@@ -90,7 +94,18 @@ private:
     int m_done = 0;
     bool m_loading = false;
     std::function<void(double)> m_onProgress;
-    QHash<QString, Texture> m_textures;
-    QHash<QString, std::shared_ptr<TextureAtlas>> m_atlases;
+    // Decoded pictures are kept in m_textures; pictures of their own not yet asked
+    // for are in m_undecoded by name, with their files.
+    mutable QHash<QString, Texture> m_textures;
+    mutable QHash<QString, QString> m_undecoded;
+    // Atlases not yet decoded, by name, and which of them each region name is in.
+    struct PendingAtlas
+    {
+        QString picture;
+        QByteArray regions;
+    };
+    mutable QHash<QString, PendingAtlas> m_undecodedAtlases;
+    mutable QHash<QString, QString> m_regionAtlas;
+    mutable QHash<QString, std::shared_ptr<TextureAtlas>> m_atlases;
     QHash<QString, QString> m_sounds;
 };

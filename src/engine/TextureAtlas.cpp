@@ -11,6 +11,12 @@ TextureAtlas::TextureAtlas(const Texture &texture, const QByteArray &regionXml)
         m_error = QStringLiteral("empty atlas picture");
         return;
     }
+    m_valid = readRegions(regionXml, texture.size(), &m_regions, &m_imagePath, &m_error);
+}
+
+bool TextureAtlas::readRegions(const QByteArray &regionXml, const QSize &pictureSize, QMap<QString, QRect> *out,
+                               QString *imagePath, QString *error)
+{
     QXmlStreamReader xml(regionXml);
     bool sawRoot = false;
     QMap<QString, QRect> regions;
@@ -19,7 +25,8 @@ TextureAtlas::TextureAtlas(const Texture &texture, const QByteArray &regionXml)
             continue;
         if (xml.name() == QLatin1String("TextureAtlas")) {
             sawRoot = true;
-            m_imagePath = xml.attributes().value(QLatin1String("imagePath")).toString();
+            if (imagePath)
+                *imagePath = xml.attributes().value(QLatin1String("imagePath")).toString();
         } else if (xml.name() == QLatin1String("SubTexture")) {
             const auto a = xml.attributes();
             const QString name = a.value(QLatin1String("name")).toString();
@@ -32,7 +39,7 @@ TextureAtlas::TextureAtlas(const Texture &texture, const QByteArray &regionXml)
                 qWarning("TextureAtlas: region %s skipped (bad rectangle)", qPrintable(name));
                 continue;
             }
-            const QRect r = QRect(x, y, w, h).intersected(QRect(QPoint(0, 0), texture.size()));
+            const QRect r = QRect(x, y, w, h).intersected(QRect(QPoint(0, 0), pictureSize));
             if (r.isEmpty()) {
                 qWarning("TextureAtlas: region %s lies outside the picture", qPrintable(name));
                 continue;
@@ -41,11 +48,12 @@ TextureAtlas::TextureAtlas(const Texture &texture, const QByteArray &regionXml)
         }
     }
     if (xml.hasError() || !sawRoot) {
-        m_error = xml.hasError() ? xml.errorString() : QStringLiteral("no TextureAtlas element");
-        return;
+        if (error)
+            *error = xml.hasError() ? xml.errorString() : QStringLiteral("no TextureAtlas element");
+        return false;
     }
-    m_regions = regions;
-    m_valid = true;
+    *out = regions;
+    return true;
 }
 
 TextureAtlas TextureAtlas::fromFiles(const QString &pngPath, const QString &xmlPath)

@@ -39,6 +39,11 @@ public:
     QRect region(const QString &name) const { return m_regions.value(name); }
     int count() const { return int(m_regions.size()); }
 
+    // Reads a region list over a picture of pictureSize (regions clipped to it, bad
+    // ones skipped with a warning) into out; false, with error, when it is not valid.
+    static bool readRegions(const QByteArray &regionXml, const QSize &pictureSize, QMap<QString, QRect> *out,
+                            QString *imagePath = nullptr, QString *error = nullptr);
+
     // Writes the region list in the format above.
     static QByteArray toXml(const QString &imagePath, const QMap<QString, QRect> &regions);
 

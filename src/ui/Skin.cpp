@@ -1,5 +1,6 @@
 #include "ui/Skin.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -56,6 +57,36 @@ QSizeF Skin::naturalSize() const
     return QSizeF(pixmap.deviceIndependentSize()) * textureScale;
 }
 
+namespace {
+// Draws the nine pieces of a sliced picture: corners at their size, edges stretched
+// along, centre stretched both ways. Qt's own routine hands the pieces to the paint
+// engine as one batch of fragments; the OpenGL engine of Qt 6.4 draws such a batch
+// with whatever texture was bound before it (the last picture drawn), so there each
+// piece goes as a picture of its own.
+void drawBorder(QPainter *p, const QRect &target, const QMargins &dst, const QPixmap &pm, const QMargins &src)
+{
+    const QPaintEngine *engine = p->paintEngine();
+    if (!engine || (engine->type() != QPaintEngine::OpenGL2 && engine->type() != QPaintEngine::OpenGL)) {
+        qDrawBorderPixmap(p, target, dst, pm, pm.rect(), src);
+        return;
+    }
+    const int tx[] = {target.left(), target.left() + dst.left(), target.left() + target.width() - dst.right(),
+                      target.left() + target.width()};
+    const int ty[] = {target.top(), target.top() + dst.top(), target.top() + target.height() - dst.bottom(),
+                      target.top() + target.height()};
+    const int sx[] = {0, src.left(), pm.width() - src.right(), pm.width()};
+    const int sy[] = {0, src.top(), pm.height() - src.bottom(), pm.height()};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const QRect to(QPoint(tx[col], ty[row]), QPoint(tx[col + 1] - 1, ty[row + 1] - 1));
+            const QRect from(QPoint(sx[col], sy[row]), QPoint(sx[col + 1] - 1, sy[row + 1] - 1));
+            if (to.isEmpty() || from.isEmpty())
+                continue;
+            p->drawPixmap(to, pm, from);
+        }
+}
+} // namespace
+
 void Skin::paint(QPainter *p, const QRectF &target) const
 {
     if (kind == None || target.isEmpty())
@@ -102,11 +133,11 @@ void Skin::paint(QPainter *p, const QRectF &target) const
             const QRect snapped(QPoint(qRound(dev.left()), qRound(dev.top())), QPoint(qRound(dev.right()) - 1, qRound(dev.bottom()) - 1));
             p->save();
             p->setWorldTransform(QTransform::fromTranslate(whole.x(), whole.y()));
-            qDrawBorderPixmap(p, snapped, dstPx, raw, raw.rect(), srcPx);
+            drawBorder(p, snapped, dstPx, raw, srcPx);
             p->restore();
             return;
         }
-        qDrawBorderPixmap(p, target.toAlignedRect(), dstPx, raw, raw.rect(), srcPx);
+        drawBorder(p, target.toAlignedRect(), dstPx, raw, srcPx);
     };
     switch (kind) {
     case Plain:

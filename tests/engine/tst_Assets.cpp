@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,7 @@ private slots:
     void loadsFolderWithProgress();
     void missingFolderStillCompletes();
     void rootFromSetting();
+    void pictureDecodedOnFirstUse();
 
 private:
     QTemporaryDir m_dir;
@@ -98,6 +100,55 @@ void tst_Assets::rootFromSetting()
     am.loadQueue(nullptr);
     vs->runUntilIdle();
     QCOMPARE(am.getTexture(QStringLiteral("ui")).size(), QSize(80, 40));   // the 2x picture, no region list
+}
+
+void tst_Assets::pictureDecodedOnFirstUse()
+{
+    // A picture (of its own or an atlas) is named at load and decoded when first asked
+    // for, once; one whose header reads but whose pixels do not gives null textures,
+    // then its names are gone.
+    ScopedVirtualScheduler vs;
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("images/1x")));
+    QImage img(30, 10, QImage::Format_ARGB32);
+    img.fill(QColor(0, 0, 200));
+    QVERIFY(img.save(dir.filePath(QStringLiteral("images/1x/back.png"))));
+    QImage noise(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noise.setPixel(x, y, qRgb(x * 37 % 256, y * 53 % 256, (x * y) % 256));
+    const QString torn = dir.filePath(QStringLiteral("images/1x/torn.png"));
+    QVERIFY(noise.save(torn));
+    QVERIFY(QFile::resize(torn, 200));
+    // The same torn pixels as an atlas of two regions.
+    QVERIFY(QFile::copy(torn, dir.filePath(QStringLiteral("images/1x/sheet.png"))));
+    QFile xml(dir.filePath(QStringLiteral("images/1x/sheet.xml")));
+    QVERIFY(xml.open(QIODevice::WriteOnly));
+    xml.write(R"(<TextureAtlas imagePath="sheet.png"><SubTexture name="s1" x="0" y="0" width="8" height="8"/>
+        <SubTexture name="s2" x="8" y="0" width="8" height="8"/></TextureAtlas>)");
+    xml.close();
+    AssetManager::setAssetsRoot(dir.path());
+    AssetManager am(1);
+    am.enqueueImages();
+    bool done = false;
+    am.loadQueue([&](double r) { done = r >= 1; });
+    vs->runUntilIdle();
+    QVERIFY(done);
+    QVERIFY(am.hasTexture(QStringLiteral("back")));
+    QVERIFY(am.hasTexture(QStringLiteral("torn")));
+    QCOMPARE(am.getTextureNames(), (QStringList{"back", "s1", "s2", "torn"}));
+    const Texture back = am.getTexture(QStringLiteral("back"));
+    QCOMPARE(back.size(), QSize(30, 10));
+    QCOMPARE(back.toImage().pixelColor(5, 5), QColor(0, 0, 200));
+    QCOMPARE(am.getTexture(QStringLiteral("back")), back); // the same pixels, not decoded again
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read .*torn.png")));
+    QVERIFY(am.getTexture(QStringLiteral("torn")).isNull());
+    QVERIFY(!am.hasTexture(QStringLiteral("torn")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read .*sheet.png")));
+    QVERIFY(am.getTexture(QStringLiteral("s2")).isNull());
+    QVERIFY(!am.hasTexture(QStringLiteral("s1")));
+    QVERIFY(!am.getTextureAtlas(QStringLiteral("sheet")));
+    QCOMPARE(am.getTextures().size(), 1);
 }
 
 QTEST_MAIN(tst_Assets)

@@ -25,6 +25,7 @@
 #include "ui/PhotoImageLoader.h"
 #include "ui/Radio.h"
 #include "ui/RoundImageLoader.h"
+#include "ui/ScrollContainer.h"
 #include "ui/Slider.h"
 #include "ui/TextInput.h"
 #include "ui/LumPavetaMobileTheme.h"
@@ -51,6 +52,7 @@ private slots:
     void buttonsInputsTogglesListTabs();
     void themeDefaultsAndAvatars();
     void tilesEffectsHighlightsRadiosSliders();
+    void pagedScrolling();
     void overlays_data();
     void overlays();
 
@@ -428,6 +430,112 @@ void TestRenderedSheet::tilesEffectsHighlightsRadiosSliders()
 
     const QString path = save(stage, "tiles-effects-strips");
     QVERIFY(!path.isEmpty());
+}
+
+void TestRenderedSheet::pagedScrolling()
+{
+    // A horizontal scroller of four pages with its page indicator, in the states a user
+    // sees: released between two pages and snapping, come to rest on a page, half way
+    // through an animated scroll, and stopped during one.
+    Global::WIDTH = 1280;
+    Global::HEIGHT = 900;
+    Stage stage(1280, 900);
+    Sprite *root = stage.root();
+    const qreal pw = 480, ph = 150;
+    struct Row
+    {
+        ScrollContainer *scroller;
+        PageIndicator *dots;
+        TextField *caption;
+        int completes = 0;
+    };
+    QList<Row *> rows;
+    auto makeRow = [&](int i) {
+        auto *r = new Row;
+        const qreal y = 20 + i * 220;
+        r->caption = new TextField(1200, 24, QString(), "Arial", 14, Qt::white, true);
+        r->caption->setHAlign(TextField::Left);
+        r->caption->setPos(20, y);
+        root->addChild(r->caption);
+        auto *c = new ScrollContainer;
+        c->layout = ScrollContainer::HorizontalLayout;
+        c->verticalScrollPolicy = Scroller::ScrollOff;
+        c->horizontalScrollPolicy = Scroller::ScrollOn;
+        c->snapToPages = true;
+        root->addChild(c);
+        const QRgb colours[] = {0x2e7d32, 0x1565c0, 0xc62828, 0x6a1b9a};
+        for (int p = 0; p < 4; ++p) {
+            auto *page = new Quad(pw, ph, QColor(colours[p]));
+            auto *label = new TextField(pw, ph, QStringLiteral("página %1").arg(p + 1), "Arial Bold", 40, Qt::white, true);
+            page->addChild(label);
+            c->addItem(page);
+        }
+        c->setSize(pw, ph);
+        c->setPos(20, y + 30);
+        c->validate();
+        auto *frame = new Quad(pw + 4, ph + 4, QColor(0xE1, 0xE1, 0xE1));
+        frame->setPos(18, y + 28);
+        root->addChildAt(frame, root->getChildIndex(c));
+        r->scroller = c;
+        r->dots = new PageIndicator;
+        r->dots->setPageCount(c->horizontalPageCount());
+        root->addChild(r->dots);
+        r->dots->setPos(20 + pw / 2 - r->dots->width() / 2, y + 30 + ph + 8);
+        connect(c, &Scroller::scrolled, r->dots, [r] { r->dots->setSelectedIndex(r->scroller->horizontalPageIndex()); });
+        connect(c, &Scroller::scrollComplete, r->dots, [r] { ++r->completes; });
+        rows << r;
+        return r;
+    };
+    Row *snapping = makeRow(0);
+    Row *settled = makeRow(1);
+    Row *animated = makeRow(2);
+    Row *stopped = makeRow(3);
+    auto *vs = m_vs->operator->();
+
+    // Released 60% of the way to the third page: it comes to rest there.
+    settled->scroller->scrollToPosition(1.6 * pw, 0);
+    settled->scroller->settle();
+    vs->advance(1000);
+    // An animated scroll to the last page over 1 s, stopped after 0.25 s.
+    stopped->scroller->scrollToPageIndex(3, 0, 1.0);
+    vs->advance(250);
+    stopped->scroller->stopScrolling();
+    // Another over 1 s, shown half way; the released one shown half way through its snap.
+    animated->scroller->scrollToPageIndex(3, 0, 1.0);
+    vs->advance(500 - qint64(snapping->scroller->snapDuration * 500));
+    snapping->scroller->scrollToPosition(1.6 * pw, 0);
+    snapping->scroller->settle();
+    vs->advance(qint64(snapping->scroller->snapDuration * 500));
+
+    auto describe = [](Row *r, const QString &what) {
+        r->caption->setText(QStringLiteral("%1: at x %2 of %3, page %4 of %5, %6, scroll complete %7 time(s)")
+                                .arg(what)
+                                .arg(qRound(r->scroller->horizontalScrollPosition()))
+                                .arg(qRound(r->scroller->maxHorizontalScrollPosition()))
+                                .arg(r->scroller->horizontalPageIndex() + 1)
+                                .arg(r->scroller->horizontalPageCount())
+                                .arg(r->scroller->isScrolling() ? "moving" : "still")
+                                .arg(r->completes));
+    };
+    describe(snapping, "released at 60% towards page 3, half way through the snap");
+    describe(settled, "released at 60% towards page 3, come to rest");
+    describe(animated, "animated scroll to page 4 over 1 s, at 0.5 s");
+    describe(stopped, "animated scroll to page 4 over 1 s, stopped at 0.25 s");
+    const qreal snapX = snapping->scroller->horizontalScrollPosition();
+    QVERIFY(snapping->scroller->isScrolling() && snapX > 1.6 * pw && snapX < 2 * pw);
+    QCOMPARE(settled->scroller->horizontalScrollPosition(), 2 * pw);
+    QCOMPARE(settled->dots->selectedIndex(), 2);
+    QCOMPARE(settled->completes, 1);
+    QVERIFY(animated->scroller->isScrolling());
+    QVERIFY(!stopped->scroller->isScrolling());
+    QVERIFY(stopped->scroller->horizontalScrollPosition() > 0
+            && stopped->scroller->horizontalScrollPosition() < animated->scroller->horizontalScrollPosition());
+
+    const QString path = save(stage, "paged-scrolling");
+    QVERIFY(!path.isEmpty());
+    animated->scroller->stopScrolling();
+    snapping->scroller->stopScrolling();
+    qDeleteAll(rows);
 }
 
 void TestRenderedSheet::overlays_data()
