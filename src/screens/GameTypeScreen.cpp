@@ -57,8 +57,8 @@ void GameTypeScreen::buildContent()
     m_showcase->verticalScrollPolicy = Scroller::ScrollOff;
     m_showcase->snapToPages = true;
     m_showcase->snapDuration = SHOWCASE_SCROLL_TIME;
-    m_showcase->horizontalScrollBar()->setVisible(false);
-    m_showcase->verticalScrollBar()->setVisible(false);
+    m_showcase->horizontalScrollBar()->setShown(false);
+    m_showcase->verticalScrollBar()->setShown(false);
     addChild(m_showcase);
     buildShowcase();
     if (pages()) {

@@ -17,8 +17,14 @@ void SimpleScrollBar::setRange(qreal page, qreal range, qreal value)
     m_page = page;
     m_range = range;
     m_value = value;
-    setVisible(range > page + 0.5);
+    setVisible(m_shown && range > page + 0.5);
     layoutContent();
+}
+
+void SimpleScrollBar::setShown(bool shown)
+{
+    m_shown = shown;
+    setVisible(m_shown && m_range > m_page + 0.5);
 }
 
 void SimpleScrollBar::layoutContent()

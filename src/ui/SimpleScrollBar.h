@@ -19,8 +19,12 @@ public:
     // The thumb's skin and its least length along the bar.
     Skin thumbSkin;
     qreal thumbMinimumLength = 0;
-    // page: visible length; range: the content length; value: scroll position.
+    // page: visible length; range: the content length; value: scroll position. The bar
+    // shows while the content is longer than the page, unless it was turned off.
     void setRange(qreal page, qreal range, qreal value);
+    // Off: the bar never shows, whatever the content (a paged showcase has none).
+    void setShown(bool shown);
+    bool isShown() const { return m_shown; }
 
 protected:
     void layoutContent() override;
@@ -28,4 +32,5 @@ protected:
 private:
     QPointer<Button> m_thumb;
     qreal m_page = 0, m_range = 0, m_value = 0;
+    bool m_shown = true;
 };

@@ -249,6 +249,8 @@ private slots:
             showcase->scrollToPageIndex(page, 0);
             const qreal left = card->mapToScene(QPointF(0, 0)).x();
             QCOMPARE(left, (Global::WIDTH - card->cardSize().width()) / 2);
+            // A paged showcase shows no scroll bar, however long its content.
+            QVERIFY(!showcase->horizontalScrollBar()->isVisible());
         }
     }
 
