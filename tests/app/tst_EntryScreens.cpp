@@ -376,6 +376,9 @@ private slots:
         QVERIFY(Global::siteUser);
         QCOMPARE(Global::siteUser->getUsername(), player);
         QVERIFY(!Global::tabBarMenuPrincipal->parentItem());
+        // The metric goes out on a connection of its own: wait until it is in, then for
+        // anything after it.
+        QVERIFY(spinUntil([this] { return portal().count("logMobileLogin") > 0; }));
         settle();
         QCOMPARE(portal().count("logMobileLogin"), 1);
         QCOMPARE(lastRequest("logMobileLogin").field("offlineMode"), QString("1"));
