@@ -56,6 +56,21 @@
 #include <QJsonDocument>
 
 namespace {
+
+// The widget of a drawn seat among the four; none for any other letter.
+template <typename T>
+T *ofSeat(const QString &locale, const QPointer<T> &n, const QPointer<T> &s, const QPointer<T> &l, const QPointer<T> &o)
+{
+    if (locale == QLatin1String("N"))
+        return n;
+    if (locale == QLatin1String("S"))
+        return s;
+    if (locale == QLatin1String("L"))
+        return l;
+    if (locale == QLatin1String("O"))
+        return o;
+    return nullptr;
+}
 const QStringList kSeats = {QStringLiteral("S"), QStringLiteral("L"), QStringLiteral("N"), QStringLiteral("O")};
 
 void playSound(const QString &id)
@@ -755,15 +770,7 @@ std::shared_ptr<Player> GameBuracoScreen::getPlayerByName(const QString &userNam
 
 PlayerInfo *GameBuracoScreen::getPlayerInfoByLocale(const QString &locale) const
 {
-    if (locale == QLatin1String("N"))
-        return playerInfoN;
-    if (locale == QLatin1String("S"))
-        return playerInfoS;
-    if (locale == QLatin1String("L"))
-        return playerInfoL;
-    if (locale == QLatin1String("O"))
-        return playerInfoO;
-    return nullptr;
+    return ofSeat(locale, playerInfoN, playerInfoS, playerInfoL, playerInfoO);
 }
 
 PlayerInfo *GameBuracoScreen::getPlayerInfoByName(const QString &userName) const
@@ -799,28 +806,12 @@ std::shared_ptr<Player> GameBuracoScreen::getPlayerInfoPlayerByName(const QStrin
 
 TurnIndicator *GameBuracoScreen::turnIndicatorOf(const QString &locale) const
 {
-    if (locale == QLatin1String("N"))
-        return playerTurnInticatorN;
-    if (locale == QLatin1String("S"))
-        return playerTurnInticatorS;
-    if (locale == QLatin1String("L"))
-        return playerTurnInticatorL;
-    if (locale == QLatin1String("O"))
-        return playerTurnInticatorO;
-    return nullptr;
+    return ofSeat(locale, playerTurnInticatorN, playerTurnInticatorS, playerTurnInticatorL, playerTurnInticatorO);
 }
 
 TurnTimerBar *GameBuracoScreen::turnBarOf(const QString &locale) const
 {
-    if (locale == QLatin1String("N"))
-        return turnBarN;
-    if (locale == QLatin1String("S"))
-        return turnBarS;
-    if (locale == QLatin1String("L"))
-        return turnBarL;
-    if (locale == QLatin1String("O"))
-        return turnBarO;
-    return nullptr;
+    return ofSeat(locale, turnBarN, turnBarS, turnBarL, turnBarO);
 }
 
 // ---------------------------------------------------------------------------------------
