@@ -27,6 +27,8 @@
 #include "table/Mount.h"
 #include "ui/Button.h"
 
+#include <QGraphicsView>
+#include <QImage>
 #include <QtTest>
 
 namespace {
@@ -330,6 +332,80 @@ private slots:
         qInfo("%s: turns %d, hands %d, top cards %d (put back %d), melds %d, extensions %d, red 3s %d, refusals %s",
               qPrintable(game), m.turns, m.handsEnded + 1, m.topCardsTaken, m.putBacks, m.meldsLaid, m.extensions,
               m.red3Laid, qPrintable(m.refusals.join(" | ")));
+    }
+    // Pictures of each game's table in the middle of a hand, at the start of a turn of
+    // the local player: STBL's and Fechado's stacked pile with melds on the table (the
+    // Fechado player holding the top card he just took),
+    // Tranca's red 3s laid and, where the robots locked it, the pile's lock. The PNGs
+    // go to LUMPAVETA_SHOTS_DIR when it is set.
+    void midHandPictures_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<quint64>("seed");
+        for (const QString g : {"F", "S", "T"}) {
+            QTest::newRow(qPrintable(g + " 480x800")) << g << 480 << 800 << quint64(7);
+            QTest::newRow(qPrintable(g + " 1280x720")) << g << 1280 << 720 << quint64(8);
+        }
+    }
+    void midHandPictures()
+    {
+        QFETCH(QString, game);
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(quint64, seed);
+        // Seeds are tried in turn until a hand reaches the wanted picture.
+        std::unique_ptr<Match> match;
+        bool found = false;
+        for (quint64 s = seed; s < seed + 8 && !found; ++s) {
+            match.reset();
+            match = std::make_unique<Match>(game, w, h, s);
+            Match &m = *match;
+            m.env.stage->show();
+            m.screen->connectGame(4, "batida");
+            m.env.vs->advance(5000);
+            auto wanted = [&] {
+                const auto *handler = m.screen->cardHandler.get();
+                if (game != "T")
+                    return handler->garbage.size() >= 4 && handler->myGames().size() + handler->opponentGames().size() >= 2;
+                int red3 = 0;
+                for (CardGame *g : handler->myGames() + handler->opponentGames())
+                    red3 += g->gameCards().size() == 1 && g->gameCards().first()->isRed3() ? 1 : 0;
+                return red3 >= 1 && m.locked() && handler->garbage.size() >= 3;
+            };
+            for (int i = 0; i < 4000 && !found && !m.screen->gameOverPopup; ++i) {
+                m.env.vs->advance(250);
+                if (m.screen->currentGameStep() != GameBuracoScreen::GAME_STEP_BUY_CARD || !m.screen->_gameStarted)
+                    continue;
+                if (wanted())
+                    found = true;
+                else
+                    m.playTurn();
+            }
+        }
+        Match &m = *match;
+        QVERIFY(found);
+        // Fechado's picture shows the top card held: in the hand, raised and framed.
+        if (game == "F") {
+            m.tap(m.screen->clickGarbageQuad);
+            QVERIFY(m.screen->currentCardBoughtFromGarbage);
+        }
+        m.env.vs->advance(3200); // the cards come to rest and the turn message closes
+        QCoreApplication::processEvents();
+        const QImage shot = m.env.stage->view()->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < shot.height(); y += 7)
+            for (int x = 0; x < shot.width(); x += 7)
+                colours.insert(shot.pixel(x, y));
+        QVERIFY(colours.size() > 8);
+        qInfo("%s %dx%d: pile %lld, melds %lld/%lld, locked %d, turns %d", qPrintable(game), w, h,
+              qlonglong(m.screen->cardHandler->garbage.size()), qlonglong(m.screen->cardHandler->myGames().size()),
+              qlonglong(m.screen->cardHandler->opponentGames().size()), int(m.locked()), m.turns);
+        const QString dir = qEnvironmentVariable("LUMPAVETA_SHOTS_DIR");
+        if (!dir.isEmpty())
+            QVERIFY(shot.save(QStringLiteral("%1/%2-%3x%4.png").arg(dir, game).arg(w).arg(h)));
+        QVERIFY(m.checker.failures().isEmpty());
     }
 };
 
