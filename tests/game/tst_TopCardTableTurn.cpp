@@ -524,6 +524,23 @@ private slots:
         QCOMPARE(t.screen->currentGameStep(), GameBuracoScreen::GAME_STEP_PUT_GAME_OR_DISCARD);
     }
 
+    // A red 3 taken as the pile's top card justifies the take alone: the rest of the
+    // pile comes, the step moves on, and a replacement card is drawn.
+    void red3TakenFromThePile()
+    {
+        Table t("T");
+        t.hold({"9E", "KC"});
+        t.put({"5C", "3O"});
+        t.stock = {"7E"};
+        t.screen->setCurrentGameStep(GameBuracoScreen::GAME_STEP_BUY_CARD);
+        t.fake.clearCalls();
+        t.run({"pile", "sel:3O", "table", "wait:1000"});
+        QCOMPARE(t.moves(), (QStringList{"first:3O", "meld:3O@10", "rest:5C", "draw:1"}));
+        QCOMPARE(t.fake.callsOf("createCardGame").first().args.value(5).toBool(), true);
+        QCOMPARE(t.screen->currentGameStep(), GameBuracoScreen::GAME_STEP_PUT_GAME_OR_DISCARD);
+        QCOMPARE(t.handCodes(), (QStringList{"5C", "7E", "9E", "KC"}));
+    }
+
     // Red 3s that come in another step wait for the next run of the meld step; the last
     // card of the hand is never laid by itself.
     void red3Waits_data()
