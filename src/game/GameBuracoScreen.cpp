@@ -1459,6 +1459,12 @@ void GameBuracoScreen::mountClicked()
     showMessage(text(QStringLiteral("alreadyBought")));
 }
 
+void GameBuracoScreen::automaticBuyCard()
+{
+    showMessage(QStringLiteral("Jogo comprou uma carta automaticamente"));
+    mountClicked();
+}
+
 void GameBuracoScreen::garbageClicked()
 {
     if (_currentGameStep == GAME_STEP_NOT_YOUR_TURN) {
