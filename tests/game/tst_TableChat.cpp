@@ -1,6 +1,8 @@
 #include "ChatTable.h"
 
 #include "game/GameChatMessageContainer.h"
+#include "engine/Image.h"
+#include "engine/Scale9Image.h"
 #include <QGraphicsView>
 
 class TstTableChat : public QObject
@@ -51,7 +53,22 @@ void TstTableChat::othersGetABubbleAtTheirSeat()
         QCOMPARE(t.bubbles().size(), shown);
         bool atSeat = false;
         for (TableChatBallon *b : t.bubbles())
-            atSeat = atSeat || (b->text() == "boa " + letter && b->position == letter);
+            if (b->text() == "boa " + letter && b->position == letter) {
+                atSeat = true;
+                // The bubble's picture, with its tail towards the seat: under it for the
+                // side seats, out of its right edge for the top one.
+                QCOMPARE(b->bubble()->texture().name(), QString("img_table_ballon_bg"));
+                const QRectF tail = b->mapRectFromItem(b->tailImage(), b->tailImage()->boundingRect());
+                const QRectF body = b->bubble()->mapRectToParent(b->bubble()->boundingRect());
+                if (letter == "N")
+                    QVERIFY(tail.right() > body.right());
+                else
+                    QVERIFY(tail.bottom() > body.bottom());
+                if (letter == "L")
+                    QVERIFY(tail.center().x() < body.center().x());
+                if (letter == "O")
+                    QVERIFY(tail.center().x() > body.center().x());
+            }
         QVERIFY2(atSeat, qPrintable(letter));
     }
     QVERIFY(shown >= 2);

@@ -2,6 +2,8 @@
 
 #include "game/BuracoTutorialManager.h"
 #include "game/PartnerTutorial.h"
+#include "game/TutorialPointer.h"
+#include "engine/MovieClip.h"
 #include "table/BuracoCardHandler.h"
 #include "engine/Quad.h"
 #include "table/Card.h"
@@ -121,6 +123,16 @@ void TstTableTutorial::stockPointerEndsWithTheStockTap()
     QVERIFY(m->pointerShown());
     QCOMPARE(m->pointerTarget(), m->mapFromItem(t.screen->mount->parentItem(), t.screen->mount->pos()));
     QVERIFY(m->watchingStock());
+    // The pointer is the frame animation of the pointing hand, running.
+    TutorialPointer *pointer = nullptr;
+    for (QGraphicsItem *c : m->childItems())
+        if (auto *p = dynamic_cast<TutorialPointer *>(c))
+            pointer = p;
+    QVERIFY(pointer && pointer->animation());
+    QVERIFY(pointer->animation()->numFrames() > 1);
+    QVERIFY(pointer->animation()->isPlaying());
+    QCOMPARE(pointer->animation()->fps(), TutorialPointer::FPS);
+    QVERIFY(!pointer->touchable());
     emit t.screen->mount->tapped();
     QVERIFY(!m->pointerShown());
     QVERIFY(!m->watchingStock());
