@@ -1,9 +1,13 @@
 #include "game/ThumbnailPicker.h"
 
+#include <cmath>
+
 #include "core/Global.h"
 #include "engine/AssetManager.h"
 #include "engine/Image.h"
 #include "engine/Quad.h"
+#include "engine/Scale9Image.h"
+#include "table/TableImages.h"
 #include "engine/TextField.h"
 #include "engine/sound/SoundManager.h"
 #include "ui/Button.h"
@@ -22,7 +26,8 @@ ThumbnailPicker::ThumbnailPicker(const QString &title, const QString &picturePre
     for (int i = 1; i <= n; ++i) {
         Thumb t;
         t.holder = new Sprite(this);
-        t.border = new Quad(tw + 6 * u, th + 6 * u, QColor(0x339933), t.holder);
+        t.border = TableImages::nineSlice(QStringLiteral("btn_white_border_down"), QRect(5, 5, 10, 10), thumbWidth + 6,
+                                          thumbHeight + 6, t.holder);
         t.border->setPos(-3 * u, -3 * u);
         t.border->setVisible(false);
         Button *b = ButtonFactory::createButton(ButtonFactory::WHITE_BUTTON, t.holder, QString(), false, thumbWidth, thumbHeight);
@@ -56,14 +61,29 @@ bool ThumbnailPicker::choose(int n, bool playSound)
     return true;
 }
 
-qreal ThumbnailPicker::layout(qreal width)
+qreal ThumbnailPicker::layout(qreal width, bool turned)
 {
     const qreal u = Global::SCALEFACTOR;
-    const qreal gap = qMax<qreal>(6 * u, (width - rowSize * tw) / (rowSize + 1));
+    turnedNow = turned;
+    const qreal minGap = 6 * u;
+    // The space one thumbnail takes, turned or upright, shrunk so that a row fits.
+    const qreal cellW = turned ? th : tw, cellH = turned ? tw : th;
+    const qreal fit = rowSize * cellW + (rowSize + 1) * minGap;
+    const qreal scale = fit > width && width > 0 ? qMax<qreal>(0.3, (width - (rowSize + 1) * minGap) / (rowSize * cellW)) : 1;
+    const qreal w = cellW * scale, h = cellH * scale;
+    const qreal gap = qMax<qreal>(minGap, (width - rowSize * w) / (rowSize + 1));
+    const qreal rowGap = 10 * u;
+    const qreal top = 26 * u;
     for (int k = 0; k < thumbs.size(); ++k) {
         const int row = k / rowSize, col = k % rowSize;
-        thumbs[k].holder->setPos(gap + col * (tw + gap), 26 * u + row * (th + 10 * u));
+        Sprite *holder = thumbs[k].holder;
+        // Turned about the thumbnail's centre, which stands at the centre of its cell.
+        holder->setPivotX(tw / 2);
+        holder->setPivotY(th / 2);
+        holder->setRotation(turned ? M_PI / 2 : 0);
+        holder->setScale(scale);
+        holder->setPos(gap + col * (w + gap) + w / 2, top + row * (h + rowGap) + h / 2);
     }
     const int rows = (int(thumbs.size()) + rowSize - 1) / rowSize;
-    return 26 * u + rows * (th + 10 * u);
+    return top + rows * (h + rowGap);
 }

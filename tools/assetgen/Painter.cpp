@@ -449,9 +449,15 @@ void panel(QPainter &p, const QSizeF &s, const QString &look)
         }
     } else if (look == QLatin1String("transparent")) {
         // nothing drawn: a fully transparent picture
+    } else if (look == QLatin1String("whiteBorderDisabled")) {
+        // A white frame over a transparent middle (the felt's frame, a disabled choice).
+        rounded(QColor(0, 0, 0, 0), Qt::white, s.width() * .25, qMax(1.0, s.width() / 10));
     } else if (look.startsWith(QLatin1String("whiteBorder"))) {
-        const QColor fill = look.endsWith(QLatin1String("Down")) ? QColor(255, 255, 255, 90) : look.endsWith(QLatin1String("Disabled")) ? QColor(0, 0, 0, 0) : QColor(255, 255, 255, 40);
-        rounded(fill, Qt::white, s.width() * .25, qMax(1.0, s.width() / 10));
+        // The choices of the white settings panel: white with a grey rim, and light green
+        // with a green rim when chosen or pressed.
+        const bool down = look.endsWith(QLatin1String("Down"));
+        rounded(down ? QColor(0xe8, 0xf5, 0xe9) : Qt::white, down ? QColor(0x33, 0x99, 0x33) : QColor(0xbd, 0xbd, 0xbd),
+                s.width() * .25, qMax(1.0, s.width() / 10));
     } else if (look == QLatin1String("tabDown") || look == QLatin1String("aba")) {
         rounded(QColor(0x55, 0x55, 0x55), QColor(0x33, 0x33, 0x33), s.width() * .2, 2 * f);
     } else if (look == QLatin1String("tabSelected") || look == QLatin1String("abaSelected")) {
