@@ -2,6 +2,7 @@
 
 #include "core/Global.h"
 #include "core/data/SiteUser.h"
+#include "engine/Quad.h"
 #include "engine/Scale9Image.h"
 #include "engine/TextField.h"
 #include "game/TextChatEngine.h"
@@ -20,6 +21,10 @@ GameChatMessageContainer::GameChatMessageContainer(const QString &_photo, const 
         photo = _photo.contains(QLatin1String("http://")) || _photo.contains(QLatin1String("https://")) ? _photo : Global::webServer + _photo;
     own = Global::siteUser && _name == Global::siteUser->getUsername();
     const qreal u = Global::SCALEFACTOR;
+    // The row's whole area, invisible: lists stack and scroll rows by it.
+    area = new Quad(10, 10, Qt::transparent, this);
+    area->setAlpha(0);
+    area->setTouchable(false);
     photoBox = new RoundImageLoader(photo, 35, 35);
     photoBox->setParentItem(this);
     photoBox->setTouchable(false);
@@ -52,15 +57,19 @@ void GameChatMessageContainer::layoutFor(qreal width)
     balloon->setSize(tw + 15 * u, th + 10 * u);
     if (own) {
         photoBox->setPos(5 * u, 0);
+        nameLabel->setBoxSize(qMax<qreal>(1, width - 55 * u), 15 * u);
         nameLabel->setHAlign(TextField::Left);
         nameLabel->setPos(50 * u, 0);
         balloon->setPos(photoBox->x() + 35 * u + 5 * u, 15 * u);
         text->setPos(balloon->x() + 11 * u, balloon->y() + 4 * u);
     } else {
         photoBox->setPos(width - 5 * u - 35 * u, 0);
+        // Right-aligned, ending 10 units left of the photo.
+        nameLabel->setBoxSize(qMax<qreal>(1, photoBox->x() - 10 * u), 15 * u);
         nameLabel->setHAlign(TextField::Right);
-        nameLabel->setPos(photoBox->x() - 10 * u - nameLabel->width(), 0);
+        nameLabel->setPos(0, 0);
         balloon->setPos(qMax<qreal>(0, photoBox->x() - 35 * u / 2 - tw), 15 * u);
         text->setPos(balloon->x() + 3 * u, balloon->y() + 5 * u);
     }
+    area->setSize(width, rowHeight());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Sprite.h"
 
+class Quad;
 class RoundImageLoader;
 class Scale9Image;
 class TextField;
@@ -31,6 +32,7 @@ public:
 
 private:
     bool own = false;
+    Quad *area = nullptr;
     RoundImageLoader *photoBox = nullptr;
     Scale9Image *balloon = nullptr;
     TextField *nameLabel = nullptr;

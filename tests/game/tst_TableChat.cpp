@@ -1,8 +1,11 @@
 #include "ChatTable.h"
+#include "FakeSoftKeyboard.h"
 
 #include "game/GameChatMessageContainer.h"
 #include "engine/Image.h"
 #include "engine/Scale9Image.h"
+#include "engine/Scale3Image.h"
+#include "ui/ScrollContainer.h"
 #include <QGraphicsView>
 
 class TstTableChat : public QObject
@@ -16,6 +19,9 @@ private slots:
     void thirdCensoredWordBlocks();
     void receivedMarkupStaysPlain();
     void rowsAreBounded();
+    void newestRowScrollsIn();
+    void softKeyboardLayout();
+    void unreadBadge();
     void shots();
 };
 
@@ -136,6 +142,87 @@ void TstTableChat::rowsAreBounded()
     QCOMPARE(t.panel()->rows().size(), GameChatScreen::MAX_ROWS);
     QCOMPARE(t.panel()->rows().last()->message, QString::number(GameChatScreen::MAX_ROWS + 4));
     QCOMPARE(t.panel()->input()->maxChars(), GameChatScreen::MAX_INPUT_CHARS);
+}
+
+// A new row scrolls into view over 0.3 s and the list stops at its end.
+void TstTableChat::newestRowScrollsIn()
+{
+    ChatTable t;
+    t.extras()->openChat();
+    for (int i = 0; i < 30; ++i)
+        t.panel()->receiveMessage(QString("linha %1").arg(i), "estranho", "Estranho", {});
+    t.env.vs->advance(400);
+    ScrollContainer *list = t.panel()->messageList();
+    QVERIFY(list->maxVerticalScrollPosition() > 0);
+    QCOMPARE(list->verticalScrollPosition(), list->maxVerticalScrollPosition());
+    const qreal before = list->verticalScrollPosition();
+    t.panel()->receiveMessage("nova", "estranho", "Estranho", {});
+    const qreal end = list->maxVerticalScrollPosition();
+    QVERIFY(end > before);
+    t.env.vs->advance(150);
+    QVERIFY(list->verticalScrollPosition() > before && list->verticalScrollPosition() < end);
+    t.env.vs->advance(200);
+    QCOMPARE(list->verticalScrollPosition(), end);
+    // The rows stand one under the other, the own ones on the left, within the panel.
+    const QList<GameChatMessageContainer *> rows = t.panel()->rows();
+    for (int i = 1; i < rows.size(); ++i)
+        QVERIFY(rows[i]->y() >= rows[i - 1]->y() + rows[i - 1]->rowHeight() - 0.5);
+    QCOMPARE(rows.last()->x(), 0.0);
+}
+
+// The panel is as high as the screen less the open soft keyboard, its input just above
+// the keyboard; closing the keyboard gives the height back. A closed panel stays below.
+void TstTableChat::softKeyboardLayout()
+{
+    FakeSoftKeyboard keyboard;
+    ChatTable t;
+    GameChatScreen *p = t.panel();
+    t.extras()->openChat();
+    for (int i = 0; i < 30; ++i)
+        p->receiveMessage(QString("linha %1").arg(i), "estranho", "Estranho", {});
+    t.env.vs->advance(400);
+    const qreal inputY = p->input()->y(), listH = p->messageList()->height();
+    keyboard.height = 200;
+    emit p->input()->focusIn();
+    QCOMPARE(p->panelHeight(), Global::HEIGHT - 200);
+    QCOMPARE(p->input()->y(), inputY - 200);
+    QCOMPARE(p->messageList()->height(), listH - 200);
+    QCOMPARE(p->y(), 0.0);
+    t.env.vs->advance(400);
+    QCOMPARE(p->messageList()->verticalScrollPosition(), p->messageList()->maxVerticalScrollPosition());
+    keyboard.height = 0;
+    emit p->input()->focusOut();
+    QCOMPARE(p->input()->y(), inputY);
+    QCOMPARE(p->messageList()->height(), listH);
+    p->closeChatMenu();
+    t.env.vs->advance(400);
+    t.env.stage->dispatchResize(Global::WIDTH, Global::HEIGHT);
+    QCOMPARE(p->y(), qreal(Global::HEIGHT));
+}
+
+// The badge on the chat button: the number on the "notification" picture, wider for
+// two digits, hidden at 0.
+void TstTableChat::unreadBadge()
+{
+    ChatTable t;
+    GameHeader *h = t.screen->header;
+    QVERIFY(!h->unreadMessages->isVisible());
+    t.screen->receiveMessage("oi", "estranho", "Estranho");
+    QVERIFY(h->unreadMessages->isVisible());
+    QCOMPARE(h->unreadLabel()->text(), QString("1"));
+    Scale3Image *badge = nullptr;
+    for (QGraphicsItem *c : h->unreadMessages->childItems())
+        if (auto *b = dynamic_cast<Scale3Image *>(c))
+            badge = b;
+    QVERIFY(badge);
+    QCOMPARE(badge->texture().name(), QString("notification"));
+    const qreal one = badge->width();
+    for (int i = 0; i < 11; ++i)
+        t.screen->receiveMessage("oi", "estranho", "Estranho");
+    QCOMPARE(h->unreadLabel()->text(), QString("12"));
+    QVERIFY(badge->width() > one);
+    t.extras()->openChat();
+    QVERIFY(!h->unreadMessages->isVisible());
 }
 
 // Pictures of the chat in a real window, taken only when LUMPAVETA_SHOTS_DIR is set:
