@@ -59,7 +59,7 @@ GameChatScreen::GameChatScreen(const std::shared_ptr<GameObjectTO> &room, QGraph
     textInput->setReturnKeyLabel(QStringLiteral("go"));
     textInput->setMaxChars(MAX_INPUT_CHARS);
     connect(textInput, &TextInput::enter, this, [this] { send(); });
-    Button *back = ButtonFactory::createButton(QStringLiteral("chatBackButton"), this, QString(), true, 45, 45);
+    Button *back = ButtonFactory::createButton(QStringLiteral("chatBackButton"), this, QString(), false, 45, 45);
     connect(back, &Button::triggered, this, [this] { closeChatMenu(); });
     if (Stage *stage = Stage::current())
         connect(stage, &Stage::resized, this, [this] { resize(); });

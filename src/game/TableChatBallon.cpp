@@ -23,12 +23,13 @@ TableChatBallon::TableChatBallon(const QString &msg, const QString &pos, QGraphi
     tail = TableImages::image(side ? QStringLiteral("img_table_ballon_vertical_tail") : QStringLiteral("img_table_ballon_horizontal_tail"),
                               11, 9, this);
     label = new TextField(95 * u, 27 * u, msg, QStringLiteral("Arial"), 10 * u, Qt::black, false);
-    label->setHAlign(TextField::Center);
+    // One line; what does not fit is cut off at its end.
+    label->setHAlign(TextField::Left);
     label->setVAlign(TextField::VCenter);
     addChild(label);
     label->setWordWrap(false);
     const QSizeF t = QFontMetricsF(label->currentFont()).size(Qt::TextSingleLine, msg);
-    label->setBoxSize(qMin<qreal>(95 * u, t.width() + 2), qMin<qreal>(27 * u, qMax<qreal>(t.height(), 12 * u)));
+    label->setBoxSize(qMin<qreal>(95 * u, t.width() + 4 * u), qMin<qreal>(27 * u, qMax<qreal>(t.height() + 2 * u, 12 * u)));
     const qreal w = label->boxSize().width() + 16 * u, h = label->boxSize().height() + 16 * u;
     background->setSize(w, h);
     label->setPos(8 * u, 8 * u);

@@ -72,8 +72,9 @@ void GameHeader::layout()
         buttonSettings->setPos(0, 0);
     if (buttonChat)
         buttonChat->setPos(0, 30 * sf);
-    if (unreadMessages)
-        unreadMessages->setPos(15 * sf, 30 * sf + 3 * sf);
+    // At the chat button's top right corner, inside the screen's edge.
+    if (unreadMessages && m_badgeBackground)
+        unreadMessages->setPos(30 * sf - m_badgeBackground->width(), 30 * sf);
 }
 
 void GameHeader::updateChatMessagesUnread(int total)
@@ -86,6 +87,7 @@ void GameHeader::updateChatMessagesUnread(int total)
         m_unreadLabel->setPos(6 * sf, (17 * sf - text.height()) / 2);
         if (m_badgeBackground)
             m_badgeBackground->setSize(text.width() + 14 * sf, 17 * sf);
+        layout();
     }
     if (unreadMessages)
         unreadMessages->setVisible(total > 0 && buttonChat && buttonChat->isVisible());

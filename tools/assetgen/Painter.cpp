@@ -777,9 +777,12 @@ void frame(QPainter &p, const QSizeF &s, const QString &arg)
     const int n = a.value(2).toInt();
     const qreal t = qreal(i - 1) / n;
     if (a.value(0) == QLatin1String("hand")) {
-        // A pointing hand bobbing down and up.
+        // A hand pointing down, bobbing down and up: its fingertip is at the middle of the
+        // picture's bottom edge, where the pointer is anchored.
         const qreal dy = std::sin(t * 2 * M_PI) * s.height() * .08;
         p.translate(0, dy);
+        p.translate(s.width() * 0.08, s.height());
+        p.scale(1, -1);
         const qreal u = s.width() / 75.0;
         QPainterPath hand;
         hand.addRoundedRect(QRectF(27 * u, 4 * u, 13 * u, 44 * u), 6.5 * u, 6.5 * u);     // pointing finger
