@@ -85,7 +85,9 @@ void ChatConfigurationScreen::relayout()
     m_band->setPos(0, 45 * s);
     m_photo->setPos(10 * s, 45 * s + (bandH - 60 * s) / 2);
     const qreal inputX = 80 * s;
-    m_input->setSize(std::max<qreal>(0, Global::WIDTH - inputX - 10 * s), std::min<qreal>(bandH - 10 * s, 40 * s));
+    // The phrase fills most of the band beside the photo (its fixed font keeps a margin of
+    // its own size all round).
+    m_input->setSize(std::max<qreal>(0, Global::WIDTH - inputX - 10 * s), std::max<qreal>(0, bandH - 16 * s));
     m_input->setPos(inputX, 45 * s + (bandH - m_input->height()) / 2);
     m_scroll->setPos(0, 45 * s + bandH);
     m_scroll->setSize(Global::WIDTH, std::max<qreal>(0, Global::HEIGHT - 45 * s - bandH - SocialNavigation::tabBarHeight()));
