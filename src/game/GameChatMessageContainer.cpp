@@ -36,6 +36,7 @@ GameChatMessageContainer::GameChatMessageContainer(const QString &_photo, const 
     text = new TextField(200 * u, 20 * u, shown, QStringLiteral("Arial"), 14 * u, isAlert ? QColor(0xFF0000) : QColor(Qt::black),
                          isAlert);
     text->setWordWrap(true);
+    text->setHAlign(TextField::Left);
     addChild(text);
     layoutFor(Global::WIDTH);
 }

@@ -20,6 +20,7 @@
 #include "ui/ButtonFactory.h"
 #include "ui/LumpavetaTextInput.h"
 #include "ui/ScrollContainer.h"
+#include "ui/TextInputFactory.h"
 #include "ui/SoftKeyboard.h"
 
 #include <QGuiApplication>
@@ -54,8 +55,8 @@ GameChatScreen::GameChatScreen(const std::shared_ptr<GameObjectTO> &room, QGraph
     }
     seatsLabel->setY(25 * u);
     footerBand = new Quad(10, 45 * u, QColor(0xD7D7D7), this);
-    textInput = new LumpavetaTextInput(this);
-    textInput->setPrompt(QStringLiteral("Digite aqui a mensagem"));
+    textInput = TextInputFactory::createTextInput(TextInputFactory::DEFAULT_TEXT_INPUT_THEME, this,
+                                                  QStringLiteral("Digite aqui a mensagem"), false, false);
     textInput->setReturnKeyLabel(QStringLiteral("go"));
     textInput->setMaxChars(MAX_INPUT_CHARS);
     connect(textInput, &TextInput::enter, this, [this] { send(); });

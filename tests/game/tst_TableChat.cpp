@@ -22,6 +22,7 @@ private slots:
     void newestRowScrollsIn();
     void softKeyboardLayout();
     void unreadBadge();
+    void shots_data();
     void shots();
 };
 
@@ -227,12 +228,25 @@ void TstTableChat::unreadBadge()
 
 // Pictures of the chat in a real window, taken only when LUMPAVETA_SHOTS_DIR is set:
 // a bubble at a seat over the table, then the panel open over it.
+void TstTableChat::shots_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("landscape") << 800 << 480 << 1.0;
+    QTest::newRow("portrait") << 480 << 800 << 1.5;
+}
+
 void TstTableChat::shots()
 {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, scale);
     const QString folder = qEnvironmentVariable("LUMPAVETA_SHOTS_DIR");
     if (folder.isEmpty())
         QSKIP("LUMPAVETA_SHOTS_DIR not set");
-    ChatTable t;
+    ChatTable t(width, height, scale);
+    const QString size = QString("-%1x%2").arg(width).arg(height);
     Global::siteUser = std::make_shared<SiteUser>();
     Global::siteUser->setUsername("ana");
     QGraphicsView *view = t.env.stage->view();
@@ -240,7 +254,7 @@ void TstTableChat::shots()
     auto shoot = [&](const QString &name) {
         t.env.vs->advance(400);
         QCoreApplication::processEvents();
-        QVERIFY(view->grab().toImage().save(folder + "/" + name + ".png"));
+        QVERIFY(view->grab().toImage().save(folder + "/" + name + size + ".png"));
     };
     t.env.vs->advance(4000);
     QString other;
@@ -250,10 +264,12 @@ void TstTableChat::shots()
     t.screen->receiveMessage("Boa jogada, parceiro!", other, "Robo 1");
     t.env.vs->advance(100);
     QCoreApplication::processEvents();
-    QVERIFY(view->grab().toImage().save(folder + "/chat-bubble.png"));
+    QVERIFY(view->grab().toImage().save(folder + "/chat-bubble" + size + ".png"));
     t.env.vs->advance(2500);
     t.type("oi, mesa! <b>tudo bem?</b>");
     t.screen->receiveMessage("<i>markup fica visível</i>", other, "Robo 1");
+    t.screen->receiveMessage("Uma mensagem comprida de um jogador com nome longo, para ver a quebra das linhas no balão",
+                             other, "Maximiliano Albuquerque de Sá");
     for (int i = 0; i < 3; ++i)
         t.type(QString("mensagem %1").arg(i));
     t.extras()->openChat();
