@@ -36,9 +36,8 @@ void TableExtras::buildSettings(GameBuracoScreen *screen, Sprite *layer)
         return;
     settings = new TableSettings;
     layer->addChild(settings);
+    // The leave button plays its click itself, once.
     settings->onLeave = [this] {
-        if (Global::soundManager)
-            Global::soundManager->playSound(QStringLiteral("ui_click4"));
         if (table)
             table->backToHome();
     };

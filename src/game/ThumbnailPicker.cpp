@@ -10,8 +10,6 @@
 #include "table/TableImages.h"
 #include "engine/TextField.h"
 #include "engine/sound/SoundManager.h"
-#include "ui/Button.h"
-#include "ui/ButtonFactory.h"
 
 ThumbnailPicker::ThumbnailPicker(const QString &title, const QString &picturePrefix, int n, qreal thumbWidth,
                                  qreal thumbHeight, int perRow, QGraphicsItem *parent)
@@ -30,16 +28,16 @@ ThumbnailPicker::ThumbnailPicker(const QString &title, const QString &picturePre
                                           thumbHeight + 6, t.holder);
         t.border->setPos(-3 * u, -3 * u);
         t.border->setVisible(false);
-        Button *b = ButtonFactory::createButton(ButtonFactory::WHITE_BUTTON, t.holder, QString(), false, thumbWidth, thumbHeight);
-        b->setWidth(tw);
-        b->setHeight(th);
+        // The thumbnail is a bare tap area under its picture: the picker plays the click
+        // itself.
+        auto *area = new Quad(tw, th, Qt::white, t.holder);
         if (Global::assetManager) {
-            auto *picture = new Image(Global::assetManager->getTexture(picturePrefix + QString::number(i)), b);
+            auto *picture = new Image(Global::assetManager->getTexture(picturePrefix + QString::number(i)), t.holder);
             picture->setWidth(tw);
             picture->setHeight(th);
-            picture->setAcceptedMouseButtons(Qt::NoButton);
+            picture->setTouchable(false);
         }
-        connect(b, &Button::triggered, this, [this, i] { clicked(i); });
+        connect(area, &Sprite::tapped, this, [this, i] { clicked(i); });
         thumbs << t;
     }
 }

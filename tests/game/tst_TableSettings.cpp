@@ -177,6 +177,12 @@ void TstTableSettings::formsOfTheOrientations()
     QCOMPARE(cards->thumbnail(1)->y(), cards->thumbnail(5)->y());
     QVERIFY(cards->thumbnail(6)->y() > cards->thumbnail(5)->y());
     QCOMPARE(felts->thumbnail(1)->y(), felts->thumbnail(5)->y());
+    // A tap on a thumbnail applies it.
+    for (QGraphicsItem *c : felts->thumbnail(4)->childItems())
+        if (auto *area = dynamic_cast<Quad *>(c))
+            emit area->tapped();
+    QCOMPARE(felts->framed(), 4);
+    QCOMPARE(stored("tableBackground").toInt(), 4);
 }
 
 void TstTableSettings::shots_data()
