@@ -3,6 +3,8 @@
 #include "engine/Sprite.h"
 
 class Quad;
+class RoundImageLoader;
+class Scale9Image;
 class TextField;
 
 // One row of a chat's message list: the sender's name and the text in a balloon, on
@@ -25,11 +27,14 @@ public:
     // Places photo, balloon and name for a list width.
     void layoutFor(qreal width);
     qreal rowHeight() const;
+    RoundImageLoader *photoLoader() const { return photoBox; }
+    Scale9Image *balloonImage() const { return balloon; }
 
 private:
     bool own = false;
-    Quad *photoBox = nullptr;
-    Quad *balloon = nullptr;
+    Quad *area = nullptr;
+    RoundImageLoader *photoBox = nullptr;
+    Scale9Image *balloon = nullptr;
     TextField *nameLabel = nullptr;
     TextField *text = nullptr;
 };

@@ -19,6 +19,12 @@
 #include "ui/Button.h"
 #include "ui/ButtonFactory.h"
 #include "ui/LumpavetaTextInput.h"
+#include "ui/ScrollContainer.h"
+#include "ui/TextInputFactory.h"
+#include "ui/SoftKeyboard.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
 
 namespace {
 void playChatSound()
@@ -34,8 +40,11 @@ GameChatScreen::GameChatScreen(const std::shared_ptr<GameObjectTO> &room, QGraph
     const qreal u = Global::SCALEFACTOR;
     backdrop = new Quad(10, 10, QColor(0xFFFFFF), this);
     backdrop->setAlpha(0.9);
-    list = new Sprite(this);
-    listContent = new Sprite(list);
+    list = new ScrollContainer;
+    list->layout = ScrollContainer::VerticalLayout;
+    list->layoutGap = 0;
+    list->horizontalScrollPolicy = ScrollContainer::ScrollOff;
+    addChild(list);
     headerBand = new Quad(10, 45 * u, QColor(0x389839), this);
     nameLabel = new TextField(10, 30 * u, room ? room->getName() : QString(), QStringLiteral("Arial"), 16 * u, Qt::white, true);
     seatsLabel = new TextField(10, 20 * u, QString::number(room ? room->getMaxPlayers() : 0) + QStringLiteral(" participantes"),
@@ -46,15 +55,22 @@ GameChatScreen::GameChatScreen(const std::shared_ptr<GameObjectTO> &room, QGraph
     }
     seatsLabel->setY(25 * u);
     footerBand = new Quad(10, 45 * u, QColor(0xD7D7D7), this);
-    textInput = new LumpavetaTextInput(this);
-    textInput->setPrompt(QStringLiteral("Digite aqui a mensagem"));
+    textInput = TextInputFactory::createTextInput(TextInputFactory::DEFAULT_TEXT_INPUT_THEME, this,
+                                                  QStringLiteral("Digite aqui a mensagem"), false, false);
     textInput->setReturnKeyLabel(QStringLiteral("go"));
     textInput->setMaxChars(MAX_INPUT_CHARS);
     connect(textInput, &TextInput::enter, this, [this] { send(); });
-    Button *back = ButtonFactory::createButton(QStringLiteral("chatBackButton"), this, QString(), true, 45, 45);
+    Button *back = ButtonFactory::createButton(QStringLiteral("chatBackButton"), this, QString(), false, 45, 45);
     connect(back, &Button::triggered, this, [this] { closeChatMenu(); });
     if (Stage *stage = Stage::current())
         connect(stage, &Stage::resized, this, [this] { resize(); });
+    // The soft keyboard opens with the input's focus and closes without it.
+    if (QInputMethod *im = QGuiApplication::inputMethod()) {
+        connect(im, &QInputMethod::keyboardRectangleChanged, this, [this] { resize(); });
+        connect(im, &QInputMethod::visibleChanged, this, [this] { resize(); });
+    }
+    connect(textInput, &TextInput::focusIn, this, [this] { resize(); });
+    connect(textInput, &TextInput::focusOut, this, [this] { resize(); });
     resize();
     setY(Global::HEIGHT);
     setVisible(false);
@@ -63,8 +79,8 @@ GameChatScreen::GameChatScreen(const std::shared_ptr<GameObjectTO> &room, QGraph
 QList<GameChatMessageContainer *> GameChatScreen::rows() const
 {
     QList<GameChatMessageContainer *> out;
-    for (int i = 0; i < listContent->numChildren(); ++i)
-        if (auto *r = dynamic_cast<GameChatMessageContainer *>(listContent->getChildAt(i)))
+    for (QGraphicsItem *c : list->content()->childItems())
+        if (auto *r = dynamic_cast<GameChatMessageContainer *>(c); r && !r->isDisposed())
             out.append(r);
     return out;
 }
@@ -72,8 +88,9 @@ QList<GameChatMessageContainer *> GameChatScreen::rows() const
 void GameChatScreen::resize()
 {
     const qreal u = Global::SCALEFACTOR;
+    const qreal keyboard = SoftKeyboard::instance() ? SoftKeyboard::instance()->keyboardHeight() : 0;
     _currentWidth = Global::WIDTH;
-    _currentHeight = Global::HEIGHT;
+    _currentHeight = int(qMax<qreal>(90 * u, Global::HEIGHT - keyboard));
     backdrop->setWidth(_currentWidth);
     backdrop->setHeight(_currentHeight);
     headerBand->setWidth(_currentWidth);
@@ -84,13 +101,12 @@ void GameChatScreen::resize()
     textInput->setWidth(_currentWidth - 10 * u);
     textInput->setHeight(35 * u);
     textInput->setPos(5 * u, footerBand->y() + 5 * u);
-    list->setY(45 * u);
-    qreal y = 0;
-    for (GameChatMessageContainer *r : rows()) {
+    list->setPos(0, 45 * u);
+    list->setSize(_currentWidth, qMax<qreal>(0, _currentHeight - 90 * u));
+    for (GameChatMessageContainer *r : rows())
         r->layoutFor(_currentWidth);
-        r->setY(y);
-        y += r->rowHeight();
-    }
+    list->invalidate();
+    list->validate();
     if (!_isOpen)
         setY(Global::HEIGHT);
     scrollToBottomIfNeed();
@@ -100,28 +116,21 @@ void GameChatScreen::scrollToBottomIfNeed()
 {
     if (!auxMessageContainer)
         return;
-    const qreal visible = _currentHeight - 90 * Global::SCALEFACTOR;
-    const QList<GameChatMessageContainer *> all = rows();
-    const qreal content = all.isEmpty() ? 0 : all.last()->y() + all.last()->rowHeight();
-    scrollY = qMax<qreal>(0, content - visible);
-    listContent->setY(-scrollY);
+    list->validate();
+    if (list->contentSize().height() + auxMessageContainer->rowHeight() <= list->height())
+        return;
+    // Over 0.3 s to the end; the list stops at its last row, never past it.
+    list->scrollToPosition(0, list->maxVerticalScrollPosition() + auxMessageContainer->rowHeight(), SCROLL_SECONDS);
 }
 
 void GameChatScreen::appendRow(GameChatMessageContainer *row)
 {
     // The list keeps the latest rows only.
     QList<GameChatMessageContainer *> all = rows();
-    while (all.size() >= MAX_ROWS) {
-        listContent->removeChild(all.takeFirst(), true);
-    }
-    qreal y = 0;
-    for (GameChatMessageContainer *r : all) {
-        r->setY(y);
-        y += r->rowHeight();
-    }
-    listContent->addChild(row);
+    while (all.size() >= MAX_ROWS)
+        all.takeFirst()->removeFromParent(true);
     row->layoutFor(_currentWidth);
-    row->setY(y);
+    list->addItem(row);
     auxMessageContainer = row;
     scrollToBottomIfNeed();
 }

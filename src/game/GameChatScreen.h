@@ -13,6 +13,7 @@ class GameObjectTO;
 class LumpavetaTextInput;
 class Player;
 class Quad;
+class ScrollContainer;
 class TextField;
 
 // The table chat panel: as large as the screen, it slides up over the table with the
@@ -42,6 +43,11 @@ public:
     bool isOpen() const { return _isOpen; }
     void resize();
     void scrollToBottomIfNeed();
+    // The time the newest row takes to scroll into view.
+    static constexpr double SCROLL_SECONDS = 0.3;
+    ScrollContainer *messageList() const { return list; }
+    // The panel's height: the screen less what the soft keyboard covers.
+    qreal panelHeight() const { return _currentHeight; }
     // The input's return key.
     void send();
 
@@ -56,9 +62,8 @@ public:
 private:
     Quad *backdrop = nullptr, *headerBand = nullptr, *footerBand = nullptr;
     TextField *nameLabel = nullptr, *seatsLabel = nullptr;
-    Sprite *list = nullptr, *listContent = nullptr;
+    ScrollContainer *list = nullptr;
     LumpavetaTextInput *textInput = nullptr;
-    qreal scrollY = 0;
     void appendRow(GameChatMessageContainer *row);
     void slideTo(qreal y);
 };

@@ -16,7 +16,9 @@ public:
     BackgroundCardsSettings *backgroundCardsSettings = nullptr;
     BackgroundTableSettings *backgroundTableSettings = nullptr;
     // Lays the block out across width; returns its height.
-    qreal layout(qreal width);
+    // Lays the block out for a width: in landscape the card backs upright and the table
+    // thumbnails turned, in portrait the other way round; at least minHeight high.
+    qreal layout(qreal width, bool landscape = false, qreal minHeight = 0);
 
 private:
     Quad *background = nullptr;

@@ -8,7 +8,7 @@
 
 SoundSettings::SoundSettings(qreal currentWidth, qreal currentHeight, QGraphicsItem *parent)
     : SettingsChoiceRow(QStringLiteral("Sons"), {QStringLiteral("SOM"), QStringLiteral("VIBRAR"), QStringLiteral("DESLIGAR")},
-                        parent)
+                        QStringLiteral("icon_config_sounds"), QSizeF(20, 20), parent)
 {
     Q_UNUSED(currentHeight);
     choices()[1]->setVisible(VibrationManager::isSupported());

@@ -5,7 +5,8 @@
 
 SpeedSettings::SpeedSettings(int currentWidth, int currentHeight, QGraphicsItem *parent)
     : SettingsChoiceRow(QStringLiteral("Velocidade das animações"),
-                        {QStringLiteral("LENTO"), QStringLiteral("MÉDIO"), QStringLiteral("RÁPIDO")}, parent)
+                        {QStringLiteral("LENTO"), QStringLiteral("MÉDIO"), QStringLiteral("RÁPIDO")},
+                        QStringLiteral("icon_velo"), QSizeF(25, 25), parent)
 {
     Q_UNUSED(currentHeight);
     bool ok = false;

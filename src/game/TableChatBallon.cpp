@@ -4,10 +4,12 @@
 #include "core/Global.h"
 #include "core/Scheduler.h"
 #include "engine/Juggler.h"
-#include "engine/Quad.h"
+#include "engine/Image.h"
+#include "engine/Scale9Image.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "engine/Tween.h"
+#include "table/TableImages.h"
 
 #include <QFontMetricsF>
 
@@ -16,17 +18,31 @@ TableChatBallon::TableChatBallon(const QString &msg, const QString &pos, QGraphi
 {
     const qreal u = Global::SCALEFACTOR;
     setAcceptedMouseButtons(Qt::NoButton);
-    background = new Quad(10, 10, QColor(0xFFFFFF), this);
+    background = TableImages::nineSlice(QStringLiteral("img_table_ballon_bg"), QRect(10, 10, 40, 40), 20, 20, this);
+    const bool side = pos == QLatin1String("L") || pos == QLatin1String("O");
+    tail = TableImages::image(side ? QStringLiteral("img_table_ballon_vertical_tail") : QStringLiteral("img_table_ballon_horizontal_tail"),
+                              11, 9, this);
     label = new TextField(95 * u, 27 * u, msg, QStringLiteral("Arial"), 10 * u, Qt::black, false);
-    label->setHAlign(TextField::Center);
+    // One line; what does not fit is cut off at its end.
+    label->setHAlign(TextField::Left);
     label->setVAlign(TextField::VCenter);
     addChild(label);
     label->setWordWrap(false);
     const QSizeF t = QFontMetricsF(label->currentFont()).size(Qt::TextSingleLine, msg);
-    label->setBoxSize(qMin<qreal>(95 * u, t.width() + 2), qMin<qreal>(27 * u, qMax<qreal>(t.height(), 12 * u)));
-    background->setWidth(label->boxSize().width() + 16 * u);
-    background->setHeight(label->boxSize().height() + 16 * u);
+    label->setBoxSize(qMin<qreal>(95 * u, t.width() + 4 * u), qMin<qreal>(27 * u, qMax<qreal>(t.height() + 2 * u, 12 * u)));
+    const qreal w = label->boxSize().width() + 16 * u, h = label->boxSize().height() + 16 * u;
+    background->setSize(w, h);
     label->setPos(8 * u, 8 * u);
+    // The tail points at the seat: under the bubble for the side seats (mirrored for the
+    // right one), out of its right edge for the top seat.
+    if (pos == QLatin1String("L")) {
+        tail->setPos(w * 0.1, h - 3 * u);
+    } else if (pos == QLatin1String("O")) {
+        tail->setScaleX(-tail->scaleX());
+        tail->setPos(w * 0.9, h - 3 * u);
+    } else {
+        tail->setPos(w - 2 * u, h / 2 - 5 * u);
+    }
     place();
     if (Stage *stage = Stage::current())
         connect(stage, &Stage::resized, this, [this] { place(); });

@@ -2,7 +2,8 @@
 
 #include "engine/Sprite.h"
 
-class Quad;
+class Image;
+class Scale9Image;
 class TextField;
 
 // A short-lived speech bubble at the seat ("N", "L" or "O") of a player who wrote in
@@ -19,7 +20,11 @@ public:
     QString text() const;
     void place();
 
+    Scale9Image *bubble() const { return background; }
+    Image *tailImage() const { return tail; }
+
 private:
-    Quad *background = nullptr;
+    Scale9Image *background = nullptr;
+    Image *tail = nullptr;
     TextField *label = nullptr;
 };

@@ -24,7 +24,7 @@ void TableExtras::buildChat(GameBuracoScreen *screen, const std::shared_ptr<Game
         return;
     panel = new GameChatScreen(gameObject);
     layer->addChild(panel);
-    panel->onClosed = [this] { unreadMessagesCount = 0; };
+    panel->onClosed = [this] { setUnreadMessagesCount(0); };
     panel->onBlocked = [this] { verifyChatIsBlocked(); };
     verifyChatIsBlocked();
 }
@@ -36,9 +36,8 @@ void TableExtras::buildSettings(GameBuracoScreen *screen, Sprite *layer)
         return;
     settings = new TableSettings;
     layer->addChild(settings);
+    // The leave button plays its click itself, once.
     settings->onLeave = [this] {
-        if (Global::soundManager)
-            Global::soundManager->playSound(QStringLiteral("ui_click4"));
         if (table)
             table->backToHome();
     };
@@ -86,6 +85,13 @@ void TableExtras::verifyChatIsBlocked()
     }
 }
 
+void TableExtras::setUnreadMessagesCount(int count)
+{
+    unreadMessagesCount = count;
+    if (table && table->header)
+        table->header->updateChatMessagesUnread(count);
+}
+
 void TableExtras::openChat()
 {
     if (!panel)
@@ -94,7 +100,7 @@ void TableExtras::openChat()
         showBlockNotice();
         return;
     }
-    unreadMessagesCount = 0;
+    setUnreadMessagesCount(0);
     panel->openChatMenu();
 }
 
@@ -127,7 +133,7 @@ void TableExtras::receiveMessage(const QString &message, const QString &userName
 {
     if (!panel || ChatBlock::isBlocked())
         return;
-    ++unreadMessagesCount;
+    setUnreadMessagesCount(unreadMessagesCount + 1);
     panel->receiveMessage(message, userName, displayName, players);
     if (!table || !bubbleLayer)
         return;

@@ -32,6 +32,8 @@ public:
 
     // Messages delivered while not blocked since the panel last opened or closed.
     int unreadMessagesCount = 0;
+    // Sets the count and shows it on the badge of the header's chat button.
+    void setUnreadMessagesCount(int count);
     GameChatScreen *chatPanel() const { return panel; }
     // Shows the chat button as blocked or free, from the stored block end.
     void verifyChatIsBlocked();

@@ -3,7 +3,9 @@
 #include "core/Config.h"
 #include "core/Global.h"
 #include "engine/Juggler.h"
+#include "engine/Image.h"
 #include "engine/Quad.h"
+#include "engine/Scale9Image.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "engine/Tween.h"
@@ -11,6 +13,7 @@
 #include "game/PersonalizeTableSettings.h"
 #include "game/SoundSettings.h"
 #include "game/SpeedSettings.h"
+#include "table/TableImages.h"
 #include "ui/Button.h"
 #include "ui/ButtonFactory.h"
 
@@ -46,15 +49,22 @@ TableSettings::TableSettings(QGraphicsItem *parent)
     outside = new TapOutsideQuad([this] { hideMe(); }, this);
     outside->setAlpha(0);
     outside->setVisible(false);
-    background = new Quad(10, 10, QColor(0xFFFFFF), this);
-    titleBar = new Quad(10, 40 * u, QColor(0x389839), this);
-    auto *titleText = new TextField(300 * u, 40 * u, QStringLiteral("CONFIGURAÇÕES"), QStringLiteral("Arial"), 16 * u,
-                                    Qt::white, true);
+    background = TableImages::nineSlice(QStringLiteral("whiteBackground"), QRect(10, 10, 5, 5), 100, 100, this);
+    titleBar = TableImages::nineSlice(QStringLiteral("titleBackground"), QRect(10, 10, 5, 5), 100, 40, this);
+    titleText = new TextField(300 * u, 40 * u, QStringLiteral("CONFIGURAÇÕES"), QStringLiteral("Arial"), 16 * u, Qt::white, true);
     titleText->setName(QStringLiteral("title"));
-    titleText->setPos(50 * u, 0);
+    titleText->setHAlign(TextField::Left);
     titleText->setVAlign(TextField::VCenter);
+    titleText->setPos(48 * u, 0);
     addChild(titleText);
-    Button *close = ButtonFactory::createButton(ButtonFactory::YELLOW_BUTTON, this, QStringLiteral("<"), false, 35, 35, 16);
+    // The close control: the back picture, and over it an invisible button with a
+    // generous touch area.
+    Button *back = ButtonFactory::createButton(ButtonFactory::GRAY_BACK_BUTTON, this, QString(), false, 35, 35);
+    back->setTouchable(false);
+    back->setPos(3 * u, 3 * u);
+    Button *close = ButtonFactory::createButton(ButtonFactory::YELLOW_BUTTON, this, QString(), false, 35, 35);
+    close->setAlpha(0);
+    close->setMinTouchSize(50 * u);
     close->setPos(3 * u, 3 * u);
     connect(close, &Button::triggered, this, [this] { hideMe(); });
     const int w = int(panelWidth());
@@ -62,6 +72,9 @@ TableSettings::TableSettings(QGraphicsItem *parent)
     speedSettings = new SpeedSettings(w, 65 * u, this);
     personalizeTableSettings = new PersonalizeTableSettings(w, 200 * u, this);
     leaveButton = ButtonFactory::createButton(ButtonFactory::RED_BUTTON, this, QStringLiteral("Abandonar jogo"), false, 200, 40, 16);
+    // The leave icon over the button at its left edge, as high as the button.
+    leaveIcon = TableImages::image(QStringLiteral("ico_off"), 40, 40, this);
+    leaveIcon->setTouchable(false);
     connect(leaveButton, &Button::triggered, this, [this] {
         if (onLeave)
             onLeave();
@@ -83,32 +96,36 @@ void TableSettings::layout()
     const qreal u = Global::SCALEFACTOR;
     const qreal w = panelWidth();
     const bool landscape = Global::WIDTH > Global::HEIGHT;
-    background->setWidth(w);
-    background->setHeight(Global::HEIGHT);
-    titleBar->setWidth(w);
+    background->setSize(w, Global::HEIGHT);
+    titleBar->setSize(w, 40 * u);
+    titleText->setBoxSize(qMax<qreal>(0, w - 56 * u), 40 * u);
     // The tap-outside area covers the whole screen from the panel's open position.
     outside->setWidth(Global::WIDTH);
     outside->setHeight(Global::HEIGHT);
     outside->setPos(-(Global::WIDTH - w), 0);
     const qreal top = 46 * u;
     if (landscape) {
+        // Two columns: the personalise block on the left at full height; the sound row,
+        // the speed choices one under the other and the leave button on the right.
         const qreal half = w / 2;
         personalizeTableSettings->setPos(0, top);
-        personalizeTableSettings->layout(half);
+        personalizeTableSettings->layout(half, true, Global::HEIGHT - top);
         soundSettings->setBounds(half);
-        speedSettings->setBounds(half);
+        speedSettings->setBounds(half, true);
         soundSettings->setPos(half, top);
         speedSettings->setPos(half, top + soundSettings->currentHeight);
         leaveButton->setPos(half + (half - leaveButton->width()) / 2, Global::HEIGHT - leaveButton->height() - 12 * u);
     } else {
+        // One column, the leave button at the bottom.
         soundSettings->setBounds(w);
         speedSettings->setBounds(w);
         soundSettings->setPos(0, top);
         speedSettings->setPos(0, top + soundSettings->currentHeight);
         personalizeTableSettings->setPos(0, top + soundSettings->currentHeight + speedSettings->currentHeight);
-        personalizeTableSettings->layout(w);
+        personalizeTableSettings->layout(w, false);
         leaveButton->setPos((w - leaveButton->width()) / 2, Global::HEIGHT - leaveButton->height() - 12 * u);
     }
+    leaveIcon->setPos(leaveButton->x(), leaveButton->y() + (leaveButton->height() - leaveIcon->height()) / 2);
     Juggler::instance()->removeTweens(this);
     setX(open ? Global::WIDTH - w : Global::WIDTH);
 }

@@ -5,8 +5,11 @@
 #include <functional>
 
 class Button;
+class Image;
 class PersonalizeTableSettings;
 class Quad;
+class Scale9Image;
+class TextField;
 class SoundSettings;
 class SpeedSettings;
 
@@ -37,8 +40,10 @@ public:
 
 private:
     Quad *outside = nullptr;
-    Quad *background = nullptr;
-    Quad *titleBar = nullptr;
+    Scale9Image *background = nullptr;
+    Scale9Image *titleBar = nullptr;
+    TextField *titleText = nullptr;
+    Image *leaveIcon = nullptr;
     bool open = false;
     void slideTo(qreal x);
 };

@@ -1,13 +1,15 @@
 #include "game/ThumbnailPicker.h"
 
+#include <cmath>
+
 #include "core/Global.h"
 #include "engine/AssetManager.h"
 #include "engine/Image.h"
 #include "engine/Quad.h"
+#include "engine/Scale9Image.h"
+#include "table/TableImages.h"
 #include "engine/TextField.h"
 #include "engine/sound/SoundManager.h"
-#include "ui/Button.h"
-#include "ui/ButtonFactory.h"
 
 ThumbnailPicker::ThumbnailPicker(const QString &title, const QString &picturePrefix, int n, qreal thumbWidth,
                                  qreal thumbHeight, int perRow, QGraphicsItem *parent)
@@ -22,19 +24,20 @@ ThumbnailPicker::ThumbnailPicker(const QString &title, const QString &picturePre
     for (int i = 1; i <= n; ++i) {
         Thumb t;
         t.holder = new Sprite(this);
-        t.border = new Quad(tw + 6 * u, th + 6 * u, QColor(0x339933), t.holder);
+        t.border = TableImages::nineSlice(QStringLiteral("btn_white_border_down"), QRect(5, 5, 10, 10), thumbWidth + 6,
+                                          thumbHeight + 6, t.holder);
         t.border->setPos(-3 * u, -3 * u);
         t.border->setVisible(false);
-        Button *b = ButtonFactory::createButton(ButtonFactory::WHITE_BUTTON, t.holder, QString(), false, thumbWidth, thumbHeight);
-        b->setWidth(tw);
-        b->setHeight(th);
+        // The thumbnail is a bare tap area under its picture: the picker plays the click
+        // itself.
+        auto *area = new Quad(tw, th, Qt::white, t.holder);
         if (Global::assetManager) {
-            auto *picture = new Image(Global::assetManager->getTexture(picturePrefix + QString::number(i)), b);
+            auto *picture = new Image(Global::assetManager->getTexture(picturePrefix + QString::number(i)), t.holder);
             picture->setWidth(tw);
             picture->setHeight(th);
-            picture->setAcceptedMouseButtons(Qt::NoButton);
+            picture->setTouchable(false);
         }
-        connect(b, &Button::triggered, this, [this, i] { clicked(i); });
+        connect(area, &Sprite::tapped, this, [this, i] { clicked(i); });
         thumbs << t;
     }
 }
@@ -56,14 +59,29 @@ bool ThumbnailPicker::choose(int n, bool playSound)
     return true;
 }
 
-qreal ThumbnailPicker::layout(qreal width)
+qreal ThumbnailPicker::layout(qreal width, bool turned)
 {
     const qreal u = Global::SCALEFACTOR;
-    const qreal gap = qMax<qreal>(6 * u, (width - rowSize * tw) / (rowSize + 1));
+    turnedNow = turned;
+    const qreal minGap = 6 * u;
+    // The space one thumbnail takes, turned or upright, shrunk so that a row fits.
+    const qreal cellW = turned ? th : tw, cellH = turned ? tw : th;
+    const qreal fit = rowSize * cellW + (rowSize + 1) * minGap;
+    const qreal scale = fit > width && width > 0 ? qMax<qreal>(0.3, (width - (rowSize + 1) * minGap) / (rowSize * cellW)) : 1;
+    const qreal w = cellW * scale, h = cellH * scale;
+    const qreal gap = qMax<qreal>(minGap, (width - rowSize * w) / (rowSize + 1));
+    const qreal rowGap = 10 * u;
+    const qreal top = 26 * u;
     for (int k = 0; k < thumbs.size(); ++k) {
         const int row = k / rowSize, col = k % rowSize;
-        thumbs[k].holder->setPos(gap + col * (tw + gap), 26 * u + row * (th + 10 * u));
+        Sprite *holder = thumbs[k].holder;
+        // Turned about the thumbnail's centre, which stands at the centre of its cell.
+        holder->setPivotX(tw / 2);
+        holder->setPivotY(th / 2);
+        holder->setRotation(turned ? M_PI / 2 : 0);
+        holder->setScale(scale);
+        holder->setPos(gap + col * (w + gap) + w / 2, top + row * (h + rowGap) + h / 2);
     }
     const int rows = (int(thumbs.size()) + rowSize - 1) / rowSize;
-    return 26 * u + rows * (th + 10 * u);
+    return top + rows * (h + rowGap);
 }

@@ -21,8 +21,12 @@ public:
     // The number whose frame shows (0 before the first choice).
     int framed() const { return current; }
     bool frameVisible(int n) const;
-    // Lays the thumbnails out from x = 0 in rows; returns the height used.
-    qreal layout(qreal width);
+    // Lays the thumbnails out from x = 0 in rows across width, each turned by 90 degrees
+    // when turned, made smaller when a row would not fit; returns the height used.
+    qreal layout(qreal width, bool turned = false);
+    bool isTurned() const { return turnedNow; }
+    // A thumbnail's frame holder (1 to count), for its place on the screen.
+    Sprite *thumbnail(int n) const { return n >= 1 && n <= thumbs.size() ? thumbs[n - 1].holder : nullptr; }
 
 protected:
     // Plays the click when asked, moves the frame to n; false when n is no thumbnail.
@@ -33,11 +37,12 @@ private:
     struct Thumb
     {
         Sprite *holder = nullptr;
-        Quad *border = nullptr;
+        Sprite *border = nullptr;
     };
     TextField *titleLabel = nullptr;
     QList<Thumb> thumbs;
     qreal tw = 0, th = 0;
     int rowSize = 5;
     int current = 0;
+    bool turnedNow = false;
 };

@@ -1,25 +1,30 @@
 #include "game/TutorialPointer.h"
 
 #include "core/Global.h"
-#include "engine/Juggler.h"
+#include "engine/AssetManager.h"
+#include "engine/MovieClip.h"
 #include "engine/Quad.h"
-#include "engine/TextField.h"
-#include "engine/Tween.h"
 
 TutorialPointer::TutorialPointer(QGraphicsItem *parent)
     : Sprite(parent)
 {
     const qreal u = Global::SCALEFACTOR;
     setAcceptedMouseButtons(Qt::NoButton);
-    auto *tip = new Quad(14 * u, 30 * u, QColor(0xFFD200), this);
-    tip->setPos(-7 * u, 0);
-    auto *palm = new Quad(30 * u, 26 * u, QColor(0xFFD200), this);
-    palm->setPos(-7 * u, 26 * u);
-    auto *bob = new Tween(this, 0.5, QStringLiteral("easeInOut"), this);
-    bob->animate("scale", 0.85);
-    bob->setRepeatCount(0);
-    bob->setReverse(true);
-    Juggler::instance()->add(bob);
+    setTouchable(false);
+    const QList<Texture> frames = Global::assetManager ? Global::assetManager->getTextures(FRAME_PREFIX) : QList<Texture>();
+    if (!frames.isEmpty()) {
+        // The pointing hand, anchored at the middle of its bottom edge.
+        clip = new MovieClip(frames, FPS, this);
+        clip->setWidth(75 * u);
+        clip->setHeight(80 * u);
+        clip->setPos(-37.5 * u, -80 * u);
+        clip->setTouchable(false);
+        clip->play();
+        return;
+    }
+    // Without the pictures a plain mark stands in the same box.
+    auto *mark = new Quad(14 * u, 40 * u, QColor(0xFFD200), this);
+    mark->setPos(-7 * u, -80 * u);
 }
 
 TutorialPointer *TutorialPointer::showPointer(const QPointF &target, Sprite *container)

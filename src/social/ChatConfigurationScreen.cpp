@@ -9,6 +9,7 @@
 #include "social/SocialNavigation.h"
 #include "ui/Button.h"
 #include "ui/ButtonFactory.h"
+#include "ui/DropShadowFilter.h"
 #include "ui/Header.h"
 #include "ui/LumpavetaTextInput.h"
 #include "ui/RoundImageLoader.h"
@@ -43,6 +44,7 @@ void ChatConfigurationScreen::initialize()
     m_band = new Quad(Global::WIDTH, 100, QColor(0xE1E1E1), this);
     m_photo = new RoundImageLoader(Global::siteUser ? PortalPicture::address(Global::siteUser->getPhoto()) : QString(), 60, 60);
     m_photo->setParentItem(this);
+    m_photo->setGraphicsEffect(new DropShadowFilter);
     m_input = TextInputFactory::createTextInput(TextInputFactory::DEFAULT_TEXT_INPUT_THEME, this,
                                                 QStringLiteral("Digite aqui um pensamento..."), false, false, 0, 0, 14 * s);
     m_input->setReturnKeyLabel(QStringLiteral("go"));
@@ -65,7 +67,8 @@ void ChatConfigurationScreen::initialize()
         m_scroll->addItem(row);
         connect(row, &Sprite::tapped, this, [this, row] { chooseStatus(row); });
     }
-    SocialNavigation::showTabBar(true, 3);
+    // Reached from the chat friend list, whose tab is already selected.
+    SocialNavigation::showTabBar(true);
     relayout();
 }
 
@@ -82,7 +85,9 @@ void ChatConfigurationScreen::relayout()
     m_band->setPos(0, 45 * s);
     m_photo->setPos(10 * s, 45 * s + (bandH - 60 * s) / 2);
     const qreal inputX = 80 * s;
-    m_input->setSize(std::max<qreal>(0, Global::WIDTH - inputX - 10 * s), std::min<qreal>(bandH - 10 * s, 40 * s));
+    // The phrase fills most of the band beside the photo (its fixed font keeps a margin of
+    // its own size all round).
+    m_input->setSize(std::max<qreal>(0, Global::WIDTH - inputX - 10 * s), std::max<qreal>(0, bandH - 16 * s));
     m_input->setPos(inputX, 45 * s + (bandH - m_input->height()) / 2);
     m_scroll->setPos(0, 45 * s + bandH);
     m_scroll->setSize(Global::WIDTH, std::max<qreal>(0, Global::HEIGHT - 45 * s - bandH - SocialNavigation::tabBarHeight()));

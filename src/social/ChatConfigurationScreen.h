@@ -28,6 +28,7 @@ public:
     void chooseStatus(ChatButtonChooseStatus *row);
     // Sends the phrase in the input.
     void enterPhrase();
+    RoundImageLoader *photo() const { return m_photo; }
 
     ChatButtonChooseStatus *_buttonOnline = nullptr;
     ChatButtonChooseStatus *_buttonBusy = nullptr;

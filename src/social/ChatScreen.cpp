@@ -12,6 +12,7 @@
 #include "ui/ButtonFactory.h"
 #include "ui/Header.h"
 #include "ui/LumpavetaTextInput.h"
+#include "ui/SoftKeyboard.h"
 #include "ui/ScrollContainer.h"
 #include "ui/TextInputFactory.h"
 
@@ -53,11 +54,17 @@ void ChatScreen::build()
     m_send->setEnabled(false);
     if (!m_friend.isEmpty())
         m_header->setTitle(getUser());
-    if (QInputMethod *im = QGuiApplication::inputMethod())
-        connect(im, &QInputMethod::keyboardRectangleChanged, this, [this] {
-            relayout();
-            scrollToBottomIfNeed(false);
-        });
+    // The soft keyboard opens with the input's focus and closes without it.
+    auto keyboardMoved = [this] {
+        relayout();
+        scrollToBottomIfNeed(false);
+    };
+    if (QInputMethod *im = QGuiApplication::inputMethod()) {
+        connect(im, &QInputMethod::keyboardRectangleChanged, this, keyboardMoved);
+        connect(im, &QInputMethod::visibleChanged, this, keyboardMoved);
+    }
+    connect(m_input, &TextInput::focusIn, this, keyboardMoved);
+    connect(m_input, &TextInput::focusOut, this, keyboardMoved);
 }
 
 void ChatScreen::initialize()
@@ -72,9 +79,7 @@ void ChatScreen::relayout()
     if (!m_built)
         return;
     const qreal s = Global::SCALEFACTOR;
-    qreal k = 0;
-    if (QInputMethod *im = QGuiApplication::inputMethod(); im && im->isVisible())
-        k = im->keyboardRectangle().height();
+    const qreal k = SoftKeyboard::instance() ? SoftKeyboard::instance()->keyboardHeight() : 0;
     const qreal W = Global::WIDTH, H = Global::HEIGHT;
     m_background->setSize(W, H);
     m_header->setSize(W, 45 * s);
@@ -127,13 +132,13 @@ void ChatScreen::messageReceived(const QVariantMap &user, const QVariantMap &mes
     addRow(user.value(QStringLiteral("username")).toString(), message.value(QStringLiteral("message")).toString());
 }
 
-void ChatScreen::addRow(const QString &author, const QString &text)
+void ChatScreen::addRow(const QString &author, const QString &text, bool alert)
 {
     build();
     const QString me = Global::siteUser ? Global::siteUser->getUsername() : QString();
     const bool own = !me.isEmpty() && author == me;
     const QString photo = own ? Global::siteUser->getPhoto() : m_friend.value(QStringLiteral("avatarUrl")).toString();
-    auto *row = new PrivateChatMessageRow(photo, author, author, text, own);
+    auto *row = new PrivateChatMessageRow(photo, author, author, text, own, alert);
     m_area->addItem(row);
     m_area->invalidate();
     m_area->validate();
@@ -143,13 +148,16 @@ void ChatScreen::addRow(const QString &author, const QString &text)
 
 void ChatScreen::scrollToBottomIfNeed(bool animation)
 {
-    Q_UNUSED(animation); // the area moves at once: no tween of the scroller exists
     if (!m_lastRow || !m_area)
         return;
     m_area->validate();
-    // The newest row is brought into view, and never past the end of the content.
-    if (m_area->maxVerticalScrollPosition() > 0)
-        m_area->scrollToPosition(0, m_area->maxVerticalScrollPosition());
+    const qreal gap = 5 * Global::SCALEFACTOR;
+    if (m_area->contentSize().height() + m_lastRow->height() <= m_area->height())
+        return;
+    // The newest row is brought into view over 0.3 s (at once when not animated); the
+    // scroller stops at the end of the content, never past it.
+    m_area->scrollToPosition(0, m_area->maxVerticalScrollPosition() + m_lastRow->height() + gap,
+                             animation ? SCROLL_SECONDS : 0);
 }
 
 void ChatScreen::send()
@@ -161,7 +169,7 @@ void ChatScreen::send()
         return;
     const QString me = Global::chat ? Global::chat->user() : QString();
     if (m_guard->maxMessagesOnChatReached(Scheduler::nowMs())) {
-        addRow(me, PrivateChatFloodGuard::ALERT_MESSAGE);
+        addRow(me, PrivateChatFloodGuard::ALERT_MESSAGE, true);
         return;
     }
     QPointer<ChatScreen> self(this);

@@ -39,11 +39,13 @@ public:
     ScrollContainer *messageArea() const { return m_area; }
     QList<PrivateChatMessageRow *> rows() const;
 
+    // The time the newest row takes to scroll into view.
+    static constexpr double SCROLL_SECONDS = 0.3;
     static inline const QString NOT_SENT_MESSAGE = QStringLiteral("Não foi possível enviar a mensagem.");
 
 private:
     void historyArrived(const QVariant &reply);
-    void addRow(const QString &author, const QString &text);
+    void addRow(const QString &author, const QString &text, bool alert = false);
     void build();
 
     QVariantMap m_friend;

@@ -9,6 +9,7 @@
 #include "social/PortalPicture.h"
 #include "ui/Button.h"
 #include "ui/ButtonFactory.h"
+#include "ui/DropShadowFilter.h"
 #include "ui/RoundImageLoader.h"
 #include "ui/Skin.h"
 #include "ui/UiAssets.h"
@@ -55,6 +56,8 @@ void FriendshipPopup::build()
     const qreal s = Global::SCALEFACTOR;
     m_photo = new RoundImageLoader(PortalPicture::address(m_photoPath), 38, 38);
     m_photo->setParentItem(this);
+    // A soft black shadow all round the photo.
+    m_photo->setGraphicsEffect(new DropShadowFilter(0));
     m_close = ButtonFactory::createButton(ButtonFactory::CLOSE_BUTTON, this, QString(), false, 30, 30);
     connect(m_close, &Button::triggered, this, [this] {
         playClick();

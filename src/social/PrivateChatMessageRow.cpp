@@ -13,9 +13,8 @@
 #include <QTextDocument>
 
 PrivateChatMessageRow::PrivateChatMessageRow(const QString &photo, const QString &userName, const QString &displayName,
-                                             const QString &text, bool own, QGraphicsItem *parent)
-    : Sprite(parent), m_user(userName), m_display(displayName), m_text(text), m_own(own),
-      m_rich(text == PrivateChatFloodGuard::ALERT_MESSAGE)
+                                             const QString &text, bool own, bool alert, QGraphicsItem *parent)
+    : Sprite(parent), m_user(userName), m_display(displayName), m_text(text), m_own(own), m_rich(alert)
 {
     const qreal s = Global::SCALEFACTOR;
     m_photo = new RoundImageLoader(PortalPicture::address(photo), 35, 35);

@@ -16,7 +16,7 @@ class PrivateChatMessageRow : public Sprite
     Q_OBJECT
 public:
     PrivateChatMessageRow(const QString &photo, const QString &userName, const QString &displayName,
-                          const QString &text, bool own, QGraphicsItem *parent = nullptr);
+                          const QString &text, bool own, bool alert = false, QGraphicsItem *parent = nullptr);
     QString userName() const { return m_user; }
     QString text() const { return m_text; }
     bool isOwn() const { return m_own; }

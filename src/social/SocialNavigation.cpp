@@ -8,6 +8,7 @@
 #include "social/FriendsScreen.h"
 #include "social/RankingScreen.h"
 #include "social/RankingTrancaScreen.h"
+#include "ui/TabBar.h"
 #include "ui/navigation/ScreenNavigator.h"
 
 static QPointer<ScreenNavigator> s_nav;
@@ -67,7 +68,10 @@ void SocialNavigation::showTabBar(bool visible, int selectedTab)
     if (!bar)
         return;
     bar->setVisible(visible);
-    Q_UNUSED(selectedTab); // the tab bar selects its tab when its own tab is tapped
+    // The bar follows the screen shown; selecting the tab of the screen already shown
+    // leaves the navigator where it is.
+    if (auto *tabs = qobject_cast<TabBar *>(bar); tabs && selectedTab >= 0)
+        tabs->setSelectedIndex(selectedTab);
 }
 
 qreal SocialNavigation::tabBarHeight()

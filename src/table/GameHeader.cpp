@@ -1,7 +1,9 @@
 #include "table/GameHeader.h"
 
 #include "core/Global.h"
+#include "engine/AssetManager.h"
 #include "engine/Image.h"
+#include "engine/Scale3Image.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "table/TableImages.h"
@@ -49,15 +51,16 @@ void GameHeader::build()
             chatClickCallback();
     });
     buttonChat->setVisible(!offline);
+    // The unread badge: the number on the three-slice "notification" picture, beside the
+    // chat button's top right corner (not inside the button, whose scale would stretch it).
     const double sf = Global::SCALEFACTOR;
-    auto *counter = new Sprite;
-    TableImages::image(QStringLiteral("ball_red"), 14, 14, counter);
-    m_unreadLabel = new TextField(14 * sf, 14 * sf, QString(), QStringLiteral("Arial"), 8 * sf, Qt::white, true, counter);
-    m_unreadLabel->setHAlign(TextField::Center);
-    m_unreadLabel->setVAlign(TextField::VCenter);
+    const qreal tf = Global::TEXTURE_FACTOR > 0 ? Global::TEXTURE_FACTOR : 1;
+    auto *counter = new Sprite(this);
+    const Texture badge = Global::assetManager ? Global::assetManager->getTexture(QStringLiteral("notification")) : Texture();
+    m_badgeBackground = new Scale3Image(badge, 6 * tf, 15 * tf, Scale3Image::Horizontal, 1, counter);
+    m_unreadLabel = new TextField(14 * sf, 17 * sf, QString(), QStringLiteral("Arial"), 12 * sf, Qt::white, true, counter);
+    m_unreadLabel->setAutoSize(TextField::Both);
     counter->setTouchable(false);
-    buttonChat->addChild(counter);
-    counter->setPos(15 * sf / buttonChat->scaleX(), 3 * sf / buttonChat->scaleY());
     unreadMessages = counter;
     updateChatMessagesUnread(m_unread);
 }
@@ -69,13 +72,23 @@ void GameHeader::layout()
         buttonSettings->setPos(0, 0);
     if (buttonChat)
         buttonChat->setPos(0, 30 * sf);
+    // At the chat button's top right corner, inside the screen's edge.
+    if (unreadMessages && m_badgeBackground)
+        unreadMessages->setPos(30 * sf - m_badgeBackground->width(), 30 * sf);
 }
 
 void GameHeader::updateChatMessagesUnread(int total)
 {
     m_unread = total;
-    if (m_unreadLabel)
+    const double sf = Global::SCALEFACTOR;
+    if (m_unreadLabel) {
         m_unreadLabel->setText(QString::number(total));
+        const QSizeF text = m_unreadLabel->textBounds();
+        m_unreadLabel->setPos(6 * sf, (17 * sf - text.height()) / 2);
+        if (m_badgeBackground)
+            m_badgeBackground->setSize(text.width() + 14 * sf, 17 * sf);
+        layout();
+    }
     if (unreadMessages)
-        unreadMessages->setVisible(total > 0);
+        unreadMessages->setVisible(total > 0 && buttonChat && buttonChat->isVisible());
 }

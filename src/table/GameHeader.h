@@ -7,6 +7,7 @@
 
 #include "ui/Button.h"
 class Image;
+class Scale3Image;
 #include "engine/TextField.h"
 
 // The column of the in-game settings button and the table-chat button with its unread
@@ -25,7 +26,7 @@ public:
     QPointer<Button> buttonChat;
     std::function<void()> chatClickCallback;
     std::function<void()> settingsCallback;
-    // The unread counter on the chat button: a ball with the number, shown above 0.
+    // The unread counter on the chat button: the number on its badge, shown above 0.
     QPointer<Sprite> unreadMessages;
     TextField *unreadLabel() const { return m_unreadLabel; }
 
@@ -38,6 +39,7 @@ private:
     void layout();
     bool m_built = false;
     QPointer<TextField> m_unreadLabel;
+    QPointer<Scale3Image> m_badgeBackground;
     int m_unread = 0;
     QMetaObject::Connection m_resize;
 };

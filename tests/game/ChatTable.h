@@ -39,14 +39,14 @@ public:
 // naming the local player "ana", as the game server does.
 struct ChatTable
 {
-    TableTestEnv env{800, 480, 1};
+    TableTestEnv env;
     FakeOfflineServer fake;
     std::optional<LocalServerEndpoint::ScopedEndpoint> route;
     TableAccess access;
     QPointer<GameBuracoScreen> screen;
     QStringList sent;
 
-    ChatTable()
+    explicit ChatTable(int width = 800, int height = 480, double scaleFactor = 1) : env(width, height, scaleFactor)
     {
         env.loadGeneratedPictures();
         route.emplace(&fake);

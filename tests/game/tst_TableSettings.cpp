@@ -10,6 +10,8 @@
 #include "game/TableSettings.h"
 #include "table/Card.h"
 #include "table/TableBackground.h"
+#include "ui/AutoClosePopup.h"
+#include "ui/Button.h"
 
 #include <QGraphicsView>
 
@@ -38,6 +40,9 @@ private slots:
     void choicesReachTheTableAndSurviveARestart();
     void sameChoiceChangesNothing();
     void openCloseAndTapOutside();
+    void formsOfTheOrientations_data();
+    void formsOfTheOrientations();
+    void shots_data();
     void shots();
 };
 
@@ -123,20 +128,90 @@ void TstTableSettings::openCloseAndTapOutside()
     QVERIFY(!s->tapOutside()->isVisible());
 }
 
+void TstTableSettings::formsOfTheOrientations_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("landscape") << 800 << 480 << 1.0;
+    QTest::newRow("portrait") << 480 << 800 << 1.5;
+    QTest::newRow("narrow portrait") << 320 << 568 << 1.0;
+}
+
+// Landscape: two columns, the speed choices one under the other, the card backs upright
+// and the table thumbnails turned; portrait: one column, the choices side by side, the
+// card backs turned and the table thumbnails upright. Everything stays on the panel.
+void TstTableSettings::formsOfTheOrientations()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, scale);
+    ChatTable t(width, height, scale);
+    TableSettings *s = t.extras()->settingsPanel();
+    s->showMe();
+    t.env.vs->advance(400);
+    const bool landscape = width > height;
+    const QList<Button *> speed = s->speedSettings->choices();
+    QCOMPARE(speed[0]->x() == speed[1]->x(), landscape);
+    QCOMPARE(speed[0]->y() < speed[1]->y(), landscape);
+    QCOMPARE(s->speedSettings->x() > s->personalizeTableSettings->x(), landscape);
+    auto *cards = s->personalizeTableSettings->backgroundCardsSettings;
+    auto *felts = s->personalizeTableSettings->backgroundTableSettings;
+    QCOMPARE(cards->isTurned(), !landscape);
+    QCOMPARE(felts->isTurned(), landscape);
+    QCOMPARE(cards->thumbnail(1)->rotation() != 0, !landscape);
+    const QRectF panel(s->x(), 0, s->panelWidth(), height);
+    QList<Sprite *> items{s->leaveButton};
+    for (int n = 1; n <= 10; ++n)
+        items << cards->thumbnail(n);
+    for (int n = 1; n <= 5; ++n)
+        items << felts->thumbnail(n);
+    for (Button *b : speed + s->soundSettings->choices())
+        if (b->isVisible())
+            items << b;
+    for (Sprite *item : items) {
+        const QRectF r = item->mapRectToScene(item->boundingRect() | item->childrenBoundingRect());
+        QVERIFY2(panel.adjusted(-1, -1, 1, 1).contains(r), qPrintable(QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    }
+    // Card backs in two rows of five, the table thumbnails in one row.
+    QCOMPARE(cards->thumbnail(1)->y(), cards->thumbnail(5)->y());
+    QVERIFY(cards->thumbnail(6)->y() > cards->thumbnail(5)->y());
+    QCOMPARE(felts->thumbnail(1)->y(), felts->thumbnail(5)->y());
+    // A tap on a thumbnail applies it.
+    for (QGraphicsItem *c : felts->thumbnail(4)->childItems())
+        if (auto *area = dynamic_cast<Quad *>(c))
+            emit area->tapped();
+    QCOMPARE(felts->framed(), 4);
+    QCOMPARE(stored("tableBackground").toInt(), 4);
+}
+
+void TstTableSettings::shots_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("landscape") << 800 << 480 << 1.0;
+    QTest::newRow("portrait") << 480 << 800 << 1.5;
+}
+
 void TstTableSettings::shots()
 {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, scale);
     const QString folder = qEnvironmentVariable("LUMPAVETA_SHOTS_DIR");
     if (folder.isEmpty())
         QSKIP("LUMPAVETA_SHOTS_DIR not set");
-    ChatTable t;
+    ChatTable t(width, height, scale);
     QGraphicsView *view = t.env.stage->view();
     view->show();
     t.env.vs->advance(4000);
     t.extras()->showSettings();
     t.extras()->settingsPanel()->personalizeTableSettings->backgroundCardsSettings->clickCard(3);
     t.env.vs->advance(500);
+    AutoClosePopup::hide(); // the turn message stands above every layer
     QCoreApplication::processEvents();
-    QVERIFY(view->grab().toImage().save(folder + "/settings-panel.png"));
+    QVERIFY(view->grab().toImage().save(folder + QString("/settings-panel-%1x%2.png").arg(width).arg(height)));
 }
 
 QTEST_MAIN(TstTableSettings)

@@ -6,6 +6,8 @@
 #include "net/Chat.h"
 #include "social/ChatButtonChooseStatus.h"
 #include "social/ChatConfigurationScreen.h"
+#include "ui/DropShadowFilter.h"
+#include "ui/RoundImageLoader.h"
 #include "social/ChatFriendListScreen.h"
 #include "social/ChatStatusIcon.h"
 #include "social/FriendStatusItemRenderer.h"
@@ -216,6 +218,8 @@ private slots:
         for (auto *row : screen->rows())
             QCOMPARE(row->isSelected(), row == screen->_buttonAway);
         QCOMPARE(screen->phraseInput()->text(), QString("<b>jogando</b>"));
+        // The own photo stands on the band with a drop shadow.
+        QVERIFY(qobject_cast<DropShadowFilter *>(screen->photo()->graphicsEffect()));
 
         const int statusBefore = int(w.rtmp.callsOf("chat.setUserStatus").size());
         screen->chooseStatus(screen->_buttonBusy);

@@ -1,5 +1,6 @@
 #include "SocialStage.h"
 
+#include "FakeSoftKeyboard.h"
 #include "RtmpTestServer.h"
 #include "core/data/AppServerConfigParameters.h"
 #include "core/data/SiteUser.h"
@@ -19,6 +20,7 @@
 #include "ui/Header.h"
 #include "ui/LumpavetaTextInput.h"
 #include "ui/ScrollContainer.h"
+#include "ui/TabBar.h"
 
 #include <QDeadlineTimer>
 #include <QtTest>
@@ -149,6 +151,7 @@ struct ChatApp
             return nullptr;
         }
         settle();
+        s.env.vs->advance(1); // the history is scrolled to its end a millisecond after it arrives
         return chat;
     }
 };
@@ -287,6 +290,110 @@ private slots:
         auto *row = static_cast<FriendStatusItemRenderer *>(list->list()->itemRenderers().first());
         QCOMPARE(row->user(), QString("bia"));
         QCOMPARE(row->statusIcon()->getStatus(), QString("ONLINE"));
+    }
+
+    // Texts that arrive are plain whatever they hold: the flood alert's markup from the
+    // history or from the friend shows as typed; only the local guard styles its row.
+    void receivedAlertTextStaysPlain()
+    {
+        ChatApp app;
+        ChatScreen *chat = app.openWithBia({msg("bia", PrivateChatFloodGuard::ALERT_MESSAGE)});
+        QVERIFY(chat);
+        app.rtmp.callClient(app.peer(), "onMessageReceived",
+                            {QVariantMap{{"username", "bia"}}, QVariantMap{{"message", PrivateChatFloodGuard::ALERT_MESSAGE}}});
+        QVERIFY(app.pumpUntil([&] { return chat->rows().size() == 2; }));
+        for (PrivateChatMessageRow *r : chat->rows()) {
+            QCOMPARE(r->text(), PrivateChatFloodGuard::ALERT_MESSAGE);
+            QVERIFY(!r->isRichText());
+        }
+    }
+
+    // A new row scrolls into view over 0.3 s and stops at the end of the content.
+    void newestRowScrollsInAndStopsAtTheEnd()
+    {
+        ChatApp app;
+        QVariantList history;
+        for (int i = 0; i < 30; ++i)
+            history << msg(i % 2 ? "ana" : "bia", QString("linha %1").arg(i));
+        ChatScreen *chat = app.openWithBia(history);
+        QVERIFY(chat);
+        ScrollContainer *area = chat->messageArea();
+        QCOMPARE(area->verticalScrollPosition(), area->maxVerticalScrollPosition());
+        const qreal before = area->maxVerticalScrollPosition();
+        app.rtmp.callClient(app.peer(), "onMessageReceived", {QVariantMap{{"username", "bia"}}, QVariantMap{{"message", "nova"}}});
+        QVERIFY(app.pumpUntil([&] { return chat->rows().size() == 31; }));
+        const qreal end = area->maxVerticalScrollPosition();
+        QVERIFY(end > before);
+        QVERIFY(area->isScrolling());
+        QVERIFY(area->verticalScrollPosition() < end);
+        app.s.env.vs->advance(150);
+        QVERIFY(area->verticalScrollPosition() > before);
+        QVERIFY(area->verticalScrollPosition() < end);
+        app.s.env.vs->advance(200);
+        QVERIFY(!area->isScrolling());
+        QCOMPARE(area->verticalScrollPosition(), end);
+
+        // Rows that still fit leave the area where it is.
+        ChatApp few;
+        ChatScreen *short_ = few.openWithBia({msg("bia", "oi")});
+        QVERIFY(short_);
+        QCOMPARE(short_->messageArea()->verticalScrollPosition(), 0.0);
+        QVERIFY(!short_->messageArea()->isScrolling());
+    }
+
+    // With the soft keyboard open the header stands lower and the area is shorter by
+    // its height; the newest row stays in view; closing it puts both back.
+    void softKeyboardLayout()
+    {
+        FakeSoftKeyboard keyboard;
+        ChatApp app;
+        QVariantList history;
+        for (int i = 0; i < 30; ++i)
+            history << msg("bia", QString("linha %1").arg(i));
+        ChatScreen *chat = app.openWithBia(history);
+        QVERIFY(chat);
+        ScrollContainer *area = chat->messageArea();
+        const qreal headerY = chat->header()->y(), areaY = area->y(), areaH = area->height();
+        const qreal inputY = chat->input()->y();
+        keyboard.height = 300;
+        emit chat->input()->focusIn();
+        QCOMPARE(chat->header()->y(), headerY + 300);
+        QCOMPARE(area->y(), areaY + 300);
+        QCOMPARE(area->height(), areaH - 300);
+        QCOMPARE(chat->input()->y(), inputY); // the footer stays at the bottom
+        QCOMPARE(area->verticalScrollPosition(), area->maxVerticalScrollPosition());
+        keyboard.height = 0;
+        emit chat->input()->focusOut();
+        QCOMPARE(chat->header()->y(), headerY);
+        QCOMPARE(area->height(), areaH);
+        QCOMPARE(area->verticalScrollPosition(), area->maxVerticalScrollPosition());
+    }
+
+    // The main tab bar follows the screen shown: the friend list selects the chat tab,
+    // the ranking its own tab, the private chat hides the bar.
+    void tabBarFollowsTheScreen()
+    {
+        ChatApp app;
+        auto *tabs = new TabBar;
+        app.s.stage->root()->addChild(tabs);
+        tabs->setLabels({"lobby", "ranking", "amigos", "chat"});
+        int changes = 0;
+        connect(tabs, &TabBar::changed, tabs, [&] { ++changes; });
+        SocialNavigation::setTabBar([tabs]() -> Sprite * { return tabs; });
+        QCOMPARE(tabs->selectedIndex(), 0);
+        app.nav->showScreen("chatFriendList");
+        QCOMPARE(tabs->selectedIndex(), 3);
+        QVERIFY(tabs->isVisible());
+        QCOMPARE(changes, 1);
+        app.nav->showScreen("chatConfigScreen");
+        QCOMPARE(tabs->selectedIndex(), 3);
+        QCOMPARE(changes, 1); // already selected: no change event, the badge is left alone
+        app.nav->showScreen("ranking");
+        QCOMPARE(tabs->selectedIndex(), 1);
+        app.nav->showScreen("chat");
+        QVERIFY(!tabs->isVisible());
+        SocialNavigation::setTabBar({});
+        delete tabs;
     }
 
     void screenshots_data()

@@ -155,6 +155,18 @@ private slots:
         h->updateChatMessagesUnread(0);
         QVERIFY(!h->unreadMessages->isVisible());
         delete h;
+
+        // Offline play has no table chat: the header built then has no chat button.
+        int stand = 0;
+        Global::localServer = reinterpret_cast<LocalServer *>(&stand); // only tested for null
+        auto *offline = new GameHeader({}, {});
+        env.root()->addChild(offline);
+        QVERIFY(!offline->buttonChat->isVisible());
+        QVERIFY(offline->buttonSettings->isVisible());
+        offline->updateChatMessagesUnread(2);
+        QVERIFY(!offline->unreadMessages->isVisible());
+        Global::localServer = nullptr;
+        delete offline;
     }
 };
 

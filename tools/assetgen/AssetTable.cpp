@@ -112,7 +112,7 @@ QList<Picture> pictures()
     add(l, "bg_user_profile_games_holder", "ui", 60, 60, Kind::Panel, "profileHolder");
     add(l, "chat_blue_ballon", "ui", 40, 30, Kind::Panel, "balloonBlue");
     add(l, "chat_green_ballon", "ui", 40, 30, Kind::Panel, "balloonGreen");
-    add(l, "img_table_ballon_bg", "ui", 40, 30, Kind::Panel, "tableBalloon");
+    add(l, "img_table_ballon_bg", "ui", 60, 60, Kind::Panel, "tableBalloon");
     add(l, "img_table_ballon_horizontal_tail", "ui", 10, 12, Kind::Icon, "tailH");
     add(l, "img_table_ballon_vertical_tail", "ui", 12, 10, Kind::Icon, "tailV");
     add(l, "partnerBaloon", "ui", 120, 60, Kind::Panel, "partnerBalloon");

@@ -449,9 +449,15 @@ void panel(QPainter &p, const QSizeF &s, const QString &look)
         }
     } else if (look == QLatin1String("transparent")) {
         // nothing drawn: a fully transparent picture
+    } else if (look == QLatin1String("whiteBorderDisabled")) {
+        // A white frame over a transparent middle (the felt's frame, a disabled choice).
+        rounded(QColor(0, 0, 0, 0), Qt::white, s.width() * .25, qMax(1.0, s.width() / 10));
     } else if (look.startsWith(QLatin1String("whiteBorder"))) {
-        const QColor fill = look.endsWith(QLatin1String("Down")) ? QColor(255, 255, 255, 90) : look.endsWith(QLatin1String("Disabled")) ? QColor(0, 0, 0, 0) : QColor(255, 255, 255, 40);
-        rounded(fill, Qt::white, s.width() * .25, qMax(1.0, s.width() / 10));
+        // The choices of the white settings panel: white with a grey rim, and light green
+        // with a green rim when chosen or pressed.
+        const bool down = look.endsWith(QLatin1String("Down"));
+        rounded(down ? QColor(0xe8, 0xf5, 0xe9) : Qt::white, down ? QColor(0x33, 0x99, 0x33) : QColor(0xbd, 0xbd, 0xbd),
+                s.width() * .25, qMax(1.0, s.width() / 10));
     } else if (look == QLatin1String("tabDown") || look == QLatin1String("aba")) {
         rounded(QColor(0x55, 0x55, 0x55), QColor(0x33, 0x33, 0x33), s.width() * .2, 2 * f);
     } else if (look == QLatin1String("tabSelected") || look == QLatin1String("abaSelected")) {
@@ -495,10 +501,26 @@ void panel(QPainter &p, const QSizeF &s, const QString &look)
         p.fillRect(r, vgrad(r, QColor(0xee, 0xee, 0xee), QColor(0xd5, 0xd5, 0xd5)));
     } else if (look == QLatin1String("profileHolder")) {
         rounded(QColor(0xf5, 0xf5, 0xf5), QColor(0xc8, 0xc8, 0xc8), s.width() * .2, qMax(1.0, s.width() / 40));
-    } else if (look.startsWith(QLatin1String("balloon")) || look == QLatin1String("tableBalloon") || look == QLatin1String("partnerBalloon")) {
+    } else if (look == QLatin1String("partnerBalloon")) {
+        // A blue balloon whose tail points up from the middle of its top edge.
+        const QColor c(0x1e, 0x88, 0xe5);
+        const qreal tail = s.height() * .22;
+        const QRectF body = r.adjusted(1, tail, -1, -1);
+        QPainterPath path;
+        path.addRoundedRect(body, s.height() * .2, s.height() * .2);
+        QPainterPath point;
+        point.moveTo(s.width() / 2 - tail, tail + 1);
+        point.lineTo(s.width() / 2, 1);
+        point.lineTo(s.width() / 2 + tail, tail + 1);
+        point.closeSubpath();
+        p.setPen(QPen(c.darker(130), qMax(1.0, s.height() / 25)));
+        p.setBrush(c);
+        p.drawPath(path.united(point).simplified());
+    } else if (look.startsWith(QLatin1String("balloon")) || look == QLatin1String("tableBalloon")) {
         const QColor c = look == QLatin1String("balloonBlue") ? QColor(0xbb, 0xde, 0xfb) : look == QLatin1String("balloonGreen") ? QColor(0xc8, 0xe6, 0xc9)
                        : look == QLatin1String("partnerBalloon") ? QColor(0x1e, 0x88, 0xe5) : Qt::white;
-        rounded(c, c.darker(130), s.height() * .3, qMax(1.0, s.height() / 25));
+        // The chat and seat bubbles keep their corners inside their nine-slice grids.
+        rounded(c, c.darker(130), s.height() * (look == QLatin1String("partnerBalloon") ? .3 : .15), qMax(1.0, s.height() / 25));
     } else if (look == QLatin1String("progressBg")) {
         rounded(QColor(0x1b, 0x5e, 0x20), QColor(0x0b, 0x3e, 0x10), s.width() * .3, qMax(1.0, s.width() / 32));
     } else if (look == QLatin1String("progressFill")) {
@@ -588,7 +610,7 @@ void icon(QPainter &p, const QSizeF &s, const QString &name)
     } else if (name == QLatin1String("tailH") || name == QLatin1String("tailV")) {
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
-        p.drawPolygon(name == QLatin1String("tailH") ? QPolygonF({QPointF(s.width(), 0), QPointF(0, s.height() / 2), QPointF(s.width(), s.height())})
+        p.drawPolygon(name == QLatin1String("tailH") ? QPolygonF({QPointF(0, 0), QPointF(s.width(), s.height() / 2), QPointF(0, s.height())})
                                                      : QPolygonF({QPointF(0, 0), QPointF(s.width() / 2, s.height()), QPointF(s.width(), 0)}));
     } else {
         // Round badge icons with a symbol.
@@ -755,9 +777,12 @@ void frame(QPainter &p, const QSizeF &s, const QString &arg)
     const int n = a.value(2).toInt();
     const qreal t = qreal(i - 1) / n;
     if (a.value(0) == QLatin1String("hand")) {
-        // A pointing hand bobbing down and up.
+        // A hand pointing down, bobbing down and up: its fingertip is at the middle of the
+        // picture's bottom edge, where the pointer is anchored.
         const qreal dy = std::sin(t * 2 * M_PI) * s.height() * .08;
         p.translate(0, dy);
+        p.translate(s.width() * 0.08, s.height());
+        p.scale(1, -1);
         const qreal u = s.width() / 75.0;
         QPainterPath hand;
         hand.addRoundedRect(QRectF(27 * u, 4 * u, 13 * u, 44 * u), 6.5 * u, 6.5 * u);     // pointing finger
