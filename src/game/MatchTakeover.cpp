@@ -232,9 +232,10 @@ CardList MatchTakeover::getPlayerCardsToSmoothDisconnect(const std::shared_ptr<P
         if (code != QLatin1String("XX"))
             known << code;
     // The known codes left the unseen cards before any hand was completed.
+    CardList &placed = player == Global::player || nameOf(player) == nameOf(Global::player) ? m_ownPlaced : m_knownPlaced;
     CardList hand;
     for (const QString &code : known)
-        if (ICard *c = removeCardWithCardNameFromVector(code, m_knownPlaced))
+        if (ICard *c = removeCardWithCardNameFromVector(code, placed))
             hand << c;
     const int size = int(qMin<qsizetype>(shown.size(), GameBuracoScreen::MAX_CARDS));
     while (hand.size() < size && !unknowCards.isEmpty())
@@ -268,6 +269,11 @@ void MatchTakeover::localServerTakesOverStartedGame()
         if (ICard *c = server->makeCard(code))
             unknowCards << c;
     Utils::shuffleVector(unknowCards);
+
+    // The local hand first: the player goes on with exactly the cards he holds, even
+    // when what the table was shown elsewhere does not add up with them.
+    m_ownPlaced = convertArrayCardToLocalServerCard(codesOf(screen->cardHandler->cards.value(me)),
+                                                      QStringLiteral("own hand"));
 
     // 3. The discard pile.
     server->setGarbageCards(getCurrenCarbageCardsToSmoothDisconnect());
@@ -310,10 +316,13 @@ void MatchTakeover::localServerTakesOverStartedGame()
 
     // 8. Every code shown in a hand leaves the unseen cards before any hand is completed.
     m_knownPlaced.clear();
-    for (const auto &p : screen->players)
+    for (const auto &p : screen->players) {
+        if (nameOf(p) == me)
+            continue;
         for (const QString &code : codesOf(screen->cardHandler->cards.value(nameOf(p))))
             if (code != QLatin1String("XX"))
                 m_knownPlaced << convertArrayCardToLocalServerCard({code}, QStringLiteral("hand of ") + nameOf(p));
+    }
 
     // 9. Players, hands and robots.
     seatPlayersAndRobots(server, true);

@@ -61,6 +61,8 @@ private:
     std::shared_ptr<Player> playerShownAt(const QString &rotatedSeat) const;
 
     GameBuracoScreen *m_screen;
-    // The cards of the codes shown in the hands, out of the unseen ones.
+    // The cards of the codes shown in the other players' hands, out of the unseen ones.
     CardList m_knownPlaced;
+    // The cards of the local hand, placed before anything else.
+    CardList m_ownPlaced;
 };
