@@ -68,7 +68,9 @@ struct OnlineTable
     bool dropped = false;
     int scannedLog = 0;
     int clientRoomCalls = 0;
-    bool gameOverSeen = false;
+    // The room closes, unanswered, when the table sends this call (its stock draw, for
+    // "room.simulateServerSort").
+    QString dropOnCall;
 
     static QVariantMap account(const QString &name) { return {{"id", name == "ana" ? 41.0 : 42.0}, {"name", name}, {"displayName", name}}; }
     static QVariantMap playerRecord(const QString &name, const QString &seat)
@@ -236,6 +238,9 @@ struct OnlineTable
                     push("notifyEvent", {handEndInstead});
                 else
                     biaTurn();
+            } else if (dropOnCall == "room.simulateServerSort") {
+                drop();
+                return Reply::none();
             } else if (args.value(1).isNull() && !stock.isEmpty()) {
                 const QString c = stock.takeFirst();
                 anaHand << c;
@@ -245,6 +250,10 @@ struct OnlineTable
             return Reply::result(QVariantList{"ok"});
         });
         rtmp.setReply("room.cardToGarbage", [this](int, const QVariantList &args) {
+            if (dropOnCall == "room.cardToGarbage") {
+                drop();
+                return Reply::none();
+            }
             const QString c = args.value(0).toString();
             anaHand.removeOne(c);
             pile << c;
@@ -300,10 +309,10 @@ struct OnlineTable
         return true;
     }
 
-    // Joins as "ana" at N; players are the records the room names at the join.
+    // Joins as "ana" at mySeat; players are the records the room names at the join.
     bool join(const QVariantList &players, const QString &beatType = QStringLiteral("batida"), int maxPoints = 0)
     {
-        rtmp.setReply("room.getMyLocaleAndPlayers", Reply::result(QVariantMap{{"myLocale", "N"}, {"players", players}}));
+        rtmp.setReply("room.getMyLocaleAndPlayers", Reply::result(QVariantMap{{"myLocale", mySeat}, {"players", players}}));
         BuracoServerConfigParameters config;
         config.mainServer = rtmp.url("buraco");
         config.automaticPlayLimit = automaticPlayLimit;
@@ -318,7 +327,7 @@ struct OnlineTable
             t.insert("useMaxPoints", true);
             t.insert("maxPoints", double(maxPoints));
         }
-        rtmp.callClient(lobbyPeer, "enterGameFila", {"ana", t, "N"});
+        rtmp.callClient(lobbyPeer, "enterGameFila", {"ana", t, mySeat});
         if (!pumpUntil([&] { return rtmp.callsOf("room.getMyLocaleAndPlayers").size() == 1; }))
             return false;
         roomPeer = rtmp.callsOf("room.getMyLocaleAndPlayers").first().peer;
@@ -329,6 +338,7 @@ struct OnlineTable
         return join({playerRecord("ana", "N"), playerRecord("bia", "S")}, beatType, maxPoints);
     }
     QString automaticPlayLimit = QStringLiteral("3");
+    QString mySeat = QStringLiteral("N");
 
     QList<Card *> hand() const { return screen->cardHandler ? screen->cardHandler->getMyCards() : QList<Card *>(); }
     bool onTurn(const QString &step) const

@@ -10,6 +10,8 @@
 #include "table/TurnTimerBar.h"
 #include "ui/AlertPopup.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -18,8 +20,8 @@ int roomCallsOf(OnlineTable &t, const QString &method) { return int(t.rtmp.calls
 const QStringList kGames = {"B", "F", "S", "T"};
 
 // The drop points the suite covers on every run; the whole sweep runs with
-// LUMPAVETA_FULL_DROP_SWEEP=1 (see the README's test section).
-const QList<int> kQuickDropPoints = {1, 3, 4, 7, 9, 10, 14, 17, 20, 23};
+// LUMPAVETA_FULL_DROP_SWEEP=1 (see the README).
+const QList<int> kQuickDropPoints = {1, 4, 5, 7, 8, 11, 12, 23};
 constexpr int kScriptEvents = 23;
 } // namespace
 
@@ -140,6 +142,42 @@ private slots:
         QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
     }
 
+    // Online only the client at N asks for the deal: after 3 s at the first start,
+    // after 10 s at a restart of the match.
+    void onlyTheClientAtNDeals_data()
+    {
+        QTest::addColumn<QString>("seat");
+        QTest::newRow("at N") << "N";
+        QTest::newRow("at S") << "S";
+    }
+    void onlyTheClientAtNDeals()
+    {
+        QFETCH(QString, seat);
+        OnlineTable t("B", 19);
+        t.mySeat = seat;
+        const QString other = seat == "N" ? "S" : "N";
+        QVERIFY(t.join({OnlineTable::playerRecord("ana", seat), OnlineTable::playerRecord("bia", other)}));
+        QCOMPARE(t.screen->players.size(), 2);
+        const int deals = seat == "N" ? 1 : 0;
+        t.env.vs->advance(2999);
+        QVERIFY(t.settle());
+        QCOMPARE(roomCallsOf(t, "room.startGame"), 0);
+        t.env.vs->advance(1);
+        QVERIFY(t.settle());
+        QCOMPARE(roomCallsOf(t, "room.startGame"), deals);
+        QCOMPARE(roomCallsOf(t, "room.simulateServerSort"), deals);
+        // The match ended and the server restarts it.
+        t.screen->_gameStarted = false;
+        t.push("reStart", {QVariant()});
+        QVERIFY(t.settle());
+        t.env.vs->advance(9999);
+        QVERIFY(t.settle());
+        QCOMPARE(roomCallsOf(t, "room.startGame"), deals);
+        t.env.vs->advance(1);
+        QVERIFY(t.settle());
+        QCOMPARE(roomCallsOf(t, "room.startGame"), 2 * deals);
+    }
+
     // An automatic discard with only the card taken from the pile left discards
     // nothing, counts, logs, and arms nothing again.
     void automaticDiscardWithNoCardThatMayGo()
@@ -198,6 +236,54 @@ private slots:
         QCOMPARE(int(Global::localServer->allDeckCards().size()), (game == "F" || game == "S") ? 108 : 104);
     }
 
+    // The room closes right after a call of the local player's turn, before its answer:
+    // a draw whose card never came is dealt at once offline; after a discard whose next
+    // player was never named, the opponent is named and his robot plays.
+    void takeoverAfterAnUnansweredCall_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("call");
+        for (const QString &g : {QString("B"), QString("T")}) {
+            QTest::newRow(qPrintable(g + ", stock card never came")) << g << "room.simulateServerSort";
+            QTest::newRow(qPrintable(g + ", next player never named")) << g << "room.cardToGarbage";
+        }
+    }
+    void takeoverAfterAnUnansweredCall()
+    {
+        QFETCH(QString, game);
+        QFETCH(QString, call);
+        OnlineTable t(game, 17);
+        QVERIFY(t.joinFull());
+        t.env.vs->advance(3000);
+        QVERIFY(t.pumpUntil([&] { return t.screen->currentGameStep() == GameBuracoScreen::GAME_STEP_BUY_CARD; }));
+        QVERIFY(t.settle());
+        t.dropOnCall = call;
+        const bool draw = call == "room.simulateServerSort";
+        if (!draw) {
+            emit t.screen->mount->tapped();
+            QVERIFY(t.pumpUntil([&] { return t.hand().size() == 12; }));
+            QVERIFY(t.settle());
+        }
+        QVERIFY(t.driveHuman());
+        QVERIFY(t.pumpUntil([&] { return Global::localServer != nullptr; }));
+        LocalServer *server = Global::localServer;
+        if (draw) {
+            QCOMPARE(server->playerInTurn(), QString("ana"));
+            QCOMPARE(server->getPlayerCards("ana")->size(), 12);
+            t.env.vs->advance(LocalServer::HUMAN_DEAL_DELAY_MS);
+            QCOMPARE(t.hand().size(), 12);
+            QCOMPARE(t.screen->currentGameStep(), GameBuracoScreen::GAME_STEP_PUT_GAME_OR_DISCARD);
+        } else {
+            QCOMPARE(t.screen->currentPlayerOnTurn, QString("bia"));
+            QCOMPARE(t.screen->currentGameStep(), GameBuracoScreen::GAME_STEP_NOT_YOUR_TURN);
+            QCOMPARE(server->getPlayerCards("ana")->size(), 11);
+            // bia's robot is at it: her draw shows at the robot clock.
+            QVERIFY(server->playerInTurn() != "ana" || server->getRobot("bia")->myCards()->size() != 11);
+        }
+        QVERIFY2(t.playToGameOver(8LL * 3600 * 1000), "the match never ended");
+        QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
+    }
+
     // The script has as many events as the sweep covers.
     void scriptLength()
     {
@@ -218,20 +304,25 @@ private slots:
 
     // A table not yet full starts afresh offline: the local player alone at N, the
     // robots 200 ms later, a new deal after the countdown.
+    // A table whose seats cannot be placed (two players on one seat) starts afresh too.
     void takeoverOfATableNotFull_data()
     {
         QTest::addColumn<int>("seats");
-        QTest::newRow("2 seats") << 2;
-        QTest::newRow("4 seats") << 4;
+        QTest::addColumn<QString>("biaSeat");
+        QTest::newRow("2 seats, alone") << 2 << "";
+        QTest::newRow("4 seats, two seated") << 4 << "S";
+        QTest::newRow("2 seats, both at N") << 2 << "N";
     }
     void takeoverOfATableNotFull()
     {
         QFETCH(int, seats);
+        QFETCH(QString, biaSeat);
         OnlineTable t("B", 9, seats);
-        QVERIFY(t.join({OnlineTable::playerRecord("bia", "S"), OnlineTable::playerRecord("ana", "N")}));
-        QCOMPARE(t.screen->players.size(), 2);
-        if (seats == 2)
-            QSKIP("a table of two with both seated is full");
+        QVariantList seated{OnlineTable::playerRecord("ana", "N")};
+        if (!biaSeat.isEmpty())
+            seated.prepend(OnlineTable::playerRecord("bia", biaSeat));
+        QVERIFY(t.join(seated));
+        QCOMPARE(t.screen->players.size(), seated.size());
         t.rtmp.closePeer(t.roomPeer);
         QVERIFY(t.pumpUntil([&] { return Global::localServer != nullptr; }));
         LocalServer *server = Global::localServer;
@@ -249,6 +340,36 @@ private slots:
                 QVERIFY(!p.value("userObj").toMap().contains("localPhoto"));
         t.env.vs->advance(4000);
         QCOMPARE(t.hand().size(), 11);
+        QVERIFY2(t.playToGameOver(8LL * 3600 * 1000), "the match never ended");
+        QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
+    }
+
+    // Four seats: the partner's melds and the local player's are one list on the
+    // offline server, the opponents' another, each hand as large as shown.
+    void takeoverOfFourSeats()
+    {
+        OnlineTable t("B", 23, 4);
+        t.dropAfter = 14; // right after bia (ana's partner) laid her meld and discarded
+        QVERIFY(t.join({OnlineTable::playerRecord("ana", "N"), OnlineTable::playerRecord("bia", "S"),
+                        OnlineTable::playerRecord("caio", "L"), OnlineTable::playerRecord("duda", "O")}));
+        QCOMPARE(t.screen->players.size(), 4);
+        t.env.vs->advance(3000);
+        for (int i = 0; i < 2000 && !Global::localServer; ++i) {
+            QVERIFY(t.settle());
+            if (!t.driveHuman())
+                t.env.vs->advance(100);
+        }
+        LocalServer *server = Global::localServer;
+        QVERIFY(server);
+        QVERIFY(server->getPlayerCardGames("ana"));
+        QCOMPARE(server->getPlayerCardGames("ana"), server->getPlayerCardGames("bia"));
+        QCOMPARE(server->getPlayerCardGames("caio"), server->getPlayerCardGames("duda"));
+        QVERIFY(server->getPlayerCardGames("ana") != server->getPlayerCardGames("caio"));
+        QCOMPARE(server->getPlayerCardGames("ana")->size(), 1);
+        QCOMPARE(server->getPlayerCardGames("ana")->first()->locale(), QString("N"));
+        QCOMPARE(server->getPlayerCards("caio")->size(), 11);
+        QCOMPARE(server->getPlayerCards("bia")->size(), int(t.screen->cardHandler->cards.value("bia").size()));
+        QCOMPARE(server->robots().size(), size_t(3));
         QVERIFY2(t.playToGameOver(8LL * 3600 * 1000), "the match never ended");
         QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
     }
@@ -331,6 +452,39 @@ private slots:
         QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
         QVERIFY2(t.playToGameOver(8LL * 3600 * 1000), "the match never ended");
         QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
+    }
+
+    // Pictures of a real window (xcb) into LUMPAVETA_SHOT_DIR: the online table with
+    // the turn bars running, then the moment of the takeover.
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("LUMPAVETA_SHOT_DIR");
+        if (dir.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("set LUMPAVETA_SHOT_DIR and run on xcb");
+        OnlineTable t("B", 7);
+        t.biaTurnLimit = 100;
+        QVERIFY(t.joinFull());
+        t.env.stage->show();
+        auto shot = [&](const QString &name) {
+            for (int i = 0; i < 30; ++i) {
+                t.env.stage->step();
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/" + name + ".png");
+        };
+        t.env.vs->advance(3000);
+        QVERIFY(t.pumpUntil([&] { return t.screen->currentGameStep() == GameBuracoScreen::GAME_STEP_BUY_CARD; }));
+        QVERIFY(t.settle());
+        t.env.vs->advance(12000);
+        shot("online-table-bars");
+        // Three turns left to run out: the third automatic play ends online play.
+        for (int i = 0; i < 40 && !Global::localServer; ++i) {
+            t.env.vs->advance(5000);
+            QVERIFY(t.settle());
+        }
+        QVERIFY(Global::localServer);
+        t.env.vs->advance(500);
+        shot("online-takeover");
     }
 };
 
