@@ -4,6 +4,11 @@
 #include "OnlineTable.h"
 
 #include "core/Debug.h"
+#include "game/GameChatScreen.h"
+#include "game/TableExtras.h"
+#include "table/GameHeader.h"
+#include "ui/Button.h"
+#include "ui/LumpavetaTextInput.h"
 #include "core/data/GameObjectTO.h"
 #include "offline/robots/CanastaBaseRobot.h"
 #include "table/Mount.h"
@@ -176,6 +181,33 @@ private slots:
         t.env.vs->advance(1);
         QVERIFY(t.settle());
         QCOMPARE(roomCallsOf(t, "room.startGame"), 2 * deals);
+    }
+
+    // The chat and the friendship requests travel over the room: the chat button shows
+    // once the room is joined, a text typed goes out as "room.chatMsg", one received
+    // counts as unread, and a friendship request reaches the table.
+    void chatAndFriendshipOverTheRoom()
+    {
+        OnlineTable t("B", 29);
+        QVERIFY(t.screen->header && !t.screen->header->buttonChat->isEnabled());
+        QVERIFY(t.joinFull());
+        QVERIFY(t.screen->header->buttonChat->isVisible());
+        QVERIFY(t.screen->header->buttonChat->isEnabled());
+        auto *extras = dynamic_cast<TableExtras *>(t.screen->extras.get());
+        QVERIFY(extras && extras->chatPanel());
+        extras->chatPanel()->input()->setText("oi mesa");
+        extras->chatPanel()->send();
+        QVERIFY(t.settle());
+        QCOMPARE(roomCallsOf(t, "room.chatMsg"), 1);
+        QCOMPARE(t.rtmp.callsOf("room.chatMsg").first().args.value(0).toString(), QString("oi mesa"));
+        const int unread = extras->unreadMessagesCount;
+        t.push("receiveMsg", {"bom jogo", "bia", "Bia"});
+        QVERIFY(t.settle());
+        QCOMPARE(extras->unreadMessagesCount, unread + 1);
+        // (The panel itself comes from the social screens, not linked here.)
+        t.push("authorizeAddFriendRequest", {"bia", OnlineTable::account("bia")});
+        QVERIFY(t.settle());
+        QVERIFY(Debug::traces().contains("GameBuracoScreen.showFriendRequestPopup bia"));
     }
 
     // An automatic discard with only the card taken from the pile left discards
