@@ -112,7 +112,8 @@ bool MatchTakeover::handIsRunning() const
 
 void MatchTakeover::verifySmoothDisconnection()
 {
-    if (Global::localServer)
+    // Offline already (from the start, or taken over before).
+    if (Global::localServer || m_screen->isOffline())
         return;
     GameBuracoScreen *screen = m_screen;
     QPointer<GameBuracoScreen> self(screen);
@@ -134,6 +135,11 @@ void MatchTakeover::verifySmoothDisconnection()
     if (!full || !seatsArePlaceable()) {
         restartWithLocalPlayerAlone(server);
         return;
+    }
+    if (screen->gameObject->getType() != screen->gameLetter()) {
+        log(QStringLiteral("the table record's game \"%1\" is not this table's; \"%2\" played")
+                .arg(screen->gameObject->getType().left(8), screen->gameLetter()));
+        screen->gameObject->setType(screen->gameLetter());
     }
     server->setGameObject(screen->gameObject);
     if (handIsRunning()) {
@@ -160,13 +166,12 @@ void MatchTakeover::restartWithLocalPlayerAlone(LocalServer *server)
     auto table = std::make_shared<GameObjectTO>();
     if (screen->gameObject) {
         table->setName(screen->gameObject->getName());
-        table->setType(screen->gameObject->getType());
         table->setUseMaxPoints(screen->gameObject->isUseMaxPoints());
         table->setMaxPoints(screen->gameObject->getMaxPoints());
     } else {
         table->setName(LocalServer::TABLE_NAME);
-        table->setType(screen->gameLetter());
     }
+    table->setType(screen->gameLetter());
     table->setMaxPlayers(max);
     screen->setGameObject(table);
     server->setGameObject(table);

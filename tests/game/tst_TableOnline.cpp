@@ -437,6 +437,9 @@ private slots:
         t.rtmp.closePeer(t.roomPeer);
         QVERIFY(t.pumpUntil([&] { return Global::localServer != nullptr; }));
         LocalServer *server = Global::localServer;
+        // A later closing finds the match offline and changes nothing.
+        t.screen->verifySmoothDisconnection();
+        QCOMPARE(Global::localServer, server);
         QCOMPARE(server->players().size(), 2);
         QCOMPARE(t.screen->players.size(), 2);
         QVERIFY(server->getRobot("bia"));
