@@ -376,6 +376,61 @@ private slots:
         QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
     }
 
+    // The rebuild places what the table saw and deals the rest: after bia took a pile of
+    // two, laid three and discarded one, the deck less the pile (1), the meld (3), ana's
+    // hand (11) and the card bia is known to hold (1) gives bia her 8 hidden cards from
+    // the end, the dead piles 22 from the front and the stock the rest.
+    void rebuildCounts_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("deck");
+        QTest::newRow("B") << "B" << 104;
+        QTest::newRow("S") << "S" << 108;
+    }
+    void rebuildCounts()
+    {
+        QFETCH(QString, game);
+        QFETCH(int, deck);
+        OnlineTable t(game, 31);
+        t.dropAfter = 14; // ana is named after bia's second turn
+        QVERIFY(t.joinFull());
+        t.env.vs->advance(3000);
+        for (int i = 0; i < 2000 && !Global::localServer; ++i) {
+            QVERIFY(t.settle());
+            if (!Global::localServer && !t.driveHuman())
+                t.env.vs->advance(100);
+        }
+        LocalServer *server = Global::localServer;
+        QVERIFY(server);
+        QStringList shownBia;
+        for (Card *c : t.screen->cardHandler->cards.value("bia"))
+            shownBia << c->cardName();
+        QCOMPARE(shownBia.size(), 9);
+        QCOMPARE(shownBia.count("XX"), 8);
+        QCOMPARE(int(server->garbageCards().size()), 1);
+        QCOMPARE(server->getPlayerCardGames("bia")->size(), 1);
+        const auto meld = server->getPlayerCardGames("bia")->first();
+        QCOMPARE(meld->id(), QString("11"));
+        QCOMPARE(meld->locale(), QString("S"));
+        CardList cards = meld->cards();
+        QCOMPARE(meld->cardGamePoints(), server->rules().calculateTotal(cards));
+        QCOMPARE(server->getPlayerCards("ana")->size(), 11);
+        QCOMPARE(server->getPlayerCards("bia")->size(), 9);
+        QStringList biaCodes;
+        for (ICard *c : *server->getPlayerCards("bia"))
+            biaCodes << c->getAsString();
+        for (const QString &code : shownBia)
+            if (code != "XX")
+                QVERIFY(biaCodes.contains(code));
+        QCOMPARE(int(server->deadCards().size()), 22);
+        QCOMPARE(int(server->mountCards().size()), deck - 1 - 3 - 11 - 1 - 8 - 22);
+        QCOMPARE(server->getRobot("bia")->myCards(), server->getPlayerCards("bia"));
+        QCOMPARE(server->playerInTurn(), QString("ana"));
+        t.checker.setServer(server);
+        t.checker.checkState("after the rebuild");
+        QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
+    }
+
     // Four seats: the partner's melds and the local player's are one list on the
     // offline server, the opponents' another, each hand as large as shown.
     void takeoverOfFourSeats()
@@ -388,7 +443,7 @@ private slots:
         t.env.vs->advance(3000);
         for (int i = 0; i < 2000 && !Global::localServer; ++i) {
             QVERIFY(t.settle());
-            if (!t.driveHuman())
+            if (!Global::localServer && !t.driveHuman())
                 t.env.vs->advance(100);
         }
         LocalServer *server = Global::localServer;
