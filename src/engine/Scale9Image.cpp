@@ -68,7 +68,10 @@ void Scale9Image::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *
     p->setRenderHint(QPainter::SmoothPixmapTransform, true);
     const QList<QRectF> t = targetRects();
     const QList<QRectF> s = sourceRects();
+    // Each slice overlaps its neighbours by half a pixel: slices that meet at a
+    // fraction of a pixel would otherwise each half-cover that pixel and leave a faint
+    // line of the background showing through along the seam.
     for (int i = 0; i < 9; ++i)
         if (!t[i].isEmpty() && !s[i].isEmpty())
-            m_texture.draw(p, t[i], s[i]);
+            m_texture.draw(p, t[i].adjusted(-0.5, -0.5, 0.5, 0.5), s[i]);
 }

@@ -1463,6 +1463,11 @@ void GameBuracoScreen::mountClicked()
     showMessage(text(QStringLiteral("alreadyBought")));
 }
 
+void GameBuracoScreen::automaticBuyCard()
+{
+    automaticPlays.automaticBuyCard();
+}
+
 void GameBuracoScreen::garbageClicked()
 {
     if (_currentGameStep == GAME_STEP_NOT_YOUR_TURN) {

@@ -101,7 +101,7 @@ public:
     virtual QString gameLetter() const { return QStringLiteral("B"); }
 
     void resize();
-    void clearTable();
+    virtual void clearTable();
     void updateWarningPopup();
     void verifyIfCanStartGame(bool fromRestart = false);
     void nextPlayerToPlay(const QString &playerName);
@@ -115,17 +115,17 @@ public:
 
     // The local player's turn.
     void startMyTurn();
-    void mountClicked();
-    void garbageClicked();
-    void discartCard();
-    void tableClicked();
-    void verifyPutGame();
-    void gameClicked(const QString &cardGameId);
-    bool canPlayGame(QList<Card *> &cards, const QString &cardGameId);
-    bool myLastDiscardIsFromGarbage();
-    bool verifyBeatWithoutCleanCanasta(const QList<Card *> &cards, const QString &cardGameId);
+    virtual void mountClicked();
+    virtual void garbageClicked();
+    virtual void discartCard();
+    virtual void tableClicked();
+    virtual void verifyPutGame();
+    virtual void gameClicked(const QString &cardGameId);
+    virtual bool canPlayGame(QList<Card *> &cards, const QString &cardGameId);
+    virtual bool myLastDiscardIsFromGarbage();
+    virtual bool verifyBeatWithoutCleanCanasta(const QList<Card *> &cards, const QString &cardGameId);
     bool hasDeadAvailable() const;
-    void verifyBuyDead(bool fromNewCardGame = false);
+    virtual void verifyBuyDead(bool fromNewCardGame = false);
     void buyDead();
     bool hasAvailableDead() const;
     // A self-closing message (kept in lastMessage for the table's callers and tests).
@@ -134,13 +134,14 @@ public:
 
     // The step timers of the local turn (the reminder, the local bar, the draw glows).
     virtual void verifyTurnTimer();
-    void showMyTurnMessage();
-    void showMountAndGarbageGlow();
+    virtual void showMyTurnMessage();
+    virtual void showMountAndGarbageGlow();
+    // Online only: the automatic plays of a turn left to run out (each counted, then
+    // the message and the stock draw, or a random discard), and their count.
+    virtual void automaticBuyCard();
+    virtual void automaticDiscard() { automaticPlays.automaticDiscard(); }
     void hideMountAndGarbageGlow();
     Scheduler::TimerId _timeToShowMyTurnMessage = 0;
-    // Online only: the automatic plays of a turn left to run out, and their count.
-    virtual void automaticBuyCard() { automaticPlays.automaticBuyCard(); }
-    virtual void automaticDiscard() { automaticPlays.automaticDiscard(); }
     int automaticPlayed() const { return automaticPlays.automaticPlayed(); }
     void setAutomaticPlayed(int value) { automaticPlays.setAutomaticPlayed(value); }
     AutomaticPlays automaticPlays{this};

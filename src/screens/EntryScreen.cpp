@@ -40,6 +40,43 @@ Image *EntryScreen::picture(const QString &name)
     return new Image(Global::assetManager ? Global::assetManager->getTexture(name) : Texture());
 }
 
+Scale9Image *EntryScreen::cardBackground(const QString &name)
+{
+    auto *background = new Scale9Image(Texture(), QRect());
+    layoutCardBackground(background, name, 1, 1);
+    return background;
+}
+
+void EntryScreen::layoutCardBackground(Scale9Image *background, const QString &name, qreal width, qreal height)
+{
+    if (!background)
+        return;
+    const Texture texture = Global::assetManager ? Global::assetManager->getTexture(name) : Texture();
+    background->setTexture(texture);
+    if (!texture.size().isEmpty()) {
+        // The rim's corner is rounded at 1/20 of the picture's width; the slices keep
+        // a little more than that, and the picture's height maps to the card's.
+        const int corner = std::max(1, int(texture.width() * 0.08));
+        background->setGrid(QRect(corner, corner, std::max(1, texture.width() - 2 * corner),
+                                  std::max(1, texture.height() - 2 * corner)));
+        background->setTextureScale(std::max<qreal>(height, 1) / texture.height());
+    }
+    background->setScale(1);
+    background->setSize(width, height);
+}
+
+QPainterPath EntryScreen::cardBackgroundInside(const Scale9Image *background, qreal width, qreal height)
+{
+    // The rim is 1/100 of the picture's width thick and rounded at 1/20 of it, both
+    // drawn at the slices' scale.
+    qreal k = height;
+    if (background && !background->texture().size().isEmpty())
+        k = background->texture().width() * background->textureScale();
+    QPainterPath inside;
+    inside.addRoundedRect(QRectF(0, 0, width, height).adjusted(k / 100, k / 100, -k / 100, -k / 100), k * 0.045, k * 0.045);
+    return inside;
+}
+
 QString EntryScreen::text(const QString &key)
 {
     return MultiLanguage::getLanguage(key);

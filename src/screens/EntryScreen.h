@@ -3,6 +3,7 @@
 #include "engine/Image.h"
 #include "engine/MaskSprite.h"
 #include "engine/Quad.h"
+#include "engine/Scale9Image.h"
 #include "ui/Button.h"
 #include "ui/LumpavetaTextField.h"
 #include "ui/LumpavetaTextInput.h"
@@ -35,6 +36,14 @@ public:
     static qreal units(qreal designUnits);
     // A named picture of the loaded atlases (an empty image when none is loaded).
     static Image *picture(const QString &name);
+    // The game cards' rounded backgrounds are nine-slice pictures, so that the white rim
+    // and its corners keep their shape at any card size (a plain picture stretched to a
+    // wide landscape card thickens the sides and flattens the corners). The card's
+    // layout sets the picture and the size.
+    static Scale9Image *cardBackground(const QString &name);
+    static void layoutCardBackground(Scale9Image *background, const QString &name, qreal width, qreal height);
+    // The inside of that rim, in the card's coordinates.
+    static QPainterPath cardBackgroundInside(const Scale9Image *background, qreal width, qreal height);
     static QString text(const QString &key);
     // The UI kit's alert with one button "OK" and the title of the key WARNING.
     static void warn(const QString &message);

@@ -4,6 +4,7 @@
 #include "core/MultiLanguage.h"
 #include "engine/AssetManager.h"
 #include "engine/Image.h"
+#include "engine/MaskSprite.h"
 #include "engine/Quad.h"
 #include "engine/Stage.h"
 #include "screens/EntryScreen.h"
@@ -13,7 +14,7 @@ GameTypeGameDislay::GameTypeGameDislay(const QString &gameType, QGraphicsItem *p
     : Sprite(parent), m_gameType(gameType)
 {
     m_prefix = QStringLiteral("bg_") + gameType + QStringLiteral("_");
-    m_background = EntryScreen::picture(backgroundTextureName());
+    m_background = EntryScreen::cardBackground(backgroundTextureName());
     addChild(m_background);
     m_logo = EntryScreen::picture(QStringLiteral("display_logo_") + gameType);
     addChild(m_logo);
@@ -84,16 +85,14 @@ void GameTypeGameDislay::layout()
     const qreal w = m_size.width();
     const qreal h = m_size.height();
     const qreal u = Global::SCALEFACTOR;
-    if (m_background) {
-        m_background->setTexture(Global::assetManager ? Global::assetManager->getTexture(backgroundTextureName()) : Texture());
-        m_background->setScale(1);
-        m_background->setWidth(w);
-        m_background->setHeight(h);
-    }
+    EntryScreen::layoutCardBackground(m_background, backgroundTextureName(), w, h);
     // Each layout replaces the shade; portrait has none.
-    if (m_shade)
+    if (m_shadeClip)
+        m_shadeClip->removeFromParent(true);
+    else if (m_shade)
         m_shade->removeFromParent(true);
     m_shade = nullptr;
+    m_shadeClip = nullptr;
     const qreal icon = 38 * u;
     // A label stays inside its rule's slot (a quarter of the card in portrait, the space
     // between the two columns in landscape): a label wider than the card would widen the
@@ -132,8 +131,13 @@ void GameTypeGameDislay::layout()
     m_shade = new Quad(w / 2, h, Qt::black);
     m_shade->setName(QStringLiteral("shade"));
     m_shade->setAlpha(0.15);
-    m_shade->setPos(w / 2, 0);
-    addChildAt(m_shade, m_background ? 1 : 0);
+    // The shade stays inside the card's rounded white rim.
+    const QPainterPath rim = EntryScreen::cardBackgroundInside(m_background, w, h);
+    m_shadeClip = new MaskSprite(rim.translated(-w / 2, 0));
+    m_shadeClip->setName(QStringLiteral("shade"));
+    m_shadeClip->setPos(w / 2, 0);
+    m_shadeClip->addChild(m_shade);
+    addChildAt(m_shadeClip, m_background ? 1 : 0);
     if (m_logo)
         m_logo->setPos((w / 2 - m_logo->width()) / 2, (h - m_logo->height()) / 2);
     const qreal block = icon + 2 * u + labelH;

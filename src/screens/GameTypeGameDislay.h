@@ -2,6 +2,7 @@
 
 #include "engine/Image.h"
 #include "engine/Quad.h"
+#include "engine/Scale9Image.h"
 #include "ui/LumpavetaTextField.h"
 
 #include "engine/Sprite.h"
@@ -56,9 +57,10 @@ private:
     QString m_prefix;
     QString m_orientation = QStringLiteral("v");
     QSizeF m_size;
-    QPointer<Image> m_background;
+    QPointer<Scale9Image> m_background;
     QPointer<Image> m_logo;
     QPointer<Quad> m_shade;
+    QPointer<Sprite> m_shadeClip;
     QList<Rule> m_rules;
     QMetaObject::Connection m_resize;
 };

@@ -8,7 +8,7 @@
 
 GameTypeGameDisplayTranca::GameTypeGameDisplayTranca(QGraphicsItem *parent) : Sprite(parent)
 {
-    m_background = EntryScreen::picture(backgroundTextureName());
+    m_background = EntryScreen::cardBackground(backgroundTextureName());
     addChild(m_background);
     m_logo = EntryScreen::picture(QStringLiteral("display_logo_tranca"));
     addChild(m_logo);
@@ -39,12 +39,7 @@ void GameTypeGameDisplayTranca::layout()
     m_orientation = EntryScreen::isLandscape() ? QStringLiteral("h") : QStringLiteral("v");
     const qreal w = m_size.width();
     const qreal h = m_size.height();
-    if (m_background) {
-        m_background->setTexture(Global::assetManager ? Global::assetManager->getTexture(backgroundTextureName()) : Texture());
-        m_background->setScale(1);
-        m_background->setWidth(w);
-        m_background->setHeight(h);
-    }
+    EntryScreen::layoutCardBackground(m_background, backgroundTextureName(), w, h);
     if (m_logo) {
         m_logo->setScale(1);
         const qreal lw = std::min<qreal>(206 * Global::SCALEFACTOR, w * 0.9);

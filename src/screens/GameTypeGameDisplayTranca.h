@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Image.h"
+#include "engine/Scale9Image.h"
 
 #include "engine/Sprite.h"
 
@@ -28,7 +29,7 @@ private:
     void layout();
     QString m_orientation = QStringLiteral("v");
     QSizeF m_size;
-    QPointer<Image> m_background;
+    QPointer<Scale9Image> m_background;
     QPointer<Image> m_logo;
     QMetaObject::Connection m_resize;
 };

@@ -256,7 +256,8 @@ int BuracoCardHandler::layRows(const QList<CardGame *> &games, double s, bool ap
     int x = 0;
     int rowY = 0;
     bool first = true;
-    for (CardGame *g : games) {
+    for (int i = 0; i < games.size(); ++i) {
+        CardGame *g = games.at(i);
         const int gw = g->getWidth(s);
         if (!first && x + gw > rowLimit) {
             x = 0;
@@ -265,9 +266,14 @@ int BuracoCardHandler::layRows(const QList<CardGame *> &games, double s, bool ap
         first = false;
         if (apply)
             g->setCardsPosition(int(Card::CARD_WIDTH / 2 * sf * s + x), int(Card::CARD_HEIGHT / 2 * sf * s + rowY), s);
-        x = int(x + gw + GAMES_DISTANCE * s);
+        x = int(x + meldAdvance(games, i, s));
     }
     return rowY;
+}
+
+double BuracoCardHandler::meldAdvance(const QList<CardGame *> &games, int index, double s) const
+{
+    return games.at(index)->getWidth(s) + GAMES_DISTANCE * s;
 }
 
 void BuracoCardHandler::reorganizeSide(bool mine)

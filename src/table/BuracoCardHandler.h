@@ -68,6 +68,9 @@ protected:
     void removeFromHand(const std::shared_ptr<Player> &player, Card *card);
     // Lays a side's rows at a scale; returns the last row's y.
     int layRows(const QList<CardGame *> &games, double scale, bool apply);
+    // How far the place of the next meld of a row moves on after the meld at index:
+    // its width and the gap.
+    virtual double meldAdvance(const QList<CardGame *> &games, int index, double scale) const;
     void reorganizeSide(bool mine);
 
     int _garbageWidth = 0;

@@ -312,6 +312,13 @@ private slots:
             card.setCardSize(700, 300);
         QCOMPARE(card.shadeCount(), 1);
         QCOMPARE(card.backgroundTextureName(), "bg_" + game + "_h");
+        // The shade covers the right half inside the card's rounded rim, never the
+        // corners outside it.
+        QGraphicsItem *shade = card.shade()->parentItem();
+        QVERIFY(shade->contains(shade->mapFromParent(QPointF(500, 150))));
+        QVERIFY(!shade->contains(shade->mapFromParent(QPointF(699, 1))));
+        QVERIFY(!shade->contains(shade->mapFromParent(QPointF(699, 299))));
+        QVERIFY(!card.shade()->QGraphicsItem::contains(card.shade()->mapFromItem(&card, QPointF(200, 150))));
         Global::WIDTH = 480;
         Global::HEIGHT = 800;
         card.setCardSize(430, 350);
