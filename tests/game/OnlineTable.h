@@ -154,6 +154,12 @@ struct OnlineTable
         QStringList deck = (letter == "F" || letter == "S") ? LocalServer::CARDS_JOKER() : LocalServer::CARDS();
         std::mt19937_64 g(seed);
         std::shuffle(deck.begin(), deck.end(), g);
+        // Tranca's red threes are laid and replaced by themselves at the table; this
+        // script deals none online (they stay at the bottom of the stock).
+        if (letter == "T")
+            for (const QString &red : {QStringLiteral("3C"), QStringLiteral("3O")})
+                for (qsizetype n = deck.removeAll(red); n > 0; --n)
+                    deck.append(red);
         biaMeld = letter == "T" ? QStringList{"KC", "KE", "KO"} : QStringList{"4C", "5C", "6C"};
         for (const QString &c : biaMeld)
             deck.removeOne(c);
