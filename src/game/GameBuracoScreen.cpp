@@ -451,6 +451,7 @@ void GameBuracoScreen::connectCompleted()
         if (playerInfoL)
             playerInfoL->setVisible(true);
     }
+    myAccumulatedPoints = opponentAccumulatedPoints = 0;
     if (gameObject && gameObject->getMaxPoints() > 0) {
         myScoreInfo->updateAccumulatedScore(0, gameObject->getMaxPoints());
         opponentScoreInfo->updateAccumulatedScore(0, gameObject->getMaxPoints());
@@ -679,6 +680,7 @@ void GameBuracoScreen::startGame()
 void GameBuracoScreen::reStart()
 {
     clearTable();
+    myAccumulatedPoints = opponentAccumulatedPoints = 0;
     if (gameObject && gameObject->getMaxPoints() > 0) {
         myScoreInfo->updateAccumulatedScore(0, gameObject->getMaxPoints());
         opponentScoreInfo->updateAccumulatedScore(0, gameObject->getMaxPoints());
@@ -894,6 +896,7 @@ void GameBuracoScreen::verifyTurnTimer()
         AutoClosePopup::hide();
     _autoCloseMyTurnMessage = nullptr;
     const bool offline = isOffline();
+    automaticPlays.verify(_currentGameStep, !offline);
     if (_currentGameStep == GAME_STEP_BUY_CARD) {
         if (turnBarS)
             turnBarS->startTimer(offline ? 999999999.0 : double(Config::CONFIG_TIME_TO_BUY_CARD));
@@ -1200,6 +1203,7 @@ void GameBuracoScreen::placeFriendshipPopup(Sprite *popup)
 void GameBuracoScreen::verifySmoothDisconnection()
 {
     Debug::print(QStringLiteral("GameBuracoScreen.verifySmoothDisconnection"));
+    takeover.verifySmoothDisconnection();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1461,8 +1465,7 @@ void GameBuracoScreen::mountClicked()
 
 void GameBuracoScreen::automaticBuyCard()
 {
-    showMessage(QStringLiteral("Jogo comprou uma carta automaticamente"));
-    mountClicked();
+    automaticPlays.automaticBuyCard();
 }
 
 void GameBuracoScreen::garbageClicked()
@@ -1742,6 +1745,7 @@ void GameBuracoScreen::deadBought(int pile, const QString &playerName)
 void GameBuracoScreen::gameOver(const EventObjectTO &event)
 {
     const bool missing = event.getEventType() == QLatin1String("gameOverMissingPoints");
+    automaticPlays.cancel();
     Scheduler::stop(_timeToShowMyTurnMessage);
     _timeToShowMyTurnMessage = 0;
     AutoClosePopup::hide();
@@ -1832,6 +1836,8 @@ void GameBuracoScreen::gameOverMissingPoints(const EventObjectTO &event)
     const QString name = event.getPlayerName();
     const bool ours = name == nameOf(Global::player) || (!getPartnerName().isEmpty() && name == getPartnerName());
     const int maxPts = gameObject ? gameObject->getMaxPoints() : 0;
+    myAccumulatedPoints = ours ? event.getTotalPlayerPoints() : event.getTotalOpponentPoints();
+    opponentAccumulatedPoints = ours ? event.getTotalOpponentPoints() : event.getTotalPlayerPoints();
     if (myScoreInfo && opponentScoreInfo) {
         myScoreInfo->updateAccumulatedScore(ours ? event.getTotalPlayerPoints() : event.getTotalOpponentPoints(), maxPts);
         opponentScoreInfo->updateAccumulatedScore(ours ? event.getTotalOpponentPoints() : event.getTotalPlayerPoints(), maxPts);

@@ -2,6 +2,8 @@
 
 #include "core/Scheduler.h"
 #include "core/data/BuracoServerConfigParameters.h"
+#include "game/AutomaticPlays.h"
+#include "game/MatchTakeover.h"
 #include "net/ServerClient.h"
 #include "table/BuracoCardHandler.h"
 #include "ui/navigation/Screen.h"
@@ -134,10 +136,17 @@ public:
     virtual void verifyTurnTimer();
     virtual void showMyTurnMessage();
     virtual void showMountAndGarbageGlow();
-    // The drawing step's automatic play: the message, then the stock draw.
+    // Online only: the automatic plays of a turn left to run out (each counted, then
+    // the message and the stock draw, or a random discard), and their count.
     virtual void automaticBuyCard();
+    virtual void automaticDiscard() { automaticPlays.automaticDiscard(); }
     void hideMountAndGarbageGlow();
     Scheduler::TimerId _timeToShowMyTurnMessage = 0;
+    int automaticPlayed() const { return automaticPlays.automaticPlayed(); }
+    void setAutomaticPlayed(int value) { automaticPlays.setAutomaticPlayed(value); }
+    AutomaticPlays automaticPlays{this};
+    // The offline takeover of this match when its room connection closes.
+    MatchTakeover takeover{this};
     QPointer<Sprite> _autoCloseMyTurnMessage;
     QPointer<Sprite> garbageGlow;
 
@@ -165,6 +174,9 @@ public:
     int currentDead = 1;
     QStringList deadBuyers;
     bool offlineBySmoothDisconnection = false;
+    // The accumulated points of a points match as the last hand end announced them.
+    int myAccumulatedPoints = 0;
+    int opponentAccumulatedPoints = 0;
     QString _matchID;
     QPointer<WaitingPopup> _waitingPlayersPopup;
     QPointer<Sprite> gameOverPopup;
@@ -235,6 +247,8 @@ protected:
     virtual void newCardHandler();
 
 private:
+    friend class AutomaticPlays;
+    friend class MatchTakeover;
     Sprite *layer();
     void teardown();
     void showWaiting(const QString &text);

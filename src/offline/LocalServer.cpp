@@ -535,6 +535,32 @@ ICard *LocalServer::makeCard(const QString &code)
     return _deck.back().get();
 }
 
+void LocalServer::resumeHand(const QString &playerInTurn)
+{
+    _deckReady = true;
+    _dealt = true;
+    _handOver = false;
+    _playerInTurn = playerInTurn;
+    turnRobotTime = 0;
+    for (const QVariantMap &p : std::as_const(_players))
+        if (!_currentAccumulatedPoints.contains(nameOf(p)))
+            _currentAccumulatedPoints.insert(nameOf(p), 0);
+}
+
+CanastaBaseRobot *LocalServer::addRobotFor(const QString &name, Hand hand)
+{
+    if (getPlayer(name).isEmpty() || getRobot(name)) {
+        log(QStringLiteral("addRobotFor refused: %1 is not seated, or has a robot").arg(name));
+        return nullptr;
+    }
+    Robot robot = _robotFactory ? _robotFactory(_gameType, name, this) : CanastaBaseRobot::create(_gameType, name, this);
+    if (!robot)
+        robot = CanastaBaseRobot::create(_gameType, name, this);
+    robot->setMyCards(std::move(hand));
+    _robots.push_back(robot);
+    return robot.get();
+}
+
 CardList LocalServer::allDeckCards() const
 {
     CardList out;

@@ -163,6 +163,8 @@ public:
     const QStringList &deadBuyers() const { return _deadBuyers; }
     void setDeadBuyers(const QStringList &value) { _deadBuyers = value; }
     const QHash<QString, int> &currentAccumulatedPoints() const { return _currentAccumulatedPoints; }
+    // The totals a points match had reached before this server took it over.
+    void setCurrentAccumulatedPoints(const QHash<QString, int> &value) { _currentAccumulatedPoints = value; }
     // A card owned by this server until the next fresh deck (the takeover builds the
     // cards it knows of); nullptr for a text off the card grammar.
     ICard *makeCard(const QString &code);
@@ -174,6 +176,14 @@ public:
     QString playerInTurn() const { return _playerInTurn; }
     bool isDealt() const { return _dealt; }
     bool isHandOver() const { return _handOver; }
+
+    // --- Taking over a hand that another server dealt ------------------------------------
+    // The players, hands, piles and melds were set from what a table had seen, every
+    // card made with makeCard(); the hand now runs with playerInTurn to move.
+    void resumeHand(const QString &playerInTurn);
+    // The robot of a seated player who is no robot of this server yet, playing hand
+    // (none when no hand runs); nullptr, and a log line, when nobody of that name sits.
+    CanastaBaseRobot *addRobotFor(const QString &name, Hand hand);
     const MeldRules &rules() const;
 
     // The robot clock in ms.

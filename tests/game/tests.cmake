@@ -1,5 +1,5 @@
 # The table screen tests draw the table with the generated pictures.
-foreach(t tst_GameBuracoScreen tst_TableMatch tst_TableTurn tst_TopCardTableMatch tst_TopCardTableTurn)
+foreach(t tst_GameBuracoScreen tst_TableMatch tst_TableTurn tst_TopCardTableMatch tst_TopCardTableTurn tst_TableOnline)
   if(TARGET ${t} AND TARGET lumpaveta_assets)
     add_dependencies(${t} lumpaveta_assets)
   endif()
