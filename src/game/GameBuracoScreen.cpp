@@ -1392,22 +1392,6 @@ void GameBuracoScreen::orientationLayout(bool landscape)
 // ---------------------------------------------------------------------------------------
 // The local player's turn
 
-namespace {
-CardList asCardList(const QList<Card *> &cards)
-{
-    CardList l;
-    for (Card *c : cards)
-        l << c;
-    return l;
-}
-QStringList codesOf(const QList<Card *> &cards)
-{
-    QStringList out;
-    for (Card *c : cards)
-        out << c->cardName();
-    return out;
-}
-} // namespace
 
 QString GameBuracoScreen::text(const QString &key)
 {
@@ -1485,7 +1469,7 @@ void GameBuracoScreen::garbageClicked()
         setCurrentGameStep(GAME_STEP_PUT_GAME_OR_DISCARD);
         QPointer<GameBuracoScreen> self(this);
         if (Global::server)
-            Global::server->callGarbageToHand(codesOf(pile));
+            Global::server->callGarbageToHand(Card::codesOf(pile));
         if (!self)
             return;
         clearGarbage(nameOf(Global::player));
@@ -1546,20 +1530,20 @@ void GameBuracoScreen::verifyPutGame()
         return;
     SharedObjectManager::setData(QStringLiteral("tutorialPutGame"), true);
     const QString id = QString::number(CardGame::cardGameCounter);
-    CardList l = asCardList(selected);
+    CardList l = Card::asCardList(selected);
     const int points = BuracoScoreUtils::calculateTotal(l);
-    l = asCardList(selected);
+    l = Card::asCardList(selected);
     const bool canasta = BuracoRule::isCanasta(l);
-    l = asCardList(selected);
+    l = Card::asCardList(selected);
     const bool clean = BuracoRule::isCleanCanasta(l);
     QPointer<GameBuracoScreen> self(this);
     // The meld goes out first and then (through the placement) any dead-pile request,
     // so that the server never sees the request while the hand still holds the cards.
     if (Global::server)
-        Global::server->callCreateCardGame(codesOf(selected), id, points, canasta, clean, false);
+        Global::server->callCreateCardGame(Card::codesOf(selected), id, points, canasta, clean, false);
     if (!self)
         return;
-    insertNewCardGame(codesOf(selected).join(QLatin1Char(',')), id, Global::player->getGameLocale());
+    insertNewCardGame(Card::codesOf(selected).join(QLatin1Char(',')), id, Global::player->getGameLocale());
 }
 
 void GameBuracoScreen::gameClicked(const QString &cardGameId)
@@ -1583,25 +1567,25 @@ void GameBuracoScreen::gameClicked(const QString &cardGameId)
     QList<Card *> result = game->gameCards() + selected;
     if (!canPlayGame(result, cardGameId))
         return;
-    CardList l = asCardList(result);
+    CardList l = Card::asCardList(result);
     const int points = BuracoScoreUtils::calculateTotal(l);
-    l = asCardList(result);
+    l = Card::asCardList(result);
     const bool canasta = BuracoRule::isCanasta(l);
-    l = asCardList(result);
+    l = Card::asCardList(result);
     const bool clean = BuracoRule::isCleanCanasta(l);
     // The extension goes out before it is placed: placing it may empty the hand and
     // ask for a dead pile, which must follow the meld.
     QPointer<GameBuracoScreen> self(this);
     if (Global::server)
-        Global::server->callCreateCardGame(codesOf(selected), cardGameId, points, canasta, clean, false);
+        Global::server->callCreateCardGame(Card::codesOf(selected), cardGameId, points, canasta, clean, false);
     if (!self)
         return;
-    insertNewCardGame(codesOf(selected).join(QLatin1Char(',')), cardGameId, Global::player->getGameLocale());
+    insertNewCardGame(Card::codesOf(selected).join(QLatin1Char(',')), cardGameId, Global::player->getGameLocale());
 }
 
 bool GameBuracoScreen::canPlayGame(QList<Card *> &cards, const QString &cardGameId)
 {
-    CardList l = asCardList(cards);
+    CardList l = Card::asCardList(cards);
     if (BuracoRule::verifyGame(l) != BuracoRule::VERIFY_GAME_RESPONSE_VALID) {
         showMessage(text(QStringLiteral("invalidGame")));
         return false;
@@ -1632,7 +1616,7 @@ bool GameBuracoScreen::myLastDiscardIsFromGarbage()
         return false;
     QList<CardList> games;
     for (CardGame *g : cardHandler->myGames())
-        games << asCardList(g->gameCards());
+        games << Card::asCardList(g->gameCards());
     return !BuracoRule::verifyEligibleCardCardsInAllGames(games, rest.first());
 }
 
@@ -1646,13 +1630,13 @@ bool GameBuracoScreen::verifyBeatWithoutCleanCanasta(const QList<Card *> &cards,
             ++unselected;
     if (unselected > 1 || hasDeadAvailable())
         return false;
-    CardList l = asCardList(cards);
+    CardList l = Card::asCardList(cards);
     if (BuracoRule::isCleanCanasta(l))
         return false;
     for (CardGame *g : cardHandler->myGames()) {
         if (g->cardGameId == cardGameId)
             continue;
-        CardList gl = asCardList(g->gameCards());
+        CardList gl = Card::asCardList(g->gameCards());
         if (BuracoRule::isCleanCanasta(gl))
             return false;
     }

@@ -14,21 +14,6 @@
 #include "table/PlayerInfo.h"
 
 namespace {
-CardList asCardList(const QList<Card *> &cards)
-{
-    CardList l;
-    for (Card *c : cards)
-        l << c;
-    return l;
-}
-
-QStringList codesOf(const QList<Card *> &cards)
-{
-    QStringList out;
-    for (Card *c : cards)
-        out << c->cardName();
-    return out;
-}
 
 QString myName()
 {
@@ -140,7 +125,7 @@ void GameTopCardScreen::heldCardJustified()
     SharedObjectManager::setData(QStringLiteral("tutorialBuyGarbage"), true);
     QPointer<GameTopCardScreen> self(this);
     if (cardHandler && !cardHandler->garbage.isEmpty() && Global::server)
-        Global::server->callGarbageToHand(codesOf(cardHandler->garbage));
+        Global::server->callGarbageToHand(Card::codesOf(cardHandler->garbage));
     if (!self)
         return;
     setCurrentGameStep(GAME_STEP_PUT_GAME_OR_DISCARD);
@@ -216,25 +201,25 @@ void GameTopCardScreen::discartCard()
 
 int GameTopCardScreen::meldPoints(const QList<Card *> &result) const
 {
-    CardList l = asCardList(result);
+    CardList l = Card::asCardList(result);
     return rules().calculateTotal(l);
 }
 
 void GameTopCardScreen::sendMeld(const QList<Card *> &cards, const QList<Card *> &result, const QString &cardGameId)
 {
     const int points = meldPoints(result);
-    CardList l = asCardList(result);
+    CardList l = Card::asCardList(result);
     const bool canasta = rules().isCanasta(l);
-    l = asCardList(result);
+    l = Card::asCardList(result);
     const bool clean = rules().isCleanCanasta(l);
     const bool red3 = meldIsRed3(result);
     // The meld goes out first and then (through the placement) any dead-pile request.
     QPointer<GameTopCardScreen> self(this);
     if (Global::server)
-        Global::server->callCreateCardGame(codesOf(cards), cardGameId, points, canasta, clean, red3);
+        Global::server->callCreateCardGame(Card::codesOf(cards), cardGameId, points, canasta, clean, red3);
     if (!self || !Global::player)
         return;
-    insertNewCardGame(codesOf(cards).join(QLatin1Char(',')), cardGameId, Global::player->getGameLocale());
+    insertNewCardGame(Card::codesOf(cards).join(QLatin1Char(',')), cardGameId, Global::player->getGameLocale());
 }
 
 void GameTopCardScreen::verifyPutGame()
@@ -297,7 +282,7 @@ bool GameTopCardScreen::verifyGarbageFirstCardUnused(const QList<Card *> &cards,
 
 bool GameTopCardScreen::canPlayGame(QList<Card *> &cards, const QString &cardGameId)
 {
-    CardList l = asCardList(cards);
+    CardList l = Card::asCardList(cards);
     if (rules().verifyGame(l) != rules().VERIFY_GAME_RESPONSE_VALID) {
         showMessage(text(QStringLiteral("invalidGame")));
         return false;
@@ -336,7 +321,7 @@ bool GameTopCardScreen::myLastDiscardIsFromGarbage()
         return false;
     QList<CardList> games;
     for (CardGame *g : cardHandler->myGames())
-        games << asCardList(g->gameCards());
+        games << Card::asCardList(g->gameCards());
     return !rules().verifyEligibleCardCardsInAllGames(games, held);
 }
 
@@ -351,13 +336,13 @@ bool GameTopCardScreen::goesOutWithout(const QList<Card *> &cards, const QString
             ++unselected;
     if (unselected > 1 || hasDeadAvailable())
         return false;
-    CardList l = asCardList(cards);
+    CardList l = Card::asCardList(cards);
     if (canasta(l))
         return false;
     for (CardGame *g : cardHandler->myGames()) {
         if (g->cardGameId == cardGameId)
             continue;
-        CardList gl = asCardList(g->gameCards());
+        CardList gl = Card::asCardList(g->gameCards());
         if (canasta(gl))
             return false;
     }

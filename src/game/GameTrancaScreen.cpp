@@ -13,15 +13,6 @@
 #include "table/TrancaCardHandler.h"
 #include "ui/AutoClosePopup.h"
 
-namespace {
-CardList asCardList(const QList<Card *> &cards)
-{
-    CardList l;
-    for (Card *c : cards)
-        l << c;
-    return l;
-}
-} // namespace
 
 GameTrancaScreen::GameTrancaScreen(QGraphicsItem *parent) : GameTopCardScreen(parent)
 {
@@ -201,8 +192,8 @@ int GameTrancaScreen::meldPoints(const QList<Card *> &result) const
     QList<CardList> side;
     if (cardHandler)
         for (CardGame *g : cardHandler->myGames())
-            side << asCardList(g->gameCards());
-    CardList l = asCardList(result);
+            side << Card::asCardList(g->gameCards());
+    CardList l = Card::asCardList(result);
     return TrancaScoreUtils::calculateTotalWithRed3Points(l, TrancaRule::hasAnyCanasta(side));
 }
 

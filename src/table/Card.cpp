@@ -274,3 +274,12 @@ bool Card::isRed3() const
 {
     return getCardNumberValue() == 3 && (getSuit() == DIAMONDS || getSuit() == HEARTS);
 }
+
+QStringList Card::codesOf(const QList<Card *> &cards)
+{
+    QStringList out;
+    out.reserve(cards.size());
+    for (Card *c : cards)
+        out << c->cardName();
+    return out;
+}

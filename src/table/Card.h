@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "engine/Image.h"
 
@@ -28,6 +29,17 @@ public:
     static inline const QString DIAMONDS = QStringLiteral("O");
     static constexpr double CARD_WIDTH = 43;
     static constexpr double CARD_HEIGHT = 58;
+
+    // The same cards as the rule classes take them, and their codes, in order.
+    static CardList asCardList(const QList<Card *> &cards)
+    {
+        CardList l;
+        l.reserve(cards.size());
+        for (Card *c : cards)
+            l << c;
+        return l;
+    }
+    static QStringList codesOf(const QList<Card *> &cards);
 
     // Number of the card back in use, 1 to 10.
     static inline int currentBackside = 1;

@@ -14,15 +14,6 @@
 #include "table/CardPosition.h"
 #include "table/ScoreAnimation.h"
 
-namespace {
-CardList asList(const QList<Card *> &cards)
-{
-    CardList l;
-    for (Card *c : cards)
-        l << c;
-    return l;
-}
-} // namespace
 
 CardGame::CardGame(const QList<Card *> &cards, const QString &id, bool mine, Sprite *markerContainer,
                    Sprite *scoreContainer)
@@ -54,7 +45,7 @@ QList<Card *> CardGame::gameCards() const
 
 void CardGame::orderByRules(QList<Card *> &cards)
 {
-    CardList l = asList(cards);
+    CardList l = Card::asCardList(cards);
     if (Global::getRuleClass().verifyGame(l) != Global::getRuleClass().VERIFY_GAME_RESPONSE_VALID)
         return;
     cards.clear();
@@ -65,7 +56,7 @@ void CardGame::orderByRules(QList<Card *> &cards)
 QString CardGame::getType() const
 {
     const RuleClass &rules = Global::getRuleClass();
-    CardList l = asList(gameCards());
+    CardList l = Card::asCardList(gameCards());
     if (rules.isCleanCanasta(l)) {
         if (l.size() == BuracoRule::MAX_GAME_SIZE)
             return GAME_TYPE_REAL_CANASTA;
@@ -73,7 +64,7 @@ QString CardGame::getType() const
             return GAME_TYPE_HALF_REAL_CANASTA;
         return GAME_TYPE_CLEAN_CANASTA;
     }
-    l = asList(gameCards());
+    l = Card::asCardList(gameCards());
     if (rules.isCanasta(l))
         return GAME_TYPE_CANASTA;
     return QString();
@@ -103,7 +94,7 @@ void CardGame::kindAndPoints()
 {
     // The canasta tests put a valid meld of seven or more cards in table order.
     const RuleClass &rules = Global::getRuleClass();
-    CardList l = asList(gameCards());
+    CardList l = Card::asCardList(gameCards());
     rules.isCleanCanasta(l);
     if (l.size() >= BuracoRule::MIN_CANASTRA_SIZE) {
         m_cards.clear();
@@ -121,7 +112,7 @@ void CardGame::kindAndPoints()
             });
     }
     m_kindBefore = kind;
-    CardList all = asList(gameCards());
+    CardList all = Card::asCardList(gameCards());
     cardGamePoints = rules.calculateTotal(all);
     if (cardGamePoints > m_pointsBefore)
         m_pointsToShow = cardGamePoints - m_pointsBefore;
