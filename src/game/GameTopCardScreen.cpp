@@ -14,7 +14,6 @@
 #include "table/PlayerInfo.h"
 
 namespace {
-
 QString myName()
 {
     return Global::player ? Global::player->getUserObjName() : QString();
