@@ -6,6 +6,8 @@
 // the invariant violations (with their seeds), the turns per hand and hands per match,
 // the longest hand, and the win rates, of robots against robots and of robots against
 // a seat that plays the simple legal script (draw, lay what fits, discard the first).
+// With "--digest N" it prints a digest of the moves of N seeded matches of every
+// configuration, to check that a change left the robots' decisions as they were.
 #include "OfflineTestBed.h"
 #include "core/Global.h"
 #include "offline/LocalServer.h"
@@ -33,6 +35,9 @@ QString editionOf(GameType g)
 
 struct MatchResult {
     QStringList failures;
+    // A digest of everything the table was handed (every card laid, taken and
+    // discarded), to compare the robots' decisions across builds.
+    quint64 digest = 0;
     QList<int> turnsPerHand;
     int hands = 0;
     bool humanSideWon = false;
@@ -72,6 +77,13 @@ MatchResult playMatch(GameType g, int seats, const QString &beat, quint64 seed, 
     bed.startHand();
     bed.run();
     r.failures = bed.failures();
+    quint64 h = 1469598103934665603ULL;
+    for (const QString &line : std::as_const(bed.table().log))
+        for (QChar c : line) {
+            h ^= c.unicode();
+            h *= 1099511628211ULL;
+        }
+    r.digest = h;
     int turns = 0;
     QString human = bed.humanName();
     QString partner = bed.server()->getPartner(human).value(QStringLiteral("name")).toString();
@@ -188,6 +200,25 @@ void soak(int matches)
     }
 }
 
+// The decisions' digest of n seeded robot-only matches of every configuration: equal
+// digests before and after a change mean the robots made the same moves.
+void digest(int matches)
+{
+    for (GameType g : kGames)
+        for (int seats : {2, 4})
+            for (const char *beat : {"batida", "pontos"}) {
+                quint64 h = 0;
+                int hands = 0;
+                for (int i = 0; i < matches; ++i) {
+                    const MatchResult r = playMatch(g, seats, QString::fromLatin1(beat), 7000 + quint64(i), true, false, nullptr);
+                    h = h * 31 + r.digest;
+                    hands += r.hands;
+                }
+                std::printf("%s %d %-6s hands %d digest %016llx\n", qPrintable(GameTypes::letter(g)), seats, beat, hands,
+                            static_cast<unsigned long long>(h));
+            }
+}
+
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 } // namespace
@@ -199,6 +230,9 @@ int main(int argc, char **argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--soak") == 0) {
             soak(std::max(1, std::atoi(argv[i + 1])));
+            return 0;
+        } else if (std::strcmp(argv[i], "--digest") == 0) {
+            digest(std::max(1, std::atoi(argv[i + 1])));
             return 0;
         }
     benchmark::Initialize(&argc, argv);
