@@ -6,6 +6,7 @@
 // the invariant violations (with their seeds), the turns per hand and hands per match,
 // the longest hand, and the win rates, of robots against robots and of robots against
 // a seat that plays the simple legal script (draw, lay what fits, discard the first).
+// With "--rate N" it prints robot-only hands per second of CPU time over N fixed seeds.
 // With "--digest N" it prints a digest of the moves of N seeded matches of every
 // configuration, to check that a change left the robots' decisions as they were.
 #include "OfflineTestBed.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -47,10 +49,11 @@ struct MatchResult {
 // One seeded match; robotHuman: the human's seat is a robot too. turnNs collects the
 // duration of every scheduler callback that ran a robot turn.
 MatchResult playMatch(GameType g, int seats, const QString &beat, quint64 seed, bool robotHuman, bool checked,
-                      std::vector<qint64> *turnNs)
+                      std::vector<qint64> *turnNs, bool keepRecords = false)
 {
     MatchResult r;
     OfflineTestBed bed(seed, editionOf(g), false);
+    bed.table().keepRecords = keepRecords;
     bed.checker().setCheckRobots(true);
     QElapsedTimer timer;
     int turnsSeen = 0;
@@ -210,13 +213,30 @@ void digest(int matches)
                 quint64 h = 0;
                 int hands = 0;
                 for (int i = 0; i < matches; ++i) {
-                    const MatchResult r = playMatch(g, seats, QString::fromLatin1(beat), 7000 + quint64(i), true, false, nullptr);
+                    const MatchResult r = playMatch(g, seats, QString::fromLatin1(beat), 7000 + quint64(i), true, false, nullptr, true);
                     h = h * 31 + r.digest;
                     hands += r.hands;
                 }
                 std::printf("%s %d %-6s hands %d digest %016llx\n", qPrintable(GameTypes::letter(g)), seats, beat, hands,
                             static_cast<unsigned long long>(h));
             }
+}
+
+// Robot-only hands per second of CPU time, per game and seat count, over the same n
+// seeded matches to the first going out every time (steadier than the benchmark's
+// wall clock on a busy machine, and the same hands before and after a change).
+void rate(int matches)
+{
+    for (GameType g : kGames)
+        for (int seats : {2, 4}) {
+            int hands = 0;
+            const std::clock_t start = std::clock();
+            for (int i = 0; i < matches; ++i)
+                hands += playMatch(g, seats, QStringLiteral("batida"), 5000 + quint64(i), true, false, nullptr).hands;
+            const double s = double(std::clock() - start) / CLOCKS_PER_SEC;
+            std::printf("%s %d seats: %d hands in %.3f s cpu, %.0f hands/s, %.0f us a hand\n", qPrintable(GameTypes::letter(g)),
+                        seats, hands, s, hands / s, 1e6 * s / hands);
+        }
 }
 
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -230,6 +250,9 @@ int main(int argc, char **argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--soak") == 0) {
             soak(std::max(1, std::atoi(argv[i + 1])));
+            return 0;
+        } else if (std::strcmp(argv[i], "--rate") == 0) {
+            rate(std::max(1, std::atoi(argv[i + 1])));
             return 0;
         } else if (std::strcmp(argv[i], "--digest") == 0) {
             digest(std::max(1, std::atoi(argv[i + 1])));

@@ -28,6 +28,29 @@ QString codesOf(const CardList &cards)
     return out.join(QLatin1Char(','));
 }
 
+// A card's value as a bit of a set of values (values run from 0 to 14).
+quint64 valueBit(const ICard *c)
+{
+    return quint64(1) << (c->getCardNumberValue() & 63);
+}
+
+// A card's face in one byte (suit and number; the joker card has a suit of its own).
+char faceOf(const ICard *c)
+{
+    int suit = 4;
+    switch (c->suitLetter()) {
+    case 'P': suit = 0; break;
+    case 'C': suit = 1; break;
+    case 'E': suit = 2; break;
+    case 'O': suit = 3; break;
+    default: break;
+    }
+    return char(1 + suit * 16 + (c->getCardNumberValue() & 15));
+}
+
+// Answers kept at most; past it the memory starts again.
+constexpr size_t MAX_ENGINE_ANSWERS = 1 << 14;
+
 // Most melds a robot lays in one step: every lay moves at least one card, so a hand of
 // cards and a dead pile bound it; this is only a fuse.
 constexpr int MAX_LAYS = 64;
@@ -85,7 +108,13 @@ void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
     if (!handRuns())
         return;
     ++_turnsStarted;
-    log(QStringLiteral("minha vez (%1) - _myCards = %2").arg(_name, MeldRules::cardsToString(*_myCards)));
+    QString hand;
+    for (const ICard *c : std::as_const(*_myCards)) {
+        if (!hand.isEmpty())
+            hand += QLatin1Char(',');
+        hand += QLatin1Char('[') + c->getAsString() + QLatin1Char(']');
+    }
+    log(QStringLiteral("minha vez (") + _name + QStringLiteral(") - _myCards = ") + hand);
     bool tookGarbage = false;
     QString topCode;
     qsizetype pileAtStart = 0;
@@ -353,17 +382,60 @@ bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalS
     return true;
 }
 
+CardList CanastaBaseRobot::bestGame(const CardList &candidates) const
+{
+    return bestGame2(CardList(), candidates);
+}
+
+CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candidates) const
+{
+    std::string &key = _engineKey;
+    key.clear();
+    key.push_back(base.isEmpty() ? 'n' : 'x');
+    for (const ICard *c : base)
+        key.push_back(faceOf(c));
+    key.push_back('|');
+    for (const ICard *c : candidates)
+        key.push_back(faceOf(c));
+    const auto found = _engineAnswers.find(key);
+    if (found != _engineAnswers.end()) {
+        CardList out;
+        out.reserve(qsizetype(found->second.size()));
+        for (char at : found->second)
+            out.append(candidates[qsizetype(quint8(at))]);
+        return out;
+    }
+    CardList answer;
+    if (base.isEmpty()) {
+        answer = rules().createBestGame(candidates);
+    } else {
+        CardList copy = base;
+        answer = rules().createBestGame2(copy, candidates);
+    }
+    std::string places;
+    for (ICard *c : std::as_const(answer)) {
+        const qsizetype at = candidates.indexOf(c);
+        if (at < 0 || at > 255)
+            return answer; // not a candidate: nothing to remember it by
+        places.push_back(char(quint8(at)));
+    }
+    if (_engineAnswers.size() >= MAX_ENGINE_ANSWERS)
+        _engineAnswers.clear();
+    _engineAnswers.emplace(key, std::move(places));
+    return answer;
+}
+
 QList<CardList> CanastaBaseRobot::candidateLists(const CardList &cards) const
 {
     QList<CardList> out;
     const CardList wild = MeldRules::jokersFromCardList(cards);
     const CardList wilds = wild.mid(0, 2);
-    for (const QString &suit : {SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS}) {
+    for (const char suit : {'P', 'C', 'E', 'O'}) {
         CardList list;
-        QSet<int> values;
+        quint64 values = 0;
         for (ICard *c : cards)
-            if (!c->isJoker() && c->getSuit() == suit && !values.contains(c->getCardNumberValue())) {
-                values.insert(c->getCardNumberValue());
+            if (!c->isJoker() && c->suitLetter() == suit && !(values & valueBit(c))) {
+                values |= valueBit(c);
                 list.append(c);
             }
         if (list.size() + wilds.size() >= MeldRules::MIN_GAME_SIZE && !list.isEmpty())
@@ -388,7 +460,7 @@ CardList CanastaBaseRobot::bestNewMeld(const CardList &cards) const
     CardList best;
     int bestPoints = 0;
     for (const CardList &list : candidateLists(cards)) {
-        CardList meld = rules().createBestGame(list);
+        CardList meld = bestGame(list);
         if (meld.isEmpty())
             continue;
         const int points = rules().calculateTotal(meld);
@@ -406,29 +478,30 @@ bool CanastaBaseRobot::improveMelds(ICard *mustUse)
     const auto melds = getMyCardGames();
     if (!melds)
         return false;
+    const bool sameRank = rules().variant().sameRankMelds;
     for (int lays = 0; lays < MAX_LAYS && handRuns() && !_myCards->isEmpty(); ++lays) {
         bool laid = false;
+        // The hand changes only when a lay goes down, which starts the pass again.
+        const CardList wild = MeldRules::jokersFromCardList(*_myCards);
         for (const auto &m : std::as_const(*melds)) {
             if (mustUse && !_myCards->contains(mustUse))
                 return any;
             CardList base = m->cards();
-            const QString suit = base.isEmpty() ? QString() : base.last()->getSuit();
+            const char suit = base.isEmpty() ? char(0) : base.last()->suitLetter();
             CardList candidates;
-            QSet<int> values;
+            quint64 values = 0;
             for (ICard *c : std::as_const(*_myCards))
-                if (!c->isJoker() && !values.contains(c->getCardNumberValue())
-                    && (c->getSuit() == suit || rules().variant().sameRankMelds)) {
-                    values.insert(c->getCardNumberValue());
+                if (!c->isJoker() && !(values & valueBit(c)) && (c->suitLetter() == suit || sameRank)) {
+                    values |= valueBit(c);
                     candidates.append(c);
                 }
             if (mustUse && !candidates.contains(mustUse) && mustUse->isJoker())
                 candidates.append(mustUse);
-            const CardList wild = MeldRules::jokersFromCardList(*_myCards);
             if (!wild.isEmpty() && !candidates.contains(wild.first()))
                 candidates.append(wild.first());
             if (candidates.size() > MeldRules::MAX_COMBINATION_CARDS)
                 candidates = candidates.mid(0, MeldRules::MAX_COMBINATION_CARDS);
-            const CardList add = rules().createBestGame2(base, candidates);
+            const CardList add = bestGame2(base, candidates);
             if (add.isEmpty() || (mustUse && !add.contains(mustUse)))
                 continue;
             if (layMeld(add, m)) {
@@ -454,7 +527,7 @@ bool CanastaBaseRobot::createMelds(ICard *mustUse)
                 return any;
             CardList pool;
             for (ICard *c : std::as_const(*_myCards))
-                if (c == mustUse || c->isJoker() || c->getSuit() == mustUse->getSuit()
+                if (c == mustUse || c->isJoker() || c->suitLetter() == mustUse->suitLetter()
                     || c->getCardNumberValue() == mustUse->getCardNumberValue())
                     pool.append(c);
             for (const CardList &list : candidateLists(pool)) {
@@ -464,7 +537,7 @@ bool CanastaBaseRobot::createMelds(ICard *mustUse)
                         continue;
                     l.prepend(mustUse);
                 }
-                CardList m = rules().createBestGame(l);
+                CardList m = bestGame(l);
                 if (m.contains(mustUse) && m.size() > meld.size())
                     meld = m;
             }
@@ -488,7 +561,7 @@ bool CanastaBaseRobot::mayFit(const LocalServerCardGame &meld, const ICard *card
         return true;
     for (const ICard *c : meld.cards())
         if (!c->isJoker())
-            return c->getSuit() == card->getSuit()
+            return c->suitLetter() == card->suitLetter()
                    || (rules().variant().sameRankMelds && c->getCardNumberValue() == card->getCardNumberValue());
     return true;
 }
@@ -502,8 +575,7 @@ bool CanastaBaseRobot::topExtendsMeld(ICard *card) const
     for (const auto &m : std::as_const(*melds)) {
         if (!mayFit(*m, card))
             continue;
-        CardList base = m->cards();
-        if (!rules().createBestGame2(base, one).isEmpty())
+        if (!bestGame2(m->cards(), one).isEmpty())
             return true;
     }
     return false;
@@ -515,13 +587,13 @@ bool CanastaBaseRobot::topMakesMeld(ICard *card) const
         return false;
     CardList pool{card};
     for (ICard *c : std::as_const(*_myCards))
-        if (c->isJoker() || c->getSuit() == card->getSuit()
+        if (c->isJoker() || c->suitLetter() == card->suitLetter()
             || (rules().variant().sameRankMelds && c->getCardNumberValue() == card->getCardNumberValue()))
             pool.append(c);
     for (const CardList &list : candidateLists(pool)) {
         if (!list.contains(card))
             continue;
-        if (rules().createBestGame(list).contains(card))
+        if (bestGame(list).contains(card))
             return true;
     }
     return false;
@@ -539,8 +611,7 @@ QString CanastaBaseRobot::weightedDiscard(const QString &cardFromMount, bool exc
         for (const auto &m : std::as_const(*melds)) {
             if (!mayFit(*m, c))
                 continue;
-            CardList base = m->cards();
-            if (!rules().createBestGame2(base, one).isEmpty())
+            if (!bestGame2(m->cards(), one).isEmpty())
                 return true;
         }
         return false;
@@ -564,11 +635,12 @@ QString CanastaBaseRobot::weightedDiscard(const QString &cardFromMount, bool exc
                 if (o == c || o->isJoker())
                     continue;
                 const int d = qAbs(o->getCardNumberValue() - c->getCardNumberValue());
-                if (o->getSuit() == c->getSuit() && d > 0 && d <= 2)
+                const bool sameSuit = o->suitLetter() == c->suitLetter();
+                if (sameSuit && d > 0 && d <= 2)
                     w -= 30 / d;
                 if (d == 0 && sameRank)
                     w -= 30;
-                if (d == 0 && o->getSuit() == c->getSuit())
+                if (d == 0 && sameSuit)
                     ++twins;
             }
             if (twins > 0 && !sameRank)

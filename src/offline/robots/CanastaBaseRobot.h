@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "core/GameType.h"
 #include "rules/ICard.h"
@@ -124,6 +126,12 @@ protected:
     int getMyPointsToBeat() const;
     int getOpponentPointsToBeat() const;
     virtual int otherCardValue() const { return 5; }
+    // The meld engine's best meld of candidates and best extension of base, remembered
+    // by the cards' faces: the engine reads nothing else of a card, so the same faces in
+    // the same order always get the same answer, and a robot asks the same questions
+    // turn after turn (its melds change seldom, its hand by a card or two).
+    CardList bestGame(const CardList &candidates) const;
+    CardList bestGame2(const CardList &base, const CardList &candidates) const;
 
     bool _hasDeadBought = false;
     bool _hasDeadAvailable = false;
@@ -143,4 +151,8 @@ private:
     int _pendingPileCards = 0;
     int _turnsStarted = 0;
     int _turnsEnded = 0;
+    // Answers of bestGame()/bestGame2(): key the faces of base and candidates, value the
+    // places in candidates of the answer's cards, in the answer's order.
+    mutable std::unordered_map<std::string, std::string> _engineAnswers;
+    mutable std::string _engineKey; // the key being built, kept to spare its memory
 };
