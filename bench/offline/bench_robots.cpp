@@ -6,6 +6,8 @@
 // the invariant violations (with their seeds), the turns per hand and hands per match,
 // the longest hand, and the win rates, of robots against robots and of robots against
 // a seat that plays the simple legal script (draw, lay what fits, discard the first).
+// "--game B|F|S|T" and "--mode robots|script" keep a soak to one game or one kind of
+// match, so that its parts run side by side.
 // With "--rate N" it prints robot-only hands per second of CPU time over N fixed seeds.
 // With "--digest N" it prints a digest of the moves of N seeded matches of every
 // configuration, to check that a change left the robots' decisions as they were.
@@ -146,12 +148,17 @@ void BM_RobotTurnTime(benchmark::State &state)
 }
 BENCHMARK(BM_RobotTurnTime)->DenseRange(0, 3)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void soak(int matches)
+// gameLetter: only that game (empty for all); mode: "robots" or "script" for one of the
+// two kinds of match (empty for both), so that parts of a long soak run side by side.
+void soak(int matches, const QString &gameLetter, const QString &mode)
 {
     std::printf("soak: %d matches per configuration\n", matches);
     for (bool robotHuman : {true, false}) {
+        if (!mode.isEmpty() && (mode == u"robots") != robotHuman)
+            continue;
         std::printf("\n== %s ==\n", robotHuman ? "robots against robots" : "robots against the simple script");
         for (GameType g : kGames)
+            if (gameLetter.isEmpty() || GameTypes::letter(g) == gameLetter)
             for (int seats : {2, 4})
                 for (const char *beat : {"batida", "pontos"}) {
                     std::map<int, int> turnsHist, handsHist;
@@ -247,9 +254,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quiet);
+    QString soakGame, soakMode;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--game") == 0)
+            soakGame = QString::fromLatin1(argv[i + 1]);
+        if (std::strcmp(argv[i], "--mode") == 0)
+            soakMode = QString::fromLatin1(argv[i + 1]);
+    }
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--soak") == 0) {
-            soak(std::max(1, std::atoi(argv[i + 1])));
+            soak(std::max(1, std::atoi(argv[i + 1])), soakGame, soakMode);
             return 0;
         } else if (std::strcmp(argv[i], "--rate") == 0) {
             rate(std::max(1, std::atoi(argv[i + 1])));

@@ -167,7 +167,7 @@ private slots:
         QFETCH(QString, game);
         QFETCH(int, seats);
         int robotWins = 0;
-        const int matches = 8;
+        const int matches = 16;
         for (int i = 0; i < matches; ++i) {
             OfflineTestBed bed(3100 + quint64(i), editionOf(game), false);
             bed.playEverySeat();

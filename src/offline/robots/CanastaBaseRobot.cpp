@@ -11,6 +11,7 @@
 #include "offline/robots/BuracoRobot.h"
 #include "offline/robots/BuracoSTBLRobot.h"
 #include "offline/robots/TrancaRobot.h"
+#include "rules/LocalServerCard.h"
 #include "rules/MeldRules.h"
 
 namespace {
@@ -599,61 +600,169 @@ bool CanastaBaseRobot::topMakesMeld(ICard *card) const
     return false;
 }
 
-QString CanastaBaseRobot::weightedDiscard(const QString &cardFromMount, bool exclude) const
+QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &cardFromMount) const
 {
-    const auto mine = getMyCardGames();
-    const auto theirs = getOpponentCardGames();
-    const bool sameRank = rules().variant().sameRankMelds;
-    const auto fits = [this](const std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> &melds, ICard *c) {
-        if (!melds)
-            return false;
-        const CardList one{c};
-        for (const auto &m : std::as_const(*melds)) {
-            if (!mayFit(*m, c))
-                continue;
-            if (!bestGame2(m->cards(), one).isEmpty())
-                return true;
-        }
-        return false;
+    const DiscardTable t = discardTable();
+    const MeldRules &r = rules();
+    const CardList &hand = *_myCards;
+    // 1. Candidates and their start weights.
+    QHash<const ICard *, qsizetype> place;
+    std::vector<int> weight(size_t(hand.size()), 0);
+    std::vector<bool> candidate(size_t(hand.size()), false);
+    for (qsizetype i = 0; i < hand.size(); ++i) {
+        place.insert(hand[i], i);
+        candidate[size_t(i)] = hand[i]->getAsString() != cardFromMount;
+        weight[size_t(i)] = hand[i]->isJoker() ? t.wildStart : 0;
+    }
+    const auto add = [&](const ICard *c, int inc) {
+        const auto it = place.constFind(c);
+        if (it != place.cend() && candidate[size_t(*it)])
+            weight[size_t(*it)] += inc;
     };
-    QString best;
-    int bestWeight = 0;
-    for (ICard *c : std::as_const(*_myCards)) {
-        const QString code = c->getAsString();
-        if (exclude && code == cardFromMount)
-            continue;
-        int w = 0;
-        if (c->isJoker())
-            w -= 1000;
-        else {
-            if (fits(theirs, c))
-                w -= 200;
-            if (fits(mine, c))
-                w -= 100;
-            int twins = 0;
-            for (const ICard *o : std::as_const(*_myCards)) {
-                if (o == c || o->isJoker())
-                    continue;
-                const int d = qAbs(o->getCardNumberValue() - c->getCardNumberValue());
-                const bool sameSuit = o->suitLetter() == c->suitLetter();
-                if (sameSuit && d > 0 && d <= 2)
-                    w -= 30 / d;
-                if (d == 0 && sameRank)
-                    w -= 30;
-                if (d == 0 && sameSuit)
-                    ++twins;
-            }
-            if (twins > 0 && !sameRank)
-                w += 20;
-            if (code == cardFromMount)
-                w -= 10;
+    const auto sized = [](DiscardTable::Size rule, qsizetype k) {
+        return rule == DiscardTable::One ? 1 : rule == DiscardTable::BySize ? int(k) : int(k) / 2;
+    };
+    const auto threat = [&t](int gain, qsizetype k) {
+        if (gain > 500)
+            return t.threat500;
+        if (gain > 300)
+            return t.threat300;
+        if (gain > 100)
+            return t.threat100;
+        return t.threatLowBySize ? int(std::min<qsizetype>(k, MeldRules::MIN_CANASTRA_SIZE - 1)) : 1;
+    };
+    const auto suitCards = [&t](const CardList &cards, const QString &suit) {
+        return t.secondTwoInSuit ? MeldRules::cardsByNipeWithSecondWild(cards, suit)
+                                 : MeldRules::cardsByNipeFirstOfValue(cards, suit);
+    };
+    // Wild cards made for the searches only (a hand without wild cards, a suit of the
+    // pile without its 2); freed with the call.
+    std::vector<std::unique_ptr<LocalServerCard>> fakes;
+    const auto fake = [&fakes](const QString &code) {
+        fakes.push_back(std::make_unique<LocalServerCard>(code));
+        return static_cast<ICard *>(fakes.back().get());
+    };
+    // 2. The wild list and the suit lists.
+    CardList wild = MeldRules::jokersFromCardList(hand);
+    if (wild.isEmpty())
+        wild.append(fake(QStringLiteral("2P")));
+    const QStringList suits{SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS};
+    QHash<QString, CardList> suitList;
+    for (const QString &suit : suits) {
+        CardList list = suitCards(hand, suit);
+        for (ICard *w : std::as_const(wild))
+            if (!list.contains(w))
+                list.append(w);
+        suitList.insert(suit, list);
+    }
+    // 3. The melds each card is in within its suit (and each wild card in every suit).
+    for (const QString &suit : suits) {
+        const CardList &list = suitList[suit];
+        std::string key;
+        for (const ICard *c : list)
+            key.push_back(faceOf(c));
+        auto found = _handMeldWeights.find(key);
+        if (found == _handMeldWeights.end()) {
+            std::vector<int> sums(size_t(list.size()), 0);
+            for (const CardList &meld : r.getBestPossibilities(list))
+                for (const ICard *c : meld) {
+                    const qsizetype at = list.indexOf(c);
+                    if (at >= 0)
+                        sums[size_t(at)] += sized(t.handMeld, meld.size());
+                }
+            if (_handMeldWeights.size() >= MAX_ENGINE_ANSWERS)
+                _handMeldWeights.clear();
+            found = _handMeldWeights.emplace(key, std::move(sums)).first;
         }
-        if (best.isEmpty() || w > bestWeight) {
-            best = code;
-            bestWeight = w;
+        for (qsizetype i = 0; i < list.size(); ++i)
+            add(list[i], found->second[size_t(i)]);
+    }
+    // 4. Same-rank groups.
+    QMap<int, CardList> group;
+    if (t.sameRankLow > 0)
+        for (ICard *c : hand)
+            if (!c->isJoker() && c->getCardNumberValue() >= t.sameRankLow && c->getCardNumberValue() <= 14)
+                group[c->getCardNumberValue()].append(c);
+    for (const CardList &g : std::as_const(group))
+        for (const ICard *c : g)
+            add(c, t.groupBySize ? int(g.size()) : 1);
+    const auto naturalOf = [](const CardList &cards) -> const ICard * {
+        for (const ICard *c : cards)
+            if (!c->isJoker())
+                return c;
+        return nullptr;
+    };
+    // Whether a meld is read as a run: every meld where the game has no same-rank melds.
+    const auto isRun = [&](const CardList &cards) {
+        CardList copy = cards;
+        return t.sameRankLow == 0 || r.isSequenceGame(copy);
+    };
+    // 5. The side's melds the hand extends.
+    if (const auto melds = getMyCardGames())
+        for (const auto &m : std::as_const(*melds)) {
+            const ICard *natural = naturalOf(m->cards());
+            if (!natural)
+                continue;
+            if (isRun(m->cards())) {
+                CardList copy = m->cards();
+                for (const CardList &e : r.getBestPossibilities2(copy, suitList.value(natural->getSuit())))
+                    for (const ICard *c : e)
+                        add(c, sized(t.ownRun, e.size()));
+            } else {
+                const CardList g = group.value(natural->getCardNumberValue());
+                for (const ICard *c : g)
+                    add(c, t.groupBySize ? int(g.size()) : 1);
+            }
+        }
+    // 6. The opposing melds a card would feed.
+    if (const auto melds = getOpponentCardGames())
+        for (const auto &m : std::as_const(*melds)) {
+            const ICard *natural = naturalOf(m->cards());
+            if (!natural)
+                continue;
+            CardList copy = m->cards();
+            const int old = r.calculateTotal(copy);
+            if (isRun(m->cards())) {
+                for (CardList e : r.getBestPossibilities2(copy, suitList.value(natural->getSuit()))) {
+                    const int gain = r.calculateTotal(e) - old;
+                    for (const ICard *c : std::as_const(e))
+                        add(c, threat(gain, e.size()));
+                }
+            } else {
+                for (ICard *c : group.value(natural->getCardNumberValue()))
+                    for (CardList e : r.getBestPossibilities2(copy, CardList{c}))
+                        add(c, threat(r.calculateTotal(e) - old, e.size()));
+            }
+        }
+    // 7. The cards that join the best meld the pile's cards of their suit allow.
+    const CardList &pile = _server->getGarbageCards();
+    for (const QString &suit : suits) {
+        CardList q = suitCards(pile, suit);
+        if (q.isEmpty())
+            continue;
+        if (!MeldRules::hasJokers(q))
+            q.append(fake(QStringLiteral("2") + suit));
+        for (ICard *h : suitList[suit]) {
+            CardList list = q;
+            list.append(h);
+            if (bestGame(list).contains(h))
+                add(h, 1);
         }
     }
-    if (best.isEmpty())
-        throw std::runtime_error("every card of the hand is excluded");
-    return best;
+    QList<std::pair<ICard *, int>> out;
+    for (qsizetype i = 0; i < hand.size(); ++i)
+        if (candidate[size_t(i)])
+            out.append({hand[i], weight[size_t(i)]});
+    return out;
+}
+
+QString CanastaBaseRobot::rankedDiscard(const QString &cardFromMount) const
+{
+    const auto weights = discardWeights(cardFromMount);
+    if (weights.isEmpty())
+        throw std::runtime_error("every card of the hand is the one taken from the pile");
+    // 8. The lowest weight; of equal weights the first in hand order.
+    const auto lowest = std::min_element(weights.cbegin(), weights.cend(),
+                                         [](const auto &a, const auto &b) { return a.second < b.second; });
+    return lowest->first->getAsString();
 }

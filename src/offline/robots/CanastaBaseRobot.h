@@ -83,6 +83,30 @@ public:
     virtual void tryToMakeAnotherCardGames() {}
     virtual QString getBestCardToDiscard(const QString &cardFromMount, bool exclude);
 
+    // The increments of the discard ranking, one row per game.
+    struct DiscardTable
+    {
+        enum Size { One, BySize, HalfSize };
+        int wildStart = 3;        // start weight of a wild card (any other card starts at 0)
+        Size handMeld = One;      // each meld of the hand a card is in
+        int sameRankLow = 0;      // same-rank groups from this value to the ace (0: none)
+        bool groupBySize = false; // same-rank count and own same-rank meld: the group's size, else 1
+        Size ownRun = One;        // each extension of an own run a card is in
+        // An opposing meld a card would extend: the gain above 500, 300 and 100 points;
+        // up to 100, 1 or the meld's size (at most one less than a canasta).
+        int threat500 = 100;
+        int threat300 = 50;
+        int threat100 = 20;
+        bool threatLowBySize = false;
+        bool secondTwoInSuit = true; // a suit's cards of the pile keep a second 2 of it
+    };
+    virtual DiscardTable discardTable() const { return {}; }
+    // The weight of every hand card that may be discarded (all but those of the code
+    // cardFromMount), in hand order; the discard is the first one of the lowest weight.
+    QList<std::pair<ICard *, int>> discardWeights(const QString &cardFromMount) const;
+    // The code of the first card of the lowest weight; throws when no card may go.
+    QString rankedDiscard(const QString &cardFromMount) const;
+
 protected:
     virtual void buyCardFromMount();
     virtual void buyDead(bool keepPlaying);
@@ -119,9 +143,6 @@ protected:
     // A cheap filter before the engine's verdict: can card belong with meld at all?
     bool mayFit(const LocalServerCardGame &meld, const ICard *card) const;
     bool topMakesMeld(ICard *card) const;
-    // The discard by weights: wild cards, cards that extend an opponent's or the side's
-    // melds and cards with neighbours in the hand are kept; ties go to hand order.
-    QString weightedDiscard(const QString &cardFromMount, bool exclude) const;
     // The guard's points estimates.
     int getMyPointsToBeat() const;
     int getOpponentPointsToBeat() const;
@@ -155,4 +176,7 @@ private:
     // places in candidates of the answer's cards, in the answer's order.
     mutable std::unordered_map<std::string, std::string> _engineAnswers;
     mutable std::string _engineKey; // the key being built, kept to spare its memory
+    // The discard ranking's hand-meld weights of a suit's cards (by place), by the faces
+    // of the suit's cards.
+    mutable std::unordered_map<std::string, std::vector<int>> _handMeldWeights;
 };
