@@ -282,6 +282,36 @@ private slots:
         QVERIFY2(bed->failures().isEmpty(), qPrintable(bed->failures().join(QLatin1Char('\n'))));
     }
 
+    void noSecondPileTakeWhileTheStockStands()
+    {
+        // The robot takes the pile for 7C; the human takes it back and offers 8C, which
+        // fits again: nobody has drawn since the robot's take, so it draws this time
+        // (two players taking the pile turn after turn would never end the hand).
+        std::unique_ptr<OfflineTestBed> bed;
+        for (quint64 seed = 1;; ++seed) {
+            bed.reset(); // one bed at a time
+            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("BFS"), false);
+            bed->join(GameType::Buraco, 2, QStringLiteral("batida"));
+            bed->startHand();
+            if (bed->server()->playerInTurn() == bed->humanName())
+                break;
+        }
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        giveHand(s, bed->humanName(), {"7C", "8C", "KO", "QO", "JO", "10O", "9O", "8O", "7O", "6O", "5O"});
+        giveHand(s, robot, {"4C", "5C", "6C", "KP", "KE", "QP", "QE", "JP", "JE", "10P", "10E"});
+        const qsizetype stock = s->mountCards().size();
+        s->cardToGarbage(QStringLiteral("7C"), false);
+        bed->run(20000);
+        QCOMPARE(s->playerInTurn(), bed->humanName());
+        QCOMPARE(s->mountCards().size(), stock); // it took the pile
+        s->garbageToHand();
+        s->cardToGarbage(QStringLiteral("8C"), false);
+        bed->run(20000);
+        QCOMPARE(s->mountCards().size(), stock - 1);
+        QVERIFY2(bed->failures().isEmpty(), qPrintable(bed->failures().join(QLatin1Char('\n'))));
+    }
+
     void aTurnAlreadyDrawnOnlyMeldsAndDiscards()
     {
         // As after a takeover in the middle of a turn: no pile decision, no draw.

@@ -152,7 +152,10 @@ void CanastaBaseRobot::playTurn(bool alreadyBought, bool &tookGarbage, QString &
             if (!reason)
                 reason = worthHand = verifyHandCardsToTakeGarbage();
         }
-        const bool veto = pile.isEmpty() ? false : verifyToTakeGarbageOneCard();
+        // No second take in a row while nobody drew from the stock: two players taking
+        // the pile turn after turn would never end the hand.
+        const bool stalled = _lastTakeTurn == _turnsStarted - 1 && _stockAtLastTake == _server->mountCards().size();
+        const bool veto = pile.isEmpty() || stalled ? false : verifyToTakeGarbageOneCard();
         ICard *top = nullptr;
         if (reason && veto) {
             top = pile.last();
@@ -168,6 +171,10 @@ void CanastaBaseRobot::playTurn(bool alreadyBought, bool &tookGarbage, QString &
             }
         } else {
             buyCardFromMount();
+        }
+        if (tookGarbage) {
+            _lastTakeTurn = _turnsStarted;
+            _stockAtLastTake = _server->mountCards().size();
         }
         // A draw can move the last dead cards into the stock; a take changes the hand.
         checkStatus();

@@ -172,6 +172,9 @@ private:
     int _pendingPileCards = 0;
     int _turnsStarted = 0;
     int _turnsEnded = 0;
+    // The turn of the robot's last pile take and the stock's size then.
+    int _lastTakeTurn = -2;
+    qsizetype _stockAtLastTake = -1;
     // Answers of bestGame()/bestGame2(): key the faces of base and candidates, value the
     // places in candidates of the answer's cards, in the answer's order.
     mutable std::unordered_map<std::string, std::string> _engineAnswers;
