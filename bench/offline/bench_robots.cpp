@@ -6,9 +6,9 @@
 // the invariant violations (with their seeds), the turns per hand and hands per match,
 // the longest hand, and the win rates, of robots against robots and of robots against
 // a seat that plays the simple legal script (draw, lay what fits, discard the first).
-// "--game B|F|S|T" and "--mode robots|script" keep a soak to one game or one kind of
-// match, so that its parts run side by side; "--from S" starts at seed S (100000 by
-// default), to replay a match the soak showed.
+// "--game B|F|S|T", "--seats 2|4" and "--mode robots|script" keep a soak to one game,
+// one table size or one kind of match, so that its parts run side by side; "--from S"
+// starts at seed S (100000 by default), to replay a match the soak showed.
 // With "--rate N" it prints robot-only hands per second of CPU time over N fixed seeds.
 // With "--digest N" it prints a digest of the moves of N seeded matches of every
 // configuration, to check that a change left the robots' decisions as they were.
@@ -154,7 +154,7 @@ BENCHMARK(BM_RobotTurnTime)->DenseRange(0, 3)->Iterations(5)->Unit(benchmark::kM
 
 // gameLetter: only that game (empty for all); mode: "robots" or "script" for one of the
 // two kinds of match (empty for both), so that parts of a long soak run side by side.
-void soak(int matches, const QString &gameLetter, const QString &mode, quint64 firstSeed)
+void soak(int matches, const QString &gameLetter, const QString &mode, quint64 firstSeed, int onlySeats)
 {
     std::printf("soak: %d matches per configuration\n", matches);
     for (bool robotHuman : {true, false}) {
@@ -165,6 +165,8 @@ void soak(int matches, const QString &gameLetter, const QString &mode, quint64 f
             if (gameLetter.isEmpty() || GameTypes::letter(g) == gameLetter)
             for (int seats : {2, 4})
                 for (const char *beat : {"batida", "pontos"}) {
+                    if (onlySeats && seats != onlySeats)
+                        continue;
                     std::map<int, int> turnsHist, handsHist;
                     int violations = 0, unended = 0, robotWins = 0, longest = 0, stalls = 0;
                     quint64 longestSeed = 0;
@@ -260,17 +262,20 @@ int main(int argc, char **argv)
     qInstallMessageHandler(quiet);
     QString soakGame, soakMode;
     quint64 soakFrom = 100000;
+    int soakSeats = 0;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--game") == 0)
             soakGame = QString::fromLatin1(argv[i + 1]);
         if (std::strcmp(argv[i], "--mode") == 0)
             soakMode = QString::fromLatin1(argv[i + 1]);
+        if (std::strcmp(argv[i], "--seats") == 0)
+            soakSeats = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--from") == 0)
             soakFrom = std::strtoull(argv[i + 1], nullptr, 10);
     }
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--soak") == 0) {
-            soak(std::max(1, std::atoi(argv[i + 1])), soakGame, soakMode, soakFrom);
+            soak(std::max(1, std::atoi(argv[i + 1])), soakGame, soakMode, soakFrom, soakSeats);
             return 0;
         } else if (std::strcmp(argv[i], "--rate") == 0) {
             rate(std::max(1, std::atoi(argv[i + 1])));
