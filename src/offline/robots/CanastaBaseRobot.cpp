@@ -662,28 +662,45 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                 list.append(w);
         suitList.insert(suit, list);
     }
-    // 3. The melds each card is in within its suit (and each wild card in every suit).
-    for (const QString &suit : suits) {
-        const CardList &list = suitList[suit];
-        std::string key;
+    // The weights a list's cards (by place) gain from the melds the engine lists for
+    // them, alone (no meld) or with a meld; remembered by the faces like the engine's
+    // answers. kind: 'h' the hand's melds, 'o' the side's runs, 't' the opposing runs.
+    const auto listWeights = [&](char kind, const CardList &meld, const CardList &list) -> const std::vector<int> & {
+        std::string key(1, kind);
+        for (const ICard *c : meld)
+            key.push_back(faceOf(c));
+        key.push_back('|');
         for (const ICard *c : list)
             key.push_back(faceOf(c));
         auto found = _handMeldWeights.find(key);
-        if (found == _handMeldWeights.end()) {
-            std::vector<int> sums(size_t(list.size()), 0);
-            for (const CardList &meld : r.getBestPossibilities(list))
-                for (const ICard *c : meld) {
-                    const qsizetype at = list.indexOf(c);
-                    if (at >= 0)
-                        sums[size_t(at)] += sized(t.handMeld, meld.size());
-                }
-            if (_handMeldWeights.size() >= MAX_ENGINE_ANSWERS)
-                _handMeldWeights.clear();
-            found = _handMeldWeights.emplace(key, std::move(sums)).first;
+        if (found != _handMeldWeights.end())
+            return found->second;
+        std::vector<int> sums(size_t(list.size()), 0);
+        CardList base = meld;
+        const int old = meld.isEmpty() ? 0 : r.calculateTotal(base);
+        const QList<CardList> found2 = meld.isEmpty() ? r.getBestPossibilities(list) : r.getBestPossibilities2(base, list);
+        for (CardList e : found2) {
+            const int inc = kind == 'h'   ? sized(t.handMeld, e.size())
+                            : kind == 'o' ? sized(t.ownRun, e.size())
+                                          : threat(r.calculateTotal(e) - old, e.size());
+            for (const ICard *c : std::as_const(e)) {
+                const qsizetype at = list.indexOf(c);
+                if (at >= 0)
+                    sums[size_t(at)] += inc;
+            }
         }
+        if (_handMeldWeights.size() >= MAX_ENGINE_ANSWERS)
+            _handMeldWeights.clear();
+        return _handMeldWeights.emplace(std::move(key), std::move(sums)).first->second;
+    };
+    const auto addList = [&](char kind, const CardList &meld, const CardList &list) {
+        const std::vector<int> &w = listWeights(kind, meld, list);
         for (qsizetype i = 0; i < list.size(); ++i)
-            add(list[i], found->second[size_t(i)]);
-    }
+            add(list[i], w[size_t(i)]);
+    };
+    // 3. The melds each card is in within its suit (and each wild card in every suit).
+    for (const QString &suit : suits)
+        addList('h', CardList(), suitList[suit]);
     // 4. Same-rank groups.
     QMap<int, CardList> group;
     if (t.sameRankLow > 0)
@@ -711,10 +728,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (!natural)
                 continue;
             if (isRun(m->cards())) {
-                CardList copy = m->cards();
-                for (const CardList &e : r.getBestPossibilities2(copy, suitList.value(natural->getSuit())))
-                    for (const ICard *c : e)
-                        add(c, sized(t.ownRun, e.size()));
+                addList('o', m->cards(), suitList.value(natural->getSuit()));
             } else {
                 const CardList g = group.value(natural->getCardNumberValue());
                 for (const ICard *c : g)
@@ -727,15 +741,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             const ICard *natural = naturalOf(m->cards());
             if (!natural)
                 continue;
-            CardList copy = m->cards();
-            const int old = r.calculateTotal(copy);
             if (isRun(m->cards())) {
-                for (CardList e : r.getBestPossibilities2(copy, suitList.value(natural->getSuit()))) {
-                    const int gain = r.calculateTotal(e) - old;
-                    for (const ICard *c : std::as_const(e))
-                        add(c, threat(gain, e.size()));
-                }
+                addList('t', m->cards(), suitList.value(natural->getSuit()));
             } else {
+                CardList copy = m->cards();
+                const int old = r.calculateTotal(copy);
                 for (ICard *c : group.value(natural->getCardNumberValue()))
                     for (CardList e : r.getBestPossibilities2(copy, CardList{c}))
                         add(c, threat(r.calculateTotal(e) - old, e.size()));
