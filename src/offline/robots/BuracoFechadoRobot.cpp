@@ -1,6 +1,8 @@
 #include "offline/robots/BuracoFechadoRobot.h"
 
 #include "offline/LocalServer.h"
+#include "rules/BuracoFechadoScoreUtils.h"
+#include "rules/MeldRules.h"
 
 bool BuracoFechadoRobot::verifyCardGamesToTakeGarbage()
 {
@@ -16,5 +18,5 @@ bool BuracoFechadoRobot::verifyHandCardsToTakeGarbage()
 
 bool BuracoFechadoRobot::verifyToTakeGarbageOneCard()
 {
-    return !server()->mountCards().isEmpty();
+    return !server()->mountCards().isEmpty() && oneCardTakeAllowed(BuracoFechadoScoreUtils::CANASTA);
 }

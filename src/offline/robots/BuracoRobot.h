@@ -2,8 +2,10 @@
 
 #include "offline/robots/CanastaBaseRobot.h"
 
-// The computer player of Buraco. It takes the whole pile when its top card
-// extends a side meld or makes a new one with the hand, and melds without laying it.
+// The computer player of Buraco. It takes the whole pile when it is big, when every card
+// of a short hand would feed the opponents, when the pile alone holds a meld, when pile
+// cards raise a side meld, or when a suit's best meld of hand and pile uses a pile card;
+// then it melds without laying the top card.
 class BuracoRobot : public CanastaBaseRobot
 {
 public:
@@ -11,7 +13,7 @@ public:
 
     bool requiresCleanCanasta() const override { return true; }
     bool needToJustifyGarbagePurchase() const override { return false; }
-    bool verifyToTakeGarbage() override { return false; }
+    bool verifyToTakeGarbage() override;
     bool verifyCardGamesToTakeGarbage() override;
     bool verifyHandCardsToTakeGarbage() override;
     bool verifyToTakeGarbageOneCard() override;

@@ -1,6 +1,8 @@
 #include "offline/robots/BuracoSTBLRobot.h"
 
 #include "offline/LocalServer.h"
+#include "rules/BuracoSTBLScoreUtils.h"
+#include "rules/MeldRules.h"
 
 bool BuracoSTBLRobot::verifyCardGamesToTakeGarbage()
 {
@@ -16,5 +18,5 @@ bool BuracoSTBLRobot::verifyHandCardsToTakeGarbage()
 
 bool BuracoSTBLRobot::verifyToTakeGarbageOneCard()
 {
-    return !server()->mountCards().isEmpty();
+    return !server()->mountCards().isEmpty() && oneCardTakeAllowed(BuracoSTBLScoreUtils::CANASTA);
 }

@@ -773,6 +773,23 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     return out;
 }
 
+bool CanastaBaseRobot::oneCardTakeAllowed(int points) const
+{
+    const CardList &pile = _server->getGarbageCards();
+    const CardList &hand = *_myCards;
+    if (hand.size() != 1 || pile.size() != 1 || !_hasDeadBought || _hasCleanCanastra)
+        return true;
+    if (const auto melds = getMyCardGames())
+        for (const auto &m : std::as_const(*melds)) {
+            CardList base = m->cards();
+            const int old = rules().calculateTotal(base);
+            QList<CardList> better = rules().getBestPossibilities2(base, CardList{hand.first(), pile.first()});
+            if (!better.isEmpty() && rules().calculateTotal(better.first()) >= old + points)
+                return true;
+        }
+    return false;
+}
+
 QString CanastaBaseRobot::rankedDiscard(const QString &cardFromMount) const
 {
     const auto weights = discardWeights(cardFromMount);

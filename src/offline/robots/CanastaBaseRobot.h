@@ -143,6 +143,10 @@ protected:
     // A cheap filter before the engine's verdict: can card belong with meld at all?
     bool mayFit(const LocalServerCardGame &meld, const ICard *card) const;
     bool topMakesMeld(ICard *card) const;
+    // The one-card veto of the games that lay the pile's top card: the robot's last card
+    // and a one-card pile, the dead pile taken and no clean canasta; then the take is
+    // for a side meld those two cards raise by at least points.
+    bool oneCardTakeAllowed(int points) const;
     // The guard's points estimates.
     int getMyPointsToBeat() const;
     int getOpponentPointsToBeat() const;

@@ -7,6 +7,9 @@
 class TrancaRobot : public CanastaBaseRobot
 {
 public:
+    // Stock size below which the pile take asks for more.
+    static constexpr int MIN_GARBAGE_AMOUNT_TO_DOUBLE_CHECK = 15;
+
     using CanastaBaseRobot::CanastaBaseRobot;
 
     bool requiresCleanCanasta() const override { return true; }
