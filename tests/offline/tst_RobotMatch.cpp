@@ -8,6 +8,7 @@
 #include "offline/LocalServer.h"
 #include "offline/robots/CanastaBaseRobot.h"
 #include "rules/LocalServerCardGame.h"
+#include "rules/MeldRules.h"
 
 #include <QtTest>
 
@@ -370,6 +371,69 @@ private slots:
         s->cardToGarbage(discard, false);
         bed->run(20000);
         QCOMPARE(s->mountCards().size() == stock, takes);
+    }
+
+    void laysTheTopCardOnASideMeld_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QStringList>("sideMelds"); // in the order they were laid
+        QTest::addColumn<QString>("discard");
+        QTest::addColumn<int>("takenBy"); // the meld that gets it
+        // A 2 goes first to a run of its own suit, though another run is worth more.
+        QTest::newRow("F a 2 to its suit's run") << "F" << QStringList{"8P 9P 10P JP", "4C 5C 6C"} << "2C" << 1;
+        // A natural card: the bigger meld first, whatever the order they were laid in.
+        QTest::newRow("F a natural card to the bigger meld")
+            << "F" << QStringList{"4C 5C 6C", "8C 9C 10C JC"} << "7C" << 1;
+        QTest::newRow("S a natural card to the bigger meld")
+            << "S" << QStringList{"4C 5C 6C", "8C 9C 10C JC"} << "7C" << 1;
+    }
+    void laysTheTopCardOnASideMeld()
+    {
+        QFETCH(QString, game);
+        QFETCH(QStringList, sideMelds);
+        QFETCH(QString, discard);
+        QFETCH(int, takenBy);
+        std::unique_ptr<OfflineTestBed> bed;
+        for (quint64 seed = 1;; ++seed) {
+            bed.reset(); // one bed at a time
+            bed = std::make_unique<OfflineTestBed>(seed, editionOf(game), false);
+            bed->join(*GameTypes::parse(game), 2, QStringLiteral("batida"));
+            bed->startHand();
+            if (bed->server()->playerInTurn() == bed->humanName())
+                break;
+        }
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        s->mountCards().append(s->garbageCards());
+        s->setGarbageCards({});
+        giveHand(s, bed->humanName(), {discard, "KC", "QO", "JO", "10E", "10O", "8O", "6E", "4E", "QE", "KE"});
+        giveHand(s, robot, {"3P", "5P", "3E", "5E", "7E", "9E", "JE", "KO", "9O", "7O", "5O"});
+        QList<std::shared_ptr<LocalServerCardGame>> melds;
+        for (const QString &codes : sideMelds) {
+            auto meld = std::make_shared<LocalServerCardGame>(QString::number(melds.size() + 1), QStringLiteral("S"));
+            CardList cards;
+            for (const QString &code : codes.split(QLatin1Char(' ')))
+                for (qsizetype i = 0; i < s->mountCards().size(); ++i)
+                    if (s->mountCards().at(i)->getAsString() == code) {
+                        cards.append(s->mountCards().takeAt(i));
+                        break;
+                    }
+            meld->setCardGamePoints(s->rules().calculateTotal(cards));
+            meld->setCards(cards);
+            melds.append(meld);
+            s->getPlayerCardGames(robot)->append(meld);
+        }
+        s->cardToGarbage(discard, false);
+        bed->run(20000);
+        const auto holds = [&discard](const std::shared_ptr<LocalServerCardGame> &m) {
+            for (const ICard *c : m->cards())
+                if (c->getAsString() == discard)
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < melds.size(); ++i)
+            QCOMPARE(holds(melds[i]), i == takenBy);
+        QVERIFY2(bed->failures().isEmpty(), qPrintable(bed->failures().join(QLatin1Char('\n'))));
     }
 
     void noSecondPileTakeWhileTheStockStands()

@@ -15,6 +15,7 @@ public:
     bool verifyCardGamesToTakeGarbage() override;
     bool verifyHandCardsToTakeGarbage() override;
     bool verifyToTakeGarbageOneCard() override;
+    bool improveCardGameWithCardFromGarbage(ICard *card) override { return improveCardGameWithCardFromGarbage2(card, false); }
     void tryToImproveCardGames() override { improveMelds(); }
     void tryToCreateNewCardGames() override { createMelds(); }
     // A last pass of extensions (what the new melds opened up).

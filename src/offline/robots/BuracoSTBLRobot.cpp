@@ -7,7 +7,7 @@
 bool BuracoSTBLRobot::verifyCardGamesToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
-    return !pile.isEmpty() && topExtendsMeld(pile.last());
+    return !pile.isEmpty() && improveCardGameWithCardFromGarbage2(pile.last(), true);
 }
 
 bool BuracoSTBLRobot::verifyHandCardsToTakeGarbage()

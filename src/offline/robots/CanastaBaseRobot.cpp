@@ -561,34 +561,6 @@ bool CanastaBaseRobot::createMelds(ICard *mustUse)
     return any;
 }
 
-bool CanastaBaseRobot::mayFit(const LocalServerCardGame &meld, const ICard *card) const
-{
-    // A wild card may fit anywhere; a natural card only a meld of its suit (or, where
-    // melds of one rank are allowed, of its value). The engine gives the verdict.
-    if (card->isJoker())
-        return true;
-    for (const ICard *c : meld.cards())
-        if (!c->isJoker())
-            return c->suitLetter() == card->suitLetter()
-                   || (rules().variant().sameRankMelds && c->getCardNumberValue() == card->getCardNumberValue());
-    return true;
-}
-
-bool CanastaBaseRobot::topExtendsMeld(ICard *card) const
-{
-    const auto melds = getMyCardGames();
-    if (!card || !melds)
-        return false;
-    const CardList one{card};
-    for (const auto &m : std::as_const(*melds)) {
-        if (!mayFit(*m, card))
-            continue;
-        if (!bestGame2(m->cards(), one).isEmpty())
-            return true;
-    }
-    return false;
-}
-
 bool CanastaBaseRobot::topMakesMeld(ICard *card) const
 {
     if (!card || !_myCards)
@@ -771,6 +743,106 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         if (candidate[size_t(i)])
             out.append({hand[i], weight[size_t(i)]});
     return out;
+}
+
+bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simulation)
+{
+    const auto melds = getMyCardGames();
+    if (!top || !melds || melds->isEmpty() || !handRuns())
+        return false;
+    const MeldRules &r = rules();
+    const bool tranca = _server->gameType() == GameType::Tranca;
+    using Meld = std::shared_ptr<LocalServerCardGame>;
+    const auto total = [&r](const Meld &m) {
+        CardList c = m->cards();
+        return r.calculateTotal(c);
+    };
+    const auto test = [](const Meld &m, bool (MeldRules::*f)(CardList &) const, const MeldRules &rules) {
+        CardList c = m->cards();
+        return (rules.*f)(c);
+    };
+    // 1. Highest total first.
+    QList<std::pair<int, Meld>> byTotal;
+    for (const Meld &m : std::as_const(*melds))
+        byTotal.append({total(m), m});
+    std::stable_sort(byTotal.begin(), byTotal.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<Meld> list;
+    for (const auto &[points, m] : std::as_const(byTotal))
+        list.append(m);
+    // 2. By the kind of card.
+    const auto suitOf = [](const Meld &m) {
+        for (const ICard *c : m->cards())
+            if (!c->isJoker())
+                return c->suitLetter();
+        return char(0);
+    };
+    if (top->isJoker()) {
+        QList<Meld> front;
+        if (!tranca && !top->isJokerCard())
+            for (const Meld &m : std::as_const(list)) {
+                if (!test(m, &MeldRules::isSequenceGame, r))
+                    break;
+                if (suitOf(m) == top->suitLetter())
+                    front.append(m);
+            }
+        if (front.isEmpty()) {
+            std::reverse(list.begin(), list.end());
+        } else {
+            for (const Meld &m : std::as_const(list))
+                if (!front.contains(m))
+                    front.append(m);
+            list = front;
+        }
+    } else if (tranca) {
+        QList<Meld> open, canastas;
+        for (const Meld &m : std::as_const(list))
+            (test(m, &MeldRules::isCanasta, r) ? canastas : open).append(m);
+        list = open + canastas;
+    } else {
+        QList<Meld> clean, clearable, open, dirty;
+        for (const Meld &m : std::as_const(list)) {
+            if (!test(m, &MeldRules::isCanasta, r))
+                open.append(m);
+            else if (test(m, &MeldRules::isCleanCanasta, r))
+                clean.append(m);
+            else if (test(m, &MeldRules::canastaCanBeCleared, r))
+                clearable.append(m);
+            else
+                dirty.append(m);
+        }
+        std::stable_sort(open.begin(), open.end(), [](const Meld &a, const Meld &b) { return a->cards().size() > b->cards().size(); });
+        list = clean + clearable + open + dirty;
+    }
+    *melds = list;
+    // 3. The first meld that takes it.
+    Meld chosen;
+    for (const Meld &m : std::as_const(list))
+        if (!bestGame2(m->cards(), CardList{top}).isEmpty()) {
+            chosen = m;
+            break;
+        }
+    if (!chosen)
+        return false;
+    const int old = total(chosen);
+    CardList whole = chosen->cards() + CardList{top};
+    const int points = r.calculateTotal(whole);
+    const bool canasta = r.isCanasta(whole);
+    const bool clean = r.isCleanCanasta(whole);
+    // 4., 5. The guard, with the cards the robot counts (the top card once).
+    const int count = int(_server->getGarbageCards().size() + _myCards->size()) - (tranca ? 1 : 0);
+    if (!canCreateGame(count, points - old, requiresCleanCanasta() ? clean : canasta))
+        return false;
+    if (simulation)
+        return true;
+    if (!_myCards->contains(top))
+        return false;
+    if (canasta)
+        _hasCanastra = true;
+    if (canasta && clean)
+        _hasCleanCanastra = true;
+    const qsizetype before = _myCards->size();
+    _server->createCardGame(top->getAsString(), chosen->id(), points, canasta, clean, false, _name);
+    return _myCards->size() < before;
 }
 
 bool CanastaBaseRobot::oneCardTakeAllowed(int points) const

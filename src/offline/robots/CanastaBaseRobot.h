@@ -137,12 +137,15 @@ protected:
     // The best extension of each side meld from cards, laid while the guard allows.
     bool improveMelds(ICard *mustUse = nullptr);
     bool createMelds(ICard *mustUse = nullptr);
-    // Whether card (the pile's top) extends a side meld, or makes a new meld with the
-    // hand's cards.
-    bool topExtendsMeld(ICard *card) const;
-    // A cheap filter before the engine's verdict: can card belong with meld at all?
-    bool mayFit(const LocalServerCardGame &meld, const ICard *card) const;
+    // Whether card (the pile's top) makes a new meld with the hand's cards.
     bool topMakesMeld(ICard *card) const;
+    // Adds the pile's top card to a side meld (the games that must lay it at once): the
+    // side's melds go in order of total, highest first, then by the kind of card (a
+    // wild card: lowest first, a 2 first to a run of its suit; a natural card: clean
+    // canastas, canastas that can be made clean, other melds by size, other canastas;
+    // Tranca: canastas last), and the first that takes it gets it when the guard allows.
+    // With simulation true only answers whether it would; the melds stay reordered.
+    bool improveCardGameWithCardFromGarbage2(ICard *top, bool simulation);
     // The one-card veto of the games that lay the pile's top card: the robot's last card
     // and a one-card pile, the dead pile taken and no clean canasta; then the take is
     // for a side meld those two cards raise by at least points.

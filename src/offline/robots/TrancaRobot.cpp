@@ -8,7 +8,7 @@
 bool TrancaRobot::verifyCardGamesToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
-    return !pile.isEmpty() && pile.last()->getCardNumberValue() != 3 && topExtendsMeld(pile.last());
+    return !pile.isEmpty() && pile.last()->getCardNumberValue() != 3 && improveCardGameWithCardFromGarbage2(pile.last(), true);
 }
 
 bool TrancaRobot::verifyHandCardsToTakeGarbage()
