@@ -828,8 +828,9 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     const int points = r.calculateTotal(whole);
     const bool canasta = r.isCanasta(whole);
     const bool clean = r.isCleanCanasta(whole);
-    // 4., 5. The guard, with the cards the robot counts (the top card once).
-    const int count = int(_server->getGarbageCards().size() + _myCards->size()) - (tranca ? 1 : 0);
+    // 4., 5. The guard, with the cards the robot keeps: pile and hand (the top card
+    // counted once) less the card laid, in every game.
+    const int count = int(_server->getGarbageCards().size() + _myCards->size()) - 1;
     if (!canCreateGame(count, points - old, requiresCleanCanasta() ? clean : canasta))
         return false;
     if (simulation)
