@@ -95,7 +95,7 @@ private slots:
         // Seeds where a Fechado or STBL robot once laid the pile's top card counting
         // the card it laid as kept, and went out without a canasta.
         QTest::newRow("F 2 seats, top card laid before going out") << "F" << 2 << "batida" << quint64(100041);
-        QTest::newRow("S 4 seats, top card laid before going out") << "S" << 4 << "batida" << quint64(100000);
+        QTest::newRow("S 4 seats, top card laid before going out") << "S" << 4 << "batida" << quint64(100002);
     }
     void robotOnlyMatches()
     {
