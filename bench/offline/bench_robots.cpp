@@ -6,6 +6,12 @@
 // the invariant violations (with their seeds), the turns per hand and hands per match,
 // the longest hand, and the win rates, of robots against robots and of robots against
 // a seat that plays the simple legal script (draw, lay what fits, discard the first).
+// "--game B|F|S|T", "--seats 2|4" and "--mode robots|script" keep a soak to one game,
+// one table size or one kind of match, so that its parts run side by side; "--from S"
+// starts at seed S (100000 by default), to replay a match the soak showed.
+// With "--rate N" it prints robot-only hands per second of CPU time over N fixed seeds.
+// With "--digest N" it prints a digest of the moves of N seeded matches of every
+// configuration, to check that a change left the robots' decisions as they were.
 #include "OfflineTestBed.h"
 #include "core/Global.h"
 #include "offline/LocalServer.h"
@@ -17,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -33,6 +40,9 @@ QString editionOf(GameType g)
 
 struct MatchResult {
     QStringList failures;
+    // A digest of everything the table was handed (every card laid, taken and
+    // discarded), to compare the robots' decisions across builds.
+    quint64 digest = 0;
     QList<int> turnsPerHand;
     int hands = 0;
     bool humanSideWon = false;
@@ -42,10 +52,11 @@ struct MatchResult {
 // One seeded match; robotHuman: the human's seat is a robot too. turnNs collects the
 // duration of every scheduler callback that ran a robot turn.
 MatchResult playMatch(GameType g, int seats, const QString &beat, quint64 seed, bool robotHuman, bool checked,
-                      std::vector<qint64> *turnNs)
+                      std::vector<qint64> *turnNs, bool keepRecords = false)
 {
     MatchResult r;
     OfflineTestBed bed(seed, editionOf(g), false);
+    bed.table().keepRecords = keepRecords;
     bed.checker().setCheckRobots(true);
     QElapsedTimer timer;
     int turnsSeen = 0;
@@ -72,6 +83,13 @@ MatchResult playMatch(GameType g, int seats, const QString &beat, quint64 seed, 
     bed.startHand();
     bed.run();
     r.failures = bed.failures();
+    quint64 h = 1469598103934665603ULL;
+    for (const QString &line : std::as_const(bed.table().log))
+        for (QChar c : line) {
+            h ^= c.unicode();
+            h *= 1099511628211ULL;
+        }
+    r.digest = h;
     int turns = 0;
     QString human = bed.humanName();
     QString partner = bed.server()->getPartner(human).value(QStringLiteral("name")).toString();
@@ -90,6 +108,9 @@ MatchResult playMatch(GameType g, int seats, const QString &beat, quint64 seed, 
             r.humanSideWon = winner == human || (!partner.isEmpty() && winner == partner);
         }
     }
+    // A match that did not end: its open hand counts too (a stall shows there).
+    if (!r.ended && turns > 0)
+        r.turnsPerHand << turns;
     return r;
 }
 
@@ -131,19 +152,26 @@ void BM_RobotTurnTime(benchmark::State &state)
 }
 BENCHMARK(BM_RobotTurnTime)->DenseRange(0, 3)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void soak(int matches)
+// gameLetter: only that game (empty for all); mode: "robots" or "script" for one of the
+// two kinds of match (empty for both), so that parts of a long soak run side by side.
+void soak(int matches, const QString &gameLetter, const QString &mode, quint64 firstSeed, int onlySeats)
 {
     std::printf("soak: %d matches per configuration\n", matches);
     for (bool robotHuman : {true, false}) {
+        if (!mode.isEmpty() && (mode == u"robots") != robotHuman)
+            continue;
         std::printf("\n== %s ==\n", robotHuman ? "robots against robots" : "robots against the simple script");
         for (GameType g : kGames)
+            if (gameLetter.isEmpty() || GameTypes::letter(g) == gameLetter)
             for (int seats : {2, 4})
                 for (const char *beat : {"batida", "pontos"}) {
+                    if (onlySeats && seats != onlySeats)
+                        continue;
                     std::map<int, int> turnsHist, handsHist;
                     int violations = 0, unended = 0, robotWins = 0, longest = 0, stalls = 0;
                     quint64 longestSeed = 0;
                     for (int i = 0; i < matches; ++i) {
-                        const quint64 seed = 100000 + quint64(i);
+                        const quint64 seed = firstSeed + quint64(i);
                         const MatchResult r = playMatch(g, seats, QString::fromLatin1(beat), seed, robotHuman, true, nullptr);
                         if (!r.failures.isEmpty()) {
                             ++violations;
@@ -188,6 +216,42 @@ void soak(int matches)
     }
 }
 
+// The decisions' digest of n seeded robot-only matches of every configuration: equal
+// digests before and after a change mean the robots made the same moves.
+void digest(int matches)
+{
+    for (GameType g : kGames)
+        for (int seats : {2, 4})
+            for (const char *beat : {"batida", "pontos"}) {
+                quint64 h = 0;
+                int hands = 0;
+                for (int i = 0; i < matches; ++i) {
+                    const MatchResult r = playMatch(g, seats, QString::fromLatin1(beat), 7000 + quint64(i), true, false, nullptr, true);
+                    h = h * 31 + r.digest;
+                    hands += r.hands;
+                }
+                std::printf("%s %d %-6s hands %d digest %016llx\n", qPrintable(GameTypes::letter(g)), seats, beat, hands,
+                            static_cast<unsigned long long>(h));
+            }
+}
+
+// Robot-only hands per second of CPU time, per game and seat count, over the same n
+// seeded matches to the first going out every time (steadier than the benchmark's
+// wall clock on a busy machine, and the same hands before and after a change).
+void rate(int matches)
+{
+    for (GameType g : kGames)
+        for (int seats : {2, 4}) {
+            int hands = 0;
+            const std::clock_t start = std::clock();
+            for (int i = 0; i < matches; ++i)
+                hands += playMatch(g, seats, QStringLiteral("batida"), 5000 + quint64(i), true, false, nullptr).hands;
+            const double s = double(std::clock() - start) / CLOCKS_PER_SEC;
+            std::printf("%s %d seats: %d hands in %.3f s cpu, %.0f hands/s, %.0f us a hand\n", qPrintable(GameTypes::letter(g)),
+                        seats, hands, s, hands / s, 1e6 * s / hands);
+        }
+}
+
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 } // namespace
@@ -196,9 +260,28 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quiet);
+    QString soakGame, soakMode;
+    quint64 soakFrom = 100000;
+    int soakSeats = 0;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--game") == 0)
+            soakGame = QString::fromLatin1(argv[i + 1]);
+        if (std::strcmp(argv[i], "--mode") == 0)
+            soakMode = QString::fromLatin1(argv[i + 1]);
+        if (std::strcmp(argv[i], "--seats") == 0)
+            soakSeats = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--from") == 0)
+            soakFrom = std::strtoull(argv[i + 1], nullptr, 10);
+    }
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--soak") == 0) {
-            soak(std::max(1, std::atoi(argv[i + 1])));
+            soak(std::max(1, std::atoi(argv[i + 1])), soakGame, soakMode, soakFrom, soakSeats);
+            return 0;
+        } else if (std::strcmp(argv[i], "--rate") == 0) {
+            rate(std::max(1, std::atoi(argv[i + 1])));
+            return 0;
+        } else if (std::strcmp(argv[i], "--digest") == 0) {
+            digest(std::max(1, std::atoi(argv[i + 1])));
             return 0;
         }
     benchmark::Initialize(&argc, argv);

@@ -42,6 +42,14 @@ public:
     virtual QString cardName() const = 0;
     // Identity text of the card object.
     virtual QString id() const = 0;
+
+    // Quick reads for the meld engine and the robots, which ask them of every card of
+    // every list they weigh. The defaults read the texts above; a card that never
+    // changes answers from what it decoded once.
+    // The suit letter as one Latin-1 character (0 when the suit is not one letter).
+    virtual char suitLetter() const;
+    // The code is the joker card "JK".
+    virtual bool isJokerCard() const;
 };
 
 // An ordered list of cards; see ICard for ownership.

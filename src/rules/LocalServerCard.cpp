@@ -15,6 +15,12 @@ LocalServerCard::LocalServerCard(const QString &code)
         _cardValue = CardCode::valueOf(code);
     }
     _cardNumberValue = getCardNumber(_cardValue);
+    _suitLetter = ICard::suitLetter();
+    _joker = _cardValue == u"2" || _suit == u"K";
+    _ace = _cardValue == u"A";
+    _black3 = _cardValue == u"3" && (_suit == u"P" || _suit == u"E");
+    _red3 = _cardValue == u"3" && (_suit == u"C" || _suit == u"O");
+    _jokerCard = _cardName == u"JK";
 }
 
 std::unique_ptr<LocalServerCard> LocalServerCard::fromCode(const QString &code)
@@ -36,24 +42,4 @@ int LocalServerCard::getCardNumber(const QString &value)
 QString LocalServerCard::toString() const
 {
     return QLatin1Char('[') + _cardName + QLatin1Char(']');
-}
-
-bool LocalServerCard::isJoker() const
-{
-    return _cardValue == u"2" || _suit == u"K";
-}
-
-bool LocalServerCard::isAce() const
-{
-    return _cardValue == u"A";
-}
-
-bool LocalServerCard::isBlack3() const
-{
-    return _cardValue == u"3" && (_suit == u"P" || _suit == u"E");
-}
-
-bool LocalServerCard::isRed3() const
-{
-    return _cardValue == u"3" && (_suit == u"C" || _suit == u"O");
 }

@@ -37,10 +37,12 @@ public:
     QString getCardValue() const override { return _cardValue; }
     int getCardNumberValue() const override { return _cardNumberValue; }
     QString getAsString() const override { return _cardName; }
-    bool isJoker() const override;
-    bool isAce() const override;
-    bool isBlack3() const override;
-    bool isRed3() const override;
+    bool isJoker() const override { return _joker; }
+    bool isAce() const override { return _ace; }
+    bool isBlack3() const override { return _black3; }
+    bool isRed3() const override { return _red3; }
+    char suitLetter() const override { return _suitLetter; }
+    bool isJokerCard() const override { return _jokerCard; }
     QString cardName() const override { return _cardName; }
     // code + ":" + serial.
     QString id() const override { return _cardName + QLatin1Char(':') + _id; }
@@ -53,4 +55,11 @@ private:
     QString _suit;
     QString _cardValue;
     int _cardNumberValue = 0;
+    // Read once from the texts above (the card never changes).
+    char _suitLetter = 0;
+    bool _joker = false;
+    bool _ace = false;
+    bool _black3 = false;
+    bool _red3 = false;
+    bool _jokerCard = false;
 };

@@ -31,11 +31,6 @@ struct CardInfo
     int points = 0;
 };
 
-char suitChar(const QString &s)
-{
-    return s.size() == 1 ? s.at(0).toLatin1() : char(0);
-}
-
 int suitIndex(char s)
 {
     switch (s) {
@@ -64,10 +59,10 @@ CardInfo infoOf(const MeldVariant &v, ICard *card)
     CardInfo c;
     c.card = card;
     c.number = card->getCardNumberValue();
-    c.suit = suitChar(card->getSuit());
+    c.suit = card->suitLetter();
     c.wild = card->isJoker();
     c.ace = !c.wild && card->isAce();
-    c.jk = card->cardName() == u"JK";
+    c.jk = card->isJokerCard();
     c.red3 = card->isRed3();
     c.points = v.flatCardPoints ? 10 : buracoPoints(c);
     return c;

@@ -7,6 +7,8 @@
 #include "core/data/GameObjectTO.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/CanastaBaseRobot.h"
+#include "rules/LocalServerCardGame.h"
+#include "rules/MeldRules.h"
 
 #include <QtTest>
 
@@ -87,7 +89,14 @@ class tst_RobotMatch : public QObject
     }
 
 private slots:
-    void robotOnlyMatches_data() { configurations(2); }
+    void robotOnlyMatches_data()
+    {
+        configurations(2);
+        // Seeds where a Fechado or STBL robot once laid the pile's top card counting
+        // the card it laid as kept, and went out without a canasta.
+        QTest::newRow("F 2 seats, top card laid before going out") << "F" << 2 << "batida" << quint64(100041);
+        QTest::newRow("S 4 seats, top card laid before going out") << "S" << 4 << "batida" << quint64(100002);
+    }
     void robotOnlyMatches()
     {
         QFETCH(QString, game);
@@ -167,7 +176,7 @@ private slots:
         QFETCH(QString, game);
         QFETCH(int, seats);
         int robotWins = 0;
-        const int matches = 8;
+        const int matches = 16;
         for (int i = 0; i < matches; ++i) {
             OfflineTestBed bed(3100 + quint64(i), editionOf(game), false);
             bed.playEverySeat();
@@ -279,6 +288,188 @@ private slots:
         QCOMPARE(int(s->getPlayerCardGames(robot)->size()), melds);
         QCOMPARE(int(s->getPlayerCards(robot)->size()), handAfter);
         QVERIFY(!s->isHandOver());
+        QVERIFY2(bed->failures().isEmpty(), qPrintable(bed->failures().join(QLatin1Char('\n'))));
+    }
+
+    void takesThePile_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("robotHand");
+        QTest::addColumn<QString>("sideMeld");
+        QTest::addColumn<QString>("pile"); // under the human's discard
+        QTest::addColumn<QString>("discard");
+        QTest::addColumn<bool>("deadTaken");
+        QTest::addColumn<bool>("takes");
+        const QString gapped = QStringLiteral("3P 5P 7P 9P JP KP 3E 5E 7E 9E JE");
+        QTest::newRow("B eleven cards, whatever they are")
+            << "B" << gapped << "" << "3O 5O 7O 9O JO 4C 6C 8C 10C QC" << "KO" << false << true;
+        QTest::newRow("B ten cards that make nothing")
+            << "B" << gapped << "" << "3O 5O 7O 9O JO 4C 6C 8C 10C" << "KO" << false << false;
+        QTest::newRow("B the top card and the hand make a run") << "B" << gapped << "" << "" << "8P" << false << true;
+        QTest::newRow("B the pile alone holds a meld") << "B" << gapped << "" << "4O 5O" << "6O" << false << true;
+        QTest::newRow("B the top card raises a side meld") << "B" << gapped << "4C 5C 6C" << "" << "7C" << false << true;
+        // The last card and a one-card pile with the dead pile taken: only for a clean
+        // canasta of the two.
+        QTest::newRow("B last card, no clean canasta from it")
+            << "B" << "9P" << "3C 4C 5C 6C 7C" << "" << "8C" << true << false;
+        QTest::newRow("B last card, a clean canasta from it")
+            << "B" << "10C" << "3C 4C 5C 6C 7C 8C" << "" << "9C" << true << true;
+        QTest::newRow("B last card, a pile of two") << "B" << "9P" << "3C 4C 5C 6C 7C" << "3E" << "8C" << true << true;
+        QTest::newRow("B last card, dead pile still due") << "B" << "9P" << "3C 4C 5C 6C 7C" << "" << "8C" << false << true;
+        // The games that lay the top card ask for 100 points from the two cards.
+        QTest::newRow("F last card, 10 points from it") << "F" << "9P" << "3C 4C 5C 6C 7C" << "" << "8C" << true << false;
+        // A lone red three is a meld of Tranca, but never a reason to take the pile.
+        QTest::newRow("T never a three") << "T" << "4P 6P 8P 10P QP 4E 6E 8E 10E QE KE" << "" << "" << "3C" << false << false;
+    }
+    void takesThePile()
+    {
+        // The human discards; the robot's turn follows: it took the pile when the stock
+        // stayed as it was.
+        QFETCH(QString, game);
+        QFETCH(QString, robotHand);
+        QFETCH(QString, sideMeld);
+        QFETCH(QString, pile);
+        QFETCH(QString, discard);
+        QFETCH(bool, deadTaken);
+        QFETCH(bool, takes);
+        std::unique_ptr<OfflineTestBed> bed;
+        for (quint64 seed = 1;; ++seed) {
+            bed.reset(); // one bed at a time
+            bed = std::make_unique<OfflineTestBed>(seed, editionOf(game), false);
+            bed->join(*GameTypes::parse(game), 2, QStringLiteral("batida"));
+            bed->startHand();
+            if (bed->server()->playerInTurn() == bed->humanName())
+                break;
+        }
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        s->mountCards().append(s->garbageCards());
+        s->setGarbageCards({});
+        QStringList human{discard};
+        for (const char *c : {"KC", "QO", "JC", "10E", "10O", "8O", "6E", "4E", "QE", "KE"})
+            human << QString::fromLatin1(c);
+        giveHand(s, bed->humanName(), human);
+        giveHand(s, robot, robotHand.split(QLatin1Char(' ')));
+        CardList under;
+        for (const QString &code : pile.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            for (qsizetype i = 0; i < s->mountCards().size(); ++i)
+                if (s->mountCards().at(i)->getAsString() == code) {
+                    under.append(s->mountCards().takeAt(i));
+                    break;
+                }
+        }
+        QCOMPARE(under.size(), pile.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+        s->setGarbageCards(under);
+        if (!sideMeld.isEmpty()) {
+            auto meld = std::make_shared<LocalServerCardGame>(QStringLiteral("1"), QStringLiteral("S"));
+            CardList cards;
+            for (const QString &code : sideMeld.split(QLatin1Char(' ')))
+                for (qsizetype i = 0; i < s->mountCards().size(); ++i)
+                    if (s->mountCards().at(i)->getAsString() == code) {
+                        cards.append(s->mountCards().takeAt(i));
+                        break;
+                    }
+            meld->setCards(cards);
+            s->getPlayerCardGames(robot)->append(meld);
+        }
+        if (deadTaken)
+            s->deadBuyers() << robot;
+        const qsizetype stock = s->mountCards().size();
+        s->cardToGarbage(discard, false);
+        bed->run(20000);
+        QCOMPARE(s->mountCards().size() == stock, takes);
+    }
+
+    void laysTheTopCardOnASideMeld_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QStringList>("sideMelds"); // in the order they were laid
+        QTest::addColumn<QString>("discard");
+        QTest::addColumn<int>("takenBy"); // the meld that gets it
+        // A 2 goes first to a run of its own suit, though another run is worth more.
+        QTest::newRow("F a 2 to its suit's run") << "F" << QStringList{"8P 9P 10P JP", "4C 5C 6C"} << "2C" << 1;
+        // A natural card: the bigger meld first, whatever the order they were laid in.
+        QTest::newRow("F a natural card to the bigger meld")
+            << "F" << QStringList{"4C 5C 6C", "8C 9C 10C JC"} << "7C" << 1;
+        QTest::newRow("S a natural card to the bigger meld")
+            << "S" << QStringList{"4C 5C 6C", "8C 9C 10C JC"} << "7C" << 1;
+    }
+    void laysTheTopCardOnASideMeld()
+    {
+        QFETCH(QString, game);
+        QFETCH(QStringList, sideMelds);
+        QFETCH(QString, discard);
+        QFETCH(int, takenBy);
+        std::unique_ptr<OfflineTestBed> bed;
+        for (quint64 seed = 1;; ++seed) {
+            bed.reset(); // one bed at a time
+            bed = std::make_unique<OfflineTestBed>(seed, editionOf(game), false);
+            bed->join(*GameTypes::parse(game), 2, QStringLiteral("batida"));
+            bed->startHand();
+            if (bed->server()->playerInTurn() == bed->humanName())
+                break;
+        }
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        s->mountCards().append(s->garbageCards());
+        s->setGarbageCards({});
+        giveHand(s, bed->humanName(), {discard, "KC", "QO", "JO", "10E", "10O", "8O", "6E", "4E", "QE", "KE"});
+        giveHand(s, robot, {"3P", "5P", "3E", "5E", "7E", "9E", "JE", "KO", "9O", "7O", "5O"});
+        QList<std::shared_ptr<LocalServerCardGame>> melds;
+        for (const QString &codes : sideMelds) {
+            auto meld = std::make_shared<LocalServerCardGame>(QString::number(melds.size() + 1), QStringLiteral("S"));
+            CardList cards;
+            for (const QString &code : codes.split(QLatin1Char(' ')))
+                for (qsizetype i = 0; i < s->mountCards().size(); ++i)
+                    if (s->mountCards().at(i)->getAsString() == code) {
+                        cards.append(s->mountCards().takeAt(i));
+                        break;
+                    }
+            meld->setCardGamePoints(s->rules().calculateTotal(cards));
+            meld->setCards(cards);
+            melds.append(meld);
+            s->getPlayerCardGames(robot)->append(meld);
+        }
+        s->cardToGarbage(discard, false);
+        bed->run(20000);
+        const auto holds = [&discard](const std::shared_ptr<LocalServerCardGame> &m) {
+            for (const ICard *c : m->cards())
+                if (c->getAsString() == discard)
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < melds.size(); ++i)
+            QCOMPARE(holds(melds[i]), i == takenBy);
+        QVERIFY2(bed->failures().isEmpty(), qPrintable(bed->failures().join(QLatin1Char('\n'))));
+    }
+
+    void noSecondPileTakeWhileTheStockStands()
+    {
+        // The robot takes the pile for 7C; the human takes it back and offers 8C, which
+        // fits again: nobody has drawn since the robot's take, so it draws this time
+        // (two players taking the pile turn after turn would never end the hand).
+        std::unique_ptr<OfflineTestBed> bed;
+        for (quint64 seed = 1;; ++seed) {
+            bed.reset(); // one bed at a time
+            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("BFS"), false);
+            bed->join(GameType::Buraco, 2, QStringLiteral("batida"));
+            bed->startHand();
+            if (bed->server()->playerInTurn() == bed->humanName())
+                break;
+        }
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        giveHand(s, bed->humanName(), {"7C", "8C", "KO", "QO", "JO", "10O", "9O", "8O", "7O", "6O", "5O"});
+        giveHand(s, robot, {"4C", "5C", "6C", "KP", "KE", "QP", "QE", "JP", "JE", "10P", "10E"});
+        const qsizetype stock = s->mountCards().size();
+        s->cardToGarbage(QStringLiteral("7C"), false);
+        bed->run(20000);
+        QCOMPARE(s->playerInTurn(), bed->humanName());
+        QCOMPARE(s->mountCards().size(), stock); // it took the pile
+        s->garbageToHand();
+        s->cardToGarbage(QStringLiteral("8C"), false);
+        bed->run(20000);
+        QCOMPARE(s->mountCards().size(), stock - 1);
         QVERIFY2(bed->failures().isEmpty(), qPrintable(bed->failures().join(QLatin1Char('\n'))));
     }
 

@@ -6,40 +6,56 @@
 #include "core/data/Player.h"
 
 namespace {
-// The event as the table reads it, back as a plain record.
+// The event as the table reads it, back as a plain record. The keys go in in their
+// sorted order, each at the end, so the record is built without searching it.
 QVariantMap recordOf(const EventObjectTO &e)
 {
-    QVariantMap r{{QStringLiteral("eventType"), e.getEventType()},
-                  {QStringLiteral("eventMessageCode"), e.getEventMessageCode()},
-                  {QStringLiteral("eventMessage"), e.getEventMessage()},
-                  {QStringLiteral("playerName"), e.getPlayerName()},
-                  {QStringLiteral("playerLocale"), e.getPlayerLocale()},
-                  {QStringLiteral("actualCards"), e.getActualCards()},
-                  {QStringLiteral("totalCards"), e.getTotalCards()},
-                  {QStringLiteral("cardGamePoints"), e.getCardGamePoints()},
-                  {QStringLiteral("isBatida"), e.isIsBatida()},
-                  {QStringLiteral("isEmpate"), e.isIsEmpate()},
-                  {QStringLiteral("isFirstPlayerToPlay"), e.isIsFirstPlayerToPlay()},
-                  {QStringLiteral("totalPlayerPoints"), e.getTotalPlayerPoints()},
-                  {QStringLiteral("opponentName"), e.getOpponentName()},
-                  {QStringLiteral("totalOpponentPoints"), e.getTotalOpponentPoints()},
-                  {QStringLiteral("winner"), e.getWinner()},
-                  {QStringLiteral("winnerPartner"), e.getWinnerPartner()},
-                  {QStringLiteral("winnerMsg"), e.getWinnerMsg()},
-                  {QStringLiteral("secondMessageCode"), e.getSecondMessageCode()}};
-    if (const auto second = e.getSecondEventObject())
-        r.insert(QStringLiteral("secondEventObject"), recordOf(*second));
-    if (const auto b = e.getWinnerScoreBoard())
-        r.insert(QStringLiteral("winnerScoreBoard"), b->getAsObject());
+    QVariantMap r;
+    const auto put = [&r](const QString &key, const QVariant &value) { r.insert(r.cend(), key, value); };
+    put(QStringLiteral("actualCards"), e.getActualCards());
+    put(QStringLiteral("cardGamePoints"), e.getCardGamePoints());
+    put(QStringLiteral("eventMessage"), e.getEventMessage());
+    put(QStringLiteral("eventMessageCode"), e.getEventMessageCode());
+    put(QStringLiteral("eventType"), e.getEventType());
+    put(QStringLiteral("isBatida"), e.isIsBatida());
+    put(QStringLiteral("isEmpate"), e.isIsEmpate());
+    put(QStringLiteral("isFirstPlayerToPlay"), e.isIsFirstPlayerToPlay());
     if (const auto b = e.getLoserScoreBoard())
-        r.insert(QStringLiteral("loserScoreBoard"), b->getAsObject());
+        put(QStringLiteral("loserScoreBoard"), b->getAsObject());
+    put(QStringLiteral("opponentName"), e.getOpponentName());
+    put(QStringLiteral("playerLocale"), e.getPlayerLocale());
+    put(QStringLiteral("playerName"), e.getPlayerName());
+    if (const auto second = e.getSecondEventObject())
+        put(QStringLiteral("secondEventObject"), recordOf(*second));
+    put(QStringLiteral("secondMessageCode"), e.getSecondMessageCode());
+    put(QStringLiteral("totalCards"), e.getTotalCards());
+    put(QStringLiteral("totalOpponentPoints"), e.getTotalOpponentPoints());
+    put(QStringLiteral("totalPlayerPoints"), e.getTotalPlayerPoints());
+    put(QStringLiteral("winner"), e.getWinner());
+    put(QStringLiteral("winnerMsg"), e.getWinnerMsg());
+    put(QStringLiteral("winnerPartner"), e.getWinnerPartner());
+    if (const auto b = e.getWinnerScoreBoard())
+        put(QStringLiteral("winnerScoreBoard"), b->getAsObject());
+    return r;
+}
+// The short record of an event (the table keeps no full records).
+QVariantMap shortRecordOf(const EventObjectTO &e)
+{
+    QVariantMap r;
+    const auto put = [&r](const QString &key, const QVariant &value) { r.insert(r.cend(), key, value); };
+    put(QStringLiteral("eventType"), e.getEventType());
+    put(QStringLiteral("playerName"), e.getPlayerName());
+    if (const auto second = e.getSecondEventObject())
+        put(QStringLiteral("secondEventObject"), shortRecordOf(*second));
+    put(QStringLiteral("winner"), e.getWinner());
     return r;
 }
 } // namespace
 
 void OfflineTable::call(const QString &name, const QString &line)
 {
-    log << line;
+    if (keepRecords)
+        log << line;
     if (m_checker)
         m_checker->onClientCall(name);
 }
@@ -97,8 +113,12 @@ void OfflineTable::distributeMyCards(const QStringList &codes)
 
 void OfflineTable::notifyEvent(std::shared_ptr<EventObjectTO> e)
 {
-    const QVariantMap record = recordOf(*e);
-    log << QStringLiteral("notifyEvent ") + e->getEventType();
+    const QString type = e->getEventType();
+    const QVariantMap record = keepRecords || type == u"gameOver" || type == u"gameOverMissingPoints"
+                                   ? recordOf(*e)
+                                   : shortRecordOf(*e);
+    if (keepRecords)
+        log << QStringLiteral("notifyEvent ") + type;
     events << record;
     if (m_checker)
         m_checker->onEvent(record);

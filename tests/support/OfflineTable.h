@@ -39,6 +39,10 @@ public:
 
     QStringList log;
     QList<QVariantMap> events;
+    // Off for whole-match benchmarks: no log lines, and the records of events other
+    // than the end of a hand hold only their type, player, winner and the next
+    // player's record (what the test bed and the checker read of them).
+    bool keepRecords = true;
     QStringList players;
     QStringList myCards;
     bool connected = false;

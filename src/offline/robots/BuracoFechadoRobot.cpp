@@ -1,11 +1,13 @@
 #include "offline/robots/BuracoFechadoRobot.h"
 
 #include "offline/LocalServer.h"
+#include "rules/BuracoFechadoScoreUtils.h"
+#include "rules/MeldRules.h"
 
 bool BuracoFechadoRobot::verifyCardGamesToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
-    return !pile.isEmpty() && topExtendsMeld(pile.last());
+    return !pile.isEmpty() && improveCardGameWithCardFromGarbage2(pile.last(), true);
 }
 
 bool BuracoFechadoRobot::verifyHandCardsToTakeGarbage()
@@ -16,5 +18,5 @@ bool BuracoFechadoRobot::verifyHandCardsToTakeGarbage()
 
 bool BuracoFechadoRobot::verifyToTakeGarbageOneCard()
 {
-    return !server()->mountCards().isEmpty();
+    return !server()->mountCards().isEmpty() && oneCardTakeAllowed(BuracoFechadoScoreUtils::CANASTA);
 }

@@ -2,8 +2,10 @@
 
 #include "offline/robots/CanastaBaseRobot.h"
 
-// The computer player of Buraco. It takes the whole pile when its top card
-// extends a side meld or makes a new one with the hand, and melds without laying it.
+// The computer player of Buraco. It takes the whole pile when it is big, when every card
+// of a short hand would feed the opponents, when the pile alone holds a meld, when pile
+// cards raise a side meld, or when a suit's best meld of hand and pile uses a pile card;
+// then it melds without laying the top card.
 class BuracoRobot : public CanastaBaseRobot
 {
 public:
@@ -11,7 +13,7 @@ public:
 
     bool requiresCleanCanasta() const override { return true; }
     bool needToJustifyGarbagePurchase() const override { return false; }
-    bool verifyToTakeGarbage() override { return false; }
+    bool verifyToTakeGarbage() override;
     bool verifyCardGamesToTakeGarbage() override;
     bool verifyHandCardsToTakeGarbage() override;
     bool verifyToTakeGarbageOneCard() override;
@@ -19,8 +21,8 @@ public:
     void tryToCreateNewCardGames() override { createMelds(); }
     // A last pass of extensions (what the new melds opened up).
     void tryToMakeAnotherCardGames() override { improveMelds(); }
-    QString getBestCardToDiscard(const QString &cardFromMount, bool exclude) override
-    {
-        return weightedDiscard(cardFromMount, exclude);
-    }
+    // The card whose code was taken from the pile never goes, whatever exclude says.
+    QString getBestCardToDiscard(const QString &cardFromMount, bool) override { return rankedDiscard(cardFromMount); }
+    // Wild cards start at 3; 1 for each meld a card is in; threats of 100, 50, 20, 1.
+    DiscardTable discardTable() const override { return {}; }
 };

@@ -1,11 +1,13 @@
 #include "offline/robots/BuracoSTBLRobot.h"
 
 #include "offline/LocalServer.h"
+#include "rules/BuracoSTBLScoreUtils.h"
+#include "rules/MeldRules.h"
 
 bool BuracoSTBLRobot::verifyCardGamesToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
-    return !pile.isEmpty() && topExtendsMeld(pile.last());
+    return !pile.isEmpty() && improveCardGameWithCardFromGarbage2(pile.last(), true);
 }
 
 bool BuracoSTBLRobot::verifyHandCardsToTakeGarbage()
@@ -16,5 +18,5 @@ bool BuracoSTBLRobot::verifyHandCardsToTakeGarbage()
 
 bool BuracoSTBLRobot::verifyToTakeGarbageOneCard()
 {
-    return !server()->mountCards().isEmpty();
+    return !server()->mountCards().isEmpty() && oneCardTakeAllowed(BuracoSTBLScoreUtils::CANASTA);
 }

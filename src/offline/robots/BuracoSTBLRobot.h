@@ -14,12 +14,22 @@ public:
     bool verifyCardGamesToTakeGarbage() override;
     bool verifyHandCardsToTakeGarbage() override;
     bool verifyToTakeGarbageOneCard() override;
+    bool improveCardGameWithCardFromGarbage(ICard *card) override { return improveCardGameWithCardFromGarbage2(card, false); }
     void tryToImproveCardGames() override { improveMelds(); }
     void tryToCreateNewCardGames() override { createMelds(); }
     // A last pass of extensions (what the new melds opened up).
     void tryToMakeAnotherCardGames() override { improveMelds(); }
-    QString getBestCardToDiscard(const QString &cardFromMount, bool exclude) override
+    // The card whose code was taken from the pile never goes, whatever exclude says.
+    QString getBestCardToDiscard(const QString &cardFromMount, bool) override { return rankedDiscard(cardFromMount); }
+    DiscardTable discardTable() const override
     {
-        return weightedDiscard(cardFromMount, exclude);
+        DiscardTable t;
+        t.wildStart = 30;
+        t.handMeld = t.ownRun = DiscardTable::BySize;
+        t.threat500 = 1000;
+        t.threat300 = 500;
+        t.threat100 = 200;
+        t.threatLowBySize = true;
+        return t;
     }
 };

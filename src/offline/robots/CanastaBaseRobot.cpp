@@ -11,6 +11,7 @@
 #include "offline/robots/BuracoRobot.h"
 #include "offline/robots/BuracoSTBLRobot.h"
 #include "offline/robots/TrancaRobot.h"
+#include "rules/LocalServerCard.h"
 #include "rules/MeldRules.h"
 
 namespace {
@@ -27,6 +28,29 @@ QString codesOf(const CardList &cards)
         out << c->getAsString();
     return out.join(QLatin1Char(','));
 }
+
+// A card's value as a bit of a set of values (values run from 0 to 14).
+quint64 valueBit(const ICard *c)
+{
+    return quint64(1) << (c->getCardNumberValue() & 63);
+}
+
+// A card's face in one byte (suit and number; the joker card has a suit of its own).
+char faceOf(const ICard *c)
+{
+    int suit = 4;
+    switch (c->suitLetter()) {
+    case 'P': suit = 0; break;
+    case 'C': suit = 1; break;
+    case 'E': suit = 2; break;
+    case 'O': suit = 3; break;
+    default: break;
+    }
+    return char(1 + suit * 16 + (c->getCardNumberValue() & 15));
+}
+
+// Answers kept at most; past it the memory starts again.
+constexpr size_t MAX_ENGINE_ANSWERS = 1 << 14;
 
 // Most melds a robot lays in one step: every lay moves at least one card, so a hand of
 // cards and a dead pile bound it; this is only a fuse.
@@ -85,7 +109,13 @@ void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
     if (!handRuns())
         return;
     ++_turnsStarted;
-    log(QStringLiteral("minha vez (%1) - _myCards = %2").arg(_name, MeldRules::cardsToString(*_myCards)));
+    QString hand;
+    for (const ICard *c : std::as_const(*_myCards)) {
+        if (!hand.isEmpty())
+            hand += QLatin1Char(',');
+        hand += QLatin1Char('[') + c->getAsString() + QLatin1Char(']');
+    }
+    log(QStringLiteral("minha vez (") + _name + QStringLiteral(") - _myCards = ") + hand);
     bool tookGarbage = false;
     QString topCode;
     qsizetype pileAtStart = 0;
@@ -122,7 +152,10 @@ void CanastaBaseRobot::playTurn(bool alreadyBought, bool &tookGarbage, QString &
             if (!reason)
                 reason = worthHand = verifyHandCardsToTakeGarbage();
         }
-        const bool veto = pile.isEmpty() ? false : verifyToTakeGarbageOneCard();
+        // No second take in a row while nobody drew from the stock: two players taking
+        // the pile turn after turn would never end the hand.
+        const bool stalled = _lastTakeTurn == _turnsStarted - 1 && _stockAtLastTake == _server->mountCards().size();
+        const bool veto = pile.isEmpty() || stalled ? false : verifyToTakeGarbageOneCard();
         ICard *top = nullptr;
         if (reason && veto) {
             top = pile.last();
@@ -138,6 +171,10 @@ void CanastaBaseRobot::playTurn(bool alreadyBought, bool &tookGarbage, QString &
             }
         } else {
             buyCardFromMount();
+        }
+        if (tookGarbage) {
+            _lastTakeTurn = _turnsStarted;
+            _stockAtLastTake = _server->mountCards().size();
         }
         // A draw can move the last dead cards into the stock; a take changes the hand.
         checkStatus();
@@ -353,17 +390,60 @@ bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalS
     return true;
 }
 
+CardList CanastaBaseRobot::bestGame(const CardList &candidates) const
+{
+    return bestGame2(CardList(), candidates);
+}
+
+CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candidates) const
+{
+    std::string &key = _engineKey;
+    key.clear();
+    key.push_back(base.isEmpty() ? 'n' : 'x');
+    for (const ICard *c : base)
+        key.push_back(faceOf(c));
+    key.push_back('|');
+    for (const ICard *c : candidates)
+        key.push_back(faceOf(c));
+    const auto found = _engineAnswers.find(key);
+    if (found != _engineAnswers.end()) {
+        CardList out;
+        out.reserve(qsizetype(found->second.size()));
+        for (char at : found->second)
+            out.append(candidates[qsizetype(quint8(at))]);
+        return out;
+    }
+    CardList answer;
+    if (base.isEmpty()) {
+        answer = rules().createBestGame(candidates);
+    } else {
+        CardList copy = base;
+        answer = rules().createBestGame2(copy, candidates);
+    }
+    std::string places;
+    for (ICard *c : std::as_const(answer)) {
+        const qsizetype at = candidates.indexOf(c);
+        if (at < 0 || at > 255)
+            return answer; // not a candidate: nothing to remember it by
+        places.push_back(char(quint8(at)));
+    }
+    if (_engineAnswers.size() >= MAX_ENGINE_ANSWERS)
+        _engineAnswers.clear();
+    _engineAnswers.emplace(key, std::move(places));
+    return answer;
+}
+
 QList<CardList> CanastaBaseRobot::candidateLists(const CardList &cards) const
 {
     QList<CardList> out;
     const CardList wild = MeldRules::jokersFromCardList(cards);
     const CardList wilds = wild.mid(0, 2);
-    for (const QString &suit : {SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS}) {
+    for (const char suit : {'P', 'C', 'E', 'O'}) {
         CardList list;
-        QSet<int> values;
+        quint64 values = 0;
         for (ICard *c : cards)
-            if (!c->isJoker() && c->getSuit() == suit && !values.contains(c->getCardNumberValue())) {
-                values.insert(c->getCardNumberValue());
+            if (!c->isJoker() && c->suitLetter() == suit && !(values & valueBit(c))) {
+                values |= valueBit(c);
                 list.append(c);
             }
         if (list.size() + wilds.size() >= MeldRules::MIN_GAME_SIZE && !list.isEmpty())
@@ -388,7 +468,7 @@ CardList CanastaBaseRobot::bestNewMeld(const CardList &cards) const
     CardList best;
     int bestPoints = 0;
     for (const CardList &list : candidateLists(cards)) {
-        CardList meld = rules().createBestGame(list);
+        CardList meld = bestGame(list);
         if (meld.isEmpty())
             continue;
         const int points = rules().calculateTotal(meld);
@@ -406,29 +486,30 @@ bool CanastaBaseRobot::improveMelds(ICard *mustUse)
     const auto melds = getMyCardGames();
     if (!melds)
         return false;
+    const bool sameRank = rules().variant().sameRankMelds;
     for (int lays = 0; lays < MAX_LAYS && handRuns() && !_myCards->isEmpty(); ++lays) {
         bool laid = false;
+        // The hand changes only when a lay goes down, which starts the pass again.
+        const CardList wild = MeldRules::jokersFromCardList(*_myCards);
         for (const auto &m : std::as_const(*melds)) {
             if (mustUse && !_myCards->contains(mustUse))
                 return any;
             CardList base = m->cards();
-            const QString suit = base.isEmpty() ? QString() : base.last()->getSuit();
+            const char suit = base.isEmpty() ? char(0) : base.last()->suitLetter();
             CardList candidates;
-            QSet<int> values;
+            quint64 values = 0;
             for (ICard *c : std::as_const(*_myCards))
-                if (!c->isJoker() && !values.contains(c->getCardNumberValue())
-                    && (c->getSuit() == suit || rules().variant().sameRankMelds)) {
-                    values.insert(c->getCardNumberValue());
+                if (!c->isJoker() && !(values & valueBit(c)) && (c->suitLetter() == suit || sameRank)) {
+                    values |= valueBit(c);
                     candidates.append(c);
                 }
             if (mustUse && !candidates.contains(mustUse) && mustUse->isJoker())
                 candidates.append(mustUse);
-            const CardList wild = MeldRules::jokersFromCardList(*_myCards);
             if (!wild.isEmpty() && !candidates.contains(wild.first()))
                 candidates.append(wild.first());
             if (candidates.size() > MeldRules::MAX_COMBINATION_CARDS)
                 candidates = candidates.mid(0, MeldRules::MAX_COMBINATION_CARDS);
-            const CardList add = rules().createBestGame2(base, candidates);
+            const CardList add = bestGame2(base, candidates);
             if (add.isEmpty() || (mustUse && !add.contains(mustUse)))
                 continue;
             if (layMeld(add, m)) {
@@ -454,7 +535,7 @@ bool CanastaBaseRobot::createMelds(ICard *mustUse)
                 return any;
             CardList pool;
             for (ICard *c : std::as_const(*_myCards))
-                if (c == mustUse || c->isJoker() || c->getSuit() == mustUse->getSuit()
+                if (c == mustUse || c->isJoker() || c->suitLetter() == mustUse->suitLetter()
                     || c->getCardNumberValue() == mustUse->getCardNumberValue())
                     pool.append(c);
             for (const CardList &list : candidateLists(pool)) {
@@ -464,7 +545,7 @@ bool CanastaBaseRobot::createMelds(ICard *mustUse)
                         continue;
                     l.prepend(mustUse);
                 }
-                CardList m = rules().createBestGame(l);
+                CardList m = bestGame(l);
                 if (m.contains(mustUse) && m.size() > meld.size())
                     meld = m;
             }
@@ -480,108 +561,315 @@ bool CanastaBaseRobot::createMelds(ICard *mustUse)
     return any;
 }
 
-bool CanastaBaseRobot::mayFit(const LocalServerCardGame &meld, const ICard *card) const
-{
-    // A wild card may fit anywhere; a natural card only a meld of its suit (or, where
-    // melds of one rank are allowed, of its value). The engine gives the verdict.
-    if (card->isJoker())
-        return true;
-    for (const ICard *c : meld.cards())
-        if (!c->isJoker())
-            return c->getSuit() == card->getSuit()
-                   || (rules().variant().sameRankMelds && c->getCardNumberValue() == card->getCardNumberValue());
-    return true;
-}
-
-bool CanastaBaseRobot::topExtendsMeld(ICard *card) const
-{
-    const auto melds = getMyCardGames();
-    if (!card || !melds)
-        return false;
-    const CardList one{card};
-    for (const auto &m : std::as_const(*melds)) {
-        if (!mayFit(*m, card))
-            continue;
-        CardList base = m->cards();
-        if (!rules().createBestGame2(base, one).isEmpty())
-            return true;
-    }
-    return false;
-}
-
 bool CanastaBaseRobot::topMakesMeld(ICard *card) const
 {
     if (!card || !_myCards)
         return false;
     CardList pool{card};
     for (ICard *c : std::as_const(*_myCards))
-        if (c->isJoker() || c->getSuit() == card->getSuit()
+        if (c->isJoker() || c->suitLetter() == card->suitLetter()
             || (rules().variant().sameRankMelds && c->getCardNumberValue() == card->getCardNumberValue()))
             pool.append(c);
     for (const CardList &list : candidateLists(pool)) {
         if (!list.contains(card))
             continue;
-        if (rules().createBestGame(list).contains(card))
+        if (bestGame(list).contains(card))
             return true;
     }
     return false;
 }
 
-QString CanastaBaseRobot::weightedDiscard(const QString &cardFromMount, bool exclude) const
+QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &cardFromMount) const
 {
-    const auto mine = getMyCardGames();
-    const auto theirs = getOpponentCardGames();
-    const bool sameRank = rules().variant().sameRankMelds;
-    const auto fits = [this](const std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> &melds, ICard *c) {
-        if (!melds)
-            return false;
-        const CardList one{c};
-        for (const auto &m : std::as_const(*melds)) {
-            if (!mayFit(*m, c))
-                continue;
-            CardList base = m->cards();
-            if (!rules().createBestGame2(base, one).isEmpty())
-                return true;
-        }
-        return false;
+    const DiscardTable t = discardTable();
+    const MeldRules &r = rules();
+    const CardList &hand = *_myCards;
+    // 1. Candidates and their start weights.
+    QHash<const ICard *, qsizetype> place;
+    std::vector<int> weight(size_t(hand.size()), 0);
+    std::vector<bool> candidate(size_t(hand.size()), false);
+    for (qsizetype i = 0; i < hand.size(); ++i) {
+        place.insert(hand[i], i);
+        candidate[size_t(i)] = hand[i]->getAsString() != cardFromMount;
+        weight[size_t(i)] = hand[i]->isJoker() ? t.wildStart : 0;
+    }
+    const auto add = [&](const ICard *c, int inc) {
+        const auto it = place.constFind(c);
+        if (it != place.cend() && candidate[size_t(*it)])
+            weight[size_t(*it)] += inc;
     };
-    QString best;
-    int bestWeight = 0;
-    for (ICard *c : std::as_const(*_myCards)) {
-        const QString code = c->getAsString();
-        if (exclude && code == cardFromMount)
-            continue;
-        int w = 0;
-        if (c->isJoker())
-            w -= 1000;
-        else {
-            if (fits(theirs, c))
-                w -= 200;
-            if (fits(mine, c))
-                w -= 100;
-            int twins = 0;
-            for (const ICard *o : std::as_const(*_myCards)) {
-                if (o == c || o->isJoker())
-                    continue;
-                const int d = qAbs(o->getCardNumberValue() - c->getCardNumberValue());
-                if (o->getSuit() == c->getSuit() && d > 0 && d <= 2)
-                    w -= 30 / d;
-                if (d == 0 && sameRank)
-                    w -= 30;
-                if (d == 0 && o->getSuit() == c->getSuit())
-                    ++twins;
+    const auto sized = [](DiscardTable::Size rule, qsizetype k) {
+        return rule == DiscardTable::One ? 1 : rule == DiscardTable::BySize ? int(k) : int(k) / 2;
+    };
+    const auto threat = [&t](int gain, qsizetype k) {
+        if (gain > 500)
+            return t.threat500;
+        if (gain > 300)
+            return t.threat300;
+        if (gain > 100)
+            return t.threat100;
+        return t.threatLowBySize ? int(std::min<qsizetype>(k, MeldRules::MIN_CANASTRA_SIZE - 1)) : 1;
+    };
+    const auto suitCards = [&t](const CardList &cards, const QString &suit) {
+        return t.secondTwoInSuit ? MeldRules::cardsByNipeWithSecondWild(cards, suit)
+                                 : MeldRules::cardsByNipeFirstOfValue(cards, suit);
+    };
+    // Wild cards made for the searches only (a hand without wild cards, a suit of the
+    // pile without its 2); freed with the call.
+    std::vector<std::unique_ptr<LocalServerCard>> fakes;
+    const auto fake = [&fakes](const QString &code) {
+        fakes.push_back(std::make_unique<LocalServerCard>(code));
+        return static_cast<ICard *>(fakes.back().get());
+    };
+    // 2. The wild list and the suit lists.
+    CardList wild = MeldRules::jokersFromCardList(hand);
+    if (wild.isEmpty())
+        wild.append(fake(QStringLiteral("2P")));
+    const QStringList suits{SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS};
+    QHash<QString, CardList> suitList;
+    for (const QString &suit : suits) {
+        CardList list = suitCards(hand, suit);
+        for (ICard *w : std::as_const(wild))
+            if (!list.contains(w))
+                list.append(w);
+        suitList.insert(suit, list);
+    }
+    // The weights a list's cards (by place) gain from the melds the engine lists for
+    // them, alone (no meld) or with a meld; remembered by the faces like the engine's
+    // answers. kind: 'h' the hand's melds, 'o' the side's runs, 't' the opposing runs.
+    const auto listWeights = [&](char kind, const CardList &meld, const CardList &list) -> const std::vector<int> & {
+        std::string key(1, kind);
+        for (const ICard *c : meld)
+            key.push_back(faceOf(c));
+        key.push_back('|');
+        for (const ICard *c : list)
+            key.push_back(faceOf(c));
+        auto found = _handMeldWeights.find(key);
+        if (found != _handMeldWeights.end())
+            return found->second;
+        std::vector<int> sums(size_t(list.size()), 0);
+        CardList base = meld;
+        const int old = meld.isEmpty() ? 0 : r.calculateTotal(base);
+        const QList<CardList> found2 = meld.isEmpty() ? r.getBestPossibilities(list) : r.getBestPossibilities2(base, list);
+        for (CardList e : found2) {
+            const int inc = kind == 'h'   ? sized(t.handMeld, e.size())
+                            : kind == 'o' ? sized(t.ownRun, e.size())
+                                          : threat(r.calculateTotal(e) - old, e.size());
+            for (const ICard *c : std::as_const(e)) {
+                const qsizetype at = list.indexOf(c);
+                if (at >= 0)
+                    sums[size_t(at)] += inc;
             }
-            if (twins > 0 && !sameRank)
-                w += 20;
-            if (code == cardFromMount)
-                w -= 10;
         }
-        if (best.isEmpty() || w > bestWeight) {
-            best = code;
-            bestWeight = w;
+        if (_handMeldWeights.size() >= MAX_ENGINE_ANSWERS)
+            _handMeldWeights.clear();
+        return _handMeldWeights.emplace(std::move(key), std::move(sums)).first->second;
+    };
+    const auto addList = [&](char kind, const CardList &meld, const CardList &list) {
+        const std::vector<int> &w = listWeights(kind, meld, list);
+        for (qsizetype i = 0; i < list.size(); ++i)
+            add(list[i], w[size_t(i)]);
+    };
+    // 3. The melds each card is in within its suit (and each wild card in every suit).
+    for (const QString &suit : suits)
+        addList('h', CardList(), suitList[suit]);
+    // 4. Same-rank groups.
+    QMap<int, CardList> group;
+    if (t.sameRankLow > 0)
+        for (ICard *c : hand)
+            if (!c->isJoker() && c->getCardNumberValue() >= t.sameRankLow && c->getCardNumberValue() <= 14)
+                group[c->getCardNumberValue()].append(c);
+    for (const CardList &g : std::as_const(group))
+        for (const ICard *c : g)
+            add(c, t.groupBySize ? int(g.size()) : 1);
+    const auto naturalOf = [](const CardList &cards) -> const ICard * {
+        for (const ICard *c : cards)
+            if (!c->isJoker())
+                return c;
+        return nullptr;
+    };
+    // Whether a meld is read as a run: every meld where the game has no same-rank melds.
+    const auto isRun = [&](const CardList &cards) {
+        CardList copy = cards;
+        return t.sameRankLow == 0 || r.isSequenceGame(copy);
+    };
+    // 5. The side's melds the hand extends.
+    if (const auto melds = getMyCardGames())
+        for (const auto &m : std::as_const(*melds)) {
+            const ICard *natural = naturalOf(m->cards());
+            if (!natural)
+                continue;
+            if (isRun(m->cards())) {
+                addList('o', m->cards(), suitList.value(natural->getSuit()));
+            } else {
+                const CardList g = group.value(natural->getCardNumberValue());
+                for (const ICard *c : g)
+                    add(c, t.groupBySize ? int(g.size()) : 1);
+            }
+        }
+    // 6. The opposing melds a card would feed.
+    if (const auto melds = getOpponentCardGames())
+        for (const auto &m : std::as_const(*melds)) {
+            const ICard *natural = naturalOf(m->cards());
+            if (!natural)
+                continue;
+            if (isRun(m->cards())) {
+                addList('t', m->cards(), suitList.value(natural->getSuit()));
+            } else {
+                CardList copy = m->cards();
+                const int old = r.calculateTotal(copy);
+                for (ICard *c : group.value(natural->getCardNumberValue()))
+                    for (CardList e : r.getBestPossibilities2(copy, CardList{c}))
+                        add(c, threat(r.calculateTotal(e) - old, e.size()));
+            }
+        }
+    // 7. The cards that join the best meld the pile's cards of their suit allow.
+    const CardList &pile = _server->getGarbageCards();
+    for (const QString &suit : suits) {
+        CardList q = suitCards(pile, suit);
+        if (q.isEmpty())
+            continue;
+        if (!MeldRules::hasJokers(q))
+            q.append(fake(QStringLiteral("2") + suit));
+        for (ICard *h : suitList[suit]) {
+            CardList list = q;
+            list.append(h);
+            if (bestGame(list).contains(h))
+                add(h, 1);
         }
     }
-    if (best.isEmpty())
-        throw std::runtime_error("every card of the hand is excluded");
-    return best;
+    QList<std::pair<ICard *, int>> out;
+    for (qsizetype i = 0; i < hand.size(); ++i)
+        if (candidate[size_t(i)])
+            out.append({hand[i], weight[size_t(i)]});
+    return out;
+}
+
+bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simulation)
+{
+    const auto melds = getMyCardGames();
+    if (!top || !melds || melds->isEmpty() || !handRuns())
+        return false;
+    const MeldRules &r = rules();
+    const bool tranca = _server->gameType() == GameType::Tranca;
+    using Meld = std::shared_ptr<LocalServerCardGame>;
+    const auto total = [&r](const Meld &m) {
+        CardList c = m->cards();
+        return r.calculateTotal(c);
+    };
+    const auto test = [](const Meld &m, bool (MeldRules::*f)(CardList &) const, const MeldRules &rules) {
+        CardList c = m->cards();
+        return (rules.*f)(c);
+    };
+    // 1. Highest total first.
+    QList<std::pair<int, Meld>> byTotal;
+    for (const Meld &m : std::as_const(*melds))
+        byTotal.append({total(m), m});
+    std::stable_sort(byTotal.begin(), byTotal.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<Meld> list;
+    for (const auto &[points, m] : std::as_const(byTotal))
+        list.append(m);
+    // 2. By the kind of card.
+    const auto suitOf = [](const Meld &m) {
+        for (const ICard *c : m->cards())
+            if (!c->isJoker())
+                return c->suitLetter();
+        return char(0);
+    };
+    if (top->isJoker()) {
+        QList<Meld> front;
+        if (!tranca && !top->isJokerCard())
+            for (const Meld &m : std::as_const(list)) {
+                if (!test(m, &MeldRules::isSequenceGame, r))
+                    break;
+                if (suitOf(m) == top->suitLetter())
+                    front.append(m);
+            }
+        if (front.isEmpty()) {
+            std::reverse(list.begin(), list.end());
+        } else {
+            for (const Meld &m : std::as_const(list))
+                if (!front.contains(m))
+                    front.append(m);
+            list = front;
+        }
+    } else if (tranca) {
+        QList<Meld> open, canastas;
+        for (const Meld &m : std::as_const(list))
+            (test(m, &MeldRules::isCanasta, r) ? canastas : open).append(m);
+        list = open + canastas;
+    } else {
+        QList<Meld> clean, clearable, open, dirty;
+        for (const Meld &m : std::as_const(list)) {
+            if (!test(m, &MeldRules::isCanasta, r))
+                open.append(m);
+            else if (test(m, &MeldRules::isCleanCanasta, r))
+                clean.append(m);
+            else if (test(m, &MeldRules::canastaCanBeCleared, r))
+                clearable.append(m);
+            else
+                dirty.append(m);
+        }
+        std::stable_sort(open.begin(), open.end(), [](const Meld &a, const Meld &b) { return a->cards().size() > b->cards().size(); });
+        list = clean + clearable + open + dirty;
+    }
+    *melds = list;
+    // 3. The first meld that takes it.
+    Meld chosen;
+    for (const Meld &m : std::as_const(list))
+        if (!bestGame2(m->cards(), CardList{top}).isEmpty()) {
+            chosen = m;
+            break;
+        }
+    if (!chosen)
+        return false;
+    const int old = total(chosen);
+    CardList whole = chosen->cards() + CardList{top};
+    const int points = r.calculateTotal(whole);
+    const bool canasta = r.isCanasta(whole);
+    const bool clean = r.isCleanCanasta(whole);
+    // 4., 5. The guard, with the cards the robot keeps: pile and hand (the top card
+    // counted once) less the card laid, in every game.
+    const int count = int(_server->getGarbageCards().size() + _myCards->size()) - 1;
+    if (!canCreateGame(count, points - old, requiresCleanCanasta() ? clean : canasta))
+        return false;
+    if (simulation)
+        return true;
+    if (!_myCards->contains(top))
+        return false;
+    if (canasta)
+        _hasCanastra = true;
+    if (canasta && clean)
+        _hasCleanCanastra = true;
+    const qsizetype before = _myCards->size();
+    _server->createCardGame(top->getAsString(), chosen->id(), points, canasta, clean, false, _name);
+    return _myCards->size() < before;
+}
+
+bool CanastaBaseRobot::oneCardTakeAllowed(int points) const
+{
+    const CardList &pile = _server->getGarbageCards();
+    const CardList &hand = *_myCards;
+    if (hand.size() != 1 || pile.size() != 1 || !_hasDeadBought || _hasCleanCanastra)
+        return true;
+    if (const auto melds = getMyCardGames())
+        for (const auto &m : std::as_const(*melds)) {
+            CardList base = m->cards();
+            const int old = rules().calculateTotal(base);
+            QList<CardList> better = rules().getBestPossibilities2(base, CardList{hand.first(), pile.first()});
+            if (!better.isEmpty() && rules().calculateTotal(better.first()) >= old + points)
+                return true;
+        }
+    return false;
+}
+
+QString CanastaBaseRobot::rankedDiscard(const QString &cardFromMount) const
+{
+    const auto weights = discardWeights(cardFromMount);
+    if (weights.isEmpty())
+        throw std::runtime_error("every card of the hand is the one taken from the pile");
+    // 8. The lowest weight; of equal weights the first in hand order.
+    const auto lowest = std::min_element(weights.cbegin(), weights.cend(),
+                                         [](const auto &a, const auto &b) { return a.second < b.second; });
+    return lowest->first->getAsString();
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "core/GameType.h"
 #include "rules/ICard.h"
@@ -81,6 +83,30 @@ public:
     virtual void tryToMakeAnotherCardGames() {}
     virtual QString getBestCardToDiscard(const QString &cardFromMount, bool exclude);
 
+    // The increments of the discard ranking, one row per game.
+    struct DiscardTable
+    {
+        enum Size { One, BySize, HalfSize };
+        int wildStart = 3;        // start weight of a wild card (any other card starts at 0)
+        Size handMeld = One;      // each meld of the hand a card is in
+        int sameRankLow = 0;      // same-rank groups from this value to the ace (0: none)
+        bool groupBySize = false; // same-rank count and own same-rank meld: the group's size, else 1
+        Size ownRun = One;        // each extension of an own run a card is in
+        // An opposing meld a card would extend: the gain above 500, 300 and 100 points;
+        // up to 100, 1 or the meld's size (at most one less than a canasta).
+        int threat500 = 100;
+        int threat300 = 50;
+        int threat100 = 20;
+        bool threatLowBySize = false;
+        bool secondTwoInSuit = true; // a suit's cards of the pile keep a second 2 of it
+    };
+    virtual DiscardTable discardTable() const { return {}; }
+    // The weight of every hand card that may be discarded (all but those of the code
+    // cardFromMount), in hand order; the discard is the first one of the lowest weight.
+    QList<std::pair<ICard *, int>> discardWeights(const QString &cardFromMount) const;
+    // The code of the first card of the lowest weight; throws when no card may go.
+    QString rankedDiscard(const QString &cardFromMount) const;
+
 protected:
     virtual void buyCardFromMount();
     virtual void buyDead(bool keepPlaying);
@@ -111,19 +137,29 @@ protected:
     // The best extension of each side meld from cards, laid while the guard allows.
     bool improveMelds(ICard *mustUse = nullptr);
     bool createMelds(ICard *mustUse = nullptr);
-    // Whether card (the pile's top) extends a side meld, or makes a new meld with the
-    // hand's cards.
-    bool topExtendsMeld(ICard *card) const;
-    // A cheap filter before the engine's verdict: can card belong with meld at all?
-    bool mayFit(const LocalServerCardGame &meld, const ICard *card) const;
+    // Whether card (the pile's top) makes a new meld with the hand's cards.
     bool topMakesMeld(ICard *card) const;
-    // The discard by weights: wild cards, cards that extend an opponent's or the side's
-    // melds and cards with neighbours in the hand are kept; ties go to hand order.
-    QString weightedDiscard(const QString &cardFromMount, bool exclude) const;
+    // Adds the pile's top card to a side meld (the games that must lay it at once): the
+    // side's melds go in order of total, highest first, then by the kind of card (a
+    // wild card: lowest first, a 2 first to a run of its suit; a natural card: clean
+    // canastas, canastas that can be made clean, other melds by size, other canastas;
+    // Tranca: canastas last), and the first that takes it gets it when the guard allows.
+    // With simulation true only answers whether it would; the melds stay reordered.
+    bool improveCardGameWithCardFromGarbage2(ICard *top, bool simulation);
+    // The one-card veto of the games that lay the pile's top card: the robot's last card
+    // and a one-card pile, the dead pile taken and no clean canasta; then the take is
+    // for a side meld those two cards raise by at least points.
+    bool oneCardTakeAllowed(int points) const;
     // The guard's points estimates.
     int getMyPointsToBeat() const;
     int getOpponentPointsToBeat() const;
     virtual int otherCardValue() const { return 5; }
+    // The meld engine's best meld of candidates and best extension of base, remembered
+    // by the cards' faces: the engine reads nothing else of a card, so the same faces in
+    // the same order always get the same answer, and a robot asks the same questions
+    // turn after turn (its melds change seldom, its hand by a card or two).
+    CardList bestGame(const CardList &candidates) const;
+    CardList bestGame2(const CardList &base, const CardList &candidates) const;
 
     bool _hasDeadBought = false;
     bool _hasDeadAvailable = false;
@@ -143,4 +179,14 @@ private:
     int _pendingPileCards = 0;
     int _turnsStarted = 0;
     int _turnsEnded = 0;
+    // The turn of the robot's last pile take and the stock's size then.
+    int _lastTakeTurn = -2;
+    qsizetype _stockAtLastTake = -1;
+    // Answers of bestGame()/bestGame2(): key the faces of base and candidates, value the
+    // places in candidates of the answer's cards, in the answer's order.
+    mutable std::unordered_map<std::string, std::string> _engineAnswers;
+    mutable std::string _engineKey; // the key being built, kept to spare its memory
+    // The discard ranking's hand-meld weights of a suit's cards (by place), by the faces
+    // of the suit's cards.
+    mutable std::unordered_map<std::string, std::vector<int>> _handMeldWeights;
 };

@@ -1,22 +1,68 @@
 #include "offline/robots/TrancaRobot.h"
 
 #include "offline/LocalServer.h"
+#include "rules/MeldRules.h"
+#include "rules/TrancaScoreUtils.h"
 
+// A three is never taken from the pile: it goes in no meld but a red three alone.
 bool TrancaRobot::verifyCardGamesToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
-    return !pile.isEmpty() && topExtendsMeld(pile.last());
+    return !pile.isEmpty() && pile.last()->getCardNumberValue() != 3 && improveCardGameWithCardFromGarbage2(pile.last(), true);
 }
 
 bool TrancaRobot::verifyHandCardsToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
-    return !pile.isEmpty() && topMakesMeld(pile.last());
+    return !pile.isEmpty() && pile.last()->getCardNumberValue() != 3 && topMakesMeld(pile.last());
 }
 
 bool TrancaRobot::verifyToTakeGarbageOneCard()
 {
-    return !server()->mountCards().isEmpty();
+    if (server()->mountCards().isEmpty())
+        return false;
+    // Near the end of the stock: a take only for a side meld the pile raises by a
+    // canasta's worth, or once the dead pile is taken and no black three is held.
+    if (server()->mountCards().size() >= MIN_GARBAGE_AMOUNT_TO_DOUBLE_CHECK)
+        return true;
+    const CardList &pile = server()->getGarbageCards();
+    const CardList pileWilds = MeldRules::jokersFromCardList(pile);
+    if (const auto melds = getMyCardGames())
+        for (const auto &m : std::as_const(*melds)) {
+            CardList base = m->cards();
+            CardList candidates;
+            if (rules().isSequenceGame(base)) {
+                const ICard *natural = nullptr;
+                for (const ICard *c : std::as_const(base))
+                    if (!c->isJoker() && !natural)
+                        natural = c;
+                if (natural)
+                    candidates = MeldRules::cardsByNipe(pile, natural->getSuit());
+            } else {
+                for (const ICard *c : std::as_const(base))
+                    if (!c->isJoker()) {
+                        for (ICard *p : pile)
+                            if (!p->isJoker() && p->getCardNumberValue() == c->getCardNumberValue())
+                                candidates.append(p);
+                        break;
+                    }
+            }
+            for (ICard *w : pileWilds)
+                if (!candidates.contains(w))
+                    candidates.append(w);
+            if (candidates.isEmpty())
+                continue;
+            const int old = rules().calculateTotal(base);
+            QList<CardList> better = rules().getBestPossibilities2(base, candidates);
+            if (!better.isEmpty() && rules().calculateTotal(better.first()) >= old + TrancaScoreUtils::CANASTA)
+                return true;
+        }
+    if (!_hasDeadBought)
+        return false;
+    for (const ICard *c : std::as_const(*myCards()))
+        if (c->isBlack3())
+            return false;
+    return true;
 }
 
 void TrancaRobot::layRedThrees()

@@ -7,6 +7,9 @@
 class TrancaRobot : public CanastaBaseRobot
 {
 public:
+    // Stock size below which the pile take asks for more.
+    static constexpr int MIN_GARBAGE_AMOUNT_TO_DOUBLE_CHECK = 15;
+
     using CanastaBaseRobot::CanastaBaseRobot;
 
     bool requiresCleanCanasta() const override { return true; }
@@ -15,13 +18,25 @@ public:
     bool verifyCardGamesToTakeGarbage() override;
     bool verifyHandCardsToTakeGarbage() override;
     bool verifyToTakeGarbageOneCard() override;
+    bool improveCardGameWithCardFromGarbage(ICard *card) override { return improveCardGameWithCardFromGarbage2(card, false); }
     void tryToImproveCardGames() override { improveMelds(); }
     void tryToCreateNewCardGames() override { createMelds(); }
     // A last pass of extensions (what the new melds opened up).
     void tryToMakeAnotherCardGames() override { improveMelds(); }
-    QString getBestCardToDiscard(const QString &cardFromMount, bool exclude) override
+    // The card whose code was taken from the pile never goes, whatever exclude says.
+    QString getBestCardToDiscard(const QString &cardFromMount, bool) override { return rankedDiscard(cardFromMount); }
+    DiscardTable discardTable() const override
     {
-        return weightedDiscard(cardFromMount, exclude);
+        DiscardTable t;
+        t.wildStart = 30;
+        t.handMeld = DiscardTable::HalfSize;
+        t.ownRun = DiscardTable::BySize;
+        t.sameRankLow = 4; // threes make no group
+        t.groupBySize = true;
+        t.threat500 = t.threat300 = t.threat100 = 200;
+        t.threatLowBySize = true;
+        t.secondTwoInSuit = false;
+        return t;
     }
 
 protected:
