@@ -1292,6 +1292,10 @@ void GameBuracoScreen::resize()
     const double h = Global::HEIGHT;
     if (header)
         header->setPos(w - 30 * sf, h * 0.07);
+    if (cardHandler) {
+        cardHandler->myGamesScale = 1;
+        cardHandler->opponentScale = 1;
+    }
     for (Sprite *l : {myGamesContainer, myGamesMarkerContainer, scoreContainer})
         l->setPos(w * 0.05, h * Config::CONFIG_GARBAGE_Y_PERCENT + 35 * sf);
     for (Sprite *l : {opponentGamesContainer, opponentMarkerContainer})
@@ -1317,6 +1321,12 @@ void GameBuracoScreen::resize()
     }
     const bool expanded = cardHandler && cardHandler->expandedHand;
     handButtonsContainer->setPos(0, expanded && expandBackground ? 45 * sf - expandBackground->height() : 1);
+    // The melds' rows and the pile follow the new screen size (a turned screen left
+    // the pile's cards where the old layout had put them).
+    if (cardHandler) {
+        cardHandler->reorganizeGames();
+        cardHandler->reorganizeGarbage();
+    }
 
     orientationLayout(w >= h);
     initializeTurnIndicators();
