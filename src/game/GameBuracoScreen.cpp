@@ -1335,6 +1335,14 @@ void GameBuracoScreen::resize()
         backgroundContainer->addChild(garbageShadow);
         garbageShadow->setPos(w * Config::CONFIG_GARBAGE_X_PERCENT(), h * Config::CONFIG_GARBAGE_Y_PERCENT);
     }
+    // The pile's glow follows the pile to its new place and width.
+    if (garbageGlow && cardHandler) {
+        const int gw = int(cardHandler->getGarbageWidth() + 6 * sf);
+        const int gh = int(Card::CARD_HEIGHT * sf + 6 * sf);
+        static_cast<GlowAnimation *>(garbageGlow.data())->updateSize(gw, gh);
+        garbageGlow->setPos(int(w * Config::CONFIG_GARBAGE_X_PERCENT()) - Card::CARD_WIDTH * sf / 2 - 3 * sf,
+                            int(h * Config::CONFIG_GARBAGE_Y_PERCENT) - gh / 2.0);
+    }
 }
 
 void GameBuracoScreen::resizedToPortrait() { orientationLayout(false); }

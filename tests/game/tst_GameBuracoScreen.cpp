@@ -718,6 +718,7 @@ private slots:
         for (const QString &c : codes)
             t.screen->insertCardToGarbage(c, other->getGameLocale(), other->getUserObjName(), false);
         t.env.vs->advance(1000);
+        t.screen->showMountAndGarbageGlow();
         Global::WIDTH = 800;
         Global::HEIGHT = 480;
         t.env.stage->dispatchResize(800, 480);
@@ -729,6 +730,10 @@ private slots:
         QCOMPARE(pile.first()->pos(), QPointF(x0, y));
         QCOMPARE(pile.last()->y(), qreal(y));
         QVERIFY(pile.last()->x() > x0);
+        // The pile's glow, shown for the turn, went along.
+        QVERIFY(t.screen->garbageGlow);
+        const double sf = Global::SCALEFACTOR;
+        QCOMPARE(t.screen->garbageGlow->x(), x0 - Card::CARD_WIDTH * sf / 2 - 3 * sf);
     }
 
     // Widgets made anew at each layout are deleted: resizes do not grow the tree.
