@@ -1292,6 +1292,10 @@ void GameBuracoScreen::resize()
     const double h = Global::HEIGHT;
     if (header)
         header->setPos(w - 30 * sf, h * 0.07);
+    if (cardHandler) {
+        cardHandler->myGamesScale = 1;
+        cardHandler->opponentScale = 1;
+    }
     for (Sprite *l : {myGamesContainer, myGamesMarkerContainer, scoreContainer})
         l->setPos(w * 0.05, h * Config::CONFIG_GARBAGE_Y_PERCENT + 35 * sf);
     for (Sprite *l : {opponentGamesContainer, opponentMarkerContainer})
@@ -1317,6 +1321,12 @@ void GameBuracoScreen::resize()
     }
     const bool expanded = cardHandler && cardHandler->expandedHand;
     handButtonsContainer->setPos(0, expanded && expandBackground ? 45 * sf - expandBackground->height() : 1);
+    // The melds' rows and the pile follow the new screen size (a turned screen left
+    // the pile's cards where the old layout had put them).
+    if (cardHandler) {
+        cardHandler->reorganizeGames();
+        cardHandler->reorganizeGarbage();
+    }
 
     orientationLayout(w >= h);
     initializeTurnIndicators();
@@ -1324,6 +1334,14 @@ void GameBuracoScreen::resize()
     if (garbageShadow) {
         backgroundContainer->addChild(garbageShadow);
         garbageShadow->setPos(w * Config::CONFIG_GARBAGE_X_PERCENT(), h * Config::CONFIG_GARBAGE_Y_PERCENT);
+    }
+    // The pile's glow follows the pile to its new place and width.
+    if (garbageGlow && cardHandler) {
+        const int gw = int(cardHandler->getGarbageWidth() + 6 * sf);
+        const int gh = int(Card::CARD_HEIGHT * sf + 6 * sf);
+        static_cast<GlowAnimation *>(garbageGlow.data())->updateSize(gw, gh);
+        garbageGlow->setPos(int(w * Config::CONFIG_GARBAGE_X_PERCENT()) - Card::CARD_WIDTH * sf / 2 - 3 * sf,
+                            int(h * Config::CONFIG_GARBAGE_Y_PERCENT) - gh / 2.0);
     }
 }
 

@@ -133,7 +133,8 @@ void HomeScreen::initialize()
         m_cards << new HomeGameDisplay(HomeGameDisplay::GAME_BURACO_STBL, bound(&HomeScreen::gotoBuracoSTBL));
     } else {
         m_cards << new HomeGameTrancaDisplay(HomeGameTrancaDisplay::GAME_TRANCA, bound(&HomeScreen::gotoTranca));
-        m_scroll->setEnabled(false);
+        // The single card fills the area, which never scrolls; the area stays enabled,
+        // since a disabled item passes no tap on to the card's buttons.
         m_scroll->verticalScrollPolicy = ScrollContainer::ScrollOff;
     }
     for (const auto &card : m_cards)

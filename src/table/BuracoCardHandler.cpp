@@ -230,6 +230,7 @@ void BuracoCardHandler::insertNewCardGame(const QString &cardCodes, const QStrin
     CardGame *game = getCardGameByCardGameId(cardGameId, isMyGame);
     if (game) {
         game->addCards(moved);
+        game->putInTableOrder();
     } else {
         auto made = std::make_unique<CardGame>(moved, cardGameId, isMyGame,
                                                isMyGame ? m_myGamesMarkerContainer.data() : m_opponentMarkerContainer.data(),

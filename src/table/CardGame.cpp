@@ -53,6 +53,15 @@ void CardGame::orderByRules(QList<Card *> &cards)
         cards << static_cast<Card *>(c);
 }
 
+void CardGame::putInTableOrder()
+{
+    QList<Card *> cards = gameCards();
+    orderByRules(cards);
+    m_cards.clear();
+    for (Card *c : cards)
+        m_cards << c;
+}
+
 QString CardGame::getType() const
 {
     const RuleClass &rules = Global::getRuleClass();

@@ -43,6 +43,8 @@ public:
     static int getPointsByCanastaType(const QString &kind);
     // Puts the cards in table order when they form a valid meld.
     static void orderByRules(QList<Card *> &cards);
+    // The same for the meld's own cards (a meld that grew keeps its run in order).
+    void putInTableOrder();
 
     QList<Card *> gameCards() const;
     QString cardGameId;

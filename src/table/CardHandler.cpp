@@ -148,10 +148,9 @@ void CardHandler::selectCard(Card *card)
         card->unselect();
     else
         card->select();
+    // The card keeps its place in the fan's stacking: lifted on top of its neighbours it
+    // would cover the next card (and, once lowered again, hide it for good).
     card->setPosition(getCardPosition(Global::player, i, int(hand.size()), card->isSelected()));
-    if (card->isSelected())
-        if (auto *parent = card->parentSprite())
-            parent->addChild(card);
 }
 
 QList<Card *> CardHandler::getMyCards() const

@@ -9,6 +9,9 @@
 class Button;
 class GameObjectTO;
 class GameOverPopupPanelPlayer;
+class Image;
+class Quad;
+class Scale9Image;
 class ScoreBoardTO;
 class TextField;
 
@@ -45,10 +48,20 @@ public:
 
 protected:
     void onAddedToStage() override;
+    void onRemovedFromStage() override;
 
 private:
     void build();
+    // Places every part for the current screen size (the sheet's side stays as built).
+    void place();
     std::function<void()> m_confirm, m_close;
     std::shared_ptr<GameObjectTO> m_gameObject;
     bool m_built = false;
+    double m_size = 0;
+    QPointer<Quad> m_backdrop;
+    QPointer<Scale9Image> m_panel, m_band;
+    QPointer<Image> m_medal;
+    QList<QPointer<TextField>> m_rowNames;
+    QList<QPointer<Scale9Image>> m_separators;
+    QMetaObject::Connection m_resize;
 };

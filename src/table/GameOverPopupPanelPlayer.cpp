@@ -53,6 +53,7 @@ GameOverPopupPanelPlayer::GameOverPopupPanelPlayer(std::shared_ptr<ScoreBoardTO>
         auto *name = new TextField(40 * sf, ph * 0.0631, players.at(i) ? players.at(i)->getUserObjName() : QString(),
                                    QStringLiteral("Arial"), 9 * sf, colour, false, this);
         name->setHAlign(TextField::Center);
+        name->setAutoScale(true); // a long name shrinks to the avatar's width
         name->setPos(cx - 20 * sf, ph * 0.02);
         nameLabels << name;
     }
@@ -62,6 +63,7 @@ GameOverPopupPanelPlayer::GameOverPopupPanelPlayer(std::shared_ptr<ScoreBoardTO>
         auto *t = new TextField(pw, ph * 0.06, QString::number(rows.at(i)), QStringLiteral("Arial"), 10 * sf, colour, false, this);
         t->setHAlign(TextField::Center);
         t->setVAlign(TextField::VCenter);
+        t->setAutoScale(true);
         t->setPos(0, top + i * (ph * 0.06 + 3.3 * sf));
         rowLabels << t;
     }

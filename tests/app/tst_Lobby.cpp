@@ -19,6 +19,7 @@
 #include "FakeWebBrowser.h"
 #include "RtmpTestServer.h"
 
+#include <QGraphicsView>
 #include <QtTest>
 
 namespace {
@@ -216,6 +217,34 @@ private slots:
 
         QCOMPARE(app.nav()->activeScreenID(), screen);
         QCOMPARE(TableStandIn::connects, (QList<QPair<int, QString>>{{players, beat}}));
+    }
+
+    // PLAY takes a real tap on the stage in either edition (the Tranca card, alone in
+    // an area that never scrolls, included).
+    void playTakesARealTap_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("BFS") << "BFS" << "gameBuraco";
+        QTest::newRow("T") << "T" << "gametranca";
+    }
+    void playTakesARealTap()
+    {
+        QFETCH(QString, edition);
+        QFETCH(QString, screen);
+        clearOptions();
+        Global::APP_KEY = edition;
+        HomeScreen *home = app.showHome();
+        QVERIFY(home);
+        TableStandIn::connects.clear();
+        Button *play = playOf(home->gameCards().first());
+        QVERIFY(play && play->scene());
+        QGraphicsView view(play->scene());
+        const QPointF centre = play->mapToScene(play->boundingRect().center());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(centre));
+        app.runFor(100);
+        QCOMPARE(app.nav()->activeScreenID(), screen);
+        QCOMPARE(TableStandIn::connects.size(), 1);
     }
 
     void playOnAPlaceholderTableStartsNothing()

@@ -704,6 +704,38 @@ private slots:
             QCOMPARE(shown, QString("11"));
     }
 
+    // Turning the screen lays the discard pile out again where the new layout puts it.
+    void turningMovesThePile()
+    {
+        Table t(480, 800, 1.5, 4);
+        t.dealt(4);
+        auto other = t.screen->players.last()->itsMe() ? t.screen->players.first() : t.screen->players.last();
+        const QStringList codes{"5C", "9P"};
+        QList<Card *> backs;
+        for (int i = 0; i < codes.size(); ++i)
+            backs << new Card("XX", true);
+        t.screen->cardHandler->distributeCardsToPlayer(other, backs, nullptr);
+        for (const QString &c : codes)
+            t.screen->insertCardToGarbage(c, other->getGameLocale(), other->getUserObjName(), false);
+        t.env.vs->advance(1000);
+        t.screen->showMountAndGarbageGlow();
+        Global::WIDTH = 800;
+        Global::HEIGHT = 480;
+        t.env.stage->dispatchResize(800, 480);
+        t.env.vs->advance(1000);
+        const QList<Card *> pile = t.screen->cardHandler->garbage;
+        QCOMPARE(pile.size(), 2);
+        const int x0 = int(800 * Config::CONFIG_GARBAGE_X_PERCENT());
+        const int y = int(480 * Config::CONFIG_GARBAGE_Y_PERCENT);
+        QCOMPARE(pile.first()->pos(), QPointF(x0, y));
+        QCOMPARE(pile.last()->y(), qreal(y));
+        QVERIFY(pile.last()->x() > x0);
+        // The pile's glow, shown for the turn, went along.
+        QVERIFY(t.screen->garbageGlow);
+        const double sf = Global::SCALEFACTOR;
+        QCOMPARE(t.screen->garbageGlow->x(), x0 - Card::CARD_WIDTH * sf / 2 - 3 * sf);
+    }
+
     // Widgets made anew at each layout are deleted: resizes do not grow the tree.
     void resizesDoNotGrowTheTable()
     {

@@ -167,6 +167,14 @@ private slots:
         QCOMPARE(h.handler.getMySelectedCards(), QList<Card *>{c});
         h.handler.selectCard(c);
         QCOMPARE(c->y(), y);
+        // Selecting and lowering again leaves the fan stacked in hand order, so no
+        // neighbour ends up hidden under the card.
+        h.handler.selectCard(c);
+        QCOMPARE(h.mine->getChildIndex(mine.at(0)), 0);
+        QCOMPARE(h.mine->getChildIndex(mine.at(1)), 1);
+        h.handler.selectCard(c);
+        QCOMPARE(h.mine->getChildIndex(mine.at(0)), 0);
+        QCOMPARE(h.mine->getChildIndex(mine.at(1)), 1);
         h.handler.selectCard(theirs.first());
         QVERIFY(!theirs.first()->isSelected());
         QCOMPARE(h.handler.getTotalCardsOfPlayer(other), 1);

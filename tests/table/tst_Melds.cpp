@@ -206,6 +206,31 @@ private slots:
         QCOMPARE(l.handler->opponentGames().first()->gameCards().last()->cardName(), QString("7E"));
     }
 
+    // A meld that grows is laid out in table order again, whoever extends it.
+    void extensionsKeepTableOrder_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("card before the run") << QStringList{"4C,5C,6C", "3C"} << "3C,4C,5C,6C";
+        QTest::newRow("cards on both ends") << QStringList{"5E,6E,7E", "4E,8E"} << "4E,5E,6E,7E,8E";
+        QTest::newRow("wild card moves into the gap") << QStringList{"2P,QC,KC", "AC", "9C,JC"} << "9C,2P,JC,QC,KC,AC";
+    }
+    void extensionsKeepTableOrder()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, order);
+        TableTestEnv env(480, 320);
+        Layers l(env.root());
+        for (const QString &step : steps) {
+            l.giveOpponent(int(step.split(',').size()));
+            l.handler->insertNewCardGame(step, "10", false, l.opp, {});
+        }
+        QStringList codes;
+        for (Card *c : l.handler->opponentGames().first()->gameCards())
+            codes << c->cardName();
+        QCOMPARE(codes.join(','), order);
+    }
+
     // The meld's kinds and pop-ups: a new 3-card meld pops up its points; a clean
     // six-card run getting a seventh natural card turns "LIMPA" with the band, a plain
     // pop-up and a canasta pop-up of 200.

@@ -2,9 +2,14 @@
 
 #include "core/SharedObjectManager.h"
 #include "core/data/GameObjectTO.h"
+#include "core/data/Player.h"
+#include "core/data/ScoreBoardTO.h"
 #include "engine/Image.h"
 #include "engine/Scale9Image.h"
+#include "engine/TextField.h"
 #include "table/GameHeader.h"
+#include "table/GameOverPopup.h"
+#include "table/GameOverPopupPanelPlayer.h"
 #include "table/GameWatermark.h"
 #include "table/Mount.h"
 #include "table/PlayerInfo.h"
@@ -167,6 +172,36 @@ private slots:
         QVERIFY(!offline->unreadMessages->isVisible());
         Global::localServer = nullptr;
         delete offline;
+    }
+
+    // The result sheet: a long user name shrinks to its avatar's width, and a rotation
+    // re-places the sheet, centred on the new screen, at the side it was built with.
+    void gameOverSheetNamesAndRotation()
+    {
+        TableTestEnv env(640, 960, 2);
+        auto board = std::make_shared<ScoreBoardTO>();
+        const QString longName = "Jogador_Campeao_2024";
+        board->playersName << std::make_shared<Player>(
+            QVariantMap{{"name", longName}, {"userObj", QVariantMap{{"name", longName}}}});
+        auto *sheet = new GameOverPopup(board, std::make_shared<ScoreBoardTO>(), {}, {}, false, true,
+                                        std::make_shared<GameObjectTO>(QVariantMap{{"maxPlayers", 2}}));
+        env.root()->addChild(sheet);
+        QVERIFY(sheet->myPanel && sheet->title && sheet->playAgainButton);
+        TextField *name = sheet->myPanel->nameLabels.value(0);
+        QVERIFY(name);
+        QCOMPARE(name->text(), longName);
+        QVERIFY(name->textBounds().width() <= name->boxSize().width());
+
+        const double size = 0.92 * 640;
+        QCOMPARE(sheet->title->pos(), QPointF((640 - size) / 2, (960 - size) / 2));
+        Global::WIDTH = 960;
+        Global::HEIGHT = 640;
+        env.stage->dispatchResize(960, 640);
+        QCOMPARE(sheet->title->pos(), QPointF((960 - size) / 2, (640 - size) / 2));
+        QCOMPARE(sheet->myPanel->pos().x(), 960 / 2 - 180.0);
+        QCOMPARE(sheet->playAgainButton->pos(), QPointF(960 / 2 - 0.35 * size, 640 / 2 + 0.36 * size));
+        sheet->setParentItem(nullptr);
+        delete sheet;
     }
 };
 
