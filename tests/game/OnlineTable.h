@@ -359,13 +359,19 @@ struct OnlineTable
     // Joins as "ana" at mySeat; players are the records the room names at the join.
     bool join(const QVariantList &players, const QString &beatType = QStringLiteral("batida"), int maxPoints = 0)
     {
-        rtmp.setReply("room.getMyLocaleAndPlayers", Reply::result(QVariantMap{{"myLocale", mySeat}, {"players", players}}));
+        seatPlayers(players);
         BuracoServerConfigParameters config;
         config.mainServer = rtmp.url("buraco");
         config.automaticPlayLimit = automaticPlayLimit;
         screen->paramTotalPlayers = seats;
         screen->paramGameType = beatType;
         screen->getServerConfigCallback(config);
+        return enterTable(maxPoints);
+    }
+    // The rest of the join once the game server is being connected: the lobby seats
+    // ana at the table, whose room names the players set by seatPlayers().
+    bool enterTable(int maxPoints = 0)
+    {
         if (!pumpUntil([&] { return rtmp.calls().size() >= 3; }))
             return false;
         const int lobbyPeer = rtmp.calls().first().peer;
@@ -379,6 +385,10 @@ struct OnlineTable
             return false;
         roomPeer = rtmp.callsOf("room.getMyLocaleAndPlayers").first().peer;
         return settle();
+    }
+    void seatPlayers(const QVariantList &players)
+    {
+        rtmp.setReply("room.getMyLocaleAndPlayers", Reply::result(QVariantMap{{"myLocale", mySeat}, {"players", players}}));
     }
     bool joinFull(const QString &beatType = QStringLiteral("batida"), int maxPoints = 0)
     {

@@ -16,6 +16,10 @@
 #include "table/CardGame.h"
 #include "rules/CardFace.h"
 #include "core/Config.h"
+#include "core/data/BuracoServerConfigHandler.h"
+#include "core/data/SiteUser.h"
+#include "FakePortal.h"
+#include <QScopeGuard>
 #include "ui/AlertPopup.h"
 
 #include <QGuiApplication>
@@ -861,6 +865,90 @@ private slots:
         QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
         QVERIFY2(t.playToGameOver(8LL * 3600 * 1000), "the match never ended");
         QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
+    }
+
+    // The join asks the portal's configuration page first, with the table's game
+    // letter and the user; the game server it names is the one joined. A page that
+    // fails, drops the connection or names no game server ends, at the connection
+    // time-out, in the alert that offers offline play, with nothing left connecting.
+    void configurationPageOfTheJoin_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("reply");
+        for (const QString &g : kGames)
+            QTest::newRow(qPrintable(g + ", answered")) << g << "ok";
+        QTest::newRow("B, server error") << "B" << "error";
+        QTest::newRow("T, server error") << "T" << "error";
+        QTest::newRow("B, connection dropped") << "B" << "dropped";
+        QTest::newRow("B, no game server named") << "B" << "no server";
+    }
+    void configurationPageOfTheJoin()
+    {
+        QFETCH(QString, game);
+        QFETCH(QString, reply);
+        OnlineTable t(game, 61);
+        FakePortal portal;
+        const QString previousWeb = Global::webServer;
+        Global::webServer = portal.baseUrl();
+        Global::siteUser = std::make_shared<SiteUser>();
+        Global::siteUser->setUsername("ana");
+        auto restore = qScopeGuard([&] {
+            BuracoServerConfigHandler::cancel();
+            Global::webServer = previousWeb;
+            Global::siteUser.reset();
+        });
+        if (reply == "ok")
+            portal.script("/serverConfig.jsp",
+                          FakePortal::raw(("mainServer=" + t.rtmp.url("buraco") + "&automaticPlayLimit=2").toUtf8(), 200,
+                                          "text/plain"));
+        else if (reply == "error")
+            portal.script("/serverConfig.jsp", FakePortal::raw("erro", 500, "text/plain"));
+        else if (reply == "dropped")
+            portal.script("/serverConfig.jsp", FakePortal::dropped());
+        else
+            portal.script("/serverConfig.jsp", FakePortal::raw("<html>em manutenção</html>", 200));
+        t.seatPlayers({OnlineTable::playerRecord("ana", "N"), OnlineTable::playerRecord("bia", "S")});
+        t.screen->connectGame(2, "batida");
+        QVERIFY(portal.waitForRequests(1));
+        const FakePortal::Request asked = portal.last();
+        QCOMPARE(asked.path, QString("/serverConfig.jsp"));
+        QCOMPARE(asked.field("game"), game);
+        QCOMPARE(asked.field("userId"), QString("ana"));
+        auto alertShown = [&] {
+            for (QGraphicsItem *item : t.env.stage->scene()->items())
+                if (auto *a = dynamic_cast<AlertPopup *>(item); a && !a->isClosed())
+                    return true;
+            return false;
+        };
+        if (reply == "ok") {
+            QVERIFY(t.enterTable());
+            QCOMPARE(Global::server->serverAdress, t.rtmp.url("buraco"));
+            QCOMPARE(t.screen->players.size(), 2);
+            QCOMPARE(t.screen->serverConfigParameters.automaticPlayLimit, QString("2"));
+            // The deal comes and the connection time-out never fires.
+            t.env.vs->advance(3000);
+            QVERIFY(t.pumpUntil([&] { return t.hand().size() == 11; }));
+            t.env.vs->advance(7000);
+            QVERIFY(t.settle());
+            QVERIFY(!alertShown());
+            QVERIFY(Global::server);
+            return;
+        }
+        // The reply is handled (or its failure seen) before the clock runs on.
+        QVERIFY(t.pumpUntil([&] {
+            return Debug::traces().contains("serverConfig: the request failed") || Global::server != nullptr;
+        }));
+        QVERIFY(!alertShown());
+        t.env.vs->advance(9999);
+        QVERIFY(!alertShown());
+        t.env.vs->advance(1);
+        QVERIFY(t.pumpUntil([&] { return alertShown(); }));
+        QVERIFY(!Global::server);
+        QVERIFY(!Global::localServer);
+        QCOMPARE(t.rtmp.callsOf("newEnterWaitFila").size(), 0);
+        for (QGraphicsItem *item : t.env.stage->scene()->items())
+            if (auto *a = dynamic_cast<AlertPopup *>(item); a && !a->isClosed())
+                a->close();
     }
 
     // Pictures of a real window (xcb) into LUMPAVETA_SHOT_DIR: the online table with
