@@ -19,6 +19,8 @@
 #include "core/data/BuracoServerConfigHandler.h"
 #include "core/data/SiteUser.h"
 #include "FakePortal.h"
+#include "table/PlayerInfo.h"
+#include "ui/PhotoImageLoader.h"
 #include <QScopeGuard>
 #include "ui/AlertPopup.h"
 
@@ -949,6 +951,24 @@ private slots:
         for (QGraphicsItem *item : t.env.stage->scene()->items())
             if (auto *a = dynamic_cast<AlertPopup *>(item); a && !a->isClosed())
                 a->close();
+    }
+
+    // The seats show the players' photos from the portal; a player with no photo of
+    // his own shows the default picture and asks the portal for nothing.
+    void seatPhotosOfTheRoom()
+    {
+        OnlineTable t("B", 67);
+        QVariantMap bia = OnlineTable::playerRecord("bia", "S");
+        QVariantMap account = bia.value("userObj").toMap();
+        account.insert("profilePhoto", "fotos/bia.jpg");
+        bia.insert("userObj", account);
+        QVERIFY(t.join({OnlineTable::playerRecord("ana", "N"), bia}));
+        PlayerInfo *anaSeat = t.screen->getPlayerInfoByName("ana");
+        PlayerInfo *biaSeat = t.screen->getPlayerInfoByName("bia");
+        QVERIFY(anaSeat && anaSeat->profileImage() && biaSeat && biaSeat->profileImage());
+        QCOMPARE(anaSeat->profileImage()->url(), QString());
+        QCOMPARE(biaSeat->profileImage()->url(), Global::webServer + "fotos/bia.jpg");
+        QVERIFY(QUrl(Global::webServer).host() == "127.0.0.1");
     }
 
     // Pictures of a real window (xcb) into LUMPAVETA_SHOT_DIR: the online table with
