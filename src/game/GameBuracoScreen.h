@@ -245,6 +245,12 @@ protected:
     void resizedToLandscape();
     void orientationLayout(bool landscape);
     virtual void newCardHandler();
+    // Before a takeover rebuilds a running hand: a move of another player that the
+    // room left half told is settled as the rules have it (the top card he held
+    // alone goes back on the pile; the rest of a pile he justified comes to him).
+    virtual void settleBeforeTakeover() {}
+    // Stock cards the local player asked for in this turn whose answer never came.
+    virtual int drawsAwaited() const { return 0; }
 
 private:
     friend class AutomaticPlays;

@@ -74,6 +74,7 @@ void GameTopCardScreen::clearGarbageFirstCard(const QString &playerName)
         Global::soundManager->playSound(QStringLiteral("carta_comprar"));
     Card *top = cardHandler->garbage.last();
     const bool me = player->itsMe();
+    m_otherHeld = me ? OtherHeld() : OtherHeld{playerName, top->cardName(), false};
     // Only the local hand shows a selection.
     if (me)
         top->select();
@@ -87,6 +88,55 @@ void GameTopCardScreen::clearGarbageFirstCard(const QString &playerName)
     }
     if (PlayerInfo *w = getPlayerInfoByName(playerName))
         w->updateTotalCards(cardHandler->getTotalCardsOfPlayer(player));
+}
+
+void GameTopCardScreen::insertCardToGarbage(const QString &cardCode, const QString &seat, const QString &playerName,
+                                            bool isReturnCard)
+{
+    if (playerName == m_otherHeld.player)
+        m_otherHeld = OtherHeld();
+    GameBuracoScreen::insertCardToGarbage(cardCode, seat, playerName, isReturnCard);
+}
+
+void GameTopCardScreen::insertNewCardGame(const QString &cardCodes, const QString &cardGameId, const QString &seat)
+{
+    if (!m_otherHeld.player.isEmpty()) {
+        const auto holder = getPlayerByName(m_otherHeld.player);
+        if (holder && holder->getGameLocale() == seat
+            && cardCodes.split(QLatin1Char(',')).contains(m_otherHeld.code))
+            m_otherHeld.laid = true;
+    }
+    GameBuracoScreen::insertNewCardGame(cardCodes, cardGameId, seat);
+}
+
+void GameTopCardScreen::clearGarbage(const QString &playerName)
+{
+    if (playerName == m_otherHeld.player)
+        m_otherHeld = OtherHeld();
+    GameBuracoScreen::clearGarbage(playerName);
+}
+
+void GameTopCardScreen::settleBeforeTakeover()
+{
+    const OtherHeld held = m_otherHeld;
+    m_otherHeld = OtherHeld();
+    if (held.player.isEmpty() || held.player != currentPlayerOnTurn || !cardHandler)
+        return;
+    const auto holder = getPlayerByName(held.player);
+    if (!holder)
+        return;
+    if (held.laid) {
+        // He laid it: the rest of the pile, whose take never came, is his.
+        Debug::print(QStringLiteral("GameTopCardScreen: the rest of the pile goes to ") + held.player
+                     + QStringLiteral(", who justified its top card"));
+        GameBuracoScreen::clearGarbage(held.player);
+        return;
+    }
+    // Held and not laid: the card goes back on the pile, and his turn starts afresh.
+    Debug::print(QStringLiteral("GameTopCardScreen: the top card ") + held.code + QStringLiteral(" held by ")
+                 + held.player + QStringLiteral(" goes back on the pile"));
+    GameBuracoScreen::insertCardToGarbage(held.code, holder->getGameLocale(), held.player, true);
+    lastBuyer.clear();
 }
 
 void GameTopCardScreen::takeGarbageFirstCard()
@@ -377,5 +427,6 @@ void GameTopCardScreen::clearTable()
     if (Card *held = currentCardBoughtFromGarbage.data())
         held->unsetFirstCardGargabe();
     currentCardBoughtFromGarbage = nullptr;
+    m_otherHeld = OtherHeld();
     GameBuracoScreen::clearTable();
 }

@@ -21,6 +21,10 @@ public:
 
     // The named player took the pile's top card alone.
     void clearGarbageFirstCard(const QString &playerName) override;
+    void insertCardToGarbage(const QString &cardCode, const QString &seat, const QString &playerName,
+                             bool isReturnCard) override;
+    void insertNewCardGame(const QString &cardCodes, const QString &cardGameId, const QString &seat) override;
+    void clearGarbage(const QString &playerName) override;
 
     void mountClicked() override;
     void tableClicked() override;
@@ -43,6 +47,7 @@ public:
 
 protected:
     void newCardHandler() override;
+    void settleBeforeTakeover() override;
     // The rule set of this screen's game.
     const RuleClass &rules() const;
 
@@ -72,4 +77,14 @@ protected:
     // The held card was laid: the rest of the pile comes to the hand.
     void heldCardJustified();
     void sendMeld(const QList<Card *> &cards, const QList<Card *> &result, const QString &cardGameId);
+
+private:
+    // The top card another player took alone in his turn, until he puts it back,
+    // discards or takes the rest of the pile; laid once a meld of his showed it.
+    struct OtherHeld {
+        QString player;
+        QString code;
+        bool laid = false;
+    };
+    OtherHeld m_otherHeld;
 };

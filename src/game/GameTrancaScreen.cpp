@@ -70,6 +70,7 @@ void GameTrancaScreen::armRed3Run()
 void GameTrancaScreen::sendReplacementDraw()
 {
     currentBuyOrigin = QStringLiteral("mount");
+    ++m_replacementsAwaited;
     if (Global::server)
         Global::server->callSimulateServerSort(1, QVariant(), false);
 }
@@ -82,6 +83,14 @@ void GameTrancaScreen::cancelRed3Timers()
         Scheduler::stop(id);
     m_red3Runs.clear();
     m_replacementDraws.clear();
+    m_replacementsAwaited = 0;
+}
+
+void GameTrancaScreen::distributeMyCards(const QStringList &cardCodes)
+{
+    if (m_replacementsAwaited > 0)
+        --m_replacementsAwaited;
+    GameTopCardScreen::distributeMyCards(cardCodes);
 }
 
 void GameTrancaScreen::notifyEvent(std::shared_ptr<EventObjectTO> event)

@@ -27,6 +27,7 @@ public:
     void showMyTurnMessage() override;
     void showMountAndGarbageGlow() override;
     void clearTable() override;
+    void distributeMyCards(const QStringList &cardCodes) override;
 
     // Lays the first red 3 of the local hand (in his meld-or-discard step) and runs
     // again a moment later for the next one; every run first clears the selection.
@@ -37,6 +38,8 @@ public:
     int owedReplacements() const;
     // Red-3 runs armed and not yet run.
     int pendingRed3Runs() const;
+    // Replacement draws sent whose card has not come.
+    int drawsAwaited() const override { return m_replacementsAwaited; }
 
 protected:
     bool storesServerConfig() const override { return false; }
@@ -56,4 +59,6 @@ private:
     // The Tranca controller comes with the first hand; until then the stacked pile's.
     bool m_handStarted = false;
     QList<Scheduler::TimerId> m_red3Runs, m_replacementDraws;
+    // Replacement draws sent whose card has not come yet (answers come in order).
+    int m_replacementsAwaited = 0;
 };

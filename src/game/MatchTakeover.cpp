@@ -12,6 +12,8 @@
 #include "offline/LocalServer.h"
 #include "offline/robots/CanastaBaseRobot.h"
 #include "rules/MeldRules.h"
+#include "rules/TrancaRule.h"
+#include "rules/TrancaScoreUtils.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
 #include "table/PlayerInfo.h"
@@ -263,10 +265,17 @@ void MatchTakeover::seedAccumulatedPoints(LocalServer *server)
 void MatchTakeover::localServerTakesOverStartedGame()
 {
     GameBuracoScreen *screen = m_screen;
+    QPointer<GameBuracoScreen> self(screen);
     LocalServer *server = Global::localServer;
     const bool four = screen->maxPlayers() == 4;
     const QString me = nameOf(Global::player);
     const MeldRules &rules = server->rules();
+
+    // What the room left half told is settled first, so that every card has its place.
+    screen->settleBeforeTakeover();
+    if (!self || Global::localServer != server)
+        return;
+    showTheOthersDeal();
 
     // 1. The unseen cards: the whole deck, shuffled.
     unknowCards.clear();
@@ -283,7 +292,18 @@ void MatchTakeover::localServerTakesOverStartedGame()
     // 3. The discard pile.
     server->setGarbageCards(getCurrenCarbageCardsToSmoothDisconnect());
 
-    // 4-7. Both sides' melds.
+    // 4-7. Both sides' melds (a Tranca red 3 counts with its side's canasta state).
+    const bool tranca = server->gameType() == GameType::Tranca;
+    auto sideHasCanasta = [](const QList<CardGame *> &games) {
+        QList<CardList> side;
+        for (CardGame *g : games) {
+            CardList l;
+            for (Card *c : g->gameCards())
+                l << c;
+            side << l;
+        }
+        return TrancaRule::hasAnyCanasta(side);
+    };
     auto meldsOf = [&](const QList<CardGame *> &games, const QString &locale, const QString &what) {
         auto list = std::make_shared<LocalServer::MeldList>();
         for (CardGame *g : games) {
@@ -293,7 +313,8 @@ void MatchTakeover::localServerTakesOverStartedGame()
             auto meld = std::make_shared<LocalServerCardGame>(g->cardGameId, locale);
             meld->setCards(cards);
             CardList copy = cards;
-            meld->setCardGamePoints(rules.calculateTotal(copy));
+            meld->setCardGamePoints(tranca ? TrancaScoreUtils::calculateTotalWithRed3Points(copy, sideHasCanasta(games))
+                                           : rules.calculateTotal(copy));
             copy = cards;
             meld->setCanastra(rules.isCanasta(copy));
             copy = cards;
@@ -359,6 +380,31 @@ void MatchTakeover::localServerTakesOverStartedGame()
     resumeTurn(server);
 }
 
+void MatchTakeover::showTheOthersDeal()
+{
+    GameBuracoScreen &s = *m_screen;
+    const QString me = nameOf(Global::player);
+    if (!s.currentPlayerOnTurn.isEmpty() || s.cardHandler->cards.value(me).isEmpty() || !s.cardHandler->garbage.isEmpty()
+        || !s.cardHandler->myGames().isEmpty() || !s.cardHandler->opponentGames().isEmpty())
+        return;
+    for (const auto &p : s.players)
+        if (nameOf(p) != me && !s.cardHandler->cards.value(nameOf(p)).isEmpty())
+            return;
+    // The local hand came and the room closed before the others' hands were shown:
+    // the deal gave every seat its hand at once.
+    log(QStringLiteral("the other hands of the deal never showed; shown now"));
+    s.distributeAllCards();
+}
+
+void MatchTakeover::drawAwaitedCards(LocalServer *server, const QString &me)
+{
+    const int owed = qBound(0, m_screen->drawsAwaited(), GameBuracoScreen::MAX_CARDS);
+    for (int i = 0; i < owed && Global::localServer == server; ++i) {
+        log(QStringLiteral("a stock card asked for never came; drawn offline"));
+        server->simulateServerSort(1, QString(), false, me);
+    }
+}
+
 void MatchTakeover::resumeTurn(LocalServer *server)
 {
     GameBuracoScreen *screen = m_screen;
@@ -390,6 +436,8 @@ void MatchTakeover::resumeTurn(LocalServer *server)
         // He discarded; the naming of the next player never came.
         auto next = playerShownAt(screen->maxPlayers() == 4 ? QStringLiteral("L") : QStringLiteral("N"));
         const QString name = nameOf(next);
+        server->resumeHand(me);
+        drawAwaitedCards(server, me);
         server->resumeHand(name);
         screen->nextPlayerToPlay(name);
         if (self)
@@ -403,5 +451,7 @@ void MatchTakeover::resumeTurn(LocalServer *server)
         server->simulateServerSort(1, QString(), false, me);
         return;
     }
+    if (step == GameBuracoScreen::GAME_STEP_PUT_GAME_OR_DISCARD)
+        drawAwaitedCards(server, me);
     screen->verifyBuyDead();
 }

@@ -16,7 +16,11 @@ class Player;
 // - A full table with a hand running is rebuilt: the discard pile, both sides' melds,
 //   the local hand and the cards others took from the pile are placed as seen; the
 //   hidden hands, the dead piles still on the table and the stock are dealt from the
-//   rest of the deck, shuffled; the turn goes on where it was.
+//   rest of the deck, shuffled; the turn goes on where it was. First, a move that the
+//   room left half told is settled (a top card another player held alone goes back on
+//   the pile, the rest of a pile he justified comes to him; the others' hands of a deal
+//   that only the local hand showed of are shown), and stock cards asked for and never
+//   come are drawn offline.
 // - A full table with no hand running (the result sheet is up, or the start countdown
 //   runs) gets its players and robots without cards, and the usual start follows
 //   (offline, this client deals).
@@ -55,6 +59,10 @@ private:
     void restartWithLocalPlayerAlone(LocalServer *server);
     void seatPlayersAndRobots(LocalServer *server, bool withHands);
     void resumeTurn(LocalServer *server);
+    // The local hand is dealt and the others' never showed: they are shown now.
+    void showTheOthersDeal();
+    // The stock cards the local player asked for in this turn and never got.
+    void drawAwaitedCards(LocalServer *server, const QString &me);
     void seedAccumulatedPoints(LocalServer *server);
     bool seatsArePlaceable() const;
     bool handIsRunning() const;

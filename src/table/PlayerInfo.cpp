@@ -57,7 +57,10 @@ void PlayerInfo::setPlayer(const std::shared_ptr<Player> &p)
     const double sf = Global::SCALEFACTOR;
     const auto account = p->getUserObj();
     const QString local = account->getLocalPhoto();
-    m_photo = new PhotoImageLoader(local.isEmpty() ? account->getProfilePhotoWithPrefix() : QString(), 20, 20, local);
+    // No photo of his own: the default picture (the portal's root is no picture).
+    const QString url = local.isEmpty() && !account->getProfilePhoto().isEmpty() ? account->getProfilePhotoWithPrefix()
+                                                                                 : QString();
+    m_photo = new PhotoImageLoader(url, 20, 20, local);
     addChild(m_photo);
     m_photo->setPos(-10 * sf, -10 * sf);
 }

@@ -53,7 +53,7 @@ struct OnlineTable
 
     int roomPeer = -1;
     // The server's side of the hand.
-    QStringList anaHand, biaHand, stock, pile;
+    QStringList anaHand, biaHand, stock, pile, dead;
     QStringList biaMeld;
     int biaTurns = 0;
     // bia's turns stop after this many (the script's end).
@@ -71,6 +71,10 @@ struct OnlineTable
     // The room closes, unanswered, when the table sends this call (its stock draw, for
     // "room.simulateServerSort").
     QString dropOnCall;
+    // How many of those calls reach the server before the one that closes the room.
+    int dropOnCallSkip = 0;
+    // bia takes the pile on her second turn (else she draws).
+    bool biaTakesPile = true;
 
     static QVariantMap account(const QString &name) { return {{"id", name == "ana" ? 41.0 : 42.0}, {"name", name}, {"displayName", name}}; }
     static QVariantMap playerRecord(const QString &name, const QString &seat)
@@ -165,7 +169,8 @@ struct OnlineTable
             deck.removeOne(c);
         biaHand = biaMeld + deck.mid(0, 8);
         anaHand = deck.mid(8, 11);
-        stock = deck.mid(19 + 22); // the dead piles stay with the server
+        dead = deck.mid(19, 22); // the dead piles stay with the server
+        stock = deck.mid(19 + 22);
     }
 
     void push(const QString &method, const QVariantList &args)
@@ -200,7 +205,7 @@ struct OnlineTable
         ++biaTurns;
         if (biaTurns > biaTurnLimit)
             return;
-        if (biaTurns == 2 && !pile.isEmpty()) {
+        if (biaTurns == 2 && !pile.isEmpty() && biaTakesPile) {
             // She takes the pile, lays her meld and discards a card she held.
             biaHand += pile;
             pile.clear();
@@ -244,7 +249,7 @@ struct OnlineTable
                     push("notifyEvent", {handEndInstead});
                 else
                     biaTurn();
-            } else if (dropOnCall == "room.simulateServerSort") {
+            } else if (dropsOn("room.simulateServerSort")) {
                 drop();
                 return Reply::none();
             } else if (args.value(1).isNull() && !stock.isEmpty()) {
@@ -256,7 +261,7 @@ struct OnlineTable
             return Reply::result(QVariantList{"ok"});
         });
         rtmp.setReply("room.cardToGarbage", [this](int, const QVariantList &args) {
-            if (dropOnCall == "room.cardToGarbage") {
+            if (dropsOn("room.cardToGarbage")) {
                 drop();
                 return Reply::none();
             }
@@ -269,11 +274,47 @@ struct OnlineTable
             biaTurn();
             return Reply::none();
         });
+        rtmp.setReply("room.garbageToHandFirstCard", [this](int, const QVariantList &) {
+            if (!pile.isEmpty())
+                anaHand << pile.takeLast();
+            return Reply::none();
+        });
+        rtmp.setReply("room.createCardGame", [this](int, const QVariantList &args) {
+            if (dropsOn("room.createCardGame")) {
+                drop();
+                return Reply::none();
+            }
+            for (const QString &c : args.value(0).toString().split(','))
+                anaHand.removeOne(c);
+            return Reply::none();
+        });
         rtmp.setReply("room.garbageToHand", [this](int, const QVariantList &) {
             anaHand += pile;
             pile.clear();
             return Reply::none();
         });
+    }
+
+    bool dropsOn(const QString &call)
+    {
+        if (dropOnCall != call)
+            return false;
+        return dropOnCallSkip-- <= 0;
+    }
+
+    // Puts a copy of code at list[index] by swapping it with the first copy found in the
+    // server's hands or stock (the deck stays whole).
+    void place(const QString &code, QStringList &list, int index)
+    {
+        if (list.value(index) == code)
+            return;
+        for (QStringList *l : {&anaHand, &biaHand, &stock, &dead}) {
+            const qsizetype at = l->indexOf(code);
+            if (at < 0 || (l == &list && at == index) || (l == &biaHand && biaMeld.contains(code)))
+                continue;
+            std::swap((*l)[at], list[index]);
+            return;
+        }
     }
 
     // Whether the wire still carries something: an event unanswered or queued, or a
@@ -318,13 +359,19 @@ struct OnlineTable
     // Joins as "ana" at mySeat; players are the records the room names at the join.
     bool join(const QVariantList &players, const QString &beatType = QStringLiteral("batida"), int maxPoints = 0)
     {
-        rtmp.setReply("room.getMyLocaleAndPlayers", Reply::result(QVariantMap{{"myLocale", mySeat}, {"players", players}}));
+        seatPlayers(players);
         BuracoServerConfigParameters config;
         config.mainServer = rtmp.url("buraco");
         config.automaticPlayLimit = automaticPlayLimit;
         screen->paramTotalPlayers = seats;
         screen->paramGameType = beatType;
         screen->getServerConfigCallback(config);
+        return enterTable(maxPoints);
+    }
+    // The rest of the join once the game server is being connected: the lobby seats
+    // ana at the table, whose room names the players set by seatPlayers().
+    bool enterTable(int maxPoints = 0)
+    {
         if (!pumpUntil([&] { return rtmp.calls().size() >= 3; }))
             return false;
         const int lobbyPeer = rtmp.calls().first().peer;
@@ -338,6 +385,10 @@ struct OnlineTable
             return false;
         roomPeer = rtmp.callsOf("room.getMyLocaleAndPlayers").first().peer;
         return settle();
+    }
+    void seatPlayers(const QVariantList &players)
+    {
+        rtmp.setReply("room.getMyLocaleAndPlayers", Reply::result(QVariantMap{{"myLocale", mySeat}, {"players", players}}));
     }
     bool joinFull(const QString &beatType = QStringLiteral("batida"), int maxPoints = 0)
     {
@@ -359,6 +410,14 @@ struct OnlineTable
         if (!screen->cardHandler || hand().isEmpty())
             return false;
         if (onTurn(GameBuracoScreen::GAME_STEP_BUY_CARD)) {
+            // A top card held at a takeover goes back first.
+            if (Card *held = screen->currentCardBoughtFromGarbage.data()) {
+                for (Card *c : hand())
+                    c->unselect();
+                held->select();
+                screen->garbageClicked();
+                return true;
+            }
             emit screen->mount->tapped();
             return true;
         }

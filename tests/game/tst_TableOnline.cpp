@@ -13,6 +13,15 @@
 #include "offline/robots/CanastaBaseRobot.h"
 #include "table/Mount.h"
 #include "table/TurnTimerBar.h"
+#include "table/CardGame.h"
+#include "rules/CardFace.h"
+#include "core/Config.h"
+#include "core/data/BuracoServerConfigHandler.h"
+#include "core/data/SiteUser.h"
+#include "FakePortal.h"
+#include "table/PlayerInfo.h"
+#include "ui/PhotoImageLoader.h"
+#include <QScopeGuard>
 #include "ui/AlertPopup.h"
 
 #include <QGuiApplication>
@@ -28,6 +37,85 @@ const QStringList kGames = {"B", "F", "S", "T"};
 // LUMPAVETA_FULL_DROP_SWEEP=1 (see the README).
 const QList<int> kQuickDropPoints = {1, 4, 5, 7, 8, 11, 12, 23};
 constexpr int kScriptEvents = 23;
+
+QStringList codesOf(const QList<Card *> &cards)
+{
+    QStringList out;
+    for (Card *c : cards)
+        out << c->cardName();
+    return out;
+}
+QStringList codesOf(const CardList &cards)
+{
+    QStringList out;
+    for (ICard *c : cards)
+        out << c->getAsString();
+    return out;
+}
+QStringList sorted(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+// Where the table and the offline server see the cards differently (empty when they
+// agree): the pile, the local hand, the others' hand sizes and both sides' melds.
+QString disagreement(OnlineTable &t)
+{
+    LocalServer *server = Global::localServer;
+    auto *h = t.screen->cardHandler.get();
+    if (!server || !h)
+        return "no server or no table";
+    if (codesOf(h->garbage) != codesOf(server->garbageCards()))
+        return "pile " + codesOf(h->garbage).join(',') + " / " + codesOf(server->garbageCards()).join(',');
+    for (const auto &p : t.screen->players) {
+        const QString name = p->getUserObjName();
+        const QList<Card *> shown = h->cards.value(name);
+        const auto hand = server->getPlayerCards(name);
+        if (!hand || hand->size() != shown.size())
+            return QString("hand of %1: %2 / %3").arg(name).arg(shown.size()).arg(hand ? hand->size() : -1);
+        if (p->itsMe() && sorted(codesOf(shown)) != sorted(codesOf(*hand)))
+            return "own hand " + codesOf(shown).join(',') + " / " + codesOf(*hand).join(',');
+    }
+    auto meldCards = [](const QList<CardGame *> &games) {
+        QStringList out;
+        for (CardGame *g : games)
+            out << codesOf(g->gameCards());
+        return sorted(out);
+    };
+    auto serverMeldCards = [&](const QString &name) {
+        QStringList out;
+        if (const auto melds = server->getPlayerCardGames(name))
+            for (const auto &m : *melds)
+                out << codesOf(m->cards());
+        return sorted(out);
+    };
+    if (meldCards(h->myGames()) != serverMeldCards("ana"))
+        return "our melds " + meldCards(h->myGames()).join(',') + " / " + serverMeldCards("ana").join(',');
+    if (meldCards(h->opponentGames()) != serverMeldCards("bia"))
+        return "their melds " + meldCards(h->opponentGames()).join(',') + " / " + serverMeldCards("bia").join(',');
+    return QString();
+}
+
+// ana draws, then discards the card named, or else a card other than those kept.
+bool drawAndDiscard(OnlineTable &t, const QStringList &keep, const QString &discard = QString())
+{
+    if (!t.pumpUntil([&] { return t.onTurn(GameBuracoScreen::GAME_STEP_BUY_CARD); }) || !t.settle())
+        return false;
+    const int before = int(t.hand().size());
+    emit t.screen->mount->tapped();
+    if (!t.pumpUntil([&] { return t.hand().size() == before + 1; }) || !t.settle())
+        return false;
+    for (Card *c : t.hand())
+        c->unselect();
+    for (Card *c : t.hand())
+        if (discard.isEmpty() ? !keep.contains(c->cardName()) && !c->isRed3() : c->cardName() == discard) {
+            c->select();
+            t.screen->garbageClicked();
+            return t.settle();
+        }
+    return false;
+}
 } // namespace
 
 class tst_TableOnline : public QObject
@@ -542,6 +630,345 @@ private slots:
         QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
         QVERIFY2(t.playToGameOver(8LL * 3600 * 1000), "the match never ended");
         QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
+    }
+
+    // The room closes while the local player holds the pile's top card: the card stays
+    // held in his hand and the rest of the pile on the table; offline he lays it (the
+    // rest then comes to him) or puts it back and draws.
+    void takeoverWhileTheTopCardIsHeld_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<bool>("lay");
+        for (const QString &g : {QString("F"), QString("S"), QString("T")}) {
+            QTest::newRow(qPrintable(g + ", laid offline")) << g << true;
+            QTest::newRow(qPrintable(g + ", put back offline")) << g << false;
+        }
+    }
+    void takeoverWhileTheTopCardIsHeld()
+    {
+        QFETCH(QString, game);
+        QFETCH(bool, lay);
+        OnlineTable t(game, 41);
+        t.biaTakesPile = false;
+        // bia draws 9O on her second turn and discards it; ana keeps 7O and 8O.
+        t.place("9O", t.stock, 2);
+        t.place("7O", t.anaHand, 0);
+        t.place("8O", t.anaHand, 1);
+        CardFace a("7O"), b("8O"), c("9O");
+        CardList run{&a, &b, &c};
+        QCOMPARE(OnlineTable::rulesOf(game).verifyGame(run), QString("validGame"));
+        QVERIFY(t.joinFull());
+        t.env.vs->advance(3000);
+        QVERIFY(drawAndDiscard(t, {"7O", "8O"}));
+        QVERIFY(t.pumpUntil([&] { return t.onTurn(GameBuracoScreen::GAME_STEP_BUY_CARD)
+                                         && t.screen->cardHandler->garbage.size() == 3; }));
+        QVERIFY(t.settle());
+        QCOMPARE(t.screen->cardHandler->garbage.last()->cardName(), QString("9O"));
+        const QStringList rest = codesOf(t.screen->cardHandler->garbage.mid(0, 2));
+        t.screen->garbageClicked();
+        QVERIFY(t.settle());
+        QVERIFY(t.screen->currentCardBoughtFromGarbage);
+        t.drop();
+        QVERIFY(t.pumpUntil([&] { return Global::localServer != nullptr; }));
+        LocalServer *server = Global::localServer;
+        // Held as it was: in the hand on both sides, the rest of the pile on the table.
+        QVERIFY(t.screen->currentCardBoughtFromGarbage);
+        QCOMPARE(t.screen->currentCardBoughtFromGarbage->cardName(), QString("9O"));
+        QCOMPARE(codesOf(server->garbageCards()), rest);
+        QVERIFY(codesOf(*server->getPlayerCards("ana")).contains("9O"));
+        QCOMPARE(disagreement(t), QString());
+        t.checker.setServer(server);
+        t.checker.checkState("after the takeover");
+        QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
+        for (Card *card : t.hand())
+            card->unselect();
+        if (lay) {
+            for (Card *card : t.hand())
+                if (QStringList{"7O", "8O", "9O"}.contains(card->cardName()) && !card->isSelected()
+                    && (card->cardName() != "9O" || card == t.screen->currentCardBoughtFromGarbage.data()))
+                    card->select();
+            QCOMPARE(t.screen->cardHandler->getMySelectedCards().size(), 3);
+            t.screen->tableClicked();
+            t.env.vs->advance(1000);
+            QVERIFY(!t.screen->currentCardBoughtFromGarbage);
+            QCOMPARE(t.screen->currentGameStep(), GameBuracoScreen::GAME_STEP_PUT_GAME_OR_DISCARD);
+            QVERIFY(server->garbageCards().isEmpty());
+            QCOMPARE(t.hand().size(), 11);
+            QCOMPARE(server->getPlayerCardGames("ana")->size(), 1);
+        } else {
+            t.screen->currentCardBoughtFromGarbage->select();
+            t.screen->garbageClicked();
+            t.env.vs->advance(1000);
+            QVERIFY(!t.screen->currentCardBoughtFromGarbage);
+            QCOMPARE(t.screen->currentGameStep(), GameBuracoScreen::GAME_STEP_BUY_CARD);
+            QCOMPARE(codesOf(server->garbageCards()), rest + QStringList{"9O"});
+            QCOMPARE(t.hand().size(), 11);
+        }
+        QCOMPARE(disagreement(t), QString());
+        QVERIFY2(t.playToGameOver(8LL * 3600 * 1000), "the match never ended");
+        QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
+        QCOMPARE(int(server->allDeckCards().size()), game == "T" ? 104 : 108);
+    }
+
+    // The room closes while bia holds the pile's top card: not laid yet, it goes back on
+    // the pile and her robot's turn starts afresh; laid already, the rest of the pile
+    // (whose take never came) is hers and her robot plays on from her draw.
+    void takeoverWhileAnotherPlayerHoldsTheTopCard_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<bool>("laid");
+        for (const QString &g : {QString("F"), QString("S"), QString("T")}) {
+            QTest::newRow(qPrintable(g + ", held")) << g << false;
+            QTest::newRow(qPrintable(g + ", laid, the rest not taken")) << g << true;
+        }
+    }
+    void takeoverWhileAnotherPlayerHoldsTheTopCard()
+    {
+        QFETCH(QString, game);
+        QFETCH(bool, laid);
+        OnlineTable t(game, 43);
+        t.biaTurnLimit = 1;
+        t.place("9O", t.anaHand, 0);
+        t.place("7O", t.biaHand, 3);
+        t.place("8O", t.biaHand, 4);
+        QVERIFY(t.joinFull());
+        t.env.vs->advance(3000);
+        // ana discards 9O; bia, on turn, takes it alone.
+        QVERIFY(drawAndDiscard(t, QStringList(), "9O"));
+        QCOMPARE(t.screen->cardHandler->garbage.last()->cardName(), QString("9O"));
+        QVERIFY(t.pumpUntil([&] { return t.screen->currentPlayerOnTurn == "bia"; }));
+        const int pileBefore = int(t.screen->cardHandler->garbage.size());
+        const QStringList rest = codesOf(t.screen->cardHandler->garbage.mid(0, pileBefore - 1));
+        t.push("clearGarbageFirstCard", {"bia", "9O"});
+        if (laid)
+            t.push("insertNewCardGame", {"7O,8O,9O", "11", "S"});
+        QVERIFY(t.settle());
+        QCOMPARE(int(t.screen->cardHandler->garbage.size()), pileBefore - 1);
+        const qint64 logAt = Debug::traces().size();
+        t.drop();
+        QVERIFY(t.pumpUntil([&] { return Global::localServer != nullptr; }));
+        LocalServer *server = Global::localServer;
+        QVERIFY(Debug::traces().mid(logAt).contains(laid ? "justified its top card" : "goes back on the pile"));
+        t.checker.setServer(server);
+        t.checker.checkState("after the takeover");
+        QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
+        if (laid) {
+            // Her turn went on from the take: the rest left the pile for her hand.
+            QCOMPARE(server->getPlayerCardGames("bia")->size() >= 1, true);
+            QVERIFY(!rest.isEmpty());
+            QVERIFY2(server->garbageCards().size() <= 1, qPrintable(codesOf(server->garbageCards()).join(',')));
+        }
+        // Once bia's robot has played and told its turn, both sides see the same table.
+        QVERIFY(t.pumpUntil([&] {
+            if (t.onTurn(GameBuracoScreen::GAME_STEP_BUY_CARD) && server->playerInTurn() == "ana")
+                return true;
+            t.env.vs->advance(250);
+            return false;
+        }));
+        QVERIFY(t.settle());
+        QCOMPARE(disagreement(t), QString());
+        QVERIFY2(t.playToGameOver(8LL * 3600 * 1000), "the match never ended");
+        QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
+    }
+
+    // Tranca: the room closes while a red 3 the local player drew is still to be laid,
+    // once it is laid with its replacement draw still to be sent, and once that draw
+    // was sent but its card never came. Offline the red 3 lies alone and is replaced
+    // exactly once.
+    void takeoverDuringARedThree_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::newRow("red 3 still in the hand") << 0;
+        QTest::newRow("laid, replacement to be sent") << 1;
+        QTest::newRow("replacement sent, never came") << 2;
+    }
+    void takeoverDuringARedThree()
+    {
+        QFETCH(int, stage);
+        OnlineTable t("T", 47);
+        t.place("3C", t.stock, 1); // ana's first stock card
+        if (stage == 1)
+            t.dropOnCall = "room.createCardGame";
+        if (stage == 2) {
+            t.dropOnCall = "room.simulateServerSort";
+            t.dropOnCallSkip = 1; // her draw goes through, the replacement not
+        }
+        QVERIFY(t.joinFull());
+        t.env.vs->advance(3000);
+        QVERIFY(t.pumpUntil([&] { return t.onTurn(GameBuracoScreen::GAME_STEP_BUY_CARD); }));
+        QVERIFY(t.settle());
+        auto *tranca = qobject_cast<GameTrancaScreen *>(t.screen.data());
+        QVERIFY(tranca);
+        emit t.screen->mount->tapped();
+        QVERIFY(t.pumpUntil([&] { return t.hand().size() == 12; }));
+        QVERIFY(t.settle());
+        QVERIFY(codesOf(t.hand()).contains("3C"));
+        QVERIFY(tranca->pendingRed3Runs() > 0);
+        if (stage == 0) {
+            t.drop();
+            QVERIFY(t.pumpUntil([&] { return Global::localServer != nullptr; }));
+            QVERIFY(tranca->pendingRed3Runs() > 0);
+        }
+        for (int i = 0; i < 4 && !Global::localServer; ++i) {
+            t.env.vs->advance(Config::CONFIG_DISTRIBUTE_CARD_TIME());
+            QVERIFY(t.pumpUntil([&] { return Global::localServer != nullptr || !t.busy(); }));
+        }
+        QVERIFY(t.pumpUntil([&] { return Global::localServer != nullptr; }));
+        LocalServer *server = Global::localServer;
+        if (stage == 1)
+            QCOMPARE(tranca->owedReplacements(), 1);
+        if (stage == 2)
+            QCOMPARE(server->getPlayerCards("ana")->size(), 12); // drawn at once offline
+        t.env.vs->advance(3000);
+        QVERIFY(t.settle());
+        QVERIFY(!codesOf(t.hand()).contains("3C"));
+        QCOMPARE(t.hand().size(), 12);
+        QCOMPARE(tranca->owedReplacements(), 0);
+        QCOMPARE(tranca->drawsAwaited(), 0);
+        int red3Melds = 0;
+        for (const auto &m : *server->getPlayerCardGames("ana"))
+            if (codesOf(m->cards()) == QStringList{"3C"})
+                ++red3Melds;
+        QCOMPARE(red3Melds, 1);
+        QCOMPARE(disagreement(t), QString());
+        t.checker.setServer(server);
+        t.checker.checkState("after the red 3");
+        QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
+        QVERIFY2(t.playToGameOver(8LL * 3600 * 1000), "the match never ended");
+        QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
+    }
+
+    // The room closes after the local hand came and before the others' hands were
+    // shown: the deal gave them their hands too, so they show and are rebuilt dealt.
+    void takeoverBeforeTheOthersHandsShow_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("dropAfter");
+        for (const QString &g : kGames)
+            for (int k : {2, 3})
+                QTest::newRow(qPrintable(QString("%1, after event %2").arg(g).arg(k))) << g << k;
+    }
+    void takeoverBeforeTheOthersHandsShow()
+    {
+        QFETCH(QString, game);
+        QFETCH(int, dropAfter);
+        OnlineTable t(game, 53);
+        t.dropAfter = dropAfter;
+        QVERIFY(t.joinFull());
+        t.env.vs->advance(3000);
+        QVERIFY(t.pumpUntil([&] { return Global::localServer != nullptr; }));
+        LocalServer *server = Global::localServer;
+        QCOMPARE(t.screen->cardHandler->cards.value("bia").size(), 11);
+        QCOMPARE(t.hand().size(), 11);
+        QCOMPARE(int(server->deadCards().size()), LocalServer::DEAD_CARDS);
+        QVERIFY(!server->playerInTurn().isEmpty());
+        t.checker.setServer(server);
+        t.checker.checkState("after the takeover");
+        QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
+        QVERIFY2(t.playToGameOver(8LL * 3600 * 1000), "the match never ended");
+        QVERIFY2(t.checker.failures().isEmpty(), qPrintable(t.checker.failures().join('\n')));
+    }
+
+    // The join asks the portal's configuration page first, with the table's game
+    // letter and the user; the game server it names is the one joined. A page that
+    // fails, drops the connection or names no game server ends, at the connection
+    // time-out, in the alert that offers offline play, with nothing left connecting.
+    void configurationPageOfTheJoin_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("reply");
+        for (const QString &g : kGames)
+            QTest::newRow(qPrintable(g + ", answered")) << g << "ok";
+        QTest::newRow("B, server error") << "B" << "error";
+        QTest::newRow("T, server error") << "T" << "error";
+        QTest::newRow("B, connection dropped") << "B" << "dropped";
+        QTest::newRow("B, no game server named") << "B" << "no server";
+    }
+    void configurationPageOfTheJoin()
+    {
+        QFETCH(QString, game);
+        QFETCH(QString, reply);
+        OnlineTable t(game, 61);
+        FakePortal portal;
+        const QString previousWeb = Global::webServer;
+        Global::webServer = portal.baseUrl();
+        Global::siteUser = std::make_shared<SiteUser>();
+        Global::siteUser->setUsername("ana");
+        auto restore = qScopeGuard([&] {
+            BuracoServerConfigHandler::cancel();
+            Global::webServer = previousWeb;
+            Global::siteUser.reset();
+        });
+        if (reply == "ok")
+            portal.script("/serverConfig.jsp",
+                          FakePortal::raw(("mainServer=" + t.rtmp.url("buraco") + "&automaticPlayLimit=2").toUtf8(), 200,
+                                          "text/plain"));
+        else if (reply == "error")
+            portal.script("/serverConfig.jsp", FakePortal::raw("erro", 500, "text/plain"));
+        else if (reply == "dropped")
+            portal.script("/serverConfig.jsp", FakePortal::dropped());
+        else
+            portal.script("/serverConfig.jsp", FakePortal::raw("<html>em manutenção</html>", 200));
+        t.seatPlayers({OnlineTable::playerRecord("ana", "N"), OnlineTable::playerRecord("bia", "S")});
+        t.screen->connectGame(2, "batida");
+        QVERIFY(portal.waitForRequests(1));
+        const FakePortal::Request asked = portal.last();
+        QCOMPARE(asked.path, QString("/serverConfig.jsp"));
+        QCOMPARE(asked.field("game"), game);
+        QCOMPARE(asked.field("userId"), QString("ana"));
+        auto alertShown = [&] {
+            for (QGraphicsItem *item : t.env.stage->scene()->items())
+                if (auto *a = dynamic_cast<AlertPopup *>(item); a && !a->isClosed())
+                    return true;
+            return false;
+        };
+        if (reply == "ok") {
+            QVERIFY(t.enterTable());
+            QCOMPARE(Global::server->serverAdress, t.rtmp.url("buraco"));
+            QCOMPARE(t.screen->players.size(), 2);
+            QCOMPARE(t.screen->serverConfigParameters.automaticPlayLimit, QString("2"));
+            // The deal comes and the connection time-out never fires.
+            t.env.vs->advance(3000);
+            QVERIFY(t.pumpUntil([&] { return t.hand().size() == 11; }));
+            t.env.vs->advance(7000);
+            QVERIFY(t.settle());
+            QVERIFY(!alertShown());
+            QVERIFY(Global::server);
+            return;
+        }
+        // The reply is handled (or its failure seen) before the clock runs on.
+        QVERIFY(t.pumpUntil([&] {
+            return Debug::traces().contains("serverConfig: the request failed") || Global::server != nullptr;
+        }));
+        QVERIFY(!alertShown());
+        t.env.vs->advance(9999);
+        QVERIFY(!alertShown());
+        t.env.vs->advance(1);
+        QVERIFY(t.pumpUntil([&] { return alertShown(); }));
+        QVERIFY(!Global::server);
+        QVERIFY(!Global::localServer);
+        QCOMPARE(t.rtmp.callsOf("newEnterWaitFila").size(), 0);
+        for (QGraphicsItem *item : t.env.stage->scene()->items())
+            if (auto *a = dynamic_cast<AlertPopup *>(item); a && !a->isClosed())
+                a->close();
+    }
+
+    // The seats show the players' photos from the portal; a player with no photo of
+    // his own shows the default picture and asks the portal for nothing.
+    void seatPhotosOfTheRoom()
+    {
+        OnlineTable t("B", 67);
+        QVariantMap bia = OnlineTable::playerRecord("bia", "S");
+        QVariantMap account = bia.value("userObj").toMap();
+        account.insert("profilePhoto", "fotos/bia.jpg");
+        bia.insert("userObj", account);
+        QVERIFY(t.join({OnlineTable::playerRecord("ana", "N"), bia}));
+        PlayerInfo *anaSeat = t.screen->getPlayerInfoByName("ana");
+        PlayerInfo *biaSeat = t.screen->getPlayerInfoByName("bia");
+        QVERIFY(anaSeat && anaSeat->profileImage() && biaSeat && biaSeat->profileImage());
+        QCOMPARE(anaSeat->profileImage()->url(), QString());
+        QCOMPARE(biaSeat->profileImage()->url(), Global::webServer + "fotos/bia.jpg");
+        QVERIFY(QUrl(Global::webServer).host() == "127.0.0.1");
     }
 
     // Pictures of a real window (xcb) into LUMPAVETA_SHOT_DIR: the online table with

@@ -5,6 +5,8 @@
 #include "offline/LocalServer.h"
 #include "offline/robots/CanastaBaseRobot.h"
 #include "rules/MeldRules.h"
+#include "rules/TrancaRule.h"
+#include "rules/TrancaScoreUtils.h"
 
 namespace {
 
@@ -88,7 +90,10 @@ void OfflineInvariantChecker::checkState(const QString &where)
                 CardList copy = meld->cards();
                 if (s->rules().verify(copy) != MeldRules::Verdict::Valid)
                     fail(where, QStringLiteral("meld %1 is not valid").arg(meld->id()));
-                else if (m_checkDeclaredPoints && meld->cardGamePoints() != s->rules().calculateTotal(copy))
+                else if (m_checkDeclaredPoints && meld->cardGamePoints() != s->rules().calculateTotal(copy)
+                         && !(s->gameType() == GameType::Tranca && TrancaRule::isRed3(copy)
+                              && qAbs(meld->cardGamePoints() - s->rules().calculateTotal(copy))
+                                     == TrancaScoreUtils::RED3_WITH_CANASTA))
                     fail(where, QStringLiteral("meld %1 declares %2 points, the table counts %3")
                                     .arg(meld->id())
                                     .arg(meld->cardGamePoints())

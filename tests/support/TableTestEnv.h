@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -32,9 +33,13 @@ struct TableTestEnv
     std::unique_ptr<LumPavetaMobileTheme> theme;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<AssetManager> assets;
+    // The portal address while the test runs: a loopback port where nothing listens,
+    // so that nothing a table asks of the portal leaves the machine.
+    QString previousWebServer = Global::webServer;
 
     explicit TableTestEnv(int width = 320, int height = 480, double scaleFactor = 1)
     {
+        Global::webServer = QStringLiteral("http://127.0.0.1:%1/").arg(unusedLoopbackPort());
         Global::WIDTH = width;
         Global::HEIGHT = height;
         Global::SCALEFACTOR = scaleFactor;
@@ -67,6 +72,13 @@ struct TableTestEnv
         theme.reset();
         SharedObjectManager::close();
         LumPavetaMobileTheme::setDeviceOverride(std::nullopt);
+        Global::webServer = previousWebServer;
+    }
+    static quint16 unusedLoopbackPort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return probe.serverPort();
     }
     // A picture of the given name (a plain block of card size).
     void addPicture(const QString &name, int w = 43, int h = 58)
