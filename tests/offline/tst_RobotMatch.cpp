@@ -219,7 +219,8 @@ private slots:
         QTest::addColumn<int>("melds");
         // Dead pile taken, no canasta: a red three is laid alone while two cards stay.
         QTest::newRow("two red threes") << QStringList{"3C", "3O", "KP", "QE", "9O"} << 2;
-        QTest::newRow("one of two") << QStringList{"3C", "3O"} << 1;
+        // Each lay is replaced from the stock, so the second red three goes down too.
+        QTest::newRow("both, each replaced") << QStringList{"3C", "3O"} << 2;
         QTest::newRow("it would leave one card") << QStringList{"3C"} << 0;
     }
     void trancaRedThreesGoThroughTheGuard()
@@ -247,6 +248,35 @@ private slots:
         QCOMPARE(int(s->getPlayerCardGames(robot)->size()), melds);
         QVERIFY(!s->isHandOver());
         QVERIFY(!s->getPlayerCards(robot)->isEmpty());
+        QVERIFY2(bed->failures().isEmpty(), qPrintable(bed->failures().join(QLatin1Char('\n'))));
+    }
+
+    void trancaRedThreesAreReplaced()
+    {
+        // A red three laid alone is replaced from the stock: the robot draws KO, lays 3C,
+        // draws 4E in its place and discards, keeping six cards.
+        std::unique_ptr<OfflineTestBed> bed;
+        for (quint64 seed = 1;; ++seed) {
+            bed.reset();
+            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("T"), false);
+            bed->checker().setCheckRobots(true);
+            bed->join(GameType::Tranca, 2, QStringLiteral("batida"));
+            bed->startHand();
+            if (bed->server()->playerInTurn() == bed->humanName())
+                break;
+        }
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        giveHand(s, bed->humanName(), {"KE", "QO", "QP", "JE", "JO", "10E", "10O", "9P", "8P", "7P", "5E"});
+        giveHand(s, robot, {"3C", "KP", "QE", "9O", "8E", "5P"});
+        stockFirst(s, QStringLiteral("4E"));
+        stockFirst(s, QStringLiteral("KO"));
+        const qsizetype stock = s->mountCards().size();
+        s->cardToGarbage(QStringLiteral("5E"), false);
+        bed->run(20000);
+        QCOMPARE(int(s->getPlayerCardGames(robot)->size()), 1);
+        QCOMPARE(int(s->getPlayerCards(robot)->size()), 6);
+        QCOMPARE(s->mountCards().size(), stock - 2);
         QVERIFY2(bed->failures().isEmpty(), qPrintable(bed->failures().join(QLatin1Char('\n'))));
     }
 

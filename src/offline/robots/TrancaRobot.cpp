@@ -67,7 +67,9 @@ bool TrancaRobot::verifyToTakeGarbageOneCard()
 
 void TrancaRobot::layRedThrees()
 {
-    // Stops when a lay does not shrink the hand (the guard or the server refused it).
+    // Each red three is laid alone and replaced by a card from the stock (none when the
+    // stock is empty); a red three drawn so is laid in the next pass. Stops when a lay
+    // does not shrink the hand (the guard or the server refused it).
     for (bool laid = true; laid && handRuns();) {
         laid = false;
         for (ICard *c : std::as_const(*myCards()))
@@ -75,6 +77,8 @@ void TrancaRobot::layRedThrees()
                 laid = layMeld(CardList{c}, nullptr);
                 break;
             }
+        if (laid && handRuns())
+            CanastaBaseRobot::buyCardFromMount();
     }
 }
 
