@@ -298,7 +298,7 @@ int CanastaBaseRobot::getNextCardGameIdForLocale()
 
 bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage(ICard *card)
 {
-    return createMelds(card);
+    return createNewCardGameWithCardFromGarbage2(card, canUseJokerToJustifyGarbagePurchase(true), false);
 }
 
 bool CanastaBaseRobot::improveCardGameWithCardFromGarbage(ICard *card)
@@ -525,58 +525,16 @@ bool CanastaBaseRobot::improveMelds(ICard *mustUse)
     return any;
 }
 
-bool CanastaBaseRobot::createMelds(ICard *mustUse)
+bool CanastaBaseRobot::createMelds()
 {
     bool any = false;
     for (int lays = 0; lays < MAX_LAYS && handRuns() && _myCards->size() >= MeldRules::MIN_GAME_SIZE; ++lays) {
-        CardList meld;
-        if (mustUse) {
-            if (!_myCards->contains(mustUse))
-                return any;
-            CardList pool;
-            for (ICard *c : std::as_const(*_myCards))
-                if (c == mustUse || c->isJoker() || c->suitLetter() == mustUse->suitLetter()
-                    || c->getCardNumberValue() == mustUse->getCardNumberValue())
-                    pool.append(c);
-            for (const CardList &list : candidateLists(pool)) {
-                CardList l = list;
-                if (!l.contains(mustUse)) {
-                    if (l.size() >= MeldRules::MAX_COMBINATION_CARDS)
-                        continue;
-                    l.prepend(mustUse);
-                }
-                CardList m = bestGame(l);
-                if (m.contains(mustUse) && m.size() > meld.size())
-                    meld = m;
-            }
-        } else {
-            meld = bestNewMeld(*_myCards);
-        }
+        const CardList meld = bestNewMeld(*_myCards);
         if (meld.isEmpty() || !layMeld(meld, nullptr))
             break;
         any = true;
-        if (mustUse)
-            return true;
     }
     return any;
-}
-
-bool CanastaBaseRobot::topMakesMeld(ICard *card) const
-{
-    if (!card || !_myCards)
-        return false;
-    CardList pool{card};
-    for (ICard *c : std::as_const(*_myCards))
-        if (c->isJoker() || c->suitLetter() == card->suitLetter()
-            || (rules().variant().sameRankMelds && c->getCardNumberValue() == card->getCardNumberValue()))
-            pool.append(c);
-    for (const CardList &list : candidateLists(pool)) {
-        if (!list.contains(card))
-            continue;
-        if (bestGame(list).contains(card))
-            return true;
-    }
-    return false;
 }
 
 QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &cardFromMount) const
@@ -872,4 +830,213 @@ QString CanastaBaseRobot::rankedDiscard(const QString &cardFromMount) const
     const auto lowest = std::min_element(weights.cbegin(), weights.cend(),
                                          [](const auto &a, const auto &b) { return a.second < b.second; });
     return lowest->first->getAsString();
+}
+
+// ---------------------------------------------------------------------------------------
+// A new meld around the pile's top card
+
+namespace {
+
+// Least cards of a run apart from the table's runs, before the pile's size lowers it.
+constexpr int MIN_CARDS_TO_SEPARATE_GAME = 3;
+// Pile size (top card counted) from which a meld of the top card's rank is tried.
+constexpr int MIN_GARBAGE_AMOUNT_TO_MAKE_CIGAR_GAMES = 10;
+// Pile size (top card counted) from which a wild card of the hand may join.
+constexpr int MIN_GARBAGE_AMOUNT_TO_USE_JOKER = 5;
+
+const ICard *naturalOf(const CardList &cards)
+{
+    for (const ICard *c : cards)
+        if (!c->isJoker())
+            return c;
+    return nullptr;
+}
+
+} // namespace
+
+bool CanastaBaseRobot::canUseJokerToJustifyGarbagePurchase(bool laying) const
+{
+    return _server->getGarbageCards().size() + (laying ? 1 : 0) >= MIN_GARBAGE_AMOUNT_TO_USE_JOKER;
+}
+
+bool CanastaBaseRobot::worthCreatingCardGame(const CardList &cards, int minimum) const
+{
+    const ICard *natural = naturalOf(cards);
+    const auto melds = getMyCardGames();
+    if (!natural || !melds)
+        return true;
+    for (const auto &m : std::as_const(*melds)) {
+        CardList other = m->cards();
+        const ICard *own = naturalOf(other);
+        if (!own || own->suitLetter() != natural->suitLetter() || !rules().isSequenceGame(other))
+            continue;
+        CardList mine = cards;
+        const int distance = rules().getRelativeDistance(mine, other);
+        if (distance >= 0 && distance < minimum)
+            return false;
+    }
+    return true;
+}
+
+CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
+{
+    if (!top || !_myCards || !_server)
+        return {};
+    const MeldRules &r = rules();
+    const GameType game = _server->gameType();
+    const bool tranca = game == GameType::Tranca;
+    const int maxGameSize = r.variant().maxGameSize;
+    CardList hand = *_myCards;
+    const bool laying = hand.removeAll(top) > 0;
+    const int n = int(_server->getGarbageCards().size()) + (laying ? 1 : 0);
+    const CardList wild = MeldRules::jokersFromCardList(hand);
+    // A suit's cards as the searches see them: the first of each value, and in the
+    // games of two wild 2s in a run the second 2 of the suit (the other copies of a
+    // value make the same melds).
+    const auto suitCards = [&](const QString &suit) {
+        return tranca ? MeldRules::cardsByNipeFirstOfValue(hand, suit) : MeldRules::cardsByNipeWithSecondWild(hand, suit);
+    };
+    const auto total = [&r](const CardList &cards) {
+        CardList copy = cards;
+        return cards.isEmpty() ? 0 : r.calculateTotal(copy);
+    };
+    // The cheapest meld of the top card and some of the candidates.
+    const auto cheapest = [&](const CardList &candidates) -> CardList {
+        if (candidates.isEmpty())
+            return {};
+        CardList base{top};
+        const QList<CardList> found = r.getBestPossibilities2(base, candidates);
+        return found.isEmpty() ? CardList() : found.last();
+    };
+    // The wild card that joins a search that found nothing.
+    const auto joiner = [&](const CardList &taken) -> ICard * {
+        if (wild.isEmpty())
+            return nullptr;
+        if (tranca)
+            return wild.first();
+        for (ICard *w : wild)
+            if (w->isJokerCard())
+                return w;
+        for (ICard *w : wild)
+            if (!taken.contains(w))
+                return w;
+        return nullptr;
+    };
+    const QStringList suits{SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS};
+    // 1., 2. The run.
+    CardList run;
+    CardList runCandidates;
+    if (!top->isJoker()) {
+        for (ICard *c : suitCards(top->getSuit()))
+            if (c->getCardNumberValue() != top->getCardNumberValue())
+                runCandidates.append(c);
+        run = cheapest(runCandidates);
+        if (run.isEmpty() && useJoker && runCandidates.size() < maxGameSize)
+            if (ICard *w = joiner(runCandidates)) {
+                runCandidates.append(w);
+                run = cheapest(runCandidates);
+            }
+    } else {
+        CardList own;
+        CardList first;
+        int lowest = 0;
+        for (const QString &suit : suits) {
+            const CardList pick = cheapest(suitCards(suit));
+            if (pick.isEmpty())
+                continue;
+            const int points = total(pick);
+            if (run.isEmpty() || points <= lowest) {
+                run = pick;
+                lowest = points;
+            }
+            if (first.isEmpty())
+                first = pick;
+            if (suit == top->getSuit())
+                own = pick;
+        }
+        if (!tranca && !top->isJokerCard())
+            run = own.isEmpty() ? first : own;
+    }
+    // 3. Not next to a side run of its suit (the bigger the pile, the closer it may lie).
+    if (!run.isEmpty() && !tranca) {
+        const int distance = std::max(1, int(1.5 * MIN_CARDS_TO_SEPARATE_GAME - n / 3.0));
+        if (!worthCreatingCardGame(run, distance))
+            run.clear();
+    }
+    // 4. A meld of one rank.
+    CardList rank;
+    const bool rankTried = tranca || (game == GameType::BuracoFechado && n >= MIN_GARBAGE_AMOUNT_TO_MAKE_CIGAR_GAMES);
+    if (rankTried && r.variant().sameRankMelds) {
+        if (top->isJoker()) {
+            int best = 0;
+            int bestCount = 0;
+            for (int v = tranca ? 4 : 3; v <= 14; ++v) {
+                int k = 0;
+                for (const ICard *c : std::as_const(hand))
+                    k += !c->isJoker() && c->getCardNumberValue() == v ? 1 : 0;
+                if (k >= MeldRules::MIN_GAME_SIZE - 1 && (best == 0 || k < bestCount)) {
+                    best = v;
+                    bestCount = k;
+                }
+            }
+            if (best) {
+                rank.append(top);
+                for (ICard *c : std::as_const(hand))
+                    if (!c->isJoker() && c->getCardNumberValue() == best)
+                        rank.append(c);
+                CardList copy = rank;
+                if (r.verify(copy) != MeldRules::Verdict::Valid)
+                    rank.clear();
+            }
+        } else {
+            CardList candidates;
+            for (ICard *c : std::as_const(hand))
+                if (!c->isJoker() && c->getCardNumberValue() == top->getCardNumberValue())
+                    candidates.append(c);
+            rank = cheapest(candidates);
+            if (rank.isEmpty() && useJoker && candidates.size() < maxGameSize)
+                if (ICard *w = joiner(runCandidates)) {
+                    candidates.append(w);
+                    rank = cheapest(candidates);
+                }
+        }
+    }
+    // 5. The worthier; the rank meld at equal totals.
+    if (run.isEmpty() && rank.isEmpty())
+        return {};
+    return total(run) > total(rank) ? run : rank;
+}
+
+bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool useJoker, bool simulation)
+{
+    if (!top || !handRuns())
+        return false;
+    const bool laying = _myCards->contains(top);
+    if (!simulation && !laying)
+        return false;
+    CardList meld = meldAroundTopCard(top, useJoker);
+    if (meld.isEmpty())
+        return false;
+    const MeldRules &r = rules();
+    const int points = r.calculateTotal(meld);
+    const bool canasta = r.isCanasta(meld);
+    const bool clean = r.isCleanCanasta(meld);
+    // 6., 7. What the robot keeps: its hand and the pile (the top card counted once)
+    // less the meld; a hand the meld empties is empty all the same, since the server
+    // ends the hand before the rest of the pile comes.
+    const int hand = int(_myCards->size()) + (laying ? 0 : 1);
+    const int inHand = hand - int(meld.size());
+    const int count = inHand <= 0 ? 0 : inHand + int(_server->getGarbageCards().size()) - (laying ? 0 : 1);
+    if (!canCreateGame(count, points, requiresCleanCanasta() ? clean : canasta))
+        return false;
+    if (simulation)
+        return true;
+    const QString id = QString::number(getNextCardGameIdForLocale());
+    if (canasta)
+        _hasCanastra = true;
+    if (canasta && clean)
+        _hasCleanCanastra = true;
+    const qsizetype before = _myCards->size();
+    _server->createCardGame(codesOf(meld), id, points, canasta, clean, false, _name);
+    return _myCards->size() < before;
 }

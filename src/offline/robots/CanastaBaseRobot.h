@@ -107,6 +107,19 @@ public:
     // The code of the first card of the lowest weight; throws when no card may go.
     QString rankedDiscard(const QString &cardFromMount) const;
 
+    // The new meld the pile's top card would open with the hand's cards (the games that
+    // lay it at once): the cheapest run around it that lies far enough from the side's
+    // runs of its suit, or the cheapest meld of its rank when the pile is big enough
+    // (the rank meld at equal totals). A wild card of the hand joins a search only with
+    // useJoker. Empty for none; the going-out guard is not asked here.
+    CardList meldAroundTopCard(ICard *top, bool useJoker) const;
+    // Whether the run cards lies far enough (minimum values or more between them, or
+    // overlapping) from every side run of its suit.
+    bool worthCreatingCardGame(const CardList &cards, int minimum) const;
+    // Whether a wild card of the hand may join a search for the top card's new meld: a
+    // pile of five cards or more, the top card counted (in the hand when laying).
+    bool canUseJokerToJustifyGarbagePurchase(bool laying) const;
+
 protected:
     virtual void buyCardFromMount();
     virtual void buyDead(bool keepPlaying);
@@ -136,9 +149,11 @@ protected:
     CardList bestNewMeld(const CardList &cards) const;
     // The best extension of each side meld from cards, laid while the guard allows.
     bool improveMelds(ICard *mustUse = nullptr);
-    bool createMelds(ICard *mustUse = nullptr);
-    // Whether card (the pile's top) makes a new meld with the hand's cards.
-    bool topMakesMeld(ICard *card) const;
+    bool createMelds();
+    // Opens a new meld with the pile's top card (meldAroundTopCard) when the guard
+    // allows it, counting what the robot keeps: pile and hand less the meld. With
+    // simulation true only answers whether it would (no flag, no meld id).
+    bool createNewCardGameWithCardFromGarbage2(ICard *top, bool useJoker, bool simulation);
     // Adds the pile's top card to a side meld (the games that must lay it at once): the
     // side's melds go in order of total, highest first, then by the kind of card (a
     // wild card: lowest first, a 2 first to a run of its suit; a natural card: clean

@@ -1,0 +1,135 @@
+// The new meld a robot of the games that lay the pile's top card at once opens with it:
+// the cheapest run around it, kept apart from the side's runs of its suit by a distance
+// the pile's size lowers; a wild card of the hand only with a big enough pile; the
+// cheapest meld of its rank once the pile is big (Tranca: always; STBL: never); and the
+// going-out guard counting what the robot keeps.
+#include "OfflineTestBed.h"
+#include "offline/LocalServer.h"
+#include "offline/robots/CanastaBaseRobot.h"
+#include "rules/LocalServerCardGame.h"
+
+#include <QtTest>
+
+namespace {
+
+QString editionOf(const QString &game)
+{
+    return game == u"T" ? QStringLiteral("T") : QStringLiteral("BFS");
+}
+
+ICard *takeCard(LocalServer *s, const QString &code)
+{
+    for (CardList *pile : {&s->mountCards(), &s->deadCards()})
+        for (qsizetype i = 0; i < pile->size(); ++i)
+            if (pile->at(i)->getAsString() == code)
+                return pile->takeAt(i);
+    return nullptr;
+}
+
+CardList takeCards(LocalServer *s, const QString &codes)
+{
+    CardList out;
+    for (const QString &code : codes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (ICard *c = takeCard(s, code))
+            out.append(c);
+    return out;
+}
+
+QStringList codes(const CardList &cards)
+{
+    QStringList out;
+    for (const ICard *c : cards)
+        out << c->getAsString();
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class tst_RobotNewMeld : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void meldAroundTheTopCard_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("hand");
+        QTest::addColumn<QString>("sideMeld");
+        QTest::addColumn<int>("pileSize"); // top card counted
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("meld"); // empty: none
+        const QString hearts = QStringLiteral("5C 6C 8C 9C KP QE");
+        QTest::newRow("F the cheapest run holding the top card") << "F" << hearts << "" << 3 << "7C" << "5C 6C 7C";
+        // Two values missing between the runs, fewer than 3 for a pile of 3; for a pile
+        // of 8 one is enough.
+        QTest::newRow("F too close to a side run") << "F" << hearts << "10C JC QC" << 3 << "7C" << "";
+        QTest::newRow("F close is fine with a big pile") << "F" << hearts << "10C JC QC" << 8 << "7C" << "5C 6C 7C";
+        QTest::newRow("F an overlapping side run is no bar") << "F" << hearts << "6C 7C 8C" << 3 << "7C" << "5C 6C 7C";
+        // A wild card of the hand joins only from a pile of five.
+        QTest::newRow("F no wild card with a pile of 4") << "F" << "5C 2P KP QE" << "" << 4 << "7C" << "";
+        QTest::newRow("F a wild card with a pile of 5") << "F" << "5C 2P KP QE" << "" << 5 << "7C" << "5C 2P 7C";
+        QTest::newRow("F the joker before a 2") << "F" << "5C 2P JK KP" << "" << 5 << "7C" << "5C JK 7C";
+        // A meld of the top card's rank from a pile of ten.
+        QTest::newRow("F no rank meld with a pile of 9") << "F" << "9P 9E KP QE" << "" << 9 << "9C" << "";
+        QTest::newRow("F a rank meld with a pile of 10") << "F" << "9P 9E KP QE" << "" << 10 << "9C" << "9P 9E 9C";
+        QTest::newRow("F around a wild card: the smallest rank group, then the lowest value")
+            << "F" << "5P 5E 9P 9E KP KE KO" << "" << 10 << "2O" << "2O 5P 5E";
+        QTest::newRow("S never a rank meld") << "S" << "9P 9E KP QE" << "" << 10 << "9C" << "";
+        QTest::newRow("T a rank meld with any pile") << "T" << "9P 9E KP QE" << "" << 1 << "9C" << "9P 9E 9C";
+        // Every Tranca card counts the same: at equal totals the rank meld.
+        QTest::newRow("T the rank meld at equal totals") << "T" << "8C 10C 9P 9E" << "" << 1 << "9C" << "9P 9E 9C";
+        QTest::newRow("T no distance test") << "T" << "5C 6C KP" << "9C 10C JC" << 1 << "7C" << "5C 6C 7C";
+        // A 2 on the pile opens a run of its own suit first, a joker the cheapest.
+        QTest::newRow("F a 2 to its own suit") << "F" << "3P 4P QC KC" << "" << 3 << "2C" << "2C QC KC";
+        QTest::newRow("F a joker to the cheapest run") << "F" << "3P 4P QC KC" << "" << 3 << "JK" << "3P 4P JK";
+    }
+    void meldAroundTheTopCard()
+    {
+        QFETCH(QString, game);
+        QFETCH(QString, hand);
+        QFETCH(QString, sideMeld);
+        QFETCH(int, pileSize);
+        QFETCH(QString, top);
+        QFETCH(QString, meld);
+        OfflineTestBed bed(1, editionOf(game), false);
+        bed.join(*GameTypes::parse(game), 2, QStringLiteral("batida"));
+        bed.startHand();
+        LocalServer *s = bed.server();
+        s->killAllTimers(); // nobody plays: the test reads the choice only
+        const QString robot = QStringLiteral("Robo 1");
+        for (const QString &player : {robot, bed.humanName()}) {
+            s->mountCards().append(*s->getPlayerCards(player));
+            s->getPlayerCards(player)->clear();
+        }
+        s->mountCards().append(s->garbageCards());
+        *s->getPlayerCards(robot) = takeCards(s, hand);
+        if (!sideMeld.isEmpty()) {
+            auto m = std::make_shared<LocalServerCardGame>(QStringLiteral("1"), QStringLiteral("N"));
+            m->setCards(takeCards(s, sideMeld));
+            s->getPlayerCardGames(robot)->append(m);
+        }
+        ICard *topCard = takeCard(s, top);
+        QVERIFY(topCard);
+        // Cards under the top card that make nothing with the hand.
+        const QStringList filler = QStringLiteral("3O 4E 6O 8E 10O QO 4O 6E 8O 10E 3E").split(QLatin1Char(' '));
+        CardList pile = takeCards(s, filler.mid(0, pileSize - 1).join(QLatin1Char(' ')));
+        QCOMPARE(pile.size(), pileSize - 1);
+        pile.append(topCard);
+        s->setGarbageCards(pile);
+        CanastaBaseRobot *r = s->getRobot(robot);
+        QVERIFY(r);
+        const QStringList want = meld.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList sorted = want;
+        sorted.sort();
+        QCOMPARE(codes(r->meldAroundTopCard(topCard, r->canUseJokerToJustifyGarbagePurchase(false))), sorted);
+        // Laying counts the same cards: the top card in the hand, the pile one less.
+        s->setGarbageCards(pile.mid(0, pile.size() - 1));
+        s->getPlayerCards(robot)->append(topCard);
+        QCOMPARE(codes(r->meldAroundTopCard(topCard, r->canUseJokerToJustifyGarbagePurchase(true))), sorted);
+        s->getPlayerCardGames(robot)->clear();
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_RobotNewMeld)
+#include "tst_RobotNewMeld.moc"
