@@ -1,4 +1,6 @@
-// The new meld a robot of the games that lay the pile's top card at once opens with it:
+// The robots' melding from the hand: one addition to each side meld (no wild card on a
+// run of high cards), new runs kept apart from the side's runs, Tranca's same-rank melds
+// first, and the guard counting what is left after each lay. Then the new meld a robot of the games that lay the pile's top card at once opens with it:
 // the cheapest run around it, kept apart from the side's runs of its suit by a distance
 // the pile's size lowers; a wild card of the hand only with a big enough pile; the
 // cheapest meld of its rank once the pile is big (Tranca: always; STBL: never); and the
@@ -7,6 +9,7 @@
 #include "offline/LocalServer.h"
 #include "offline/robots/CanastaBaseRobot.h"
 #include "rules/LocalServerCardGame.h"
+#include "rules/MeldRules.h"
 
 #include <QtTest>
 
@@ -51,6 +54,80 @@ class tst_RobotNewMeld : public QObject
     Q_OBJECT
 
 private slots:
+    void meldingFromTheHand_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("hand");
+        QTest::addColumn<QString>("sideMeld");
+        QTest::addColumn<QString>("step"); // "improve" or "create"
+        QTest::addColumn<QString>("melds"); // the side's melds after, cards sorted, " | " between
+        const QString filler = QStringLiteral(" 4P 6E 9O KO");
+        QTest::newRow("B no wild card on a run of high cards")
+            << "B" << "JC 2C" + filler << "8C 9C 10C" << "improve" << "10C 8C 9C JC";
+        QTest::newRow("B a wild card on a low run")
+            << "B" << "2C 7C" + filler << "3C 4C 5C" << "improve" << "2C 3C 4C 5C 7C";
+        QTest::newRow("B an ace first takes a wild card")
+            << "B" << "AC 2C" + filler << "3C 4C 5C" << "improve" << "2C 3C 4C 5C AC";
+        QTest::newRow("F an ace first counts high") << "F" << "AC 2C" + filler << "3C 4C 5C" << "improve" << "2C 3C 4C 5C";
+        QTest::newRow("S an ace first counts high") << "S" << "AC 2C" + filler << "3C 4C 5C" << "improve" << "2C 3C 4C 5C";
+        QTest::newRow("F a same-rank meld takes its rank") << "F" << "9C 2C" + filler << "9P 9E 9P" << "improve" << "9C 9E 9O 9P 9P";
+        QTest::newRow("B one addition per meld")
+            << "B" << "6C 8C 9C" + filler << "3C 4C 5C" << "improve" << "3C 4C 5C 6C";
+        QTest::newRow("B a new run too close to a side run")
+            << "B" << "3C 4C 5C" + filler << "8C 9C 10C" << "create" << "10C 8C 9C";
+        QTest::newRow("B a new run far enough")
+            << "B" << "3C 4C 5C" + filler << "JC QC KC" << "create" << "JC KC QC | 3C 4C 5C";
+        QTest::newRow("T rank melds first, never a wild card")
+            << "T" << "9P 9C 9E 5O 6O KE 2O 4P" << "" << "create" << "9C 9E 9P";
+        QTest::newRow("B three cards that go out unguarded stay") << "B" << "3C 4C 5C" << "" << "create" << "";
+        // The count is what is left after each lay: the second run would empty the hand.
+        QTest::newRow("B the second run would empty the hand")
+            << "B" << "3C 4C 5C 7E 8E 9E" << "" << "create" << "3C 4C 5C";
+        QTest::newRow("T the second run would empty the hand")
+            << "T" << "4C 5C 6C 7E 8E 9E" << "" << "create" << "4C 5C 6C";
+    }
+    void meldingFromTheHand()
+    {
+        QFETCH(QString, game);
+        QFETCH(QString, hand);
+        QFETCH(QString, sideMeld);
+        QFETCH(QString, step);
+        QFETCH(QString, melds);
+        const QString robot = QStringLiteral("Robo 1");
+        std::unique_ptr<OfflineTestBed> bed;
+        for (quint64 seed = 1;; ++seed) {
+            bed.reset(); // one bed at a time
+            bed = std::make_unique<OfflineTestBed>(seed, editionOf(game), false);
+            bed->join(*GameTypes::parse(game), 2, QStringLiteral("batida"));
+            bed->startHand();
+            if (bed->server()->playerInTurn() == robot)
+                break;
+        }
+        LocalServer *s = bed->server();
+        s->killAllTimers(); // the test calls the steps itself
+        CardList &cards = *s->getPlayerCards(robot);
+        s->mountCards().append(cards);
+        cards = takeCards(s, hand);
+        if (!sideMeld.isEmpty()) {
+            auto m = std::make_shared<LocalServerCardGame>(QStringLiteral("1"), QStringLiteral("N"));
+            CardList meldCards = takeCards(s, sideMeld);
+            m->setCardGamePoints(s->rules().calculateTotal(meldCards));
+            m->setCards(meldCards);
+            s->getPlayerCardGames(robot)->append(m);
+        }
+        CanastaBaseRobot *r = s->getRobot(robot);
+        QVERIFY(r);
+        if (step == u"improve")
+            r->tryToImproveCardGames();
+        else
+            r->tryToCreateNewCardGames();
+        QStringList got;
+        for (const auto &m : std::as_const(*s->getPlayerCardGames(robot)))
+            got << codes(m->cards()).join(QLatin1Char(' '));
+        QCOMPARE(got.join(QStringLiteral(" | ")), melds);
+        s->getPlayerCardGames(robot)->clear();
+    }
+
     void meldAroundTheTopCard_data()
     {
         QTest::addColumn<QString>("game");

@@ -17,8 +17,8 @@ public:
     bool verifyCardGamesToTakeGarbage() override;
     bool verifyHandCardsToTakeGarbage() override;
     bool verifyToTakeGarbageOneCard() override;
-    void tryToImproveCardGames() override { improveMelds(); }
-    void tryToCreateNewCardGames() override { createMelds(); }
+    void tryToImproveCardGames() override { improveOwnMelds(); }
+    void tryToCreateNewCardGames() override { createOwnMelds(); }
     // A last pass of extensions (what the new melds opened up).
     void tryToMakeAnotherCardGames() override { improveMelds(); }
     // The card whose code was taken from the pile never goes, whatever exclude says.

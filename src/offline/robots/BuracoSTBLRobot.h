@@ -15,8 +15,8 @@ public:
     bool verifyHandCardsToTakeGarbage() override;
     bool verifyToTakeGarbageOneCard() override;
     bool improveCardGameWithCardFromGarbage(ICard *card) override { return improveCardGameWithCardFromGarbage2(card, false); }
-    void tryToImproveCardGames() override { improveMelds(); }
-    void tryToCreateNewCardGames() override { createMelds(); }
+    void tryToImproveCardGames() override { improveOwnMelds(); }
+    void tryToCreateNewCardGames() override { createOwnMelds(); }
     // A last pass of extensions (what the new melds opened up).
     void tryToMakeAnotherCardGames() override { improveMelds(); }
     // The card whose code was taken from the pile never goes, whatever exclude says.

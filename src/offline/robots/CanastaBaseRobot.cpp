@@ -360,7 +360,7 @@ bool CanastaBaseRobot::canCreateGame(int left, int gain, bool makesRequiredCanas
     return getMyPointsToBeat() + gain + 100 > getOpponentPointsToBeat();
 }
 
-bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalServerCardGame> &onto)
+bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalServerCardGame> &onto, int kept)
 {
     if (add.isEmpty() || !handRuns())
         return false;
@@ -373,7 +373,7 @@ bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalS
     // pile's top card is being laid; an empty hand is an empty hand all the same (the
     // server's end test runs before the rest of the pile comes).
     const int inHand = int(_myCards->size()) - int(add.size());
-    const int left = inHand == 0 ? 0 : inHand + _pendingPileCards;
+    const int left = kept >= 0 ? kept : inHand == 0 ? 0 : inHand + _pendingPileCards;
     const bool canasta = rules().isCanasta(whole);
     const bool clean = rules().isCleanCanasta(whole);
     if (!canCreateGame(left, gain, requiresCleanCanasta() ? clean : canasta))
@@ -868,7 +868,7 @@ bool CanastaBaseRobot::worthCreatingCardGame(const CardList &cards, int minimum)
     for (const auto &m : std::as_const(*melds)) {
         CardList other = m->cards();
         const ICard *own = naturalOf(other);
-        if (!own || own->suitLetter() != natural->suitLetter() || !rules().isSequenceGame(other))
+        if (!own || own->suitLetter() != natural->suitLetter())
             continue;
         CardList mine = cards;
         const int distance = rules().getRelativeDistance(mine, other);
@@ -1039,4 +1039,213 @@ bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool us
     const qsizetype before = _myCards->size();
     _server->createCardGame(codesOf(meld), id, points, canasta, clean, false, _name);
     return _myCards->size() < before;
+}
+
+// ---------------------------------------------------------------------------------------
+// Melding from the hand
+
+namespace {
+
+// No wild card goes on a run of high cards: a meld (table order) whose first card, or
+// the card after a wild first card, is above this value takes none from the hand.
+constexpr int MIN_CARD_NUMBER_TO_DIRTY_GAME = 6;
+
+// Whether a possibility that holds a wild card from the hand is refused. aceLow: an ace
+// first is a low run's ace (Buraco), else it counts as its value.
+bool highCardRefused(const CardList &meld, bool aceLow)
+{
+    if (meld.isEmpty())
+        return false;
+    const ICard *first = meld.first();
+    if (first->isJoker())
+        return meld.size() > 1 && meld.at(1)->getCardNumberValue() > MIN_CARD_NUMBER_TO_DIRTY_GAME;
+    if (aceLow && first->isAce())
+        return false;
+    return first->getCardNumberValue() > MIN_CARD_NUMBER_TO_DIRTY_GAME;
+}
+
+} // namespace
+
+void CanastaBaseRobot::improveOwnMelds()
+{
+    const auto melds = getMyCardGames();
+    if (!melds || melds->isEmpty() || !handRuns())
+        return;
+    const MeldRules &r = rules();
+    const GameType game = _server->gameType();
+    const bool tranca = game == GameType::Tranca;
+    const bool buraco = game == GameType::Buraco;
+    const bool fechado = game == GameType::BuracoFechado;
+    using Meld = std::shared_ptr<LocalServerCardGame>;
+    const auto total = [&r](const CardList &cards) {
+        CardList copy = cards;
+        return r.calculateTotal(copy);
+    };
+    // The order the melds are treated in (kept on the server: the partner sees it).
+    if (!buraco) {
+        QList<std::pair<int, Meld>> byTotal;
+        for (const Meld &m : std::as_const(*melds))
+            byTotal.append({total(m->cards()), m});
+        std::stable_sort(byTotal.begin(), byTotal.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        QList<Meld> list;
+        for (const auto &[points, m] : std::as_const(byTotal))
+            list.append(m);
+        if (!tranca) {
+            QList<Meld> clean, clearable, open, dirty;
+            for (const Meld &m : std::as_const(list)) {
+                CardList c = m->cards();
+                if (!r.isCanasta(c))
+                    open.append(m);
+                else if (r.isCleanCanasta(c))
+                    clean.append(m);
+                else if (r.canastaCanBeCleared(c))
+                    clearable.append(m);
+                else
+                    dirty.append(m);
+            }
+            std::stable_sort(open.begin(), open.end(),
+                             [](const Meld &a, const Meld &b) { return a->cards().size() > b->cards().size(); });
+            list = clean + clearable + open + dirty;
+        }
+        *melds = list;
+    }
+    const QList<Meld> list = *melds;
+    for (const Meld &m : list) {
+        if (!handRuns() || _myCards->isEmpty())
+            return;
+        CardList base = m->cards();
+        const ICard *natural = naturalOf(base);
+        if (!natural)
+            continue;
+        const int old = total(base);
+        CardList copy = base;
+        const bool run = buraco || game == GameType::BuracoSTBL || r.isSequenceGame(copy);
+        CardList candidates;
+        if (run) {
+            const CardList suit = tranca ? MeldRules::cardsByNipeFirstOfValue(*_myCards, natural->getSuit())
+                                         : MeldRules::cardsByNipe(*_myCards, natural->getSuit());
+            QSet<QString> seen;
+            for (ICard *c : suit) {
+                const QString code = c->getAsString();
+                bool inMeld = false;
+                for (const ICard *b : std::as_const(base))
+                    inMeld = inMeld || (!c->isAce() && b->getAsString() == code);
+                if (inMeld || (tranca && c->isJoker()))
+                    continue;
+                // A second copy of a code makes the same melds, but for an ace (both
+                // ends of a run) and a 2 (natural and wild).
+                if (seen.contains(code) && !c->isAce() && c->getCardNumberValue() != 2)
+                    continue;
+                seen.insert(code);
+                candidates.append(c);
+            }
+        } else if (fechado || tranca) {
+            for (ICard *c : std::as_const(*_myCards))
+                if (!c->isJoker() && c->getCardNumberValue() == natural->getCardNumberValue())
+                    candidates.append(c);
+        }
+        if (candidates.isEmpty())
+            continue;
+        const QList<CardList> found = r.getBestPossibilities2(copy, candidates);
+        for (const CardList &p : found) {
+            CardList added;
+            bool wild = false;
+            for (ICard *c : p)
+                if (!base.contains(c)) {
+                    added.append(c);
+                    wild = wild || c->isJoker();
+                }
+            if (added.isEmpty())
+                continue;
+            if (wild && !tranca && (buraco || run) && highCardRefused(p, buraco))
+                continue;
+            if (layMeld(added, m))
+                break;
+        }
+    }
+}
+
+void CanastaBaseRobot::layRankMelds(int lowest, bool naturalCount)
+{
+    CardList naturals;
+    for (ICard *c : std::as_const(*_myCards))
+        if (!c->isJoker())
+            naturals.append(c);
+    for (int v = lowest; v <= 14 && handRuns(); ++v) {
+        CardList same;
+        for (ICard *c : std::as_const(naturals))
+            if (c->getCardNumberValue() == v)
+                same.append(c);
+        if (same.size() < MeldRules::MIN_GAME_SIZE)
+            continue;
+        const CardList meld = bestGame(same);
+        if (meld.isEmpty())
+            continue;
+        int kept = int(_myCards->size()) - int(meld.size());
+        if (naturalCount)
+            for (const ICard *c : std::as_const(*_myCards))
+                kept -= c->isJoker() ? 1 : 0;
+        layMeld(meld, nullptr, kept);
+    }
+}
+
+void CanastaBaseRobot::createOwnMelds()
+{
+    if (!handRuns() || _myCards->size() < MeldRules::MIN_GAME_SIZE)
+        return;
+    const MeldRules &r = rules();
+    const GameType game = _server->gameType();
+    const bool tranca = game == GameType::Tranca;
+    const bool buraco = game == GameType::Buraco;
+    const QStringList suits{SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS};
+    CardList copy;
+    for (ICard *c : std::as_const(*_myCards))
+        if (!tranca || !c->isJoker())
+            copy.append(c);
+    // What the guard counts as kept: the hand less what this call laid (Tranca: its
+    // natural cards less what it laid).
+    const auto kept = [&](const CardList &meld) {
+        int in = 0;
+        for (const ICard *c : std::as_const(*_myCards))
+            in += !tranca || !c->isJoker() ? 1 : 0;
+        return in - int(meld.size());
+    };
+    const auto removeFrom = [](CardList &from, const CardList &cards) {
+        for (ICard *c : cards)
+            from.removeOne(c);
+    };
+    if (tranca) {
+        layRankMelds(4, true);
+        copy.clear();
+        for (ICard *c : std::as_const(*_myCards))
+            if (!c->isJoker())
+                copy.append(c);
+    }
+    QList<CardList> runs;
+    for (const QString &suit : suits) {
+        const CardList candidates = MeldRules::cardsByNipeFirstOfValue(copy, suit);
+        if (candidates.size() < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
+            continue;
+        CardList run = bestGame(candidates);
+        if (!tranca && !run.isEmpty() && MeldRules::hasJokers(run) && highCardRefused(run, buraco)) {
+            // The best run spends a wild card on high cards: the best that does not.
+            run.clear();
+            for (const CardList &p : r.getBestPossibilities(candidates))
+                if (!MeldRules::hasJokers(p) || !highCardRefused(p, buraco)) {
+                    run = p;
+                    break;
+                }
+        }
+        if (run.isEmpty())
+            continue;
+        removeFrom(copy, run);
+        runs.append(run);
+    }
+    for (const CardList &run : std::as_const(runs)) {
+        if (!handRuns())
+            return;
+        if (!tranca && !worthCreatingCardGame(run, MIN_CARDS_TO_SEPARATE_GAME))
+            continue;
+        layMeld(run, nullptr, kept(run));
+    }
 }

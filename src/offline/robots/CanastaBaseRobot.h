@@ -140,7 +140,8 @@ protected:
     bool isRequiredCanasta(CardList &whole) const;
     // Lays add onto the meld of that id (extension) or as a new meld; false when the
     // server refused it or the guard would not have it.
-    bool layMeld(const CardList &add, const std::shared_ptr<LocalServerCardGame> &onto);
+    // left: the cards the guard counts as kept (-1: the hand less add).
+    bool layMeld(const CardList &add, const std::shared_ptr<LocalServerCardGame> &onto, int left = -1);
     // The small candidate lists of a hand for the meld engine: per suit the first card of
     // each value with at most two wild cards, and per value (when the game allows melds
     // of one rank) the cards of that value with two wild cards. Hand order kept.
@@ -150,6 +151,15 @@ protected:
     // The best extension of each side meld from cards, laid while the guard allows.
     bool improveMelds(ICard *mustUse = nullptr);
     bool createMelds();
+    // The games' own melding steps: one addition of hand cards to each side meld (the
+    // highest possibility the guard allows, no wild card on a run of high cards), then
+    // the hand's new runs that lie apart from the side's runs (Tranca: its same-rank
+    // melds first, then runs, never a wild card).
+    void improveOwnMelds();
+    void createOwnMelds();
+    // The hand's melds of one rank (natural cards, values from lowest to the ace), each
+    // laid when the guard allows; naturalCount: the guard counts the natural cards kept.
+    void layRankMelds(int lowest, bool naturalCount);
     // Opens a new meld with the pile's top card (meldAroundTopCard) when the guard
     // allows it, counting what the robot keeps: pile and hand less the meld. With
     // simulation true only answers whether it would (no flag, no meld id).
