@@ -1,6 +1,7 @@
 // The robots' melding from the hand: one addition to each side meld (no wild card on a
 // run of high cards), new runs kept apart from the side's runs, Tranca's same-rank melds
-// first, and the guard counting what is left after each lay. Then the new meld a robot of the games that lay the pile's top card at once opens with it:
+// first, and the guard counting what is left after each lay; the going-out guard and its
+// points estimates; the going-out plan, laid whole or not at all. Then the new meld a robot of the games that lay the pile's top card at once opens with it:
 // the cheapest run around it, kept apart from the side's runs of its suit by a distance
 // the pile's size lowers; a wild card of the hand only with a big enough pile; the
 // cheapest meld of its rank once the pile is big (Tranca: always; STBL: never); and the
@@ -45,6 +46,34 @@ QStringList codes(const CardList &cards)
         out << c->getAsString();
     out.sort();
     return out;
+}
+
+// A bed whose robot "Robo 1" is in turn, its timers stopped: the test calls the steps.
+std::unique_ptr<OfflineTestBed> robotInTurn(const QString &game)
+{
+    std::unique_ptr<OfflineTestBed> bed;
+    for (quint64 seed = 1;; ++seed) {
+        bed.reset(); // one bed at a time
+        bed = std::make_unique<OfflineTestBed>(seed, editionOf(game), false);
+        bed->join(*GameTypes::parse(game), 2, QStringLiteral("batida"));
+        bed->startHand();
+        if (bed->server()->playerInTurn() == QStringLiteral("Robo 1"))
+            break;
+    }
+    bed->server()->killAllTimers();
+    return bed;
+}
+
+std::shared_ptr<LocalServerCardGame> addMeld(LocalServer *s, const QString &player, const QString &codes, const QString &id)
+{
+    auto m = std::make_shared<LocalServerCardGame>(id, QStringLiteral("N"));
+    CardList cards = takeCards(s, codes);
+    m->setCardGamePoints(s->rules().calculateTotal(cards));
+    m->setCanastra(s->rules().isCanasta(cards));
+    m->setCleanCanastra(s->rules().isCleanCanasta(cards));
+    m->setCards(cards);
+    s->getPlayerCardGames(player)->append(m);
+    return m;
 }
 
 } // namespace
@@ -94,17 +123,8 @@ private slots:
         QFETCH(QString, step);
         QFETCH(QString, melds);
         const QString robot = QStringLiteral("Robo 1");
-        std::unique_ptr<OfflineTestBed> bed;
-        for (quint64 seed = 1;; ++seed) {
-            bed.reset(); // one bed at a time
-            bed = std::make_unique<OfflineTestBed>(seed, editionOf(game), false);
-            bed->join(*GameTypes::parse(game), 2, QStringLiteral("batida"));
-            bed->startHand();
-            if (bed->server()->playerInTurn() == robot)
-                break;
-        }
+        auto bed = robotInTurn(game);
         LocalServer *s = bed->server();
-        s->killAllTimers(); // the test calls the steps itself
         CardList &cards = *s->getPlayerCards(robot);
         s->mountCards().append(cards);
         cards = takeCards(s, hand);
@@ -125,6 +145,93 @@ private slots:
         for (const auto &m : std::as_const(*s->getPlayerCardGames(robot)))
             got << codes(m->cards()).join(QLatin1Char(' '));
         QCOMPARE(got.join(QStringLiteral(" | ")), melds);
+        s->getPlayerCardGames(robot)->clear();
+    }
+
+    void guardAndEstimates()
+    {
+        // The side's clean canasta is worth 250 and the hand holds a 7 (5); the opposing
+        // melds are worth 300 and its hand holds 6 cards; both took a dead pile.
+        auto bed = robotInTurn(QStringLiteral("B"));
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        for (const QString &player : {robot, bed->humanName()}) {
+            s->mountCards().append(*s->getPlayerCards(player));
+            s->getPlayerCards(player)->clear();
+        }
+        *s->getPlayerCards(robot) = takeCards(s, QStringLiteral("7P"));
+        *s->getPlayerCards(bed->humanName()) = takeCards(s, QStringLiteral("3P 4P 5P 6P 7E 8P"));
+        addMeld(s, robot, QStringLiteral("4C 5C 6C 7C 8C 9C 10C"), QStringLiteral("1"));
+        addMeld(s, bed->humanName(), QStringLiteral("4E 5E 6E 7E 8E 9E 10E"), QStringLiteral("2"));
+        addMeld(s, bed->humanName(), QStringLiteral("8O 9O 10O JO QO"), QStringLiteral("3"));
+        s->deadBuyers() << robot << bed->humanName();
+        CanastaBaseRobot *r = s->getRobot(robot);
+        r->checkStatus();
+        QCOMPARE(r->getMyPointsToBeat(), 250 - 5 + 100);
+        QCOMPARE(r->getOpponentPointsToBeat(), 300 - 30);
+        QVERIFY(r->canCreateGame(1, 40, false));
+        QVERIFY(r->canCreateGame(0, -74, false));
+        QVERIFY(!r->canCreateGame(0, -75, false)); // equal estimates refuse
+        // Without the clean canasta only a move that makes one goes out; two cards kept
+        // go anyway.
+        s->getPlayerCardGames(robot)->first()->setCleanCanastra(false);
+        r->checkStatus();
+        QVERIFY(!r->canCreateGame(1, 40, false));
+        QVERIFY(r->canCreateGame(1, 40, true));
+        QVERIFY(r->canCreateGame(2, 0, false));
+        // The opposing side without its dead pile: 100 less.
+        s->deadBuyers().removeAll(bed->humanName());
+        QCOMPARE(r->getOpponentPointsToBeat(), 300 - 30 - 100);
+        // A dead pile still to come: the hand may run out freely.
+        s->deadBuyers().clear();
+        r->checkStatus();
+        QVERIFY(r->canCreateGame(0, 0, false));
+        s->getPlayerCardGames(robot)->clear();
+        s->getPlayerCardGames(bed->humanName())->clear();
+    }
+
+    void goingOutPlan_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("hand");
+        QTest::addColumn<QString>("sideMeld");
+        QTest::addColumn<bool>("deadTaken");
+        QTest::addColumn<QString>("melds"); // the side's melds after, cards sorted
+        QTest::addColumn<QString>("left"); // the hand after
+        const QString canasta = QStringLiteral("4C 5C 6C 7C 8C 9C 10C");
+        QTest::newRow("B one card left: laid, additions first")
+            << "B" << "4P 5P 6P JC 8E" << canasta << true << "10C 4C 5C 6C 7C 8C 9C JC | 4P 5P 6P" << "8E";
+        QTest::newRow("B two cards left: nothing") << "B" << "4P 5P 6P 8E 10O" << canasta << true << "10C 4C 5C 6C 7C 8C 9C" << "10O 4P 5P 6P 8E";
+        QTest::newRow("B no clean canasta: nothing") << "B" << "4P 5P 6P 8E" << "4C 5C 6C" << true << "4C 5C 6C" << "4P 5P 6P 8E";
+        QTest::newRow("B a dead pile to come: the hand may run out")
+            << "B" << "4P 5P 6P 8E" << "4C 5C 6C" << false << "4C 5C 6C | 4P 5P 6P" << "8E";
+        QTest::newRow("F the hand's same-rank meld") << "F" << "8P 8E 8O 9C" << "5C 6C 7C" << false << "5C 6C 7C | 8E 8O 8P" << "9C";
+    }
+    void goingOutPlan()
+    {
+        QFETCH(QString, game);
+        QFETCH(QString, hand);
+        QFETCH(QString, sideMeld);
+        QFETCH(bool, deadTaken);
+        QFETCH(QString, melds);
+        QFETCH(QString, left);
+        auto bed = robotInTurn(game);
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        CardList &cards = *s->getPlayerCards(robot);
+        s->mountCards().append(cards);
+        cards = takeCards(s, hand);
+        addMeld(s, robot, sideMeld, QStringLiteral("1"));
+        if (deadTaken)
+            s->deadBuyers() << robot;
+        CanastaBaseRobot *r = s->getRobot(robot);
+        r->checkStatus();
+        r->tryToMakeAnotherCardGames();
+        QStringList got;
+        for (const auto &m : std::as_const(*s->getPlayerCardGames(robot)))
+            got << codes(m->cards()).join(QLatin1Char(' '));
+        QCOMPARE(got.join(QStringLiteral(" | ")), melds);
+        QCOMPARE(codes(*s->getPlayerCards(robot)).join(QLatin1Char(' ')), left);
         s->getPlayerCardGames(robot)->clear();
     }
 

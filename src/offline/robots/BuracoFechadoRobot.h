@@ -18,13 +18,7 @@ public:
     bool improveCardGameWithCardFromGarbage(ICard *card) override { return improveCardGameWithCardFromGarbage2(card, false); }
     void tryToImproveCardGames() override { improveOwnMelds(); }
     void tryToCreateNewCardGames() override { createOwnMelds(); }
-    // A last pass: the hand's melds of one rank, then extensions (what the new melds
-    // opened up).
-    void tryToMakeAnotherCardGames() override
-    {
-        layRankMelds(3, false);
-        improveMelds();
-    }
+    void tryToMakeAnotherCardGames() override { goingOutPlan(); }
     // The card whose code was taken from the pile never goes, whatever exclude says.
     QString getBestCardToDiscard(const QString &cardFromMount, bool) override { return rankedDiscard(cardFromMount); }
     DiscardTable discardTable() const override

@@ -19,8 +19,7 @@ public:
     bool verifyToTakeGarbageOneCard() override;
     void tryToImproveCardGames() override { improveOwnMelds(); }
     void tryToCreateNewCardGames() override { createOwnMelds(); }
-    // A last pass of extensions (what the new melds opened up).
-    void tryToMakeAnotherCardGames() override { improveMelds(); }
+    void tryToMakeAnotherCardGames() override { goingOutPlan(); }
     // The card whose code was taken from the pile never goes, whatever exclude says.
     QString getBestCardToDiscard(const QString &cardFromMount, bool) override { return rankedDiscard(cardFromMount); }
     // Wild cards start at 3; 1 for each meld a card is in; threats of 100, 50, 20, 1.

@@ -49,6 +49,10 @@ char faceOf(const ICard *c)
     return char(1 + suit * 16 + (c->getCardNumberValue() & 15));
 }
 
+// The points of going out and of a side that never took a dead pile, in every game.
+constexpr int BEAT = 100;
+constexpr int DEAD_NOT_BOUGHT = -100;
+
 // Answers kept at most; past it the memory starts again.
 constexpr size_t MAX_ENGINE_ANSWERS = 1 << 14;
 
@@ -324,22 +328,42 @@ bool CanastaBaseRobot::isRequiredCanasta(CardList &whole) const
 
 int CanastaBaseRobot::getMyPointsToBeat() const
 {
+    // The side's points were the robot to go out now: its melds, less its hand and the
+    // partner's, less the dead pile not taken, plus going out.
     int sum = 0;
     if (const auto melds = getMyCardGames())
-        for (const auto &m : std::as_const(*melds))
-            sum += m->cardGamePoints();
-    return sum;
+        for (const auto &m : std::as_const(*melds)) {
+            CardList cards = m->cards();
+            sum += rules().calculateTotal(cards);
+        }
+    sum -= rules().calculate(*_myCards);
+    const QString partner = _server->getPartner(_name).value(QStringLiteral("name")).toString();
+    if (!partner.isEmpty())
+        if (const auto hand = _server->getPlayerCards(partner))
+            sum -= otherCardValue() * int(hand->size());
+    if (!_hasDeadBought)
+        sum += DEAD_NOT_BOUGHT;
+    return sum + BEAT;
 }
 
 int CanastaBaseRobot::getOpponentPointsToBeat() const
 {
+    // The opposing side's points were the hand to end now.
     int sum = 0;
     if (const auto melds = getOpponentCardGames())
-        for (const auto &m : std::as_const(*melds))
-            sum += m->cardGamePoints();
+        for (const auto &m : std::as_const(*melds)) {
+            CardList cards = m->cards();
+            sum += rules().calculateTotal(cards);
+        }
     const QString next = _server->getNextPlayerToPlay(_name).value(QStringLiteral("name")).toString();
     if (const auto hand = _server->getPlayerCards(next))
         sum -= otherCardValue() * int(hand->size());
+    const QString partner = _server->getPartner(next).value(QStringLiteral("name")).toString();
+    if (!partner.isEmpty())
+        if (const auto hand = _server->getPlayerCards(partner))
+            sum -= otherCardValue() * int(hand->size());
+    if (!_server->hasDeadBougth(next))
+        sum += DEAD_NOT_BOUGHT;
     return sum;
 }
 
@@ -357,7 +381,7 @@ bool CanastaBaseRobot::canCreateGame(int left, int gain, bool makesRequiredCanas
     if (!hasRequired)
         return false;
     // Going out (now, or with the last card's discard): only when it pays.
-    return getMyPointsToBeat() + gain + 100 > getOpponentPointsToBeat();
+    return getMyPointsToBeat() + gain > getOpponentPointsToBeat();
 }
 
 bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalServerCardGame> &onto, int kept)
@@ -1146,6 +1170,13 @@ void CanastaBaseRobot::improveOwnMelds()
         }
         if (candidates.isEmpty())
             continue;
+        // The best addition is the first possibility (remembered by the faces); the
+        // whole list only when it holds a wild card or the guard refuses it.
+        const CardList best = bestGame2(base, candidates);
+        if (best.isEmpty())
+            continue;
+        if (!MeldRules::hasJokers(best) && layMeld(best, m))
+            continue;
         const QList<CardList> found = r.getBestPossibilities2(copy, candidates);
         for (const CardList &p : found) {
             CardList added;
@@ -1247,5 +1278,174 @@ void CanastaBaseRobot::createOwnMelds()
         if (!tranca && !worthCreatingCardGame(run, MIN_CARDS_TO_SEPARATE_GAME))
             continue;
         layMeld(run, nullptr, kept(run));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The going-out plan
+
+void CanastaBaseRobot::goingOutPlan()
+{
+    if (!handRuns() || _myCards->isEmpty())
+        return;
+    const MeldRules &r = rules();
+    const GameType game = _server->gameType();
+    const bool tranca = game == GameType::Tranca;
+    const bool fechado = game == GameType::BuracoFechado;
+    const int maxGameSize = r.variant().maxGameSize;
+    struct Piece
+    {
+        QString id;
+        CardList cards;
+        int points = 0;
+        bool canasta = false;
+        bool clean = false;
+    };
+    QList<Piece> additions, news;
+    CardList work = *_myCards;
+    CardList wilds = MeldRules::jokersFromCardList(work);
+    const auto setAside = [&](const CardList &cards) {
+        for (ICard *c : cards) {
+            work.removeOne(c);
+            wilds.removeOne(c);
+        }
+    };
+    const auto required = [&](CardList &meld) { return requiresCleanCanasta() ? r.isCleanCanasta(meld) : r.isCanasta(meld); };
+    const auto planNew = [&](CardList meld) {
+        Piece p;
+        p.id = QString::number(getNextCardGameIdForLocale());
+        p.cards = meld;
+        p.points = r.calculateTotal(meld);
+        p.canasta = r.isCanasta(meld);
+        p.clean = r.isCleanCanasta(meld);
+        news.append(p);
+    };
+    const auto rankMelds = [&] {
+        for (int v = tranca ? 4 : 3; v <= 14; ++v) {
+            CardList candidates;
+            for (ICard *c : std::as_const(work))
+                if (!c->isJoker() && c->getCardNumberValue() == v)
+                    candidates.append(c);
+            for (ICard *c : std::as_const(work))
+                if (c->isJoker())
+                    candidates.append(c);
+            if (candidates.size() < MeldRules::MIN_GAME_SIZE)
+                continue;
+            CardList meld = bestGame(candidates);
+            if (meld.isEmpty())
+                continue;
+            const int count = int(work.size()) - int(meld.size());
+            if (!canCreateGame(count, r.calculateTotal(meld), required(meld)))
+                continue;
+            if (r.isCanasta(meld))
+                _hasCanastra = true;
+            if (r.isCanasta(meld) && r.isCleanCanasta(meld))
+                _hasCleanCanastra = true;
+            planNew(meld);
+            setAside(meld);
+        }
+    };
+    if (tranca)
+        rankMelds();
+    // Runs: every suit's best run is set aside first; the guard counts the cards left
+    // after all of them.
+    QList<CardList> runs;
+    for (const QString &suit : {SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS}) {
+        CardList candidates = tranca ? MeldRules::cardsByNipeFirstOfValue(work, suit)
+                                     : MeldRules::cardsByNipeWithSecondWild(work, suit);
+        int wildIn = 0;
+        for (const ICard *c : std::as_const(candidates))
+            wildIn += c->isJoker() ? 1 : 0;
+        if (candidates.size() < maxGameSize && wildIn <= 1 && !wilds.isEmpty() && !candidates.contains(wilds.first()))
+            candidates.append(wilds.first());
+        if (candidates.size() < MeldRules::MIN_GAME_SIZE)
+            continue;
+        const CardList run = bestGame(candidates);
+        if (run.isEmpty())
+            continue;
+        setAside(run);
+        runs.append(run);
+    }
+    for (CardList run : runs)
+        if (canCreateGame(int(work.size()), r.calculateTotal(run), required(run)))
+            planNew(run);
+    // One addition to each side meld.
+    if (const auto melds = getMyCardGames())
+        for (const auto &m : std::as_const(*melds)) {
+            CardList base = m->cards();
+            const ICard *natural = naturalOf(base);
+            if (!natural || work.isEmpty())
+                continue;
+            CardList copy = base;
+            const int old = r.calculateTotal(copy);
+            int meldWilds = 0;
+            for (const ICard *c : std::as_const(base))
+                meldWilds += c->isJoker() ? 1 : 0;
+            const bool run = !(fechado || tranca) || r.isSequenceGame(copy);
+            CardList candidates;
+            if (run) {
+                const CardList suit = tranca ? MeldRules::cardsByNipeFirstOfValue(work, natural->getSuit())
+                                             : MeldRules::cardsByNipe(work, natural->getSuit());
+                QSet<QString> seen;
+                for (ICard *c : suit) {
+                    const QString code = c->getAsString();
+                    bool inMeld = false;
+                    for (const ICard *b : std::as_const(base))
+                        inMeld = inMeld || (!c->isAce() && !c->isJoker() && b->getAsString() == code);
+                    if (inMeld || (seen.contains(code) && !c->isAce() && !c->isJoker()))
+                        continue;
+                    seen.insert(code);
+                    candidates.append(c);
+                }
+            } else {
+                for (ICard *c : std::as_const(work))
+                    if (!c->isJoker() && c->getCardNumberValue() == natural->getCardNumberValue())
+                        candidates.append(c);
+            }
+            int wildIn = 0;
+            for (const ICard *c : std::as_const(candidates))
+                wildIn += c->isJoker() ? 1 : 0;
+            if (!wilds.isEmpty() && wildIn + meldWilds <= 1 && !candidates.contains(wilds.first()))
+                candidates.append(wilds.first());
+            if (candidates.isEmpty() || candidates.size() > MeldRules::MAX_EXTENSION_CANDIDATES)
+                continue;
+            // The first possibility is the best addition (remembered by the faces); the
+            // whole list only when the guard refuses it.
+            const CardList best = bestGame2(base, candidates);
+            if (best.isEmpty())
+                continue;
+            {
+                CardList whole = base + best;
+                const int points = r.calculateTotal(whole);
+                if (canCreateGame(int(work.size() - best.size()), points - old, required(whole))) {
+                    additions.append(Piece{m->id(), best, points, r.isCanasta(whole), r.isCleanCanasta(whole)});
+                    setAside(best);
+                    continue;
+                }
+            }
+            for (CardList p : r.getBestPossibilities2(copy, candidates)) {
+                CardList added;
+                for (ICard *c : std::as_const(p))
+                    if (!base.contains(c))
+                        added.append(c);
+                if (added.isEmpty())
+                    continue;
+                const int points = r.calculateTotal(p);
+                if (!canCreateGame(int(work.size() - added.size()), points - old, required(p)))
+                    continue;
+                additions.append(Piece{m->id(), added, points, r.isCanasta(p), r.isCleanCanasta(p)});
+                setAside(added);
+                break;
+            }
+        }
+    if (fechado)
+        rankMelds();
+    // Laid only when it leaves at most one card; additions first.
+    if (work.size() > 1)
+        return;
+    for (const Piece &p : additions + news) {
+        if (!handRuns())
+            return;
+        _server->createCardGame(codesOf(p.cards), p.id, p.points, p.canasta, p.clean, false, _name);
     }
 }

@@ -107,6 +107,16 @@ public:
     // The code of the first card of the lowest weight; throws when no card may go.
     QString rankedDiscard(const QString &cardFromMount) const;
 
+    // The side's canasta and dead pile flags, read from the server.
+    void checkStatus();
+    // The going-out guard: may the robot lay a move that leaves left cards in its hand,
+    // making (or not) the required canasta, worth gain points?
+    bool canCreateGame(int left, int gain, bool makesRequiredCanasta) const;
+    // The guard's points estimates: the side's points were the robot to go out now, and
+    // the opposing side's were the hand to end now.
+    int getMyPointsToBeat() const;
+    int getOpponentPointsToBeat() const;
+
     // The new meld the pile's top card would open with the hand's cards (the games that
     // lay it at once): the cheapest run around it that lies far enough from the side's
     // runs of its suit, or the cheapest meld of its rank when the pile is big enough
@@ -126,16 +136,12 @@ protected:
     virtual void handleJoinedAfterCardBougth() {}
     virtual void cardBoughtFromGarbage(ICard *) {}
 
-    void checkStatus();
     void makeCardGames();
     int getNextCardGameIdForLocale();
 
     // --- Shared helpers of the game robots ---------------------------------------------
     const MeldRules &rules() const;
     bool handRuns() const;
-    // The going-out guard: may the robot lay a move that leaves left cards in its hand,
-    // making (or not) the required canasta, worth gain points?
-    bool canCreateGame(int left, int gain, bool makesRequiredCanasta) const;
     // Whether the meld (whole cards) is the canasta this game requires to go out.
     bool isRequiredCanasta(CardList &whole) const;
     // Lays add onto the meld of that id (extension) or as a new meld; false when the
@@ -160,6 +166,10 @@ protected:
     // The hand's melds of one rank (natural cards, values from lowest to the ace), each
     // laid when the guard allows; naturalCount: the guard counts the natural cards kept.
     void layRankMelds(int lowest, bool naturalCount);
+    // The last melding step: plans the hand's runs, one addition to each side meld and
+    // (Fechado, Tranca) same-rank melds on a copy of the hand, each piece through the
+    // guard, and lays the whole plan only when it leaves at most one card.
+    void goingOutPlan();
     // Opens a new meld with the pile's top card (meldAroundTopCard) when the guard
     // allows it, counting what the robot keeps: pile and hand less the meld. With
     // simulation true only answers whether it would (no flag, no meld id).
@@ -175,9 +185,6 @@ protected:
     // and a one-card pile, the dead pile taken and no clean canasta; then the take is
     // for a side meld those two cards raise by at least points.
     bool oneCardTakeAllowed(int points) const;
-    // The guard's points estimates.
-    int getMyPointsToBeat() const;
-    int getOpponentPointsToBeat() const;
     virtual int otherCardValue() const { return 5; }
     // The meld engine's best meld of candidates and best extension of base, remembered
     // by the cards' faces: the engine reads nothing else of a card, so the same faces in
