@@ -457,53 +457,6 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
     return answer;
 }
 
-QList<CardList> CanastaBaseRobot::candidateLists(const CardList &cards) const
-{
-    QList<CardList> out;
-    const CardList wild = MeldRules::jokersFromCardList(cards);
-    const CardList wilds = wild.mid(0, 2);
-    for (const char suit : {'P', 'C', 'E', 'O'}) {
-        CardList list;
-        quint64 values = 0;
-        for (ICard *c : cards)
-            if (!c->isJoker() && c->suitLetter() == suit && !(values & valueBit(c))) {
-                values |= valueBit(c);
-                list.append(c);
-            }
-        if (list.size() + wilds.size() >= MeldRules::MIN_GAME_SIZE && !list.isEmpty())
-            out.append(list + wilds);
-    }
-    if (rules().variant().sameRankMelds) {
-        QMap<int, CardList> byValue;
-        for (ICard *c : cards)
-            if (!c->isJoker())
-                byValue[c->getCardNumberValue()].append(c);
-        for (const CardList &same : std::as_const(byValue)) {
-            CardList list = same.mid(0, MeldRules::MAX_COMBINATION_CARDS - 2);
-            if (list.size() + wilds.size() >= MeldRules::MIN_GAME_SIZE)
-                out.append(list + wilds);
-        }
-    }
-    return out;
-}
-
-CardList CanastaBaseRobot::bestNewMeld(const CardList &cards) const
-{
-    CardList best;
-    int bestPoints = 0;
-    for (const CardList &list : candidateLists(cards)) {
-        CardList meld = bestGame(list);
-        if (meld.isEmpty())
-            continue;
-        const int points = rules().calculateTotal(meld);
-        if (best.isEmpty() || meld.size() > best.size() || (meld.size() == best.size() && points > bestPoints)) {
-            best = meld;
-            bestPoints = points;
-        }
-    }
-    return best;
-}
-
 bool CanastaBaseRobot::improveMelds(ICard *mustUse)
 {
     bool any = false;
@@ -545,18 +498,6 @@ bool CanastaBaseRobot::improveMelds(ICard *mustUse)
         }
         if (!laid)
             break;
-    }
-    return any;
-}
-
-bool CanastaBaseRobot::createMelds()
-{
-    bool any = false;
-    for (int lays = 0; lays < MAX_LAYS && handRuns() && _myCards->size() >= MeldRules::MIN_GAME_SIZE; ++lays) {
-        const CardList meld = bestNewMeld(*_myCards);
-        if (meld.isEmpty() || !layMeld(meld, nullptr))
-            break;
-        any = true;
     }
     return any;
 }

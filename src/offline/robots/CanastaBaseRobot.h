@@ -148,15 +148,9 @@ protected:
     // server refused it or the guard would not have it.
     // left: the cards the guard counts as kept (-1: the hand less add).
     bool layMeld(const CardList &add, const std::shared_ptr<LocalServerCardGame> &onto, int left = -1);
-    // The small candidate lists of a hand for the meld engine: per suit the first card of
-    // each value with at most two wild cards, and per value (when the game allows melds
-    // of one rank) the cards of that value with two wild cards. Hand order kept.
-    QList<CardList> candidateLists(const CardList &cards) const;
-    // The best new meld of cards (engine verdict, ties by hand order); empty for none.
-    CardList bestNewMeld(const CardList &cards) const;
-    // The best extension of each side meld from cards, laid while the guard allows.
+    // The best extension of each side meld from the hand, laid while the guard allows
+    // (the plain robot's pile take).
     bool improveMelds(ICard *mustUse = nullptr);
-    bool createMelds();
     // The games' own melding steps: one addition of hand cards to each side meld (the
     // highest possibility the guard allows, no wild card on a run of high cards), then
     // the hand's new runs that lie apart from the side's runs (Tranca: its same-rank
