@@ -348,6 +348,16 @@ private slots:
         QTest::newRow("B last card, dead pile still due") << "B" << "9P" << "3C 4C 5C 6C 7C" << "" << "8C" << false << true;
         // The games that lay the top card ask for 100 points from the two cards.
         QTest::newRow("F last card, 10 points from it") << "F" << "9P" << "3C 4C 5C 6C 7C" << "" << "8C" << true << false;
+        // A new meld from the top card and the hand; not one that empties the hand without
+        // a canasta, though the pile's rest would join it (the hand ends first).
+        QTest::newRow("F a new run from the top card") << "F" << gapped << "" << "" << "8P" << false << true;
+        QTest::newRow("F the new meld would empty the hand") << "F" << "5C 6C" << "" << "" << "7C" << true << false;
+        QTest::newRow("F the new meld empties the hand before the pile comes")
+            << "F" << "5C 6C" << "" << "3O 4E" << "7C" << true << false;
+        QTest::newRow("S the new meld empties the hand before the pile comes")
+            << "S" << "5C 6C" << "" << "3O 4E" << "7C" << true << false;
+        QTest::newRow("T the new meld empties the hand before the pile comes")
+            << "T" << "5C 6C" << "" << "3O 4E" << "7C" << true << false;
         // A lone red three is a meld of Tranca, but never a reason to take the pile.
         QTest::newRow("T never a three") << "T" << "4P 6P 8P 10P QP 4E 6E 8E 10E QE KE" << "" << "" << "3C" << false << false;
     }

@@ -13,7 +13,7 @@ bool BuracoFechadoRobot::verifyCardGamesToTakeGarbage()
 bool BuracoFechadoRobot::verifyHandCardsToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
-    return !pile.isEmpty() && topMakesMeld(pile.last());
+    return !pile.isEmpty() && createNewCardGameWithCardFromGarbage2(pile.last(), canUseJokerToJustifyGarbagePurchase(false), true);
 }
 
 bool BuracoFechadoRobot::verifyToTakeGarbageOneCard()

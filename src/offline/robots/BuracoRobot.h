@@ -17,10 +17,9 @@ public:
     bool verifyCardGamesToTakeGarbage() override;
     bool verifyHandCardsToTakeGarbage() override;
     bool verifyToTakeGarbageOneCard() override;
-    void tryToImproveCardGames() override { improveMelds(); }
-    void tryToCreateNewCardGames() override { createMelds(); }
-    // A last pass of extensions (what the new melds opened up).
-    void tryToMakeAnotherCardGames() override { improveMelds(); }
+    void tryToImproveCardGames() override { improveOwnMelds(); }
+    void tryToCreateNewCardGames() override { createOwnMelds(); }
+    void tryToMakeAnotherCardGames() override { goingOutPlan(); }
     // The card whose code was taken from the pile never goes, whatever exclude says.
     QString getBestCardToDiscard(const QString &cardFromMount, bool) override { return rankedDiscard(cardFromMount); }
     // Wild cards start at 3; 1 for each meld a card is in; threats of 100, 50, 20, 1.

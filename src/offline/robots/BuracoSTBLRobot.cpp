@@ -13,7 +13,7 @@ bool BuracoSTBLRobot::verifyCardGamesToTakeGarbage()
 bool BuracoSTBLRobot::verifyHandCardsToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
-    return !pile.isEmpty() && topMakesMeld(pile.last());
+    return !pile.isEmpty() && createNewCardGameWithCardFromGarbage2(pile.last(), canUseJokerToJustifyGarbagePurchase(false), true);
 }
 
 bool BuracoSTBLRobot::verifyToTakeGarbageOneCard()

@@ -15,10 +15,9 @@ public:
     bool verifyHandCardsToTakeGarbage() override;
     bool verifyToTakeGarbageOneCard() override;
     bool improveCardGameWithCardFromGarbage(ICard *card) override { return improveCardGameWithCardFromGarbage2(card, false); }
-    void tryToImproveCardGames() override { improveMelds(); }
-    void tryToCreateNewCardGames() override { createMelds(); }
-    // A last pass of extensions (what the new melds opened up).
-    void tryToMakeAnotherCardGames() override { improveMelds(); }
+    void tryToImproveCardGames() override { improveOwnMelds(); }
+    void tryToCreateNewCardGames() override { createOwnMelds(); }
+    void tryToMakeAnotherCardGames() override { goingOutPlan(); }
     // The card whose code was taken from the pile never goes, whatever exclude says.
     QString getBestCardToDiscard(const QString &cardFromMount, bool) override { return rankedDiscard(cardFromMount); }
     DiscardTable discardTable() const override

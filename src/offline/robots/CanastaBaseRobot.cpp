@@ -49,6 +49,10 @@ char faceOf(const ICard *c)
     return char(1 + suit * 16 + (c->getCardNumberValue() & 15));
 }
 
+// The points of going out and of a side that never took a dead pile, in every game.
+constexpr int BEAT = 100;
+constexpr int DEAD_NOT_BOUGHT = -100;
+
 // Answers kept at most; past it the memory starts again.
 constexpr size_t MAX_ENGINE_ANSWERS = 1 << 14;
 
@@ -298,7 +302,7 @@ int CanastaBaseRobot::getNextCardGameIdForLocale()
 
 bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage(ICard *card)
 {
-    return createMelds(card);
+    return createNewCardGameWithCardFromGarbage2(card, canUseJokerToJustifyGarbagePurchase(true), false);
 }
 
 bool CanastaBaseRobot::improveCardGameWithCardFromGarbage(ICard *card)
@@ -324,22 +328,42 @@ bool CanastaBaseRobot::isRequiredCanasta(CardList &whole) const
 
 int CanastaBaseRobot::getMyPointsToBeat() const
 {
+    // The side's points were the robot to go out now: its melds, less its hand and the
+    // partner's, less the dead pile not taken, plus going out.
     int sum = 0;
     if (const auto melds = getMyCardGames())
-        for (const auto &m : std::as_const(*melds))
-            sum += m->cardGamePoints();
-    return sum;
+        for (const auto &m : std::as_const(*melds)) {
+            CardList cards = m->cards();
+            sum += rules().calculateTotal(cards);
+        }
+    sum -= rules().calculate(*_myCards);
+    const QString partner = _server->getPartner(_name).value(QStringLiteral("name")).toString();
+    if (!partner.isEmpty())
+        if (const auto hand = _server->getPlayerCards(partner))
+            sum -= otherCardValue() * int(hand->size());
+    if (!_hasDeadBought)
+        sum += DEAD_NOT_BOUGHT;
+    return sum + BEAT;
 }
 
 int CanastaBaseRobot::getOpponentPointsToBeat() const
 {
+    // The opposing side's points were the hand to end now.
     int sum = 0;
     if (const auto melds = getOpponentCardGames())
-        for (const auto &m : std::as_const(*melds))
-            sum += m->cardGamePoints();
+        for (const auto &m : std::as_const(*melds)) {
+            CardList cards = m->cards();
+            sum += rules().calculateTotal(cards);
+        }
     const QString next = _server->getNextPlayerToPlay(_name).value(QStringLiteral("name")).toString();
     if (const auto hand = _server->getPlayerCards(next))
         sum -= otherCardValue() * int(hand->size());
+    const QString partner = _server->getPartner(next).value(QStringLiteral("name")).toString();
+    if (!partner.isEmpty())
+        if (const auto hand = _server->getPlayerCards(partner))
+            sum -= otherCardValue() * int(hand->size());
+    if (!_server->hasDeadBougth(next))
+        sum += DEAD_NOT_BOUGHT;
     return sum;
 }
 
@@ -357,10 +381,10 @@ bool CanastaBaseRobot::canCreateGame(int left, int gain, bool makesRequiredCanas
     if (!hasRequired)
         return false;
     // Going out (now, or with the last card's discard): only when it pays.
-    return getMyPointsToBeat() + gain + 100 > getOpponentPointsToBeat();
+    return getMyPointsToBeat() + gain > getOpponentPointsToBeat();
 }
 
-bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalServerCardGame> &onto)
+bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalServerCardGame> &onto, int kept)
 {
     if (add.isEmpty() || !handRuns())
         return false;
@@ -373,7 +397,7 @@ bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalS
     // pile's top card is being laid; an empty hand is an empty hand all the same (the
     // server's end test runs before the rest of the pile comes).
     const int inHand = int(_myCards->size()) - int(add.size());
-    const int left = inHand == 0 ? 0 : inHand + _pendingPileCards;
+    const int left = kept >= 0 ? kept : inHand == 0 ? 0 : inHand + _pendingPileCards;
     const bool canasta = rules().isCanasta(whole);
     const bool clean = rules().isCleanCanasta(whole);
     if (!canCreateGame(left, gain, requiresCleanCanasta() ? clean : canasta))
@@ -433,53 +457,6 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
     return answer;
 }
 
-QList<CardList> CanastaBaseRobot::candidateLists(const CardList &cards) const
-{
-    QList<CardList> out;
-    const CardList wild = MeldRules::jokersFromCardList(cards);
-    const CardList wilds = wild.mid(0, 2);
-    for (const char suit : {'P', 'C', 'E', 'O'}) {
-        CardList list;
-        quint64 values = 0;
-        for (ICard *c : cards)
-            if (!c->isJoker() && c->suitLetter() == suit && !(values & valueBit(c))) {
-                values |= valueBit(c);
-                list.append(c);
-            }
-        if (list.size() + wilds.size() >= MeldRules::MIN_GAME_SIZE && !list.isEmpty())
-            out.append(list + wilds);
-    }
-    if (rules().variant().sameRankMelds) {
-        QMap<int, CardList> byValue;
-        for (ICard *c : cards)
-            if (!c->isJoker())
-                byValue[c->getCardNumberValue()].append(c);
-        for (const CardList &same : std::as_const(byValue)) {
-            CardList list = same.mid(0, MeldRules::MAX_COMBINATION_CARDS - 2);
-            if (list.size() + wilds.size() >= MeldRules::MIN_GAME_SIZE)
-                out.append(list + wilds);
-        }
-    }
-    return out;
-}
-
-CardList CanastaBaseRobot::bestNewMeld(const CardList &cards) const
-{
-    CardList best;
-    int bestPoints = 0;
-    for (const CardList &list : candidateLists(cards)) {
-        CardList meld = bestGame(list);
-        if (meld.isEmpty())
-            continue;
-        const int points = rules().calculateTotal(meld);
-        if (best.isEmpty() || meld.size() > best.size() || (meld.size() == best.size() && points > bestPoints)) {
-            best = meld;
-            bestPoints = points;
-        }
-    }
-    return best;
-}
-
 bool CanastaBaseRobot::improveMelds(ICard *mustUse)
 {
     bool any = false;
@@ -523,60 +500,6 @@ bool CanastaBaseRobot::improveMelds(ICard *mustUse)
             break;
     }
     return any;
-}
-
-bool CanastaBaseRobot::createMelds(ICard *mustUse)
-{
-    bool any = false;
-    for (int lays = 0; lays < MAX_LAYS && handRuns() && _myCards->size() >= MeldRules::MIN_GAME_SIZE; ++lays) {
-        CardList meld;
-        if (mustUse) {
-            if (!_myCards->contains(mustUse))
-                return any;
-            CardList pool;
-            for (ICard *c : std::as_const(*_myCards))
-                if (c == mustUse || c->isJoker() || c->suitLetter() == mustUse->suitLetter()
-                    || c->getCardNumberValue() == mustUse->getCardNumberValue())
-                    pool.append(c);
-            for (const CardList &list : candidateLists(pool)) {
-                CardList l = list;
-                if (!l.contains(mustUse)) {
-                    if (l.size() >= MeldRules::MAX_COMBINATION_CARDS)
-                        continue;
-                    l.prepend(mustUse);
-                }
-                CardList m = bestGame(l);
-                if (m.contains(mustUse) && m.size() > meld.size())
-                    meld = m;
-            }
-        } else {
-            meld = bestNewMeld(*_myCards);
-        }
-        if (meld.isEmpty() || !layMeld(meld, nullptr))
-            break;
-        any = true;
-        if (mustUse)
-            return true;
-    }
-    return any;
-}
-
-bool CanastaBaseRobot::topMakesMeld(ICard *card) const
-{
-    if (!card || !_myCards)
-        return false;
-    CardList pool{card};
-    for (ICard *c : std::as_const(*_myCards))
-        if (c->isJoker() || c->suitLetter() == card->suitLetter()
-            || (rules().variant().sameRankMelds && c->getCardNumberValue() == card->getCardNumberValue()))
-            pool.append(c);
-    for (const CardList &list : candidateLists(pool)) {
-        if (!list.contains(card))
-            continue;
-        if (bestGame(list).contains(card))
-            return true;
-    }
-    return false;
 }
 
 QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &cardFromMount) const
@@ -872,4 +795,598 @@ QString CanastaBaseRobot::rankedDiscard(const QString &cardFromMount) const
     const auto lowest = std::min_element(weights.cbegin(), weights.cend(),
                                          [](const auto &a, const auto &b) { return a.second < b.second; });
     return lowest->first->getAsString();
+}
+
+// ---------------------------------------------------------------------------------------
+// A new meld around the pile's top card
+
+namespace {
+
+// Least cards of a run apart from the table's runs, before the pile's size lowers it.
+constexpr int MIN_CARDS_TO_SEPARATE_GAME = 3;
+// Pile size (top card counted) from which a meld of the top card's rank is tried.
+constexpr int MIN_GARBAGE_AMOUNT_TO_MAKE_CIGAR_GAMES = 10;
+// Pile size (top card counted) from which a wild card of the hand may join.
+constexpr int MIN_GARBAGE_AMOUNT_TO_USE_JOKER = 5;
+
+const ICard *naturalOf(const CardList &cards)
+{
+    for (const ICard *c : cards)
+        if (!c->isJoker())
+            return c;
+    return nullptr;
+}
+
+} // namespace
+
+bool CanastaBaseRobot::canUseJokerToJustifyGarbagePurchase(bool laying) const
+{
+    return _server->getGarbageCards().size() + (laying ? 1 : 0) >= MIN_GARBAGE_AMOUNT_TO_USE_JOKER;
+}
+
+bool CanastaBaseRobot::worthCreatingCardGame(const CardList &cards, int minimum) const
+{
+    const ICard *natural = naturalOf(cards);
+    const auto melds = getMyCardGames();
+    if (!natural || !melds)
+        return true;
+    for (const auto &m : std::as_const(*melds)) {
+        CardList other = m->cards();
+        const ICard *own = naturalOf(other);
+        if (!own || own->suitLetter() != natural->suitLetter())
+            continue;
+        CardList mine = cards;
+        const int distance = rules().getRelativeDistance(mine, other);
+        if (distance >= 0 && distance < minimum)
+            return false;
+    }
+    return true;
+}
+
+CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
+{
+    if (!top || !_myCards || !_server)
+        return {};
+    const MeldRules &r = rules();
+    const GameType game = _server->gameType();
+    const bool tranca = game == GameType::Tranca;
+    const int maxGameSize = r.variant().maxGameSize;
+    CardList hand = *_myCards;
+    const bool laying = hand.removeAll(top) > 0;
+    const int n = int(_server->getGarbageCards().size()) + (laying ? 1 : 0);
+    const CardList wild = MeldRules::jokersFromCardList(hand);
+    // A suit's cards as the searches see them: the first of each value, and in the
+    // games of two wild 2s in a run the second 2 of the suit (the other copies of a
+    // value make the same melds).
+    const auto suitCards = [&](const QString &suit) {
+        return tranca ? MeldRules::cardsByNipeFirstOfValue(hand, suit) : MeldRules::cardsByNipeWithSecondWild(hand, suit);
+    };
+    const auto total = [&r](const CardList &cards) {
+        CardList copy = cards;
+        return cards.isEmpty() ? 0 : r.calculateTotal(copy);
+    };
+    // The cheapest meld of the top card and some of the candidates.
+    const auto cheapest = [&](const CardList &candidates) -> CardList {
+        if (candidates.isEmpty())
+            return {};
+        CardList base{top};
+        const QList<CardList> found = r.getBestPossibilities2(base, candidates);
+        return found.isEmpty() ? CardList() : found.last();
+    };
+    // The wild card that joins a search that found nothing.
+    const auto joiner = [&](const CardList &taken) -> ICard * {
+        if (wild.isEmpty())
+            return nullptr;
+        if (tranca)
+            return wild.first();
+        for (ICard *w : wild)
+            if (w->isJokerCard())
+                return w;
+        for (ICard *w : wild)
+            if (!taken.contains(w))
+                return w;
+        return nullptr;
+    };
+    const QStringList suits{SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS};
+    // 1., 2. The run.
+    CardList run;
+    CardList runCandidates;
+    if (!top->isJoker()) {
+        for (ICard *c : suitCards(top->getSuit()))
+            if (c->getCardNumberValue() != top->getCardNumberValue())
+                runCandidates.append(c);
+        run = cheapest(runCandidates);
+        if (run.isEmpty() && useJoker && runCandidates.size() < maxGameSize)
+            if (ICard *w = joiner(runCandidates)) {
+                runCandidates.append(w);
+                run = cheapest(runCandidates);
+            }
+    } else {
+        CardList own;
+        CardList first;
+        int lowest = 0;
+        for (const QString &suit : suits) {
+            const CardList pick = cheapest(suitCards(suit));
+            if (pick.isEmpty())
+                continue;
+            const int points = total(pick);
+            if (run.isEmpty() || points <= lowest) {
+                run = pick;
+                lowest = points;
+            }
+            if (first.isEmpty())
+                first = pick;
+            if (suit == top->getSuit())
+                own = pick;
+        }
+        if (!tranca && !top->isJokerCard())
+            run = own.isEmpty() ? first : own;
+    }
+    // 3. Not next to a side run of its suit (the bigger the pile, the closer it may lie).
+    if (!run.isEmpty() && !tranca) {
+        const int distance = std::max(1, int(1.5 * MIN_CARDS_TO_SEPARATE_GAME - n / 3.0));
+        if (!worthCreatingCardGame(run, distance))
+            run.clear();
+    }
+    // 4. A meld of one rank.
+    CardList rank;
+    const bool rankTried = tranca || (game == GameType::BuracoFechado && n >= MIN_GARBAGE_AMOUNT_TO_MAKE_CIGAR_GAMES);
+    if (rankTried && r.variant().sameRankMelds) {
+        if (top->isJoker()) {
+            int best = 0;
+            int bestCount = 0;
+            for (int v = tranca ? 4 : 3; v <= 14; ++v) {
+                int k = 0;
+                for (const ICard *c : std::as_const(hand))
+                    k += !c->isJoker() && c->getCardNumberValue() == v ? 1 : 0;
+                if (k >= MeldRules::MIN_GAME_SIZE - 1 && (best == 0 || k < bestCount)) {
+                    best = v;
+                    bestCount = k;
+                }
+            }
+            if (best) {
+                rank.append(top);
+                for (ICard *c : std::as_const(hand))
+                    if (!c->isJoker() && c->getCardNumberValue() == best)
+                        rank.append(c);
+                CardList copy = rank;
+                if (r.verify(copy) != MeldRules::Verdict::Valid)
+                    rank.clear();
+            }
+        } else {
+            CardList candidates;
+            for (ICard *c : std::as_const(hand))
+                if (!c->isJoker() && c->getCardNumberValue() == top->getCardNumberValue())
+                    candidates.append(c);
+            rank = cheapest(candidates);
+            if (rank.isEmpty() && useJoker && candidates.size() < maxGameSize)
+                if (ICard *w = joiner(runCandidates)) {
+                    candidates.append(w);
+                    rank = cheapest(candidates);
+                }
+        }
+    }
+    // 5. The worthier; the rank meld at equal totals.
+    if (run.isEmpty() && rank.isEmpty())
+        return {};
+    return total(run) > total(rank) ? run : rank;
+}
+
+bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool useJoker, bool simulation)
+{
+    if (!top || !handRuns())
+        return false;
+    const bool laying = _myCards->contains(top);
+    if (!simulation && !laying)
+        return false;
+    CardList meld = meldAroundTopCard(top, useJoker);
+    if (meld.isEmpty())
+        return false;
+    const MeldRules &r = rules();
+    const int points = r.calculateTotal(meld);
+    const bool canasta = r.isCanasta(meld);
+    const bool clean = r.isCleanCanasta(meld);
+    // 6., 7. What the robot keeps: its hand and the pile (the top card counted once)
+    // less the meld; a hand the meld empties is empty all the same, since the server
+    // ends the hand before the rest of the pile comes.
+    const int hand = int(_myCards->size()) + (laying ? 0 : 1);
+    const int inHand = hand - int(meld.size());
+    const int count = inHand <= 0 ? 0 : inHand + int(_server->getGarbageCards().size()) - (laying ? 0 : 1);
+    if (!canCreateGame(count, points, requiresCleanCanasta() ? clean : canasta))
+        return false;
+    if (simulation)
+        return true;
+    const QString id = QString::number(getNextCardGameIdForLocale());
+    if (canasta)
+        _hasCanastra = true;
+    if (canasta && clean)
+        _hasCleanCanastra = true;
+    const qsizetype before = _myCards->size();
+    _server->createCardGame(codesOf(meld), id, points, canasta, clean, false, _name);
+    return _myCards->size() < before;
+}
+
+// ---------------------------------------------------------------------------------------
+// Melding from the hand
+
+namespace {
+
+// No wild card goes on a run of high cards: a meld (table order) whose first card, or
+// the card after a wild first card, is above this value takes none from the hand.
+constexpr int MIN_CARD_NUMBER_TO_DIRTY_GAME = 6;
+
+// Whether a possibility that holds a wild card from the hand is refused. aceLow: an ace
+// first is a low run's ace (Buraco), else it counts as its value.
+bool highCardRefused(const CardList &meld, bool aceLow)
+{
+    if (meld.isEmpty())
+        return false;
+    const ICard *first = meld.first();
+    if (first->isJoker())
+        return meld.size() > 1 && meld.at(1)->getCardNumberValue() > MIN_CARD_NUMBER_TO_DIRTY_GAME;
+    if (aceLow && first->isAce())
+        return false;
+    return first->getCardNumberValue() > MIN_CARD_NUMBER_TO_DIRTY_GAME;
+}
+
+} // namespace
+
+void CanastaBaseRobot::improveOwnMelds()
+{
+    const auto melds = getMyCardGames();
+    if (!melds || melds->isEmpty() || !handRuns())
+        return;
+    const MeldRules &r = rules();
+    const GameType game = _server->gameType();
+    const bool tranca = game == GameType::Tranca;
+    const bool buraco = game == GameType::Buraco;
+    const bool fechado = game == GameType::BuracoFechado;
+    using Meld = std::shared_ptr<LocalServerCardGame>;
+    const auto total = [&r](const CardList &cards) {
+        CardList copy = cards;
+        return r.calculateTotal(copy);
+    };
+    // The order the melds are treated in (kept on the server: the partner sees it).
+    if (!buraco) {
+        QList<std::pair<int, Meld>> byTotal;
+        for (const Meld &m : std::as_const(*melds))
+            byTotal.append({total(m->cards()), m});
+        std::stable_sort(byTotal.begin(), byTotal.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        QList<Meld> list;
+        for (const auto &[points, m] : std::as_const(byTotal))
+            list.append(m);
+        if (!tranca) {
+            QList<Meld> clean, clearable, open, dirty;
+            for (const Meld &m : std::as_const(list)) {
+                CardList c = m->cards();
+                if (!r.isCanasta(c))
+                    open.append(m);
+                else if (r.isCleanCanasta(c))
+                    clean.append(m);
+                else if (r.canastaCanBeCleared(c))
+                    clearable.append(m);
+                else
+                    dirty.append(m);
+            }
+            std::stable_sort(open.begin(), open.end(),
+                             [](const Meld &a, const Meld &b) { return a->cards().size() > b->cards().size(); });
+            list = clean + clearable + open + dirty;
+        }
+        *melds = list;
+    }
+    const QList<Meld> list = *melds;
+    for (const Meld &m : list) {
+        if (!handRuns() || _myCards->isEmpty())
+            return;
+        CardList base = m->cards();
+        const ICard *natural = naturalOf(base);
+        if (!natural)
+            continue;
+        const int old = total(base);
+        CardList copy = base;
+        const bool run = buraco || game == GameType::BuracoSTBL || r.isSequenceGame(copy);
+        CardList candidates;
+        if (run) {
+            const CardList suit = tranca ? MeldRules::cardsByNipeFirstOfValue(*_myCards, natural->getSuit())
+                                         : MeldRules::cardsByNipe(*_myCards, natural->getSuit());
+            QSet<QString> seen;
+            for (ICard *c : suit) {
+                const QString code = c->getAsString();
+                bool inMeld = false;
+                for (const ICard *b : std::as_const(base))
+                    inMeld = inMeld || (!c->isAce() && b->getAsString() == code);
+                if (inMeld || (tranca && c->isJoker()))
+                    continue;
+                // A second copy of a code makes the same melds, but for an ace (both
+                // ends of a run) and a 2 (natural and wild).
+                if (seen.contains(code) && !c->isAce() && c->getCardNumberValue() != 2)
+                    continue;
+                seen.insert(code);
+                candidates.append(c);
+            }
+        } else if (fechado || tranca) {
+            for (ICard *c : std::as_const(*_myCards))
+                if (!c->isJoker() && c->getCardNumberValue() == natural->getCardNumberValue())
+                    candidates.append(c);
+        }
+        if (candidates.isEmpty())
+            continue;
+        // The best addition is the first possibility (remembered by the faces); the
+        // whole list only when it holds a wild card or the guard refuses it.
+        const CardList best = bestGame2(base, candidates);
+        if (best.isEmpty())
+            continue;
+        if (!MeldRules::hasJokers(best) && layMeld(best, m))
+            continue;
+        const QList<CardList> found = r.getBestPossibilities2(copy, candidates);
+        for (const CardList &p : found) {
+            CardList added;
+            bool wild = false;
+            for (ICard *c : p)
+                if (!base.contains(c)) {
+                    added.append(c);
+                    wild = wild || c->isJoker();
+                }
+            if (added.isEmpty())
+                continue;
+            if (wild && !tranca && (buraco || run) && highCardRefused(p, buraco))
+                continue;
+            if (layMeld(added, m))
+                break;
+        }
+    }
+}
+
+void CanastaBaseRobot::layRankMelds(int lowest, bool naturalCount)
+{
+    CardList naturals;
+    for (ICard *c : std::as_const(*_myCards))
+        if (!c->isJoker())
+            naturals.append(c);
+    for (int v = lowest; v <= 14 && handRuns(); ++v) {
+        CardList same;
+        for (ICard *c : std::as_const(naturals))
+            if (c->getCardNumberValue() == v)
+                same.append(c);
+        if (same.size() < MeldRules::MIN_GAME_SIZE)
+            continue;
+        const CardList meld = bestGame(same);
+        if (meld.isEmpty())
+            continue;
+        int kept = int(_myCards->size()) - int(meld.size());
+        if (naturalCount)
+            for (const ICard *c : std::as_const(*_myCards))
+                kept -= c->isJoker() ? 1 : 0;
+        layMeld(meld, nullptr, kept);
+    }
+}
+
+void CanastaBaseRobot::createOwnMelds()
+{
+    if (!handRuns() || _myCards->size() < MeldRules::MIN_GAME_SIZE)
+        return;
+    const MeldRules &r = rules();
+    const GameType game = _server->gameType();
+    const bool tranca = game == GameType::Tranca;
+    const bool buraco = game == GameType::Buraco;
+    const QStringList suits{SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS};
+    CardList copy;
+    for (ICard *c : std::as_const(*_myCards))
+        if (!tranca || !c->isJoker())
+            copy.append(c);
+    // What the guard counts as kept: the hand less what this call laid (Tranca: its
+    // natural cards less what it laid).
+    const auto kept = [&](const CardList &meld) {
+        int in = 0;
+        for (const ICard *c : std::as_const(*_myCards))
+            in += !tranca || !c->isJoker() ? 1 : 0;
+        return in - int(meld.size());
+    };
+    const auto removeFrom = [](CardList &from, const CardList &cards) {
+        for (ICard *c : cards)
+            from.removeOne(c);
+    };
+    if (tranca) {
+        layRankMelds(4, true);
+        copy.clear();
+        for (ICard *c : std::as_const(*_myCards))
+            if (!c->isJoker())
+                copy.append(c);
+    }
+    QList<CardList> runs;
+    for (const QString &suit : suits) {
+        const CardList candidates = MeldRules::cardsByNipeFirstOfValue(copy, suit);
+        if (candidates.size() < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
+            continue;
+        CardList run = bestGame(candidates);
+        if (!tranca && !run.isEmpty() && MeldRules::hasJokers(run) && highCardRefused(run, buraco)) {
+            // The best run spends a wild card on high cards: the best that does not.
+            run.clear();
+            for (const CardList &p : r.getBestPossibilities(candidates))
+                if (!MeldRules::hasJokers(p) || !highCardRefused(p, buraco)) {
+                    run = p;
+                    break;
+                }
+        }
+        if (run.isEmpty())
+            continue;
+        removeFrom(copy, run);
+        runs.append(run);
+    }
+    for (const CardList &run : std::as_const(runs)) {
+        if (!handRuns())
+            return;
+        if (!tranca && !worthCreatingCardGame(run, MIN_CARDS_TO_SEPARATE_GAME))
+            continue;
+        layMeld(run, nullptr, kept(run));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The going-out plan
+
+void CanastaBaseRobot::goingOutPlan()
+{
+    if (!handRuns() || _myCards->isEmpty())
+        return;
+    const MeldRules &r = rules();
+    const GameType game = _server->gameType();
+    const bool tranca = game == GameType::Tranca;
+    const bool fechado = game == GameType::BuracoFechado;
+    const int maxGameSize = r.variant().maxGameSize;
+    struct Piece
+    {
+        QString id;
+        CardList cards;
+        int points = 0;
+        bool canasta = false;
+        bool clean = false;
+    };
+    QList<Piece> additions, news;
+    CardList work = *_myCards;
+    CardList wilds = MeldRules::jokersFromCardList(work);
+    const auto setAside = [&](const CardList &cards) {
+        for (ICard *c : cards) {
+            work.removeOne(c);
+            wilds.removeOne(c);
+        }
+    };
+    const auto required = [&](CardList &meld) { return requiresCleanCanasta() ? r.isCleanCanasta(meld) : r.isCanasta(meld); };
+    const auto planNew = [&](CardList meld) {
+        Piece p;
+        p.id = QString::number(getNextCardGameIdForLocale());
+        p.cards = meld;
+        p.points = r.calculateTotal(meld);
+        p.canasta = r.isCanasta(meld);
+        p.clean = r.isCleanCanasta(meld);
+        news.append(p);
+    };
+    const auto rankMelds = [&] {
+        for (int v = tranca ? 4 : 3; v <= 14; ++v) {
+            CardList candidates;
+            for (ICard *c : std::as_const(work))
+                if (!c->isJoker() && c->getCardNumberValue() == v)
+                    candidates.append(c);
+            for (ICard *c : std::as_const(work))
+                if (c->isJoker())
+                    candidates.append(c);
+            if (candidates.size() < MeldRules::MIN_GAME_SIZE)
+                continue;
+            CardList meld = bestGame(candidates);
+            if (meld.isEmpty())
+                continue;
+            const int count = int(work.size()) - int(meld.size());
+            if (!canCreateGame(count, r.calculateTotal(meld), required(meld)))
+                continue;
+            if (r.isCanasta(meld))
+                _hasCanastra = true;
+            if (r.isCanasta(meld) && r.isCleanCanasta(meld))
+                _hasCleanCanastra = true;
+            planNew(meld);
+            setAside(meld);
+        }
+    };
+    if (tranca)
+        rankMelds();
+    // Runs: every suit's best run is set aside first; the guard counts the cards left
+    // after all of them.
+    QList<CardList> runs;
+    for (const QString &suit : {SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS}) {
+        CardList candidates = tranca ? MeldRules::cardsByNipeFirstOfValue(work, suit)
+                                     : MeldRules::cardsByNipeWithSecondWild(work, suit);
+        int wildIn = 0;
+        for (const ICard *c : std::as_const(candidates))
+            wildIn += c->isJoker() ? 1 : 0;
+        if (candidates.size() < maxGameSize && wildIn <= 1 && !wilds.isEmpty() && !candidates.contains(wilds.first()))
+            candidates.append(wilds.first());
+        if (candidates.size() < MeldRules::MIN_GAME_SIZE)
+            continue;
+        const CardList run = bestGame(candidates);
+        if (run.isEmpty())
+            continue;
+        setAside(run);
+        runs.append(run);
+    }
+    for (CardList run : runs)
+        if (canCreateGame(int(work.size()), r.calculateTotal(run), required(run)))
+            planNew(run);
+    // One addition to each side meld.
+    if (const auto melds = getMyCardGames())
+        for (const auto &m : std::as_const(*melds)) {
+            CardList base = m->cards();
+            const ICard *natural = naturalOf(base);
+            if (!natural || work.isEmpty())
+                continue;
+            CardList copy = base;
+            const int old = r.calculateTotal(copy);
+            int meldWilds = 0;
+            for (const ICard *c : std::as_const(base))
+                meldWilds += c->isJoker() ? 1 : 0;
+            const bool run = !(fechado || tranca) || r.isSequenceGame(copy);
+            CardList candidates;
+            if (run) {
+                const CardList suit = tranca ? MeldRules::cardsByNipeFirstOfValue(work, natural->getSuit())
+                                             : MeldRules::cardsByNipe(work, natural->getSuit());
+                QSet<QString> seen;
+                for (ICard *c : suit) {
+                    const QString code = c->getAsString();
+                    bool inMeld = false;
+                    for (const ICard *b : std::as_const(base))
+                        inMeld = inMeld || (!c->isAce() && !c->isJoker() && b->getAsString() == code);
+                    if (inMeld || (seen.contains(code) && !c->isAce() && !c->isJoker()))
+                        continue;
+                    seen.insert(code);
+                    candidates.append(c);
+                }
+            } else {
+                for (ICard *c : std::as_const(work))
+                    if (!c->isJoker() && c->getCardNumberValue() == natural->getCardNumberValue())
+                        candidates.append(c);
+            }
+            int wildIn = 0;
+            for (const ICard *c : std::as_const(candidates))
+                wildIn += c->isJoker() ? 1 : 0;
+            if (!wilds.isEmpty() && wildIn + meldWilds <= 1 && !candidates.contains(wilds.first()))
+                candidates.append(wilds.first());
+            if (candidates.isEmpty() || candidates.size() > MeldRules::MAX_EXTENSION_CANDIDATES)
+                continue;
+            // The first possibility is the best addition (remembered by the faces); the
+            // whole list only when the guard refuses it.
+            const CardList best = bestGame2(base, candidates);
+            if (best.isEmpty())
+                continue;
+            {
+                CardList whole = base + best;
+                const int points = r.calculateTotal(whole);
+                if (canCreateGame(int(work.size() - best.size()), points - old, required(whole))) {
+                    additions.append(Piece{m->id(), best, points, r.isCanasta(whole), r.isCleanCanasta(whole)});
+                    setAside(best);
+                    continue;
+                }
+            }
+            for (CardList p : r.getBestPossibilities2(copy, candidates)) {
+                CardList added;
+                for (ICard *c : std::as_const(p))
+                    if (!base.contains(c))
+                        added.append(c);
+                if (added.isEmpty())
+                    continue;
+                const int points = r.calculateTotal(p);
+                if (!canCreateGame(int(work.size() - added.size()), points - old, required(p)))
+                    continue;
+                additions.append(Piece{m->id(), added, points, r.isCanasta(p), r.isCleanCanasta(p)});
+                setAside(added);
+                break;
+            }
+        }
+    if (fechado)
+        rankMelds();
+    // Laid only when it leaves at most one card; additions first.
+    if (work.size() > 1)
+        return;
+    for (const Piece &p : additions + news) {
+        if (!handRuns())
+            return;
+        _server->createCardGame(codesOf(p.cards), p.id, p.points, p.canasta, p.clean, false, _name);
+    }
 }

@@ -107,38 +107,67 @@ public:
     // The code of the first card of the lowest weight; throws when no card may go.
     QString rankedDiscard(const QString &cardFromMount) const;
 
+    // The side's canasta and dead pile flags, read from the server.
+    void checkStatus();
+    // The going-out guard: may the robot lay a move that leaves left cards in its hand,
+    // making (or not) the required canasta, worth gain points?
+    bool canCreateGame(int left, int gain, bool makesRequiredCanasta) const;
+    // The guard's points estimates: the side's points were the robot to go out now, and
+    // the opposing side's were the hand to end now.
+    int getMyPointsToBeat() const;
+    int getOpponentPointsToBeat() const;
+
+    // The new meld the pile's top card would open with the hand's cards (the games that
+    // lay it at once): the cheapest run around it that lies far enough from the side's
+    // runs of its suit, or the cheapest meld of its rank when the pile is big enough
+    // (the rank meld at equal totals). A wild card of the hand joins a search only with
+    // useJoker. Empty for none; the going-out guard is not asked here.
+    CardList meldAroundTopCard(ICard *top, bool useJoker) const;
+    // Whether the run cards lies far enough (minimum values or more between them, or
+    // overlapping) from every side run of its suit.
+    bool worthCreatingCardGame(const CardList &cards, int minimum) const;
+    // Whether a wild card of the hand may join a search for the top card's new meld: a
+    // pile of five cards or more, the top card counted (in the hand when laying).
+    bool canUseJokerToJustifyGarbagePurchase(bool laying) const;
+
 protected:
     virtual void buyCardFromMount();
     virtual void buyDead(bool keepPlaying);
     virtual void handleJoinedAfterCardBougth() {}
     virtual void cardBoughtFromGarbage(ICard *) {}
 
-    void checkStatus();
     void makeCardGames();
     int getNextCardGameIdForLocale();
 
     // --- Shared helpers of the game robots ---------------------------------------------
     const MeldRules &rules() const;
     bool handRuns() const;
-    // The going-out guard: may the robot lay a move that leaves left cards in its hand,
-    // making (or not) the required canasta, worth gain points?
-    bool canCreateGame(int left, int gain, bool makesRequiredCanasta) const;
     // Whether the meld (whole cards) is the canasta this game requires to go out.
     bool isRequiredCanasta(CardList &whole) const;
     // Lays add onto the meld of that id (extension) or as a new meld; false when the
     // server refused it or the guard would not have it.
-    bool layMeld(const CardList &add, const std::shared_ptr<LocalServerCardGame> &onto);
-    // The small candidate lists of a hand for the meld engine: per suit the first card of
-    // each value with at most two wild cards, and per value (when the game allows melds
-    // of one rank) the cards of that value with two wild cards. Hand order kept.
-    QList<CardList> candidateLists(const CardList &cards) const;
-    // The best new meld of cards (engine verdict, ties by hand order); empty for none.
-    CardList bestNewMeld(const CardList &cards) const;
-    // The best extension of each side meld from cards, laid while the guard allows.
+    // left: the cards the guard counts as kept (-1: the hand less add).
+    bool layMeld(const CardList &add, const std::shared_ptr<LocalServerCardGame> &onto, int left = -1);
+    // The best extension of each side meld from the hand, laid while the guard allows
+    // (the plain robot's pile take).
     bool improveMelds(ICard *mustUse = nullptr);
-    bool createMelds(ICard *mustUse = nullptr);
-    // Whether card (the pile's top) makes a new meld with the hand's cards.
-    bool topMakesMeld(ICard *card) const;
+    // The games' own melding steps: one addition of hand cards to each side meld (the
+    // highest possibility the guard allows, no wild card on a run of high cards), then
+    // the hand's new runs that lie apart from the side's runs (Tranca: its same-rank
+    // melds first, then runs, never a wild card).
+    void improveOwnMelds();
+    void createOwnMelds();
+    // The hand's melds of one rank (natural cards, values from lowest to the ace), each
+    // laid when the guard allows; naturalCount: the guard counts the natural cards kept.
+    void layRankMelds(int lowest, bool naturalCount);
+    // The last melding step: plans the hand's runs, one addition to each side meld and
+    // (Fechado, Tranca) same-rank melds on a copy of the hand, each piece through the
+    // guard, and lays the whole plan only when it leaves at most one card.
+    void goingOutPlan();
+    // Opens a new meld with the pile's top card (meldAroundTopCard) when the guard
+    // allows it, counting what the robot keeps: pile and hand less the meld. With
+    // simulation true only answers whether it would (no flag, no meld id).
+    bool createNewCardGameWithCardFromGarbage2(ICard *top, bool useJoker, bool simulation);
     // Adds the pile's top card to a side meld (the games that must lay it at once): the
     // side's melds go in order of total, highest first, then by the kind of card (a
     // wild card: lowest first, a 2 first to a run of its suit; a natural card: clean
@@ -150,9 +179,6 @@ protected:
     // and a one-card pile, the dead pile taken and no clean canasta; then the take is
     // for a side meld those two cards raise by at least points.
     bool oneCardTakeAllowed(int points) const;
-    // The guard's points estimates.
-    int getMyPointsToBeat() const;
-    int getOpponentPointsToBeat() const;
     virtual int otherCardValue() const { return 5; }
     // The meld engine's best meld of candidates and best extension of base, remembered
     // by the cards' faces: the engine reads nothing else of a card, so the same faces in

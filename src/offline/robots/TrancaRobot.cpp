@@ -14,7 +14,7 @@ bool TrancaRobot::verifyCardGamesToTakeGarbage()
 bool TrancaRobot::verifyHandCardsToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
-    return !pile.isEmpty() && pile.last()->getCardNumberValue() != 3 && topMakesMeld(pile.last());
+    return !pile.isEmpty() && pile.last()->getCardNumberValue() != 3 && createNewCardGameWithCardFromGarbage2(pile.last(), canUseJokerToJustifyGarbagePurchase(false), true);
 }
 
 bool TrancaRobot::verifyToTakeGarbageOneCard()
