@@ -256,10 +256,16 @@ private slots:
     // target; the last sheet is a match end.
     void pointsMatch()
     {
-        Match m(1280, 720, 21);
+        Match m(1280, 720, 24);
         m.screen->connectGame(2, "pontos");
         m.env.vs->advance(5000);
         QVERIFY(m.screen->gameObject && m.screen->gameObject->getMaxPoints() > 0);
+        // Against the scripted player the robot often passes the usual target in one
+        // hand; a higher one makes the match run over several.
+        LocalServer *server = Global::localServer;
+        QVERIFY(server && server->gameObject());
+        server->gameObject()->setMaxPoints(10000);
+        m.screen->gameObject->setMaxPoints(10000);
         QVERIFY2(m.playToGameOver(48LL * 3600 * 1000), "the points match never ended");
         QVERIFY2(m.checker.failures().isEmpty(), qPrintable(m.checker.failures().join('\n')));
         auto *sheet = qobject_cast<GameOverPopup *>(m.screen->gameOverPopup.data());

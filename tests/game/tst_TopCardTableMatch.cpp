@@ -312,6 +312,13 @@ private slots:
         m.env.vs->advance(5000);
         QCOMPARE(m.screen->players.size(), seats);
         QVERIFY(m.screen->_gameStarted);
+        if (beat == "pontos") {
+            // Against the scripted player the robots often pass the usual target in one
+            // hand; a higher one makes the match run over several.
+            QVERIFY(Global::localServer && Global::localServer->gameObject() && m.screen->gameObject);
+            Global::localServer->gameObject()->setMaxPoints(6000);
+            m.screen->gameObject->setMaxPoints(6000);
+        }
         QVERIFY2(m.playToGameOver(48LL * 3600 * 1000), "the match never ended");
         QVERIFY2(m.checker.failures().isEmpty(), qPrintable(m.checker.failures().join('\n')));
         QVERIFY2(m.mismatches.isEmpty(), qPrintable(m.mismatches.join('\n')));
