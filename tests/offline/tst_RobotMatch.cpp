@@ -253,8 +253,8 @@ private slots:
 
     void trancaRedThreesAreReplaced()
     {
-        // A red three laid alone is replaced from the stock: the robot draws KO, lays 3C,
-        // draws 4E in its place and discards, keeping six cards.
+        // A red three laid alone declares its points and is replaced from the stock: the
+        // robot draws KO, lays 3C, draws 4E in its place and discards, keeping six cards.
         std::unique_ptr<OfflineTestBed> bed;
         for (quint64 seed = 1;; ++seed) {
             bed.reset();
@@ -275,6 +275,8 @@ private slots:
         s->cardToGarbage(QStringLiteral("5E"), false);
         bed->run(20000);
         QCOMPARE(int(s->getPlayerCardGames(robot)->size()), 1);
+        // Laid with no canasta on the side: 10 for the card, -100 for the red three.
+        QCOMPARE(s->getPlayerCardGames(robot)->first()->cardGamePoints(), -90);
         QCOMPARE(int(s->getPlayerCards(robot)->size()), 6);
         QCOMPARE(s->mountCards().size(), stock - 2);
         QVERIFY2(bed->failures().isEmpty(), qPrintable(bed->failures().join(QLatin1Char('\n'))));

@@ -384,6 +384,11 @@ bool CanastaBaseRobot::canCreateGame(int left, int gain, bool makesRequiredCanas
     return getMyPointsToBeat() + gain > getOpponentPointsToBeat();
 }
 
+int CanastaBaseRobot::declaredPoints(CardList &whole) const
+{
+    return rules().calculateTotal(whole);
+}
+
 bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalServerCardGame> &onto, int kept)
 {
     if (add.isEmpty() || !handRuns())
@@ -391,7 +396,7 @@ bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalS
     CardList whole = onto ? onto->cards() + add : add;
     if (rules().verify(whole) != MeldRules::Verdict::Valid)
         return false;
-    const int points = rules().calculateTotal(whole);
+    const int points = declaredPoints(whole);
     const int gain = points - (onto ? onto->cardGamePoints() : 0);
     // The hand as it is now, less what this lay moves, plus the pile's rest when the
     // pile's top card is being laid; an empty hand is an empty hand all the same (the

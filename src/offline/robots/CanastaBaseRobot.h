@@ -180,6 +180,8 @@ protected:
     // for a side meld those two cards raise by at least points.
     bool oneCardTakeAllowed(int points) const;
     virtual int otherCardValue() const { return 5; }
+    // The points a lay declares to the server for the whole resulting meld.
+    virtual int declaredPoints(CardList &whole) const;
     // The meld engine's best meld of candidates and best extension of base, remembered
     // by the cards' faces: the engine reads nothing else of a card, so the same faces in
     // the same order always get the same answer, and a robot asks the same questions

@@ -65,6 +65,11 @@ bool TrancaRobot::verifyToTakeGarbageOneCard()
     return true;
 }
 
+int TrancaRobot::declaredPoints(CardList &whole) const
+{
+    return TrancaScoreUtils::calculateTotalWithRed3Points(whole, _hasCanastra);
+}
+
 void TrancaRobot::layRedThrees()
 {
     // Each red three is laid alone and replaced by a card from the stock (none when the

@@ -43,6 +43,8 @@ protected:
     void buyDead(bool keepPlaying) override;
     void cardBoughtFromGarbage(ICard *card) override;
     int otherCardValue() const override { return 10; }
+    // A red three laid alone declares 110 with a canasta on the side, else -90.
+    int declaredPoints(CardList &whole) const override;
 
 private:
     void layRedThrees();
