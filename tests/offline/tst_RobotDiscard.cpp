@@ -3,39 +3,12 @@
 // melds a card extends, the opposing melds it would feed, the pile's suits) and the
 // card chosen, for each game's increments.
 #include "OfflineTestBed.h"
+#include "RobotTestHands.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/CanastaBaseRobot.h"
 #include "rules/LocalServerCardGame.h"
 
 #include <QtTest>
-
-namespace {
-
-QString editionOf(const QString &game)
-{
-    return game == u"T" ? QStringLiteral("T") : QStringLiteral("BFS");
-}
-
-// Takes a card of that code out of the stock or a dead pile.
-ICard *takeCard(LocalServer *s, const QString &code)
-{
-    for (CardList *pile : {&s->mountCards(), &s->deadCards()})
-        for (qsizetype i = 0; i < pile->size(); ++i)
-            if (pile->at(i)->getAsString() == code)
-                return pile->takeAt(i);
-    return nullptr;
-}
-
-CardList takeCards(LocalServer *s, const QString &codes)
-{
-    CardList out;
-    for (const QString &code : codes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (ICard *c = takeCard(s, code))
-            out.append(c);
-    return out;
-}
-
-} // namespace
 
 class tst_RobotDiscard : public QObject
 {

@@ -3,6 +3,7 @@
 // the invariant checker after every scheduler callback. Then single turns from set
 // hands: the guard, the pile take and its top card, the dead pile, meld ids.
 #include "OfflineTestBed.h"
+#include "RobotTestHands.h"
 #include "core/Global.h"
 #include "core/data/GameObjectTO.h"
 #include "offline/LocalServer.h"
@@ -13,11 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-QString editionOf(const QString &game)
-{
-    return game == u"T" ? QStringLiteral("T") : QStringLiteral("BFS");
-}
 
 // A robot whose discard choice always fails.
 class FailingDiscardRobot : public CanastaBaseRobot

@@ -7,6 +7,7 @@
 // cheapest meld of its rank once the pile is big (Tranca: always; STBL: never); and the
 // going-out guard counting what the robot keeps.
 #include "OfflineTestBed.h"
+#include "RobotTestHands.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/CanastaBaseRobot.h"
 #include "rules/LocalServerCardGame.h"
@@ -15,29 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-QString editionOf(const QString &game)
-{
-    return game == u"T" ? QStringLiteral("T") : QStringLiteral("BFS");
-}
-
-ICard *takeCard(LocalServer *s, const QString &code)
-{
-    for (CardList *pile : {&s->mountCards(), &s->deadCards()})
-        for (qsizetype i = 0; i < pile->size(); ++i)
-            if (pile->at(i)->getAsString() == code)
-                return pile->takeAt(i);
-    return nullptr;
-}
-
-CardList takeCards(LocalServer *s, const QString &codes)
-{
-    CardList out;
-    for (const QString &code : codes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (ICard *c = takeCard(s, code))
-            out.append(c);
-    return out;
-}
 
 QStringList codes(const CardList &cards)
 {
