@@ -1496,18 +1496,25 @@ void GameBuracoScreen::garbageClicked()
     discartCard();
 }
 
-void GameBuracoScreen::discartCard()
+Card *GameBuracoScreen::cardToDiscard()
 {
     const QList<Card *> selected = cardHandler ? cardHandler->getMySelectedCards() : QList<Card *>();
     if (selected.isEmpty()) {
         showMessage(text(QStringLiteral("alreadyBought")));
-        return;
+        return nullptr;
     }
     if (selected.size() > 1) {
         showMessage(text(QStringLiteral("selectOneCardToDiscard")));
-        return;
+        return nullptr;
     }
-    Card *card = selected.first();
+    return selected.first();
+}
+
+void GameBuracoScreen::discartCard()
+{
+    Card *card = cardToDiscard();
+    if (!card)
+        return;
     if (card == currentCardBoughtFromGarbage.data()) {
         showMessage(text(QStringLiteral("cantDiscardBoughtCard")));
         return;

@@ -118,6 +118,8 @@ public:
     virtual void mountClicked();
     virtual void garbageClicked();
     virtual void discartCard();
+    // The one selected card of the hand, or null after telling the player why there is none.
+    Card *cardToDiscard();
     virtual void tableClicked();
     virtual void verifyPutGame();
     virtual void gameClicked(const QString &cardGameId);

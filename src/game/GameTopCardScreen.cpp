@@ -221,17 +221,11 @@ void GameTopCardScreen::garbageClicked()
 
 void GameTopCardScreen::discartCard()
 {
-    const QList<Card *> selected = cardHandler ? cardHandler->getMySelectedCards() : QList<Card *>();
-    if (selected.isEmpty()) {
-        showMessage(text(QStringLiteral("alreadyBought")));
+    Card *card = cardToDiscard();
+    if (!card)
         return;
-    }
-    if (selected.size() > 1) {
-        showMessage(text(QStringLiteral("selectOneCardToDiscard")));
-        return;
-    }
     if (currentCardBoughtFromGarbage) {
-        if (selected.first() == currentCardBoughtFromGarbage.data())
+        if (card == currentCardBoughtFromGarbage.data())
             putBackHeldCard();
         else
             showMessage(text(QStringLiteral("justifyGarbage")));
