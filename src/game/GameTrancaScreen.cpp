@@ -44,26 +44,30 @@ bool GameTrancaScreen::pileLocked() const
 // ---------------------------------------------------------------------------------------
 // Timers of the red 3s
 
-int GameTrancaScreen::armedOf(QList<Scheduler::TimerId> &ids)
+void GameTrancaScreen::dropFired(QList<Scheduler::TimerId> &ids)
 {
     ids.erase(std::remove_if(ids.begin(), ids.end(), [](Scheduler::TimerId id) { return !Scheduler::instance()->isArmed(id); }),
               ids.end());
-    return int(ids.size());
+}
+
+int GameTrancaScreen::armedOf(const QList<Scheduler::TimerId> &ids)
+{
+    return int(std::count_if(ids.begin(), ids.end(), [](Scheduler::TimerId id) { return Scheduler::instance()->isArmed(id); }));
 }
 
 int GameTrancaScreen::owedReplacements() const
 {
-    return armedOf(const_cast<QList<Scheduler::TimerId> &>(m_replacementDraws));
+    return armedOf(m_replacementDraws);
 }
 
 int GameTrancaScreen::pendingRed3Runs() const
 {
-    return armedOf(const_cast<QList<Scheduler::TimerId> &>(m_red3Runs));
+    return armedOf(m_red3Runs);
 }
 
 void GameTrancaScreen::armRed3Run()
 {
-    armedOf(m_red3Runs);
+    dropFired(m_red3Runs);
     m_red3Runs << Scheduler::after(this, Config::CONFIG_DISTRIBUTE_CARD_TIME(), [this] { automaticPlayRed3(); });
 }
 
@@ -138,7 +142,7 @@ void GameTrancaScreen::newMeldPlaced(const QList<Card *> &cards)
 {
     if (!TrancaCardHandler::isLoneRed3(cards))
         return;
-    armedOf(m_replacementDraws);
+    dropFired(m_replacementDraws);
     m_replacementDraws << Scheduler::after(this, Config::CONFIG_DISTRIBUTE_CARD_TIME(), [this] { sendReplacementDraw(); });
 }
 
@@ -159,7 +163,8 @@ void GameTrancaScreen::discartCard()
     // A replacement card owed for a red 3 comes before the turn ends.
     const bool discards = cardHandler && cardHandler->getMySelectedCards().size() == 1 && !currentCardBoughtFromGarbage
                           && _currentGameStep == GAME_STEP_PUT_GAME_OR_DISCARD;
-    if (discards && owedReplacements() > 0) {
+    dropFired(m_replacementDraws);
+    if (discards && !m_replacementDraws.isEmpty()) {
         const QList<Scheduler::TimerId> owed = m_replacementDraws;
         m_replacementDraws.clear();
         QPointer<GameTrancaScreen> self(this);

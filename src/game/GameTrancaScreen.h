@@ -54,7 +54,9 @@ private:
     void armRed3Run();
     void sendReplacementDraw();
     void cancelRed3Timers();
-    static int armedOf(QList<Scheduler::TimerId> &ids);
+    static int armedOf(const QList<Scheduler::TimerId> &ids);
+    // Forgets the timers that have already fired.
+    static void dropFired(QList<Scheduler::TimerId> &ids);
 
     // The Tranca controller comes with the first hand; until then the stacked pile's.
     bool m_handStarted = false;
