@@ -9,15 +9,21 @@
 // "--game B|F|S|T", "--seats 2|4" and "--mode robots|script" keep a soak to one game,
 // one table size or one kind of match, so that its parts run side by side; "--from S"
 // starts at seed S (100000 by default), to replay a match the soak showed.
-// With "--rate N" it prints robot-only hands per second of CPU time over N fixed seeds.
+// With "--rate N" it prints robot-only hands per second of CPU time over N fixed seeds,
+// twice for every game: the whole table (the test bed, the facade and the table's event
+// decoding included), and the offline server with its robots alone (every seat a robot
+// of the server, nobody listening).
 // With "--digest N" it prints a digest of the moves of N seeded matches of every
 // configuration, to check that a change left the robots' decisions as they were.
 #include "OfflineTestBed.h"
 #include "core/Global.h"
+#include "core/RandomSource.h"
+#include "core/Scheduler.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/CanastaBaseRobot.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
@@ -112,6 +118,51 @@ MatchResult playMatch(GameType g, int seats, const QString &beat, quint64 seed, 
     if (!r.ended && turns > 0)
         r.turnsPerHand << turns;
     return r;
+}
+
+// One seeded match to the first going out with the offline server and its robots alone:
+// the human's seat is taken over by a robot of the server, as a table that hands a match
+// to the robots does, and no facade listens, so no event is shown or decoded. Answers
+// the hands that ended (1, or 0 for a match that did not end).
+int playServerOnly(GameType g, int seats, quint64 seed)
+{
+    RandomSource::seed(seed);
+    VirtualScheduler clock;
+    Scheduler::setInstance(&clock);
+    const QString previousEdition = Global::APP_KEY;
+    Global::APP_KEY = editionOf(g);
+    Server *previousFacade = Global::server;
+    Global::server = nullptr;
+    LocalServer *server = LocalServer::getInstance();
+    const QString name = QStringLiteral("Player");
+    const QString partners = seats == 2 ? QStringLiteral("individual") : QStringLiteral("parceria");
+    switch (g) {
+    case GameType::Buraco: server->newEnterWaitFila(name, QStringLiteral("batida"), partners); break;
+    case GameType::BuracoFechado: server->newEnterWaitFilaBuracoFechado(name, QStringLiteral("batida"), partners); break;
+    case GameType::BuracoSTBL: server->newEnterWaitFilaBuracoSTBL(name, QStringLiteral("batida"), partners); break;
+    case GameType::Tranca: server->newEnterWaitFilaTranca(name, QStringLiteral("batida"), partners); break;
+    }
+    server->addPlayer(QVariantMap{{QStringLiteral("name"), name}});
+    for (int i = 1; i < seats; ++i)
+        server->addRobot(false);
+    // The human's record becomes a robot's, and the server gets that seat's robot.
+    for (QVariantMap &p : server->players())
+        if (p.value(QStringLiteral("name")).toString() == name)
+            p.insert(QStringLiteral("isRobot"), true);
+    QVariantMap human = server->humanPlayer();
+    human.insert(QStringLiteral("isRobot"), true);
+    server->setHumanPlayer(human);
+    server->addRobotFor(name, nullptr);
+    server->startGame();
+    server->simulateServerSort(11, QStringLiteral("all"), false);
+    clock.runUntilIdle(6LL * 3600 * 1000);
+    const int hands = server->isHandOver() ? 1 : 0;
+    LocalServer::clearInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Scheduler::setInstance(nullptr);
+    Global::server = previousFacade;
+    Global::APP_KEY = previousEdition;
+    return hands;
 }
 
 void BM_RobotOnlyHand(benchmark::State &state)
@@ -237,18 +288,29 @@ void digest(int matches)
 
 // Robot-only hands per second of CPU time, per game and seat count, over the same n
 // seeded matches to the first going out every time (steadier than the benchmark's
-// wall clock on a busy machine, and the same hands before and after a change).
+// wall clock on a busy machine, and the same hands before and after a change). Two
+// figures: "table", the whole offline table as the app plays it (test bed, facade,
+// the table's event decoding, setup and teardown of every match), and "server", the
+// offline server and its robots alone with nobody listening.
 void rate(int matches)
 {
     for (GameType g : kGames)
         for (int seats : {2, 4}) {
             int hands = 0;
-            const std::clock_t start = std::clock();
+            std::clock_t start = std::clock();
             for (int i = 0; i < matches; ++i)
                 hands += playMatch(g, seats, QStringLiteral("batida"), 5000 + quint64(i), true, false, nullptr).hands;
-            const double s = double(std::clock() - start) / CLOCKS_PER_SEC;
-            std::printf("%s %d seats: %d hands in %.3f s cpu, %.0f hands/s, %.0f us a hand\n", qPrintable(GameTypes::letter(g)),
-                        seats, hands, s, hands / s, 1e6 * s / hands);
+            double s = double(std::clock() - start) / CLOCKS_PER_SEC;
+            std::printf("%s %d seats: %d hands in %.3f s cpu, %.0f hands/s, %.0f us a hand (table)\n",
+                        qPrintable(GameTypes::letter(g)), seats, hands, s, hands / s, 1e6 * s / hands);
+            hands = 0;
+            start = std::clock();
+            for (int i = 0; i < matches; ++i)
+                hands += playServerOnly(g, seats, 5000 + quint64(i));
+            s = double(std::clock() - start) / CLOCKS_PER_SEC;
+            std::printf("%s %d seats: %d hands in %.3f s cpu, %.0f hands/s, %.0f us a hand (server and robots alone)\n",
+                        qPrintable(GameTypes::letter(g)), seats, hands, s, hands / s, 1e6 * s / hands);
+            std::fflush(stdout);
         }
 }
 
