@@ -49,7 +49,13 @@ void Debug::print(const QString &str, const QString &sender)
         text.replace(secret, QStringLiteral("***"));
     const QString line = QString::number(s.counter) + QLatin1Char(' ') + text;
     ++s.counter;
-    qDebug().noquote() << line;
+    // What qDebug().noquote() << line hands the message handler, without building a
+    // debug stream for it: the same text, type and "default" category (whose filter
+    // rules still apply there).
+#ifndef QT_NO_DEBUG_OUTPUT
+    static const QMessageLogContext context(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, "default");
+    qt_message_output(QtDebugMsg, context, line);
+#endif
     keep(s.traces, line);
 }
 

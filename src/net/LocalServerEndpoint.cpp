@@ -31,12 +31,12 @@ LocalServerEndpoint::Outcome LocalServerEndpoint::invoke(const QString &operatio
     auto it = m_ops.constFind(operation);
     if (it == m_ops.constEnd())
         return out;
-    // Copy the handler: the operation may replace table entries while it runs.
-    const Op op = it.value();
+    // Hold on to the handler: the operation may replace table entries while it runs.
+    const std::shared_ptr<const Op> op = it.value();
     out.found = true;
-    out.returnsValue = op.returnsValue;
-    QVariant v = op.fn(args);
-    if (op.returnsValue)
+    out.returnsValue = op->returnsValue;
+    QVariant v = op->fn(args);
+    if (op->returnsValue)
         out.value = std::move(v);
     return out;
 }
@@ -65,12 +65,15 @@ LocalServerEndpoint::ScopedEndpoint::~ScopedEndpoint()
 
 void LocalServerEndpoint::addOperation(const QString &name, Handler fn)
 {
-    m_ops.insert(name, Op{true, std::move(fn)});
+    m_ops.insert(name, std::make_shared<const Op>(Op{true, std::move(fn)}));
 }
 
 void LocalServerEndpoint::addVoidOperation(const QString &name, VoidHandler fn)
 {
-    m_ops.insert(name, Op{false, [f = std::move(fn)](const QVariantList &a) { f(a); return QVariant(); }});
+    m_ops.insert(name, std::make_shared<const Op>(Op{false, [f = std::move(fn)](const QVariantList &a) {
+                                                         f(a);
+                                                         return QVariant();
+                                                     }}));
 }
 
 QStringList LocalServerEndpoint::operationNames() const

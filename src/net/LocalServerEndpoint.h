@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class LocalServer;
 
@@ -77,6 +78,7 @@ private:
         bool returnsValue = false;
         Handler fn;
     };
-    QHash<QString, Op> m_ops;
+    // Shared, so a call holds on to its handler without copying it.
+    QHash<QString, std::shared_ptr<const Op>> m_ops;
     const LocalServer *m_self = nullptr;
 };

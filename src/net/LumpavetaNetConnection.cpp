@@ -65,8 +65,12 @@ RpcTransport *LumpavetaNetConnection::transport()
 
 QString LumpavetaNetConnection::operationName(const QString &command)
 {
-    const QStringList parts = command.split(QLatin1Char('.'));
-    return parts.size() > 1 ? parts.at(1) : command;
+    // The second of the dot-separated parts ("room.cardToGarbage" -> "cardToGarbage").
+    const qsizetype first = command.indexOf(QLatin1Char('.'));
+    if (first < 0)
+        return command;
+    const qsizetype second = command.indexOf(QLatin1Char('.'), first + 1);
+    return command.mid(first + 1, second < 0 ? -1 : second - first - 1);
 }
 
 void LumpavetaNetConnection::connect(const QString &address, const QVariantList &args)

@@ -647,11 +647,20 @@ void Server::distributeCards(const QVariant &cards)
 
 void Server::notifyEvent(const QVariant &event)
 {
-    if (!WireCheck::isRecord(event) || !WireCheck::isText(event.toMap().value(QStringLiteral("eventType")))) {
+    static const QString typeKey = QStringLiteral("eventType");
+    const QVariant *type = nullptr;
+    if (WireCheck::isRecord(event)) {
+        // The record is read in place (no copy of it for the check and the log line).
+        const QVariantMap &record = *static_cast<const QVariantMap *>(event.constData());
+        const auto it = record.constFind(typeKey);
+        if (it != record.constEnd())
+            type = &it.value();
+    }
+    if (!type || !WireCheck::isText(*type)) {
         dropped(QStringLiteral("notifyEvent"), QStringLiteral("no event record with a type"));
         return;
     }
-    NetLog::print(QStringLiteral("Server.notifyEvent - eventType = ") + event.toMap().value(QStringLiteral("eventType")).toString());
+    NetLog::print(QStringLiteral("Server.notifyEvent - eventType = ") + type->toString());
     if (ServerClient *table = attachedTable("notifyEvent"))
         table->notifyEvent(std::make_shared<EventObjectTO>(event));
 }

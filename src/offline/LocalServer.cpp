@@ -411,17 +411,23 @@ void LocalServer::addRobot(bool seamless)
 
 bool LocalServer::isRobot(const QVariantMap &player)
 {
-    return player.value(QStringLiteral("isRobot")).toBool();
+    static const QString key = QStringLiteral("isRobot");
+    const auto it = player.constFind(key);
+    return it != player.constEnd() && it->toBool();
 }
 
 QString LocalServer::nameOf(const QVariantMap &player)
 {
-    return player.value(QStringLiteral("name")).toString();
+    static const QString key = QStringLiteral("name");
+    const auto it = player.constFind(key);
+    return it != player.constEnd() ? it->toString() : QString();
 }
 
 QString LocalServer::localeOf(const QVariantMap &player)
 {
-    return player.value(QStringLiteral("gameLocale")).toString();
+    static const QString key = QStringLiteral("gameLocale");
+    const auto it = player.constFind(key);
+    return it != player.constEnd() ? it->toString() : QString();
 }
 
 int LocalServer::seatCount() const
@@ -429,53 +435,96 @@ int LocalServer::seatCount() const
     return _gameObject && _gameObject->getMaxPlayers() == 2 ? 2 : 4;
 }
 
+const std::vector<LocalServer::SeatInfo> &LocalServer::seats() const
+{
+    bool current = _seats.size() == size_t(_players.size());
+    for (qsizetype i = 0; current && i < _players.size(); ++i)
+        current = _players.at(i).isSharedWith(_seats[size_t(i)].record);
+    if (!current) {
+        _seats.clear();
+        _seats.reserve(size_t(_players.size()));
+        for (const QVariantMap &p : _players)
+            _seats.push_back(SeatInfo{p, nameOf(p), localeOf(p)});
+    }
+    return _seats;
+}
+
+const LocalServer::SeatInfo *LocalServer::seatNamed(const QString &name) const
+{
+    for (const SeatInfo &s : seats())
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+const LocalServer::SeatInfo *LocalServer::seatAt(const QString &locale) const
+{
+    for (const SeatInfo &s : seats())
+        if (s.locale == locale)
+            return &s;
+    return nullptr;
+}
+
+const LocalServer::SeatInfo *LocalServer::partnerSeat(const QString &name) const
+{
+    if (seatCount() != 4)
+        return nullptr;
+    const SeatInfo *me = seatNamed(name);
+    if (!me)
+        return nullptr;
+    static const QString n = QStringLiteral("N"), s = QStringLiteral("S"), l = QStringLiteral("L"), o = QStringLiteral("O");
+    const QString &seat = me->locale;
+    if (seat == n)
+        return seatAt(s);
+    if (seat == s)
+        return seatAt(n);
+    if (seat == l)
+        return seatAt(o);
+    if (seat == o)
+        return seatAt(l);
+    return nullptr;
+}
+
 QVariantMap LocalServer::getPlayer(const QString &name) const
 {
-    for (const QVariantMap &p : _players)
-        if (nameOf(p) == name)
-            return p;
-    return {};
+    const SeatInfo *s = seatNamed(name);
+    return s ? s->record : QVariantMap();
 }
 
 QVariantMap LocalServer::getPlayerByLocale(const QString &locale) const
 {
-    for (const QVariantMap &p : _players)
-        if (localeOf(p) == locale)
-            return p;
-    return {};
+    const SeatInfo *s = seatAt(locale);
+    return s ? s->record : QVariantMap();
 }
 
 QVariantMap LocalServer::getPartner(const QString &name) const
 {
-    if (seatCount() != 4)
-        return {};
-    const QString seat = localeOf(getPlayer(name));
-    static const QHash<QString, QString> partner{{QStringLiteral("N"), QStringLiteral("S")},
-                                                 {QStringLiteral("S"), QStringLiteral("N")},
-                                                 {QStringLiteral("L"), QStringLiteral("O")},
-                                                 {QStringLiteral("O"), QStringLiteral("L")}};
-    return partner.contains(seat) ? getPlayerByLocale(partner.value(seat)) : QVariantMap();
+    const SeatInfo *s = partnerSeat(name);
+    return s ? s->record : QVariantMap();
 }
 
 QVariantMap LocalServer::getNextPlayerToPlay(const QString &name) const
 {
+    static const QString n = QStringLiteral("N"), s = QStringLiteral("S"), l = QStringLiteral("L"), o = QStringLiteral("O");
     if (name.isNull()) {
-        static const QStringList four{QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("L"), QStringLiteral("O")};
-        const int n = seatCount();
-        return getPlayerByLocale(four.at(RandomSource::nextInt(n)));
+        static const QString *const four[] = {&n, &s, &l, &o};
+        return getPlayerByLocale(*four[RandomSource::nextInt(seatCount())]);
     }
-    const QString seat = localeOf(getPlayer(name));
-    QString next;
+    const SeatInfo *me = seatNamed(name);
+    const QString seat = me ? me->locale : QString();
+    // Four seats turn N, O, S, L; a seat off that round is followed by N.
+    const QString *next = &n;
     if (seatCount() == 4) {
-        static const QHash<QString, QString> order{{QStringLiteral("N"), QStringLiteral("O")},
-                                                   {QStringLiteral("O"), QStringLiteral("S")},
-                                                   {QStringLiteral("S"), QStringLiteral("L")},
-                                                   {QStringLiteral("L"), QStringLiteral("N")}};
-        next = order.value(seat, QStringLiteral("N"));
-    } else {
-        next = seat == u"N" ? QStringLiteral("S") : QStringLiteral("N");
+        if (seat == n)
+            next = &o;
+        else if (seat == o)
+            next = &s;
+        else if (seat == s)
+            next = &l;
+    } else if (seat == n) {
+        next = &s;
     }
-    return getPlayerByLocale(next);
+    return getPlayerByLocale(*next);
 }
 
 CanastaBaseRobot *LocalServer::getRobot(const QString &name) const
@@ -504,10 +553,10 @@ const MeldRules &LocalServer::rules() const
 
 QStringList LocalServer::sidePlayerNames(const QVariantMap &player) const
 {
-    QStringList out{nameOf(player)};
-    const QVariantMap partner = getPartner(nameOf(player));
-    if (!partner.isEmpty())
-        out << nameOf(partner);
+    const QString name = nameOf(player);
+    QStringList out{name};
+    if (const SeatInfo *partner = partnerSeat(name))
+        out << partner->name;
     return out;
 }
 
@@ -520,10 +569,16 @@ bool LocalServer::hasDeadAvailable(const QString &name) const
 
 bool LocalServer::hasDeadBougth(const QString &name) const
 {
-    for (const QString &n : sidePlayerNames(getPlayer(name)))
-        if (_deadBuyers.contains(n))
-            return true;
-    return false;
+    // Nobody has taken a dead pile yet: most of every hand.
+    if (_deadBuyers.isEmpty())
+        return false;
+    // The side of the player of that name (the empty name for nobody seated).
+    const SeatInfo *me = seatNamed(name);
+    const QString self = me ? me->name : QString();
+    if (_deadBuyers.contains(self))
+        return true;
+    const SeatInfo *partner = partnerSeat(self);
+    return partner && _deadBuyers.contains(partner->name);
 }
 
 ICard *LocalServer::makeCard(const QString &code)
@@ -605,12 +660,16 @@ qint64 LocalServer::eventDelayOf(const QVariantMap &player) const
 QVariantMap LocalServer::moveEvent(const QString &type, const QString &code, const QString &message,
                                    const QVariantMap &player, int actualCards) const
 {
-    return {{QStringLiteral("eventType"), type},
-            {QStringLiteral("eventMessageCode"), code},
-            {QStringLiteral("eventMessage"), message},
-            {QStringLiteral("playerName"), nameOf(player)},
-            {QStringLiteral("playerLocale"), localeOf(player)},
-            {QStringLiteral("actualCards"), actualCards}};
+    // The keys go in in their sorted order, each at the end, so the record is built
+    // without searching it.
+    QVariantMap event;
+    event.insert(event.cend(), QStringLiteral("actualCards"), actualCards);
+    event.insert(event.cend(), QStringLiteral("eventMessage"), message);
+    event.insert(event.cend(), QStringLiteral("eventMessageCode"), code);
+    event.insert(event.cend(), QStringLiteral("eventType"), type);
+    event.insert(event.cend(), QStringLiteral("playerLocale"), localeOf(player));
+    event.insert(event.cend(), QStringLiteral("playerName"), nameOf(player));
+    return event;
 }
 
 void LocalServer::scheduleRobotTurn(const QString &name, qint64 delayMs)
@@ -1091,10 +1150,10 @@ bool LocalServer::isGameOver(bool verifyMount) const
 {
     if (!_dealt)
         return false;
-    for (const QVariantMap &p : _players) {
-        const QString name = nameOf(p);
-        const Hand hand = _playersCards.value(name);
-        if (hand && hand->isEmpty() && (hasDeadBougth(name) || !hasDeadAvailable(name)))
+    for (const SeatInfo &seat : seats()) {
+        const auto hand = _playersCards.constFind(seat.name);
+        if (hand != _playersCards.constEnd() && *hand && (*hand)->isEmpty()
+            && (hasDeadBougth(seat.name) || !hasDeadAvailable(seat.name)))
             return true;
     }
     if (verifyMount) {

@@ -245,6 +245,23 @@ private:
     int seatCount() const;
     QStringList sidePlayerNames(const QVariantMap &player) const;
 
+    // What the lookups read of a seated player's record, kept next to a shared copy of
+    // that record. A record of _players that is changed in place (or replaced, or a seat
+    // added or removed) is no longer shared with its copy, and the table is made again
+    // from the records on the next lookup, so it never answers from an old record.
+    struct SeatInfo {
+        QVariantMap record;
+        QString name;   // nameOf(record)
+        QString locale; // localeOf(record)
+    };
+    const std::vector<SeatInfo> &seats() const;
+    // The first seat whose player has that name (as getPlayer), or nullptr.
+    const SeatInfo *seatNamed(const QString &name) const;
+    // The first seat at that locale (as getPlayerByLocale), or nullptr.
+    const SeatInfo *seatAt(const QString &locale) const;
+    // The partner's seat of the player of that name (as getPartner), or nullptr.
+    const SeatInfo *partnerSeat(const QString &name) const;
+
     std::shared_ptr<GameObjectTO> _gameObject;
     GameType _gameType = GameType::Buraco;
     QVariantMap _humanPlayer;
@@ -259,6 +276,7 @@ private:
     QHash<QString, int> _currentAccumulatedPoints;
     std::vector<Robot> _robots;
     QList<QVariantMap> _players;
+    mutable std::vector<SeatInfo> _seats;
     RobotFactory _robotFactory;
     QString _playerInTurn;
     bool _deckReady = false;

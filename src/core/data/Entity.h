@@ -4,11 +4,14 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <type_traits>
 
 template <class R> class EntityFields;
@@ -157,12 +160,14 @@ public:
         static_assert(std::is_base_of_v<B, R>);
         using T = std::remove_cv_t<std::remove_reference_t<A>>;
         m_setters.append({key, [setter](R &r, const QVariant &v) { (r.*setter)(Entity::convert<T>(v)); }});
+        sortKeys();
         return *this;
     }
     // A public data member: the value is handed over without the skip.
     EntityFields &member(const QString &key, Apply apply)
     {
         m_members.append({key, std::move(apply)});
+        sortKeys();
         return *this;
     }
     // A getter shown by toString() under name.
@@ -187,6 +192,7 @@ public:
             m_members.append({m.key, [f = m.apply](R &r, const QVariant &v) { f(r, v); }});
         for (const auto &g : base.m_getters)
             m_getters.append({g.name, [f = g.describe](const R &r) { return f(r); }});
+        sortKeys();
         return *this;
     }
 
@@ -196,17 +202,22 @@ public:
         if (data.typeId() != QMetaType::QVariantMap)
             return;
         const QVariantMap map = data.toMap();
-        for (const auto &s : m_setters) {
-            const auto it = map.constFind(s.key);
-            if (it == map.constEnd() || Entity::isSkipped(*it))
-                continue;
-            s.apply(record, *it);
+        if (map.isEmpty())
+            return;
+        // The values of the table's keys, found in one walk over both sorted key lists,
+        // then applied in the table's order.
+        QVarLengthArray<const QVariant *, 64> setterValues(m_setters.size(), nullptr);
+        QVarLengthArray<const QVariant *, 16> memberValues(m_members.size(), nullptr);
+        match(map, m_setters, m_setterOrder, setterValues.data());
+        match(map, m_members, m_memberOrder, memberValues.data());
+        for (qsizetype i = 0; i < m_setters.size(); ++i) {
+            const QVariant *v = setterValues[i];
+            if (v && !Entity::isSkipped(*v))
+                m_setters.at(i).apply(record, *v);
         }
-        for (const auto &m : m_members) {
-            const auto it = map.constFind(m.key);
-            if (it != map.constEnd())
-                m.apply(record, *it);
-        }
+        for (qsizetype i = 0; i < m_members.size(); ++i)
+            if (const QVariant *v = memberValues[i])
+                m_members.at(i).apply(record, *v);
     }
 
     QList<QPair<QString, QString>> describe(const R &record) const
@@ -230,7 +241,44 @@ private:
     template <class> friend class EntityFields;
     struct SetterEntry { QString key; Apply apply; };
     struct GetterEntry { QString name; Describe describe; };
+
+    // The entries' positions in the order of their keys (as a record's keys are kept),
+    // equal keys in table order.
+    static QList<qsizetype> keyOrder(const QList<SetterEntry> &entries)
+    {
+        QList<qsizetype> order(entries.size());
+        std::iota(order.begin(), order.end(), qsizetype(0));
+        std::stable_sort(order.begin(), order.end(),
+                         [&entries](qsizetype a, qsizetype b) { return entries.at(a).key < entries.at(b).key; });
+        return order;
+    }
+    void sortKeys()
+    {
+        m_setterOrder = keyOrder(m_setters);
+        m_memberOrder = keyOrder(m_members);
+    }
+    // values[i]: the record's value under entries[i].key, or nullptr.
+    static void match(const QVariantMap &map, const QList<SetterEntry> &entries, const QList<qsizetype> &order,
+                      const QVariant **values)
+    {
+        auto it = map.constBegin();
+        qsizetype k = 0;
+        while (it != map.constEnd() && k < order.size()) {
+            const int c = QString::compare(it.key(), entries.at(order.at(k)).key, Qt::CaseSensitive);
+            if (c < 0) {
+                ++it;
+            } else if (c > 0) {
+                ++k;
+            } else {
+                values[order.at(k)] = &it.value();
+                ++k;
+            }
+        }
+    }
+
     QList<SetterEntry> m_setters;
     QList<SetterEntry> m_members;
     QList<GetterEntry> m_getters;
+    QList<qsizetype> m_setterOrder;
+    QList<qsizetype> m_memberOrder;
 };
