@@ -47,7 +47,17 @@ void Debug::print(const QString &str, const QString &sender)
     QString text = str;
     for (const QString &secret : std::as_const(s.byLength))
         text.replace(secret, QStringLiteral("***"));
-    const QString line = QString::number(s.counter) + QLatin1Char(' ') + text;
+    // "<n> <text>" written at once into a string of its size.
+    char16_t digits[20];
+    int n = 0;
+    for (quint64 c = quint64(s.counter); n == 0 || c != 0; c /= 10)
+        digits[n++] = char16_t(u'0' + c % 10);
+    QString line(n + 1 + text.size(), Qt::Uninitialized);
+    QChar *out = line.data();
+    while (n > 0)
+        *out++ = QChar(digits[--n]);
+    *out++ = QLatin1Char(' ');
+    std::copy(text.constBegin(), text.constEnd(), out);
     ++s.counter;
     // What qDebug().noquote() << line hands the message handler, without building a
     // debug stream for it: the same text, type and "default" category (whose filter

@@ -976,11 +976,12 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     _playerInTurn = nameOf(next);
     QVariantMap event = moveEvent(QStringLiteral("cardDiscarted"), QStringLiteral("EVTMSG_CD"),
                                   QStringLiteral("jogou uma carta no lixo"), player, int(hand->size()));
-    event.insert(QStringLiteral("secondEventObject"),
-                 QVariantMap{{QStringLiteral("eventType"), QStringLiteral("nextPlayerToPlay")},
-                             {QStringLiteral("eventMessageCode"), QStringLiteral("EVTMSG_NPPV2")},
-                             {QStringLiteral("eventMessage"), QStringLiteral("é o(a) próximo(a) a jogar")},
-                             {QStringLiteral("playerName"), nameOf(next)}});
+    QVariantMap second;
+    second.insert(second.cend(), QStringLiteral("eventMessage"), QStringLiteral("é o(a) próximo(a) a jogar"));
+    second.insert(second.cend(), QStringLiteral("eventMessageCode"), QStringLiteral("EVTMSG_NPPV2"));
+    second.insert(second.cend(), QStringLiteral("eventType"), QStringLiteral("nextPlayerToPlay"));
+    second.insert(second.cend(), QStringLiteral("playerName"), _playerInTurn);
+    event.insert(QStringLiteral("secondEventObject"), second);
     // The human's discard is told at once, inside the call.
     sendEvent(event, isRobot(player) ? turnRobotTime : -1);
 

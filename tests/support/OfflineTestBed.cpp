@@ -102,9 +102,17 @@ void OfflineTestBed::onEvent(const QVariantMap &event)
 {
     if (!m_playEverySeat)
         return;
-    const QString type = event.value(QStringLiteral("eventType")).toString();
-    const QString next = event.value(QStringLiteral("secondEventObject")).toMap().value(QStringLiteral("playerName")).toString();
-    if ((type == u"distributeAllCards" || type == u"cardDiscarted") && next == humanName()) {
+    static const QString typeKey = QStringLiteral("eventType"), secondKey = QStringLiteral("secondEventObject"),
+                         playerKey = QStringLiteral("playerName");
+    const auto typeAt = event.constFind(typeKey);
+    const QString type = typeAt != event.constEnd() ? typeAt->toString() : QString();
+    const auto nextIsHuman = [&] {
+        const auto second = event.constFind(secondKey);
+        const QVariantMap record = second != event.constEnd() ? second->toMap() : QVariantMap();
+        const auto player = record.constFind(playerKey);
+        return (player != record.constEnd() ? player->toString() : QString()) == humanName();
+    };
+    if ((type == u"distributeAllCards" || type == u"cardDiscarted") && nextIsHuman()) {
         Scheduler::after(this, 0, [this] { playHumanTurn(); });
     } else if (type == u"gameOverMissingPoints") {
         // The table's next hand of a points match.
