@@ -63,6 +63,36 @@ private:
     qint32 _value = 0;
 };
 
+// A table out of key order, with two setters on one key (applied in table order, so the
+// later one wins) and a data member, to check which values the fill finds.
+class OrderRecord : public Entity
+{
+public:
+    explicit OrderRecord(const QVariant &data = QVariant()) { fields().fill(*this, data); }
+    QStringList applied;
+    QString className() const override { return QStringLiteral("OrderRecord"); }
+    void setZeta(const QString &v) { applied << QStringLiteral("zeta=") + v; }
+    void setAlpha(const QString &v) { applied << QStringLiteral("alpha=") + v; }
+    void setAlphaAgain(const QString &v) { applied << QStringLiteral("alpha again=") + v; }
+    void setMid(const QString &v) { applied << QStringLiteral("mid=") + v; }
+    static const EntityFields<OrderRecord> &fields()
+    {
+        static const EntityFields<OrderRecord> t = [] {
+            EntityFields<OrderRecord> f;
+            f.set(QStringLiteral("zeta"), &OrderRecord::setZeta);
+            f.set(QStringLiteral("alpha"), &OrderRecord::setAlpha);
+            f.member(QStringLiteral("mid"), [](OrderRecord &r, const QVariant &v) { r.applied << QStringLiteral("member mid=") + v.toString(); });
+            f.set(QStringLiteral("mid"), &OrderRecord::setMid);
+            f.set(QStringLiteral("alpha"), &OrderRecord::setAlphaAgain);
+            return f;
+        }();
+        return t;
+    }
+
+protected:
+    QList<QPair<QString, QString>> describe() const override { return {}; }
+};
+
 // Fills a record of type R with a distinct number (as text) under every read key but
 // those of nested records, and checks in its debug text that each getter of the same
 // name shows its own key's value: a setter registered under another field's key shows
@@ -105,6 +135,35 @@ class tst_Entity : public QObject
 {
     Q_OBJECT
 private slots:
+    // Every key of the table is found whatever else the record holds around it (keys
+    // sorting before, between and after the table's, other cases of the same letters),
+    // and the setters run in table order, the data members after them.
+    void fillFindsKeysAmongOthers_data()
+    {
+        QTest::addColumn<QVariantMap>("data");
+        QTest::addColumn<QStringList>("applied");
+        QTest::newRow("only the table's keys")
+            << QVariantMap{{"alpha", "a"}, {"mid", "m"}, {"zeta", "z"}}
+            << QStringList{"zeta=z", "alpha=a", "mid=m", "alpha again=a", "member mid=m"};
+        QTest::newRow("among others")
+            << QVariantMap{{"Alpha", "A"}, {"aaa", "1"}, {"alpha", "a"}, {"alphabet", "2"}, {"mi", "3"}, {"mid", "m"},
+                           {"midd", "4"}, {"zeta", "z"}, {"zz", "5"}, {"ZETA", "6"}}
+            << QStringList{"zeta=z", "alpha=a", "mid=m", "alpha again=a", "member mid=m"};
+        QTest::newRow("some missing, some skipped")
+            << QVariantMap{{"alpha", ""}, {"b", "x"}, {"mid", "m"}}
+            << QStringList{"mid=m", "member mid=m"};
+        QTest::newRow("none of them") << QVariantMap{{"beta", "b"}, {"omega", "o"}} << QStringList{};
+        QTest::newRow("skipped for the setter, not for the member")
+            << QVariantMap{{"mid", QString()}, {"zeta", "z"}} << QStringList{"zeta=z", "member mid="};
+    }
+
+    void fillFindsKeysAmongOthers()
+    {
+        QFETCH(QVariantMap, data);
+        QFETCH(QStringList, applied);
+        QCOMPARE(OrderRecord(data).applied, applied);
+    }
+
     void defaultsFromNothing()
     {
         for (const QVariant &data : {QVariant(), QVariant(QVariantMap()), QVariant(QStringLiteral("not an object"))}) {

@@ -380,6 +380,44 @@ private slots:
         expectClean(*bed);
     }
 
+    // The lookups answer from the seated records as they are now: a record changed in
+    // place, or the whole list replaced, is what the next lookup reads.
+    void lookupsFollowChangedRecords()
+    {
+        auto bed = dealtTable("B", 4);
+        LocalServer *s = bed->server();
+        const QString me = bed->humanName();
+        QCOMPARE(s->getPartner(me).value("name").toString(), QStringLiteral("Robo 1"));
+        QCOMPARE(s->getNextPlayerToPlay(me).value("gameLocale").toString(), QStringLiteral("O"));
+        s->simulateServerSort(11, "dead1", false);
+        QVERIFY(s->hasDeadBougth("Robo 1"));
+        QVERIFY(!s->hasDeadBougth("Robo 2"));
+
+        // "Robo 1" and "Robo 2" change seats in their records.
+        for (QVariantMap &p : s->players()) {
+            const QString name = p.value("name").toString();
+            if (name == u"Robo 1")
+                p.insert("gameLocale", "L");
+            else if (name == u"Robo 2")
+                p.insert("gameLocale", "S");
+        }
+        QCOMPARE(s->getPartner(me).value("name").toString(), QStringLiteral("Robo 2"));
+        QCOMPARE(s->getPlayerByLocale("L").value("name").toString(), QStringLiteral("Robo 1"));
+        QVERIFY(s->hasDeadBougth("Robo 2"));
+        QVERIFY(!s->hasDeadBougth("Robo 1"));
+
+        // A renamed player is found by the new name only.
+        QList<QVariantMap> renamed = s->players();
+        for (QVariantMap &p : renamed)
+            if (p.value("name").toString() == u"Robo 2")
+                p.insert("name", "Robo 9");
+        s->setPlayers(renamed);
+        QVERIFY(s->getPlayer("Robo 2").isEmpty());
+        QCOMPARE(s->getPlayer("Robo 9").value("gameLocale").toString(), QStringLiteral("S"));
+        QVERIFY(s->hasDeadBougth("Robo 9")); // his partner took it
+        QVERIFY(!s->hasDeadBougth("Robo 2")); // nobody sits by that name
+    }
+
     void takesAndReturns()
     {
         auto bed = dealtTable("S", 2);
