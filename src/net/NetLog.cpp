@@ -63,7 +63,7 @@ QString describeAt(const QVariant &v, int depth)
 void NetLog::print(const QString &text)
 {
     const QString line = PeerLog::excerpt(text, maxLineLength);
-    for (Capture *c : captures())
+    for (Capture *c : std::as_const(captures()))
         c->m_lines << line;
     Debug::print(line);
 }

@@ -88,6 +88,15 @@ QString Entity::toString() const
 
 bool Entity::isSkipped(const QVariant &v)
 {
+    // Texts and flags, most of what records hold, read in place.
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isEmpty();
+    case QMetaType::Bool:
+        return !*static_cast<const bool *>(v.constData());
+    default:
+        break;
+    }
     if (!v.isValid() || v.isNull())
         return true;
     const int t = v.typeId();
