@@ -177,7 +177,7 @@ void OfflineInvariantChecker::onEvent(const QVariantMap &event)
             checkGoingOut(event);
         return;
     }
-    if (moveEvents().contains(type) && m_handEnded)
+    if (m_handEnded && moveEvents().contains(type))
         fail(QStringLiteral("client"), QStringLiteral("event %1 after the end of the hand").arg(type));
 }
 
