@@ -10,6 +10,8 @@
 #include "offline/robots/BuracoFechadoRobot.h"
 #include "offline/robots/BuracoRobot.h"
 #include "offline/robots/BuracoSTBLRobot.h"
+#include "offline/robots/RobotCards.h"
+#include "offline/robots/RobotMemo.h"
 #include "offline/robots/TrancaRobot.h"
 #include "rules/LocalServerCard.h"
 #include "rules/MeldRules.h"
@@ -35,26 +37,14 @@ quint64 valueBit(const ICard *c)
     return quint64(1) << (c->getCardNumberValue() & 63);
 }
 
-// A card's face in one byte (suit and number; the joker card has a suit of its own).
 char faceOf(const ICard *c)
 {
-    int suit = 4;
-    switch (c->suitLetter()) {
-    case 'P': suit = 0; break;
-    case 'C': suit = 1; break;
-    case 'E': suit = 2; break;
-    case 'O': suit = 3; break;
-    default: break;
-    }
-    return char(1 + suit * 16 + (c->getCardNumberValue() & 15));
+    return RobotCards::faceOf(c);
 }
 
 // The points of going out and of a side that never took a dead pile, in every game.
 constexpr int BEAT = 100;
 constexpr int DEAD_NOT_BOUGHT = -100;
-
-// Answers kept at most; past it the memory starts again.
-constexpr size_t MAX_ENGINE_ANSWERS = 1 << 14;
 
 // Most melds a robot lays in one step: every lay moves at least one card, so a hand of
 // cards and a dead pile bound it; this is only a fuse.
@@ -426,29 +416,40 @@ CardList CanastaBaseRobot::bestGame(const CardList &candidates) const
 
 CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candidates) const
 {
-    std::string &key = _engineKey;
-    key.clear();
-    key.push_back(base.isEmpty() ? 'n' : 'x');
-    for (const ICard *c : base)
-        key.push_back(faceOf(c));
-    key.push_back('|');
-    for (const ICard *c : candidates)
-        key.push_back(faceOf(c));
-    const auto found = _engineAnswers.find(key);
-    if (found != _engineAnswers.end()) {
-        CardList out;
-        out.reserve(qsizetype(found->second.size()));
-        for (char at : found->second)
-            out.append(candidates[qsizetype(quint8(at))]);
-        return out;
+    const MeldRules &r = rules();
+    // A list past the engine's bounds goes to the engine every time (it says why it
+    // answers nothing).
+    const qsizetype limit = base.size() >= MeldRules::MIN_GAME_SIZE ? MeldRules::MAX_EXTENSION_CANDIDATES
+                                                                    : MeldRules::MAX_SEARCH_CANDIDATES;
+    const bool remembered = candidates.size() <= limit;
+    RobotMemo &memo = RobotMemo::of(r);
+    std::string &key = memo.key;
+    if (remembered) {
+        key.clear();
+        key.push_back(base.isEmpty() ? 'n' : 'x');
+        for (const ICard *c : base)
+            key.push_back(faceOf(c));
+        key.push_back('|');
+        for (const ICard *c : candidates)
+            key.push_back(faceOf(c));
+        const auto found = memo.answers.find(key);
+        if (found != memo.answers.end()) {
+            CardList out;
+            out.reserve(qsizetype(found->second.size()));
+            for (char at : found->second)
+                out.append(candidates[qsizetype(quint8(at))]);
+            return out;
+        }
     }
     CardList answer;
     if (base.isEmpty()) {
-        answer = rules().createBestGame(candidates);
+        answer = r.createBestGame(candidates);
     } else {
         CardList copy = base;
-        answer = rules().createBestGame2(copy, candidates);
+        answer = r.createBestGame2(copy, candidates);
     }
+    if (!remembered)
+        return answer;
     std::string places;
     for (ICard *c : std::as_const(answer)) {
         const qsizetype at = candidates.indexOf(c);
@@ -456,10 +457,59 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
             return answer; // not a candidate: nothing to remember it by
         places.push_back(char(quint8(at)));
     }
-    if (_engineAnswers.size() >= MAX_ENGINE_ANSWERS)
-        _engineAnswers.clear();
-    _engineAnswers.emplace(key, std::move(places));
+    RobotMemo::remember(memo.answers, key, std::move(places));
     return answer;
+}
+
+int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
+{
+    const MeldRules &r = rules();
+    RobotMemo &memo = RobotMemo::of(r);
+    std::string &key = memo.key;
+    key.clear();
+    key.push_back(char('a' + int(fact)));
+    for (const ICard *c : cards)
+        key.push_back(faceOf(c));
+    const auto found = memo.facts.find(key);
+    if (found != memo.facts.end())
+        return found->second;
+    int value = 0;
+    CardList copy = cards;
+    switch (fact) {
+    case MeldFact::Total:
+        value = r.calculateTotal(copy);
+        break;
+    case MeldFact::Run:
+        value = r.isSequenceGame(copy) ? 1 : 0;
+        break;
+    case MeldFact::Kind: {
+        const auto test = [&r, &cards](bool (MeldRules::*f)(CardList &) const) {
+            CardList fresh = cards;
+            return (r.*f)(fresh);
+        };
+        value = !test(&MeldRules::isCanasta)            ? Open
+                : test(&MeldRules::isCleanCanasta)      ? Clean
+                : test(&MeldRules::canastaCanBeCleared) ? Clearable
+                                                        : Dirty;
+        break;
+    }
+    case MeldFact::KindInTurn:
+        value = !r.isCanasta(copy)            ? Open
+                : r.isCleanCanasta(copy)      ? Clean
+                : r.canastaCanBeCleared(copy) ? Clearable
+                                              : Dirty;
+        break;
+    }
+    RobotMemo::remember(memo.facts, key, value);
+    return value;
+}
+
+ICard *CanastaBaseRobot::searchTwo(int suit) const
+{
+    static const QString codes[4] = {QStringLiteral("2P"), QStringLiteral("2C"), QStringLiteral("2E"), QStringLiteral("2O")};
+    if (!_searchTwos[suit])
+        _searchTwos[suit] = std::make_unique<LocalServerCard>(codes[suit]);
+    return _searchTwos[suit].get();
 }
 
 bool CanastaBaseRobot::improveMelds(ICard *mustUse)
@@ -511,20 +561,28 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
 {
     const DiscardTable t = discardTable();
     const MeldRules &r = rules();
+    RobotMemo &memo = RobotMemo::of(r);
     const CardList &hand = *_myCards;
+    const qsizetype handSize = hand.size();
     // 1. Candidates and their start weights.
-    QHash<const ICard *, qsizetype> place;
-    std::vector<int> weight(size_t(hand.size()), 0);
-    std::vector<bool> candidate(size_t(hand.size()), false);
-    for (qsizetype i = 0; i < hand.size(); ++i) {
-        place.insert(hand[i], i);
+    std::vector<int> weight(size_t(handSize), 0);
+    std::vector<char> candidate(size_t(handSize), 0);
+    for (qsizetype i = 0; i < handSize; ++i) {
         candidate[size_t(i)] = hand[i]->getAsString() != cardFromMount;
         weight[size_t(i)] = hand[i]->isJoker() ? t.wildStart : 0;
     }
+    // The place of a card in the hand (-1: not a hand card, such as a search's wild
+    // card); a hand holds each card once.
+    const auto placeOf = [&hand, handSize](const ICard *c) -> qsizetype {
+        for (qsizetype i = handSize - 1; i >= 0; --i)
+            if (hand[i] == c)
+                return i;
+        return -1;
+    };
     const auto add = [&](const ICard *c, int inc) {
-        const auto it = place.constFind(c);
-        if (it != place.cend() && candidate[size_t(*it)])
-            weight[size_t(*it)] += inc;
+        const qsizetype at = placeOf(c);
+        if (at >= 0 && candidate[size_t(at)])
+            weight[size_t(at)] += inc;
     };
     const auto sized = [](DiscardTable::Size rule, qsizetype k) {
         return rule == DiscardTable::One ? 1 : rule == DiscardTable::BySize ? int(k) : int(k) / 2;
@@ -538,60 +596,67 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             return t.threat100;
         return t.threatLowBySize ? int(std::min<qsizetype>(k, MeldRules::MIN_CANASTRA_SIZE - 1)) : 1;
     };
-    const auto suitCards = [&t](const CardList &cards, const QString &suit) {
-        return t.secondTwoInSuit ? MeldRules::cardsByNipeWithSecondWild(cards, suit)
-                                 : MeldRules::cardsByNipeFirstOfValue(cards, suit);
+    static constexpr char SUIT_LETTERS[4] = {'P', 'C', 'E', 'O'};
+    const auto suitIndex = [](char letter) {
+        for (int s = 0; s < 4; ++s)
+            if (SUIT_LETTERS[s] == letter)
+                return s;
+        return -1;
     };
-    // Wild cards made for the searches only (a hand without wild cards, a suit of the
-    // pile without its 2); freed with the call.
-    std::vector<std::unique_ptr<LocalServerCard>> fakes;
-    const auto fake = [&fakes](const QString &code) {
-        fakes.push_back(std::make_unique<LocalServerCard>(code));
-        return static_cast<ICard *>(fakes.back().get());
+    const auto suitCards = [&t](const CardList &cards, int suit) {
+        return t.secondTwoInSuit ? RobotCards::bySuitSecondWild(cards, SUIT_LETTERS[suit])
+                                 : RobotCards::bySuitFirstOfValue(cards, SUIT_LETTERS[suit]);
     };
-    // 2. The wild list and the suit lists.
+    // 2. The wild list and the suit lists (a hand without wild cards searches with a
+    // 2 made for the searches).
     CardList wild = MeldRules::jokersFromCardList(hand);
     if (wild.isEmpty())
-        wild.append(fake(QStringLiteral("2P")));
-    const QStringList suits{SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS};
-    QHash<QString, CardList> suitList;
-    for (const QString &suit : suits) {
-        CardList list = suitCards(hand, suit);
+        wild.append(searchTwo(0));
+    CardList suitList[4];
+    for (int suit = 0; suit < 4; ++suit) {
+        CardList &list = suitList[suit];
+        list = suitCards(hand, suit);
         for (ICard *w : std::as_const(wild))
             if (!list.contains(w))
                 list.append(w);
-        suitList.insert(suit, list);
     }
-    // The weights a list's cards (by place) gain from the melds the engine lists for
-    // them, alone (no meld) or with a meld; remembered by the faces like the engine's
-    // answers. kind: 'h' the hand's melds, 'o' the side's runs, 't' the opposing runs.
-    const auto listWeights = [&](char kind, const CardList &meld, const CardList &list) -> const std::vector<int> & {
-        std::string key(1, kind);
+    // The table's increments in the keys of the remembered weights.
+    std::string tableKey;
+    for (int v : {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100, int(t.threatLowBySize)})
+        tableKey.append(reinterpret_cast<const char *>(&v), sizeof v);
+    std::string key;
+    const auto keyOf = [&](char kind, const CardList &meld, const CardList &list) {
+        key.assign(1, kind);
+        key += tableKey;
         for (const ICard *c : meld)
             key.push_back(faceOf(c));
         key.push_back('|');
         for (const ICard *c : list)
             key.push_back(faceOf(c));
-        auto found = _handMeldWeights.find(key);
-        if (found != _handMeldWeights.end())
+    };
+    // The weights a list's cards (by place) gain from the melds the engine lists for
+    // them, alone (no meld) or with a meld; remembered by the faces like the engine's
+    // answers. kind: 'h' the hand's melds, 'o' the side's runs, 't' the opposing runs.
+    const auto listWeights = [&](char kind, const CardList &meld, const CardList &list) -> const std::vector<int> & {
+        keyOf(kind, meld, list);
+        auto found = memo.weights.find(key);
+        if (found != memo.weights.end())
             return found->second;
         std::vector<int> sums(size_t(list.size()), 0);
         CardList base = meld;
         const int old = meld.isEmpty() ? 0 : r.calculateTotal(base);
-        const QList<CardList> found2 = meld.isEmpty() ? r.getBestPossibilities(list) : r.getBestPossibilities2(base, list);
-        for (CardList e : found2) {
+        QList<CardList> found2 = meld.isEmpty() ? r.getBestPossibilities(list) : r.getBestPossibilities2(base, list);
+        for (CardList &e : found2) {
             const int inc = kind == 'h'   ? sized(t.handMeld, e.size())
                             : kind == 'o' ? sized(t.ownRun, e.size())
                                           : threat(r.calculateTotal(e) - old, e.size());
-            for (const ICard *c : std::as_const(e)) {
+            for (const ICard *c : e) {
                 const qsizetype at = list.indexOf(c);
                 if (at >= 0)
                     sums[size_t(at)] += inc;
             }
         }
-        if (_handMeldWeights.size() >= MAX_ENGINE_ANSWERS)
-            _handMeldWeights.clear();
-        return _handMeldWeights.emplace(std::move(key), std::move(sums)).first->second;
+        return RobotMemo::remember(memo.weights, key, std::move(sums));
     };
     const auto addList = [&](char kind, const CardList &meld, const CardList &list) {
         const std::vector<int> &w = listWeights(kind, meld, list);
@@ -599,15 +664,20 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             add(list[i], w[size_t(i)]);
     };
     // 3. The melds each card is in within its suit (and each wild card in every suit).
-    for (const QString &suit : suits)
+    for (int suit = 0; suit < 4; ++suit)
         addList('h', CardList(), suitList[suit]);
-    // 4. Same-rank groups.
-    QMap<int, CardList> group;
+    // 4. Same-rank groups, by value.
+    CardList group[15];
     if (t.sameRankLow > 0)
         for (ICard *c : hand)
             if (!c->isJoker() && c->getCardNumberValue() >= t.sameRankLow && c->getCardNumberValue() <= 14)
                 group[c->getCardNumberValue()].append(c);
-    for (const CardList &g : std::as_const(group))
+    const auto groupOf = [&group](const ICard *natural) -> const CardList & {
+        static const CardList none;
+        const int v = natural->getCardNumberValue();
+        return v >= 0 && v <= 14 ? group[v] : none;
+    };
+    for (const CardList &g : group)
         for (const ICard *c : g)
             add(c, t.groupBySize ? int(g.size()) : 1);
     const auto naturalOf = [](const CardList &cards) -> const ICard * {
@@ -617,9 +687,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         return nullptr;
     };
     // Whether a meld is read as a run: every meld where the game has no same-rank melds.
-    const auto isRun = [&](const CardList &cards) {
-        CardList copy = cards;
-        return t.sameRankLow == 0 || r.isSequenceGame(copy);
+    const auto isRun = [&](const CardList &cards) { return t.sameRankLow == 0 || meldFact(MeldFact::Run, cards); };
+    const auto suitListOf = [&](const ICard *natural) -> const CardList & {
+        static const CardList none;
+        const int suit = suitIndex(natural->suitLetter());
+        return suit >= 0 ? suitList[suit] : none;
     };
     // 5. The side's melds the hand extends.
     if (const auto melds = getMyCardGames())
@@ -628,9 +700,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (!natural)
                 continue;
             if (isRun(m->cards())) {
-                addList('o', m->cards(), suitList.value(natural->getSuit()));
+                addList('o', m->cards(), suitListOf(natural));
             } else {
-                const CardList g = group.value(natural->getCardNumberValue());
+                const CardList &g = groupOf(natural);
                 for (const ICard *c : g)
                     add(c, t.groupBySize ? int(g.size()) : 1);
             }
@@ -642,32 +714,55 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (!natural)
                 continue;
             if (isRun(m->cards())) {
-                addList('t', m->cards(), suitList.value(natural->getSuit()));
-            } else {
+                addList('t', m->cards(), suitListOf(natural));
+                continue;
+            }
+            // Each card of the group alone on the meld ('r'), remembered for the whole
+            // group as the engine is asked it, card after card on one copy of the meld.
+            const CardList &g = groupOf(natural);
+            if (g.isEmpty())
+                continue;
+            keyOf('r', m->cards(), g);
+            auto found = memo.weights.find(key);
+            if (found == memo.weights.end()) {
+                std::vector<int> sums(size_t(g.size()), 0);
                 CardList copy = m->cards();
                 const int old = r.calculateTotal(copy);
-                for (ICard *c : group.value(natural->getCardNumberValue()))
-                    for (CardList e : r.getBestPossibilities2(copy, CardList{c}))
-                        add(c, threat(r.calculateTotal(e) - old, e.size()));
+                for (qsizetype i = 0; i < g.size(); ++i)
+                    for (CardList e : r.getBestPossibilities2(copy, CardList{g[i]}))
+                        sums[size_t(i)] += threat(r.calculateTotal(e) - old, e.size());
+                const std::vector<int> &w = RobotMemo::remember(memo.weights, key, std::move(sums));
+                for (qsizetype i = 0; i < g.size(); ++i)
+                    add(g[i], w[size_t(i)]);
+                continue;
             }
+            for (qsizetype i = 0; i < g.size(); ++i)
+                add(g[i], found->second[size_t(i)]);
         }
-    // 7. The cards that join the best meld the pile's cards of their suit allow.
+    // 7. The cards that join the best meld the pile's cards of their suit allow (a
+    // suit of the pile without a wild card searches with a 2 made for the searches).
     const CardList &pile = _server->getGarbageCards();
-    for (const QString &suit : suits) {
+    for (int suit = 0; suit < 4; ++suit) {
         CardList q = suitCards(pile, suit);
         if (q.isEmpty())
             continue;
         if (!MeldRules::hasJokers(q))
-            q.append(fake(QStringLiteral("2") + suit));
-        for (ICard *h : suitList[suit]) {
-            CardList list = q;
-            list.append(h);
+            q.append(searchTwo(suit));
+        CardList list = q;
+        list.append(nullptr);
+        for (ICard *h : std::as_const(suitList[suit])) {
+            // Only a hand card that may go gains a weight.
+            const qsizetype at = placeOf(h);
+            if (at < 0 || !candidate[size_t(at)])
+                continue;
+            list.last() = h;
             if (bestGame(list).contains(h))
-                add(h, 1);
+                weight[size_t(at)] += 1;
         }
     }
     QList<std::pair<ICard *, int>> out;
-    for (qsizetype i = 0; i < hand.size(); ++i)
+    out.reserve(handSize);
+    for (qsizetype i = 0; i < handSize; ++i)
         if (candidate[size_t(i)])
             out.append({hand[i], weight[size_t(i)]});
     return out;

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QVariantMap>
 #include <memory>
-#include <string>
-#include <unordered_map>
 
 #include "core/GameType.h"
 #include "rules/ICard.h"
@@ -188,6 +186,16 @@ protected:
     // turn after turn (its melds change seldom, its hand by a card or two).
     CardList bestGame(const CardList &candidates) const;
     CardList bestGame2(const CardList &base, const CardList &candidates) const;
+    // Facts of a meld read on a fresh copy of its cards, remembered by the faces like
+    // the engine's answers.
+    enum class MeldFact {
+        Total,     // calculateTotal
+        Run,       // isSequenceGame
+        Kind,      // MeldKind, each test on a fresh copy
+        KindInTurn // MeldKind, the tests one after another on one copy
+    };
+    enum MeldKind { Open, Clean, Clearable, Dirty };
+    int meldFact(MeldFact fact, const CardList &cards) const;
 
     bool _hasDeadBought = false;
     bool _hasDeadAvailable = false;
@@ -210,11 +218,9 @@ private:
     // The turn of the robot's last pile take and the stock's size then.
     int _lastTakeTurn = -2;
     qsizetype _stockAtLastTake = -1;
-    // Answers of bestGame()/bestGame2(): key the faces of base and candidates, value the
-    // places in candidates of the answer's cards, in the answer's order.
-    mutable std::unordered_map<std::string, std::string> _engineAnswers;
-    mutable std::string _engineKey; // the key being built, kept to spare its memory
-    // The discard ranking's hand-meld weights of a suit's cards (by place), by the faces
-    // of the suit's cards.
-    mutable std::unordered_map<std::string, std::vector<int>> _handMeldWeights;
+    // Wild cards made for the discard ranking's searches only (a hand without wild
+    // cards, a suit of the pile without its 2), one 2 of each suit, made the first time
+    // they are needed; they never join a hand, a meld or the pile.
+    ICard *searchTwo(int suit) const;
+    mutable std::unique_ptr<ICard> _searchTwos[4];
 };
