@@ -322,10 +322,8 @@ int CanastaBaseRobot::getMyPointsToBeat() const
     // partner's, less the dead pile not taken, plus going out.
     int sum = 0;
     if (const auto melds = getMyCardGames())
-        for (const auto &m : std::as_const(*melds)) {
-            CardList cards = m->cards();
-            sum += rules().calculateTotal(cards);
-        }
+        for (const auto &m : std::as_const(*melds))
+            sum += meldFact(MeldFact::Total, m->cards());
     sum -= rules().calculate(*_myCards);
     const QString partner = _server->getPartner(_name).value(QStringLiteral("name")).toString();
     if (!partner.isEmpty())
@@ -341,10 +339,8 @@ int CanastaBaseRobot::getOpponentPointsToBeat() const
     // The opposing side's points were the hand to end now.
     int sum = 0;
     if (const auto melds = getOpponentCardGames())
-        for (const auto &m : std::as_const(*melds)) {
-            CardList cards = m->cards();
-            sum += rules().calculateTotal(cards);
-        }
+        for (const auto &m : std::as_const(*melds))
+            sum += meldFact(MeldFact::Total, m->cards());
     const QString next = _server->getNextPlayerToPlay(_name).value(QStringLiteral("name")).toString();
     if (const auto hand = _server->getPlayerCards(next))
         sum -= otherCardValue() * int(hand->size());
@@ -432,11 +428,11 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
         key.push_back('|');
         for (const ICard *c : candidates)
             key.push_back(faceOf(c));
-        const auto found = memo.answers.find(key);
-        if (found != memo.answers.end()) {
+        std::span<const char> found;
+        if (memo.answers.find(key, found)) {
             CardList out;
-            out.reserve(qsizetype(found->second.size()));
-            for (char at : found->second)
+            out.reserve(qsizetype(found.size()));
+            for (char at : found)
                 out.append(candidates[qsizetype(quint8(at))]);
             return out;
         }
@@ -457,7 +453,7 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
             return answer; // not a candidate: nothing to remember it by
         places.push_back(char(quint8(at)));
     }
-    RobotMemo::remember(memo.answers, key, std::move(places));
+    memo.answers.remember(key, std::span<const char>(places.data(), places.size()));
     return answer;
 }
 
@@ -470,9 +466,9 @@ int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
     key.push_back(char('a' + int(fact)));
     for (const ICard *c : cards)
         key.push_back(faceOf(c));
-    const auto found = memo.facts.find(key);
-    if (found != memo.facts.end())
-        return found->second;
+    std::span<const int> found;
+    if (memo.facts.find(key, found))
+        return found.front();
     int value = 0;
     CardList copy = cards;
     switch (fact) {
@@ -480,6 +476,10 @@ int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
         value = r.calculateTotal(copy);
         break;
     case MeldFact::Run:
+        value = r.isSequenceGame(copy) ? 1 : 0;
+        break;
+    case MeldFact::RunAfterTotal:
+        r.calculateTotal(copy);
         value = r.isSequenceGame(copy) ? 1 : 0;
         break;
     case MeldFact::Kind: {
@@ -500,7 +500,7 @@ int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
                                               : Dirty;
         break;
     }
-    RobotMemo::remember(memo.facts, key, value);
+    memo.facts.remember(key, std::span<const int>(&value, 1));
     return value;
 }
 
@@ -637,11 +637,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // The weights a list's cards (by place) gain from the melds the engine lists for
     // them, alone (no meld) or with a meld; remembered by the faces like the engine's
     // answers. kind: 'h' the hand's melds, 'o' the side's runs, 't' the opposing runs.
-    const auto listWeights = [&](char kind, const CardList &meld, const CardList &list) -> const std::vector<int> & {
+    const auto listWeights = [&](char kind, const CardList &meld, const CardList &list) -> std::span<const int> {
         keyOf(kind, meld, list);
-        auto found = memo.weights.find(key);
-        if (found != memo.weights.end())
-            return found->second;
+        std::span<const int> found;
+        if (memo.weights.find(key, found))
+            return found;
         std::vector<int> sums(size_t(list.size()), 0);
         CardList base = meld;
         const int old = meld.isEmpty() ? 0 : r.calculateTotal(base);
@@ -656,10 +656,10 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                     sums[size_t(at)] += inc;
             }
         }
-        return RobotMemo::remember(memo.weights, key, std::move(sums));
+        return memo.weights.remember(key, std::span<const int>(sums.data(), sums.size()));
     };
     const auto addList = [&](char kind, const CardList &meld, const CardList &list) {
-        const std::vector<int> &w = listWeights(kind, meld, list);
+        const std::span<const int> w = listWeights(kind, meld, list);
         for (qsizetype i = 0; i < list.size(); ++i)
             add(list[i], w[size_t(i)]);
     };
@@ -723,21 +723,18 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (g.isEmpty())
                 continue;
             keyOf('r', m->cards(), g);
-            auto found = memo.weights.find(key);
-            if (found == memo.weights.end()) {
+            std::span<const int> w;
+            if (!memo.weights.find(key, w)) {
                 std::vector<int> sums(size_t(g.size()), 0);
                 CardList copy = m->cards();
                 const int old = r.calculateTotal(copy);
                 for (qsizetype i = 0; i < g.size(); ++i)
                     for (CardList e : r.getBestPossibilities2(copy, CardList{g[i]}))
                         sums[size_t(i)] += threat(r.calculateTotal(e) - old, e.size());
-                const std::vector<int> &w = RobotMemo::remember(memo.weights, key, std::move(sums));
-                for (qsizetype i = 0; i < g.size(); ++i)
-                    add(g[i], w[size_t(i)]);
-                continue;
+                w = memo.weights.remember(key, std::span<const int>(sums.data(), sums.size()));
             }
             for (qsizetype i = 0; i < g.size(); ++i)
-                add(g[i], found->second[size_t(i)]);
+                add(g[i], w[size_t(i)]);
         }
     // 7. The cards that join the best meld the pile's cards of their suit allow (a
     // suit of the pile without a wild card searches with a 2 made for the searches).
@@ -776,14 +773,8 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     const MeldRules &r = rules();
     const bool tranca = _server->gameType() == GameType::Tranca;
     using Meld = std::shared_ptr<LocalServerCardGame>;
-    const auto total = [&r](const Meld &m) {
-        CardList c = m->cards();
-        return r.calculateTotal(c);
-    };
-    const auto test = [](const Meld &m, bool (MeldRules::*f)(CardList &) const, const MeldRules &rules) {
-        CardList c = m->cards();
-        return (rules.*f)(c);
-    };
+    const auto total = [this](const Meld &m) { return meldFact(MeldFact::Total, m->cards()); };
+    const auto kind = [this](const Meld &m) { return meldFact(MeldFact::Kind, m->cards()); };
     // 1. Highest total first.
     QList<std::pair<int, Meld>> byTotal;
     for (const Meld &m : std::as_const(*melds))
@@ -803,7 +794,7 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         QList<Meld> front;
         if (!tranca && !top->isJokerCard())
             for (const Meld &m : std::as_const(list)) {
-                if (!test(m, &MeldRules::isSequenceGame, r))
+                if (!meldFact(MeldFact::Run, m->cards()))
                     break;
                 if (suitOf(m) == top->suitLetter())
                     front.append(m);
@@ -819,19 +810,17 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     } else if (tranca) {
         QList<Meld> open, canastas;
         for (const Meld &m : std::as_const(list))
-            (test(m, &MeldRules::isCanasta, r) ? canastas : open).append(m);
+            (kind(m) != Open ? canastas : open).append(m);
         list = open + canastas;
     } else {
         QList<Meld> clean, clearable, open, dirty;
         for (const Meld &m : std::as_const(list)) {
-            if (!test(m, &MeldRules::isCanasta, r))
-                open.append(m);
-            else if (test(m, &MeldRules::isCleanCanasta, r))
-                clean.append(m);
-            else if (test(m, &MeldRules::canastaCanBeCleared, r))
-                clearable.append(m);
-            else
-                dirty.append(m);
+            switch (kind(m)) {
+            case Open: open.append(m); break;
+            case Clean: clean.append(m); break;
+            case Clearable: clearable.append(m); break;
+            default: dirty.append(m); break;
+            }
         }
         std::stable_sort(open.begin(), open.end(), [](const Meld &a, const Meld &b) { return a->cards().size() > b->cards().size(); });
         list = clean + clearable + open + dirty;
@@ -958,13 +947,10 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
     // A suit's cards as the searches see them: the first of each value, and in the
     // games of two wild 2s in a run the second 2 of the suit (the other copies of a
     // value make the same melds).
-    const auto suitCards = [&](const QString &suit) {
-        return tranca ? MeldRules::cardsByNipeFirstOfValue(hand, suit) : MeldRules::cardsByNipeWithSecondWild(hand, suit);
+    const auto suitCards = [&](char suit) {
+        return tranca ? RobotCards::bySuitFirstOfValue(hand, suit) : RobotCards::bySuitSecondWild(hand, suit);
     };
-    const auto total = [&r](const CardList &cards) {
-        CardList copy = cards;
-        return cards.isEmpty() ? 0 : r.calculateTotal(copy);
-    };
+    const auto total = [this](const CardList &cards) { return cards.isEmpty() ? 0 : meldFact(MeldFact::Total, cards); };
     // The cheapest meld of the top card and some of the candidates.
     const auto cheapest = [&](const CardList &candidates) -> CardList {
         if (candidates.isEmpty())
@@ -987,12 +973,12 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
                 return w;
         return nullptr;
     };
-    const QStringList suits{SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS};
     // 1., 2. The run.
     CardList run;
     CardList runCandidates;
     if (!top->isJoker()) {
-        for (ICard *c : suitCards(top->getSuit()))
+        const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(hand, top) : RobotCards::bySuitSecondWild(hand, top);
+        for (ICard *c : suit)
             if (c->getCardNumberValue() != top->getCardNumberValue())
                 runCandidates.append(c);
         run = cheapest(runCandidates);
@@ -1005,7 +991,7 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
         CardList own;
         CardList first;
         int lowest = 0;
-        for (const QString &suit : suits) {
+        for (const char suit : {'P', 'C', 'E', 'O'}) {
             const CardList pick = cheapest(suitCards(suit));
             if (pick.isEmpty())
                 continue;
@@ -1016,7 +1002,7 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
             }
             if (first.isEmpty())
                 first = pick;
-            if (suit == top->getSuit())
+            if (suit == top->suitLetter())
                 own = pick;
         }
         if (!tranca && !top->isJokerCard())
@@ -1142,10 +1128,7 @@ void CanastaBaseRobot::improveOwnMelds()
     const bool buraco = game == GameType::Buraco;
     const bool fechado = game == GameType::BuracoFechado;
     using Meld = std::shared_ptr<LocalServerCardGame>;
-    const auto total = [&r](const CardList &cards) {
-        CardList copy = cards;
-        return r.calculateTotal(copy);
-    };
+    const auto total = [this](const CardList &cards) { return meldFact(MeldFact::Total, cards); };
     // The order the melds are treated in (kept on the server: the partner sees it).
     if (!buraco) {
         QList<std::pair<int, Meld>> byTotal;
@@ -1158,15 +1141,12 @@ void CanastaBaseRobot::improveOwnMelds()
         if (!tranca) {
             QList<Meld> clean, clearable, open, dirty;
             for (const Meld &m : std::as_const(list)) {
-                CardList c = m->cards();
-                if (!r.isCanasta(c))
-                    open.append(m);
-                else if (r.isCleanCanasta(c))
-                    clean.append(m);
-                else if (r.canastaCanBeCleared(c))
-                    clearable.append(m);
-                else
-                    dirty.append(m);
+                switch (meldFact(MeldFact::KindInTurn, m->cards())) {
+                case Open: open.append(m); break;
+                case Clean: clean.append(m); break;
+                case Clearable: clearable.append(m); break;
+                default: dirty.append(m); break;
+                }
             }
             std::stable_sort(open.begin(), open.end(),
                              [](const Meld &a, const Meld &b) { return a->cards().size() > b->cards().size(); });
@@ -1182,26 +1162,24 @@ void CanastaBaseRobot::improveOwnMelds()
         const ICard *natural = naturalOf(base);
         if (!natural)
             continue;
-        const int old = total(base);
-        CardList copy = base;
-        const bool run = buraco || game == GameType::BuracoSTBL || r.isSequenceGame(copy);
+        const bool runsOnly = buraco || game == GameType::BuracoSTBL;
+        const bool run = runsOnly || meldFact(MeldFact::Run, base);
         CardList candidates;
         if (run) {
-            const CardList suit = tranca ? MeldRules::cardsByNipeFirstOfValue(*_myCards, natural->getSuit())
-                                         : MeldRules::cardsByNipe(*_myCards, natural->getSuit());
-            QSet<QString> seen;
+            const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(*_myCards, natural)
+                                         : RobotCards::bySuit(*_myCards, natural);
+            RobotCards::FaceSet inBase, seen;
+            for (const ICard *b : std::as_const(base))
+                inBase.insert(b);
             for (ICard *c : suit) {
-                const QString code = c->getAsString();
-                bool inMeld = false;
-                for (const ICard *b : std::as_const(base))
-                    inMeld = inMeld || (!c->isAce() && b->getAsString() == code);
+                const bool inMeld = !c->isAce() && inBase.contains(c);
                 if (inMeld || (tranca && c->isJoker()))
                     continue;
                 // A second copy of a code makes the same melds, but for an ace (both
                 // ends of a run) and a 2 (natural and wild).
-                if (seen.contains(code) && !c->isAce() && c->getCardNumberValue() != 2)
+                if (seen.contains(c) && !c->isAce() && c->getCardNumberValue() != 2)
                     continue;
-                seen.insert(code);
+                seen.insert(c);
                 candidates.append(c);
             }
         } else if (fechado || tranca) {
@@ -1218,6 +1196,10 @@ void CanastaBaseRobot::improveOwnMelds()
             continue;
         if (!MeldRules::hasJokers(best) && layMeld(best, m))
             continue;
+        // The meld as the run test leaves it (in table order).
+        CardList copy = base;
+        if (!runsOnly)
+            r.isSequenceGame(copy);
         const QList<CardList> found = r.getBestPossibilities2(copy, candidates);
         for (const CardList &p : found) {
             CardList added;
@@ -1269,7 +1251,6 @@ void CanastaBaseRobot::createOwnMelds()
     const GameType game = _server->gameType();
     const bool tranca = game == GameType::Tranca;
     const bool buraco = game == GameType::Buraco;
-    const QStringList suits{SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS};
     CardList copy;
     for (ICard *c : std::as_const(*_myCards))
         if (!tranca || !c->isJoker())
@@ -1294,8 +1275,8 @@ void CanastaBaseRobot::createOwnMelds()
                 copy.append(c);
     }
     QList<CardList> runs;
-    for (const QString &suit : suits) {
-        const CardList candidates = MeldRules::cardsByNipeFirstOfValue(copy, suit);
+    for (const char suit : {'P', 'C', 'E', 'O'}) {
+        const CardList candidates = RobotCards::bySuitFirstOfValue(copy, suit);
         if (candidates.size() < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
             continue;
         CardList run = bestGame(candidates);
@@ -1391,9 +1372,9 @@ void CanastaBaseRobot::goingOutPlan()
     // Runs: every suit's best run is set aside first; the guard counts the cards left
     // after all of them.
     QList<CardList> runs;
-    for (const QString &suit : {SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS}) {
-        CardList candidates = tranca ? MeldRules::cardsByNipeFirstOfValue(work, suit)
-                                     : MeldRules::cardsByNipeWithSecondWild(work, suit);
+    for (const char suit : {'P', 'C', 'E', 'O'}) {
+        CardList candidates = tranca ? RobotCards::bySuitFirstOfValue(work, suit)
+                                     : RobotCards::bySuitSecondWild(work, suit);
         int wildIn = 0;
         for (const ICard *c : std::as_const(candidates))
             wildIn += c->isJoker() ? 1 : 0;
@@ -1417,25 +1398,24 @@ void CanastaBaseRobot::goingOutPlan()
             const ICard *natural = naturalOf(base);
             if (!natural || work.isEmpty())
                 continue;
-            CardList copy = base;
-            const int old = r.calculateTotal(copy);
+            const int old = meldFact(MeldFact::Total, base);
             int meldWilds = 0;
             for (const ICard *c : std::as_const(base))
                 meldWilds += c->isJoker() ? 1 : 0;
-            const bool run = !(fechado || tranca) || r.isSequenceGame(copy);
+            const bool runsOnly = !(fechado || tranca);
+            const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
             CardList candidates;
             if (run) {
-                const CardList suit = tranca ? MeldRules::cardsByNipeFirstOfValue(work, natural->getSuit())
-                                             : MeldRules::cardsByNipe(work, natural->getSuit());
-                QSet<QString> seen;
+                const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(work, natural)
+                                             : RobotCards::bySuit(work, natural);
+                RobotCards::FaceSet inBase, seen;
+                for (const ICard *b : std::as_const(base))
+                    inBase.insert(b);
                 for (ICard *c : suit) {
-                    const QString code = c->getAsString();
-                    bool inMeld = false;
-                    for (const ICard *b : std::as_const(base))
-                        inMeld = inMeld || (!c->isAce() && !c->isJoker() && b->getAsString() == code);
-                    if (inMeld || (seen.contains(code) && !c->isAce() && !c->isJoker()))
+                    const bool inMeld = !c->isAce() && !c->isJoker() && inBase.contains(c);
+                    if (inMeld || (seen.contains(c) && !c->isAce() && !c->isJoker()))
                         continue;
-                    seen.insert(code);
+                    seen.insert(c);
                     candidates.append(c);
                 }
             } else {
@@ -1464,6 +1444,11 @@ void CanastaBaseRobot::goingOutPlan()
                     continue;
                 }
             }
+            // The meld as the total and the run test leave it (in table order).
+            CardList copy = base;
+            r.calculateTotal(copy);
+            if (!runsOnly)
+                r.isSequenceGame(copy);
             for (CardList p : r.getBestPossibilities2(copy, candidates)) {
                 CardList added;
                 for (ICard *c : std::as_const(p))

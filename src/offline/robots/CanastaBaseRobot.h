@@ -191,6 +191,7 @@ protected:
     enum class MeldFact {
         Total,     // calculateTotal
         Run,       // isSequenceGame
+        RunAfterTotal, // isSequenceGame after calculateTotal, on one copy
         Kind,      // MeldKind, each test on a fresh copy
         KindInTurn // MeldKind, the tests one after another on one copy
     };
