@@ -18,7 +18,7 @@ class MeldRules;
 class RobotMemo
 {
 public:
-    static constexpr size_t MAX_ENTRIES = size_t(1) << 15;
+    static constexpr size_t MAX_ENTRIES = size_t(1) << 16;
 
     // The calling thread's memory of the robots playing by rules.
     static RobotMemo &of(const MeldRules &rules);
@@ -36,11 +36,12 @@ public:
             if (_slots.empty())
                 return false;
             const quint64 h = hashOf(key);
+            const quint32 tag = quint32(h >> 32);
             for (size_t at = size_t(h) & MASK;; at = (at + 1) & MASK) {
                 const Slot &s = _slots[at];
                 if (s.entry == 0)
                     return false;
-                if (s.hash != h)
+                if (s.tag != tag)
                     continue;
                 const Entry &e = _entries[s.entry - 1];
                 if (e.keyLength == key.size() && std::memcmp(_keys.data() + e.keyAt, key.data(), key.size()) == 0) {
@@ -65,7 +66,7 @@ public:
             while (_slots[at].entry != 0)
                 at = (at + 1) & MASK;
             _entries.push_back(Entry{quint32(_keys.size()), quint32(key.size()), quint32(_values.size()), quint32(answer.size())});
-            _slots[at] = Slot{h, quint32(_entries.size())};
+            _slots[at] = Slot{quint32(h >> 32), quint32(_entries.size())};
             _keys.append(key);
             _values.insert(_values.end(), answer.begin(), answer.end());
             return std::span<const T>(_values.data() + _entries.back().valueAt, answer.size());
@@ -76,7 +77,7 @@ public:
         static constexpr size_t MASK = 2 * MAX_ENTRIES - 1;
         struct Slot
         {
-            quint64 hash = 0;
+            quint32 tag = 0; // the high half of the key's hash
             quint32 entry = 0; // place in _entries + 1; 0 for a free slot
         };
         struct Entry
