@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QtGlobal>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <memory>
 #include <span>
 #include <string>
@@ -33,7 +36,7 @@ public:
         // remember()).
         bool find(std::string_view key, std::span<const T> &found) const
         {
-            if (_slots.empty())
+            if (!_slots)
                 return false;
             const quint64 h = hashOf(key);
             const quint32 tag = quint32(h >> 32);
@@ -53,10 +56,18 @@ public:
         // Remembers the answer of key (not remembered yet); the answer as kept.
         std::span<const T> remember(std::string_view key, std::span<const T> answer)
         {
-            if (_slots.empty())
-                _slots.resize(MASK + 1);
+            if (!_slots) {
+                // Room for every answer at once, so that no turn pays for moving the
+                // answers kept; the pages are taken as they are first written.
+                _slots.reset(static_cast<Slot *>(std::calloc(MASK + 1, sizeof(Slot))));
+                if (!_slots)
+                    throw std::bad_alloc();
+                _entries.reserve(MAX_ENTRIES);
+                _keys.reserve(MAX_ENTRIES * 32);
+                _values.reserve(MAX_ENTRIES * 4);
+            }
             if (_entries.size() >= MAX_ENTRIES) {
-                std::fill(_slots.begin(), _slots.end(), Slot());
+                std::fill(_slots.get(), _slots.get() + MASK + 1, Slot());
                 _entries.clear();
                 _keys.clear();
                 _values.clear();
@@ -99,7 +110,11 @@ public:
             h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
             return h ^ (h >> 29);
         }
-        std::vector<Slot> _slots;
+        struct Free
+        {
+            void operator()(void *p) const { std::free(p); }
+        };
+        std::unique_ptr<Slot[], Free> _slots;
         std::vector<Entry> _entries;
         std::string _keys;
         std::vector<T> _values;
