@@ -104,10 +104,13 @@ void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
         return;
     ++_turnsStarted;
     QString hand;
+    hand.reserve(_myCards->size() * 6);
     for (const ICard *c : std::as_const(*_myCards)) {
         if (!hand.isEmpty())
             hand += QLatin1Char(',');
-        hand += QLatin1Char('[') + c->getAsString() + QLatin1Char(']');
+        hand += QLatin1Char('[');
+        hand += c->getAsString();
+        hand += QLatin1Char(']');
     }
     log(QStringLiteral("minha vez (") + _name + QStringLiteral(") - _myCards = ") + hand);
     bool tookGarbage = false;
@@ -458,6 +461,30 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
 }
 
 int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
+{
+    // The lists asked lately, held: a held list's cards never change in place (a
+    // change to a shared list copies it first), so the same place and size is the
+    // same list of cards.
+    const auto held = std::find_if(_heldFacts.begin(), _heldFacts.end(), [&cards](const HeldFacts &h) {
+        return h.cards.constData() == cards.constData() && h.cards.size() == cards.size();
+    });
+    int &slot = held != _heldFacts.end() ? held->facts[size_t(fact)] : _spareFact;
+    if (held != _heldFacts.end() && slot != UNKNOWN_FACT)
+        return slot;
+    if (held == _heldFacts.end() && !cards.isEmpty()) {
+        if (_heldFacts.size() >= MAX_HELD_FACTS)
+            _heldFacts.erase(_heldFacts.begin());
+        _heldFacts.push_back(HeldFacts{cards, {}});
+        _heldFacts.back().facts.fill(UNKNOWN_FACT);
+        const int value = meldFactByFaces(fact, cards);
+        _heldFacts.back().facts[size_t(fact)] = value;
+        return value;
+    }
+    slot = meldFactByFaces(fact, cards);
+    return slot;
+}
+
+int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) const
 {
     const MeldRules &r = rules();
     RobotMemo &memo = RobotMemo::of(r);

@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <array>
+#include <climits>
 #include <memory>
+#include <vector>
 
 #include "core/GameType.h"
 #include "rules/ICard.h"
@@ -224,4 +227,16 @@ private:
     // they are needed; they never join a hand, a meld or the pile.
     ICard *searchTwo(int suit) const;
     mutable std::unique_ptr<ICard> _searchTwos[4];
+    // Facts of the lists meldFact() was asked lately (mostly the table's melds), with
+    // the lists held, so that their cards stay as they were.
+    int meldFactByFaces(MeldFact fact, const CardList &cards) const;
+    static constexpr int UNKNOWN_FACT = INT_MIN;
+    static constexpr size_t MAX_HELD_FACTS = 32;
+    struct HeldFacts
+    {
+        CardList cards;
+        std::array<int, 5> facts;
+    };
+    mutable std::vector<HeldFacts> _heldFacts;
+    mutable int _spareFact = 0;
 };

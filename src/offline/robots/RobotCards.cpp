@@ -2,23 +2,6 @@
 
 #include "rules/MeldRules.h"
 
-namespace {
-
-// Whether every card of the suit has a value of a deck, so that its number value
-// stands for its value text.
-bool deckValues(const CardList &cards, char suit)
-{
-    for (const ICard *c : cards)
-        if (c->suitLetter() == suit) {
-            const int v = c->getCardNumberValue();
-            if (v < 1 || v > 14)
-                return false;
-        }
-    return true;
-}
-
-} // namespace
-
 CardList RobotCards::filter(const CardList &cards, char suit, Keep keep)
 {
     CardList out;
@@ -31,7 +14,14 @@ CardList RobotCards::filter(const CardList &cards, char suit, Keep keep)
             out.append(c);
             continue;
         }
-        const quint32 bit = quint32(1) << c->getCardNumberValue();
+        const int v = c->getCardNumberValue();
+        if (v < 1 || v > 14) {
+            // Not a value of a deck: its number may not stand for its value text.
+            const QString text = QString(QLatin1Char(suit));
+            return keep == Keep::SecondWild ? MeldRules::cardsByNipeWithSecondWild(cards, text)
+                                            : MeldRules::cardsByNipeFirstOfValue(cards, text);
+        }
+        const quint32 bit = quint32(1) << v;
         const bool wild = c->isJoker();
         if (!(taken & bit) || (keep == Keep::SecondWild && wild && wildsTaken <= 1)) {
             out.append(c);
@@ -59,8 +49,6 @@ CardList RobotCards::bySuitSecondWild(const CardList &cards, char suit)
 {
     if (suit == 0)
         return {};
-    if (!deckValues(cards, suit))
-        return MeldRules::cardsByNipeWithSecondWild(cards, QString(QLatin1Char(suit)));
     return filter(cards, suit, Keep::SecondWild);
 }
 
@@ -74,8 +62,6 @@ CardList RobotCards::bySuitFirstOfValue(const CardList &cards, char suit)
 {
     if (suit == 0)
         return {};
-    if (!deckValues(cards, suit))
-        return MeldRules::cardsByNipeFirstOfValue(cards, QString(QLatin1Char(suit)));
     return filter(cards, suit, Keep::FirstOfValue);
 }
 

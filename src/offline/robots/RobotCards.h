@@ -7,8 +7,9 @@
 // Quick card filters of the robots: the meld engine's suit filters (cardsByNipe and
 // its siblings) and a set of card faces, read through the cards' one-letter suits and
 // number values instead of their texts. They answer exactly what the engine's filters
-// answer for every card of a deck; a card whose value is not one of a deck (number
-// outside 1 to 14) sends the list through the engine's own filter.
+// answer for the cards of the decks (where each number value stands for one value
+// text, as the robots' remembered answers take it too); a card whose value has no
+// number (outside 1 to 14) sends the list through the engine's own filter.
 class RobotCards
 {
 public:
