@@ -462,26 +462,26 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
 
 int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
 {
+    if (cards.isEmpty())
+        return meldFactByFaces(fact, cards);
     // The lists asked lately, held: a held list's cards never change in place (a
     // change to a shared list copies it first), so the same place and size is the
     // same list of cards.
-    const auto held = std::find_if(_heldFacts.begin(), _heldFacts.end(), [&cards](const HeldFacts &h) {
+    auto held = std::find_if(_heldFacts.begin(), _heldFacts.end(), [&cards](const HeldFacts &h) {
         return h.cards.constData() == cards.constData() && h.cards.size() == cards.size();
     });
-    int &slot = held != _heldFacts.end() ? held->facts[size_t(fact)] : _spareFact;
-    if (held != _heldFacts.end() && slot != UNKNOWN_FACT)
-        return slot;
-    if (held == _heldFacts.end() && !cards.isEmpty()) {
+    if (held == _heldFacts.end()) {
         if (_heldFacts.size() >= MAX_HELD_FACTS)
             _heldFacts.erase(_heldFacts.begin());
-        _heldFacts.push_back(HeldFacts{cards, {}});
-        _heldFacts.back().facts.fill(UNKNOWN_FACT);
-        const int value = meldFactByFaces(fact, cards);
-        _heldFacts.back().facts[size_t(fact)] = value;
-        return value;
+        HeldFacts h{cards, {}};
+        h.facts.fill(UNKNOWN_FACT);
+        _heldFacts.push_back(std::move(h));
+        held = _heldFacts.end() - 1;
     }
-    slot = meldFactByFaces(fact, cards);
-    return slot;
+    int &value = held->facts[size_t(fact)];
+    if (value == UNKNOWN_FACT)
+        value = meldFactByFaces(fact, cards);
+    return value;
 }
 
 int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) const
@@ -525,6 +525,8 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) cons
                 : r.isCleanCanasta(copy)      ? Clean
                 : r.canastaCanBeCleared(copy) ? Clearable
                                               : Dirty;
+        break;
+    case MeldFact::Count:
         break;
     }
     memo.facts.remember(key, std::span<const int>(&value, 1));

@@ -189,14 +189,16 @@ protected:
     // turn after turn (its melds change seldom, its hand by a card or two).
     CardList bestGame(const CardList &candidates) const;
     CardList bestGame2(const CardList &base, const CardList &candidates) const;
-    // Facts of a meld read on a fresh copy of its cards, remembered by the faces like
-    // the engine's answers.
+    // Facts of a meld, each read as its callers read it on a copy of the cards (the
+    // meld's own list is never touched), remembered by the faces like the engine's
+    // answers.
     enum class MeldFact {
-        Total,     // calculateTotal
-        Run,       // isSequenceGame
-        RunAfterTotal, // isSequenceGame after calculateTotal, on one copy
-        Kind,      // MeldKind, each test on a fresh copy
-        KindInTurn // MeldKind, the tests one after another on one copy
+        Total,         // calculateTotal
+        Run,           // isSequenceGame
+        RunAfterTotal, // isSequenceGame after calculateTotal on the same copy
+        Kind,          // a MeldKind, each test on a fresh copy
+        KindInTurn,    // a MeldKind, the tests one after another on one copy
+        Count
     };
     enum MeldKind { Open, Clean, Clearable, Dirty };
     int meldFact(MeldFact fact, const CardList &cards) const;
@@ -227,16 +229,16 @@ private:
     // they are needed; they never join a hand, a meld or the pile.
     ICard *searchTwo(int suit) const;
     mutable std::unique_ptr<ICard> _searchTwos[4];
-    // Facts of the lists meldFact() was asked lately (mostly the table's melds), with
-    // the lists held, so that their cards stay as they were.
+    // A fact read from the memory by faces (or from the rules).
     int meldFactByFaces(MeldFact fact, const CardList &cards) const;
+    // The facts of the lists meldFact() was asked lately (mostly the table's melds),
+    // with the lists held, so that their cards stay as they were.
     static constexpr int UNKNOWN_FACT = INT_MIN;
     static constexpr size_t MAX_HELD_FACTS = 32;
     struct HeldFacts
     {
         CardList cards;
-        std::array<int, 5> facts;
+        std::array<int, size_t(MeldFact::Count)> facts;
     };
     mutable std::vector<HeldFacts> _heldFacts;
-    mutable int _spareFact = 0;
 };
