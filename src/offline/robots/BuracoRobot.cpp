@@ -1,17 +1,19 @@
 #include "offline/robots/BuracoRobot.h"
 
 #include "offline/LocalServer.h"
+#include "offline/robots/RobotCards.h"
 #include "rules/MeldRules.h"
 
 namespace {
 
-// The suit of a meld: that of its first natural card (empty for none).
-QString suitOf(const CardList &meld)
+// The cards of a meld's suit (that of its first natural card) with a second 2 of it;
+// none when the meld has no natural card.
+CardList suitCardsOf(const CardList &cards, const CardList &meld)
 {
     for (const ICard *c : meld)
         if (!c->isJoker())
-            return c->getSuit();
-    return QString();
+            return RobotCards::bySuitSecondWild(cards, c);
+    return MeldRules::cardsByNipeWithSecondWild(cards, QString());
 }
 
 int wildsIn(const CardList &cards)
@@ -57,20 +59,18 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
         return false;
     const CardList pileWilds = MeldRules::jokersFromCardList(pile);
     for (const auto &m : std::as_const(*melds)) {
-        CardList candidates = MeldRules::cardsByNipeWithSecondWild(pile, suitOf(m->cards()));
+        CardList candidates = suitCardsOf(pile, m->cards());
         if (!pileWilds.isEmpty() && wildsIn(candidates) + wildsIn(m->cards()) <= 1
             && !candidates.contains(pileWilds.first()))
             candidates.append(pileWilds.first());
         // A card the meld holds already adds nothing (but an ace or a wild card may).
+        RobotCards::FaceSet own;
+        for (const ICard *c : m->cards())
+            own.insert(c);
         for (qsizetype i = candidates.size() - 1; i >= 0; --i) {
             const ICard *c = candidates[i];
-            if (c->isAce() || c->isJoker())
-                continue;
-            for (const ICard *own : m->cards())
-                if (own->getAsString() == c->getAsString()) {
-                    candidates.removeAt(i);
-                    break;
-                }
+            if (!c->isAce() && !c->isJoker() && own.contains(c))
+                candidates.removeAt(i);
         }
         if (!candidates.isEmpty() && !bestGame2(m->cards(), candidates).isEmpty())
             return true;
@@ -85,8 +85,8 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
         return false;
     const CardList all = *myCards() + pile;
     const CardList allWilds = MeldRules::jokersFromCardList(all);
-    for (const QString &suit : {SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS}) {
-        CardList candidates = MeldRules::cardsByNipeWithSecondWild(all, suit);
+    for (const char suit : {'P', 'C', 'E', 'O'}) {
+        CardList candidates = RobotCards::bySuitSecondWild(all, suit);
         if (candidates.size() < rules().variant().maxGameSize && wildsIn(candidates) <= 1 && !allWilds.isEmpty()
             && !candidates.contains(allWilds.first()))
             candidates.append(allWilds.first());

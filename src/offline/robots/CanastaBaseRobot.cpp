@@ -10,6 +10,8 @@
 #include "offline/robots/BuracoFechadoRobot.h"
 #include "offline/robots/BuracoRobot.h"
 #include "offline/robots/BuracoSTBLRobot.h"
+#include "offline/robots/RobotCards.h"
+#include "offline/robots/RobotMemo.h"
 #include "offline/robots/TrancaRobot.h"
 #include "rules/LocalServerCard.h"
 #include "rules/MeldRules.h"
@@ -35,26 +37,14 @@ quint64 valueBit(const ICard *c)
     return quint64(1) << (c->getCardNumberValue() & 63);
 }
 
-// A card's face in one byte (suit and number; the joker card has a suit of its own).
 char faceOf(const ICard *c)
 {
-    int suit = 4;
-    switch (c->suitLetter()) {
-    case 'P': suit = 0; break;
-    case 'C': suit = 1; break;
-    case 'E': suit = 2; break;
-    case 'O': suit = 3; break;
-    default: break;
-    }
-    return char(1 + suit * 16 + (c->getCardNumberValue() & 15));
+    return RobotCards::faceOf(c);
 }
 
 // The points of going out and of a side that never took a dead pile, in every game.
 constexpr int BEAT = 100;
 constexpr int DEAD_NOT_BOUGHT = -100;
-
-// Answers kept at most; past it the memory starts again.
-constexpr size_t MAX_ENGINE_ANSWERS = 1 << 14;
 
 // Most melds a robot lays in one step: every lay moves at least one card, so a hand of
 // cards and a dead pile bound it; this is only a fuse.
@@ -114,10 +104,13 @@ void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
         return;
     ++_turnsStarted;
     QString hand;
+    hand.reserve(_myCards->size() * 6);
     for (const ICard *c : std::as_const(*_myCards)) {
         if (!hand.isEmpty())
             hand += QLatin1Char(',');
-        hand += QLatin1Char('[') + c->getAsString() + QLatin1Char(']');
+        hand += QLatin1Char('[');
+        hand += c->getAsString();
+        hand += QLatin1Char(']');
     }
     log(QStringLiteral("minha vez (") + _name + QStringLiteral(") - _myCards = ") + hand);
     bool tookGarbage = false;
@@ -332,10 +325,8 @@ int CanastaBaseRobot::getMyPointsToBeat() const
     // partner's, less the dead pile not taken, plus going out.
     int sum = 0;
     if (const auto melds = getMyCardGames())
-        for (const auto &m : std::as_const(*melds)) {
-            CardList cards = m->cards();
-            sum += rules().calculateTotal(cards);
-        }
+        for (const auto &m : std::as_const(*melds))
+            sum += meldFact(MeldFact::Total, m->cards());
     sum -= rules().calculate(*_myCards);
     const QString partner = _server->getPartner(_name).value(QStringLiteral("name")).toString();
     if (!partner.isEmpty())
@@ -351,10 +342,8 @@ int CanastaBaseRobot::getOpponentPointsToBeat() const
     // The opposing side's points were the hand to end now.
     int sum = 0;
     if (const auto melds = getOpponentCardGames())
-        for (const auto &m : std::as_const(*melds)) {
-            CardList cards = m->cards();
-            sum += rules().calculateTotal(cards);
-        }
+        for (const auto &m : std::as_const(*melds))
+            sum += meldFact(MeldFact::Total, m->cards());
     const QString next = _server->getNextPlayerToPlay(_name).value(QStringLiteral("name")).toString();
     if (const auto hand = _server->getPlayerCards(next))
         sum -= otherCardValue() * int(hand->size());
@@ -426,29 +415,40 @@ CardList CanastaBaseRobot::bestGame(const CardList &candidates) const
 
 CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candidates) const
 {
-    std::string &key = _engineKey;
-    key.clear();
-    key.push_back(base.isEmpty() ? 'n' : 'x');
-    for (const ICard *c : base)
-        key.push_back(faceOf(c));
-    key.push_back('|');
-    for (const ICard *c : candidates)
-        key.push_back(faceOf(c));
-    const auto found = _engineAnswers.find(key);
-    if (found != _engineAnswers.end()) {
-        CardList out;
-        out.reserve(qsizetype(found->second.size()));
-        for (char at : found->second)
-            out.append(candidates[qsizetype(quint8(at))]);
-        return out;
+    const MeldRules &r = rules();
+    // A list past the engine's bounds goes to the engine every time (it says why it
+    // answers nothing).
+    const qsizetype limit = base.size() >= MeldRules::MIN_GAME_SIZE ? MeldRules::MAX_EXTENSION_CANDIDATES
+                                                                    : MeldRules::MAX_SEARCH_CANDIDATES;
+    const bool remembered = candidates.size() <= limit;
+    RobotMemo &memo = RobotMemo::of(r);
+    std::string &key = memo.key;
+    if (remembered) {
+        key.clear();
+        key.push_back(base.isEmpty() ? 'n' : 'x');
+        for (const ICard *c : base)
+            key.push_back(faceOf(c));
+        key.push_back('|');
+        for (const ICard *c : candidates)
+            key.push_back(faceOf(c));
+        std::span<const char> found;
+        if (memo.answers.find(key, found)) {
+            CardList out;
+            out.reserve(qsizetype(found.size()));
+            for (char at : found)
+                out.append(candidates[qsizetype(quint8(at))]);
+            return out;
+        }
     }
     CardList answer;
     if (base.isEmpty()) {
-        answer = rules().createBestGame(candidates);
+        answer = r.createBestGame(candidates);
     } else {
         CardList copy = base;
-        answer = rules().createBestGame2(copy, candidates);
+        answer = r.createBestGame2(copy, candidates);
     }
+    if (!remembered)
+        return answer;
     std::string places;
     for (ICard *c : std::as_const(answer)) {
         const qsizetype at = candidates.indexOf(c);
@@ -456,10 +456,89 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
             return answer; // not a candidate: nothing to remember it by
         places.push_back(char(quint8(at)));
     }
-    if (_engineAnswers.size() >= MAX_ENGINE_ANSWERS)
-        _engineAnswers.clear();
-    _engineAnswers.emplace(key, std::move(places));
+    memo.answers.remember(key, std::span<const char>(places.data(), places.size()));
     return answer;
+}
+
+int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
+{
+    if (cards.isEmpty())
+        return meldFactByFaces(fact, cards);
+    // The lists asked lately, held: a held list's cards never change in place (a
+    // change to a shared list copies it first), so the same place and size is the
+    // same list of cards.
+    auto held = std::find_if(_heldFacts.begin(), _heldFacts.end(), [&cards](const HeldFacts &h) {
+        return h.cards.constData() == cards.constData() && h.cards.size() == cards.size();
+    });
+    if (held == _heldFacts.end()) {
+        if (_heldFacts.size() >= MAX_HELD_FACTS)
+            _heldFacts.erase(_heldFacts.begin());
+        HeldFacts h{cards, {}};
+        h.facts.fill(UNKNOWN_FACT);
+        _heldFacts.push_back(std::move(h));
+        held = _heldFacts.end() - 1;
+    }
+    int &value = held->facts[size_t(fact)];
+    if (value == UNKNOWN_FACT)
+        value = meldFactByFaces(fact, cards);
+    return value;
+}
+
+int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) const
+{
+    const MeldRules &r = rules();
+    RobotMemo &memo = RobotMemo::of(r);
+    std::string &key = memo.key;
+    key.clear();
+    key.push_back(char('a' + int(fact)));
+    for (const ICard *c : cards)
+        key.push_back(faceOf(c));
+    std::span<const int> found;
+    if (memo.facts.find(key, found))
+        return found.front();
+    int value = 0;
+    CardList copy = cards;
+    switch (fact) {
+    case MeldFact::Total:
+        value = r.calculateTotal(copy);
+        break;
+    case MeldFact::Run:
+        value = r.isSequenceGame(copy) ? 1 : 0;
+        break;
+    case MeldFact::RunAfterTotal:
+        r.calculateTotal(copy);
+        value = r.isSequenceGame(copy) ? 1 : 0;
+        break;
+    case MeldFact::Kind: {
+        const auto test = [&r, &cards](bool (MeldRules::*f)(CardList &) const) {
+            CardList fresh = cards;
+            return (r.*f)(fresh);
+        };
+        value = !test(&MeldRules::isCanasta)            ? Open
+                : test(&MeldRules::isCleanCanasta)      ? Clean
+                : test(&MeldRules::canastaCanBeCleared) ? Clearable
+                                                        : Dirty;
+        break;
+    }
+    case MeldFact::KindInTurn:
+        value = !r.isCanasta(copy)            ? Open
+                : r.isCleanCanasta(copy)      ? Clean
+                : r.canastaCanBeCleared(copy) ? Clearable
+                                              : Dirty;
+        break;
+    case MeldFact::Count:
+        break;
+    }
+    memo.facts.remember(key, std::span<const int>(&value, 1));
+    return value;
+}
+
+ICard *CanastaBaseRobot::searchTwo(int suit) const
+{
+    static const QString codes[4] = {QStringLiteral("2P"), QStringLiteral("2C"), QStringLiteral("2E"), QStringLiteral("2O")};
+    if (!_searchTwos[suit])
+        _searchTwos[suit] = std::make_unique<LocalServerCard>(codes[suit]);
+    return _searchTwos[suit].get();
 }
 
 bool CanastaBaseRobot::improveMelds(ICard *mustUse)
@@ -511,20 +590,28 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
 {
     const DiscardTable t = discardTable();
     const MeldRules &r = rules();
+    RobotMemo &memo = RobotMemo::of(r);
     const CardList &hand = *_myCards;
+    const qsizetype handSize = hand.size();
     // 1. Candidates and their start weights.
-    QHash<const ICard *, qsizetype> place;
-    std::vector<int> weight(size_t(hand.size()), 0);
-    std::vector<bool> candidate(size_t(hand.size()), false);
-    for (qsizetype i = 0; i < hand.size(); ++i) {
-        place.insert(hand[i], i);
+    std::vector<int> weight(size_t(handSize), 0);
+    std::vector<char> candidate(size_t(handSize), 0);
+    for (qsizetype i = 0; i < handSize; ++i) {
         candidate[size_t(i)] = hand[i]->getAsString() != cardFromMount;
         weight[size_t(i)] = hand[i]->isJoker() ? t.wildStart : 0;
     }
+    // The place of a card in the hand (-1: not a hand card, such as a search's wild
+    // card); a hand holds each card once.
+    const auto placeOf = [&hand, handSize](const ICard *c) -> qsizetype {
+        for (qsizetype i = handSize - 1; i >= 0; --i)
+            if (hand[i] == c)
+                return i;
+        return -1;
+    };
     const auto add = [&](const ICard *c, int inc) {
-        const auto it = place.constFind(c);
-        if (it != place.cend() && candidate[size_t(*it)])
-            weight[size_t(*it)] += inc;
+        const qsizetype at = placeOf(c);
+        if (at >= 0 && candidate[size_t(at)])
+            weight[size_t(at)] += inc;
     };
     const auto sized = [](DiscardTable::Size rule, qsizetype k) {
         return rule == DiscardTable::One ? 1 : rule == DiscardTable::BySize ? int(k) : int(k) / 2;
@@ -538,76 +625,88 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             return t.threat100;
         return t.threatLowBySize ? int(std::min<qsizetype>(k, MeldRules::MIN_CANASTRA_SIZE - 1)) : 1;
     };
-    const auto suitCards = [&t](const CardList &cards, const QString &suit) {
-        return t.secondTwoInSuit ? MeldRules::cardsByNipeWithSecondWild(cards, suit)
-                                 : MeldRules::cardsByNipeFirstOfValue(cards, suit);
+    static constexpr char SUIT_LETTERS[4] = {'P', 'C', 'E', 'O'};
+    const auto suitIndex = [](char letter) {
+        for (int s = 0; s < 4; ++s)
+            if (SUIT_LETTERS[s] == letter)
+                return s;
+        return -1;
     };
-    // Wild cards made for the searches only (a hand without wild cards, a suit of the
-    // pile without its 2); freed with the call.
-    std::vector<std::unique_ptr<LocalServerCard>> fakes;
-    const auto fake = [&fakes](const QString &code) {
-        fakes.push_back(std::make_unique<LocalServerCard>(code));
-        return static_cast<ICard *>(fakes.back().get());
+    const auto suitCards = [&t](const CardList &cards, int suit) {
+        return t.secondTwoInSuit ? RobotCards::bySuitSecondWild(cards, SUIT_LETTERS[suit])
+                                 : RobotCards::bySuitFirstOfValue(cards, SUIT_LETTERS[suit]);
     };
-    // 2. The wild list and the suit lists.
+    // 2. The wild list and the suit lists (a hand without wild cards searches with a
+    // 2 made for the searches).
     CardList wild = MeldRules::jokersFromCardList(hand);
     if (wild.isEmpty())
-        wild.append(fake(QStringLiteral("2P")));
-    const QStringList suits{SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS};
-    QHash<QString, CardList> suitList;
-    for (const QString &suit : suits) {
-        CardList list = suitCards(hand, suit);
+        wild.append(searchTwo(0));
+    CardList suitList[4];
+    for (int suit = 0; suit < 4; ++suit) {
+        CardList &list = suitList[suit];
+        list = suitCards(hand, suit);
         for (ICard *w : std::as_const(wild))
             if (!list.contains(w))
                 list.append(w);
-        suitList.insert(suit, list);
     }
-    // The weights a list's cards (by place) gain from the melds the engine lists for
-    // them, alone (no meld) or with a meld; remembered by the faces like the engine's
-    // answers. kind: 'h' the hand's melds, 'o' the side's runs, 't' the opposing runs.
-    const auto listWeights = [&](char kind, const CardList &meld, const CardList &list) -> const std::vector<int> & {
-        std::string key(1, kind);
+    // The table's increments in the keys of the remembered weights.
+    std::string tableKey;
+    for (int v : {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100, int(t.threatLowBySize)})
+        tableKey.append(reinterpret_cast<const char *>(&v), sizeof v);
+    std::string key;
+    const auto keyOf = [&](char kind, const CardList &meld, const CardList &list) {
+        key.assign(1, kind);
+        key += tableKey;
         for (const ICard *c : meld)
             key.push_back(faceOf(c));
         key.push_back('|');
         for (const ICard *c : list)
             key.push_back(faceOf(c));
-        auto found = _handMeldWeights.find(key);
-        if (found != _handMeldWeights.end())
-            return found->second;
+    };
+    // The weights a list's cards (by place) gain from the melds the engine lists for
+    // them, alone (no meld) or with a meld; remembered by the faces like the engine's
+    // answers. kind: 'h' the hand's melds, 'o' the side's runs, 't' the opposing runs.
+    const auto listWeights = [&](char kind, const CardList &meld, const CardList &list) -> std::span<const int> {
+        keyOf(kind, meld, list);
+        std::span<const int> found;
+        if (memo.weights.find(key, found))
+            return found;
         std::vector<int> sums(size_t(list.size()), 0);
         CardList base = meld;
         const int old = meld.isEmpty() ? 0 : r.calculateTotal(base);
-        const QList<CardList> found2 = meld.isEmpty() ? r.getBestPossibilities(list) : r.getBestPossibilities2(base, list);
-        for (CardList e : found2) {
+        QList<CardList> found2 = meld.isEmpty() ? r.getBestPossibilities(list) : r.getBestPossibilities2(base, list);
+        for (CardList &e : found2) {
             const int inc = kind == 'h'   ? sized(t.handMeld, e.size())
                             : kind == 'o' ? sized(t.ownRun, e.size())
                                           : threat(r.calculateTotal(e) - old, e.size());
-            for (const ICard *c : std::as_const(e)) {
+            for (const ICard *c : e) {
                 const qsizetype at = list.indexOf(c);
                 if (at >= 0)
                     sums[size_t(at)] += inc;
             }
         }
-        if (_handMeldWeights.size() >= MAX_ENGINE_ANSWERS)
-            _handMeldWeights.clear();
-        return _handMeldWeights.emplace(std::move(key), std::move(sums)).first->second;
+        return memo.weights.remember(key, std::span<const int>(sums.data(), sums.size()));
     };
     const auto addList = [&](char kind, const CardList &meld, const CardList &list) {
-        const std::vector<int> &w = listWeights(kind, meld, list);
+        const std::span<const int> w = listWeights(kind, meld, list);
         for (qsizetype i = 0; i < list.size(); ++i)
             add(list[i], w[size_t(i)]);
     };
     // 3. The melds each card is in within its suit (and each wild card in every suit).
-    for (const QString &suit : suits)
+    for (int suit = 0; suit < 4; ++suit)
         addList('h', CardList(), suitList[suit]);
-    // 4. Same-rank groups.
-    QMap<int, CardList> group;
+    // 4. Same-rank groups, by value.
+    CardList group[15];
     if (t.sameRankLow > 0)
         for (ICard *c : hand)
             if (!c->isJoker() && c->getCardNumberValue() >= t.sameRankLow && c->getCardNumberValue() <= 14)
                 group[c->getCardNumberValue()].append(c);
-    for (const CardList &g : std::as_const(group))
+    const auto groupOf = [&group](const ICard *natural) -> const CardList & {
+        static const CardList none;
+        const int v = natural->getCardNumberValue();
+        return v >= 0 && v <= 14 ? group[v] : none;
+    };
+    for (const CardList &g : group)
         for (const ICard *c : g)
             add(c, t.groupBySize ? int(g.size()) : 1);
     const auto naturalOf = [](const CardList &cards) -> const ICard * {
@@ -617,9 +716,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         return nullptr;
     };
     // Whether a meld is read as a run: every meld where the game has no same-rank melds.
-    const auto isRun = [&](const CardList &cards) {
-        CardList copy = cards;
-        return t.sameRankLow == 0 || r.isSequenceGame(copy);
+    const auto isRun = [&](const CardList &cards) { return t.sameRankLow == 0 || meldFact(MeldFact::Run, cards); };
+    const auto suitListOf = [&](const ICard *natural) -> const CardList & {
+        static const CardList none;
+        const int suit = suitIndex(natural->suitLetter());
+        return suit >= 0 ? suitList[suit] : none;
     };
     // 5. The side's melds the hand extends.
     if (const auto melds = getMyCardGames())
@@ -628,9 +729,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (!natural)
                 continue;
             if (isRun(m->cards())) {
-                addList('o', m->cards(), suitList.value(natural->getSuit()));
+                addList('o', m->cards(), suitListOf(natural));
             } else {
-                const CardList g = group.value(natural->getCardNumberValue());
+                const CardList &g = groupOf(natural);
                 for (const ICard *c : g)
                     add(c, t.groupBySize ? int(g.size()) : 1);
             }
@@ -642,32 +743,52 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (!natural)
                 continue;
             if (isRun(m->cards())) {
-                addList('t', m->cards(), suitList.value(natural->getSuit()));
-            } else {
+                addList('t', m->cards(), suitListOf(natural));
+                continue;
+            }
+            // Each card of the group alone on the meld ('r'), remembered for the whole
+            // group as the engine is asked it, card after card on one copy of the meld.
+            const CardList &g = groupOf(natural);
+            if (g.isEmpty())
+                continue;
+            keyOf('r', m->cards(), g);
+            std::span<const int> w;
+            if (!memo.weights.find(key, w)) {
+                std::vector<int> sums(size_t(g.size()), 0);
                 CardList copy = m->cards();
                 const int old = r.calculateTotal(copy);
-                for (ICard *c : group.value(natural->getCardNumberValue()))
-                    for (CardList e : r.getBestPossibilities2(copy, CardList{c}))
-                        add(c, threat(r.calculateTotal(e) - old, e.size()));
+                for (qsizetype i = 0; i < g.size(); ++i)
+                    for (CardList e : r.getBestPossibilities2(copy, CardList{g[i]}))
+                        sums[size_t(i)] += threat(r.calculateTotal(e) - old, e.size());
+                w = memo.weights.remember(key, std::span<const int>(sums.data(), sums.size()));
             }
+            for (qsizetype i = 0; i < g.size(); ++i)
+                add(g[i], w[size_t(i)]);
         }
-    // 7. The cards that join the best meld the pile's cards of their suit allow.
+    // 7. The cards that join the best meld the pile's cards of their suit allow (a
+    // suit of the pile without a wild card searches with a 2 made for the searches).
     const CardList &pile = _server->getGarbageCards();
-    for (const QString &suit : suits) {
+    for (int suit = 0; suit < 4; ++suit) {
         CardList q = suitCards(pile, suit);
         if (q.isEmpty())
             continue;
         if (!MeldRules::hasJokers(q))
-            q.append(fake(QStringLiteral("2") + suit));
-        for (ICard *h : suitList[suit]) {
-            CardList list = q;
-            list.append(h);
+            q.append(searchTwo(suit));
+        CardList list = q;
+        list.append(nullptr);
+        for (ICard *h : std::as_const(suitList[suit])) {
+            // Only a hand card that may go gains a weight.
+            const qsizetype at = placeOf(h);
+            if (at < 0 || !candidate[size_t(at)])
+                continue;
+            list.last() = h;
             if (bestGame(list).contains(h))
-                add(h, 1);
+                weight[size_t(at)] += 1;
         }
     }
     QList<std::pair<ICard *, int>> out;
-    for (qsizetype i = 0; i < hand.size(); ++i)
+    out.reserve(handSize);
+    for (qsizetype i = 0; i < handSize; ++i)
         if (candidate[size_t(i)])
             out.append({hand[i], weight[size_t(i)]});
     return out;
@@ -681,14 +802,8 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     const MeldRules &r = rules();
     const bool tranca = _server->gameType() == GameType::Tranca;
     using Meld = std::shared_ptr<LocalServerCardGame>;
-    const auto total = [&r](const Meld &m) {
-        CardList c = m->cards();
-        return r.calculateTotal(c);
-    };
-    const auto test = [](const Meld &m, bool (MeldRules::*f)(CardList &) const, const MeldRules &rules) {
-        CardList c = m->cards();
-        return (rules.*f)(c);
-    };
+    const auto total = [this](const Meld &m) { return meldFact(MeldFact::Total, m->cards()); };
+    const auto kind = [this](const Meld &m) { return meldFact(MeldFact::Kind, m->cards()); };
     // 1. Highest total first.
     QList<std::pair<int, Meld>> byTotal;
     for (const Meld &m : std::as_const(*melds))
@@ -708,7 +823,7 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         QList<Meld> front;
         if (!tranca && !top->isJokerCard())
             for (const Meld &m : std::as_const(list)) {
-                if (!test(m, &MeldRules::isSequenceGame, r))
+                if (!meldFact(MeldFact::Run, m->cards()))
                     break;
                 if (suitOf(m) == top->suitLetter())
                     front.append(m);
@@ -724,19 +839,17 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     } else if (tranca) {
         QList<Meld> open, canastas;
         for (const Meld &m : std::as_const(list))
-            (test(m, &MeldRules::isCanasta, r) ? canastas : open).append(m);
+            (kind(m) != Open ? canastas : open).append(m);
         list = open + canastas;
     } else {
         QList<Meld> clean, clearable, open, dirty;
         for (const Meld &m : std::as_const(list)) {
-            if (!test(m, &MeldRules::isCanasta, r))
-                open.append(m);
-            else if (test(m, &MeldRules::isCleanCanasta, r))
-                clean.append(m);
-            else if (test(m, &MeldRules::canastaCanBeCleared, r))
-                clearable.append(m);
-            else
-                dirty.append(m);
+            switch (kind(m)) {
+            case Open: open.append(m); break;
+            case Clean: clean.append(m); break;
+            case Clearable: clearable.append(m); break;
+            default: dirty.append(m); break;
+            }
         }
         std::stable_sort(open.begin(), open.end(), [](const Meld &a, const Meld &b) { return a->cards().size() > b->cards().size(); });
         list = clean + clearable + open + dirty;
@@ -863,13 +976,10 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
     // A suit's cards as the searches see them: the first of each value, and in the
     // games of two wild 2s in a run the second 2 of the suit (the other copies of a
     // value make the same melds).
-    const auto suitCards = [&](const QString &suit) {
-        return tranca ? MeldRules::cardsByNipeFirstOfValue(hand, suit) : MeldRules::cardsByNipeWithSecondWild(hand, suit);
+    const auto suitCards = [&](char suit) {
+        return tranca ? RobotCards::bySuitFirstOfValue(hand, suit) : RobotCards::bySuitSecondWild(hand, suit);
     };
-    const auto total = [&r](const CardList &cards) {
-        CardList copy = cards;
-        return cards.isEmpty() ? 0 : r.calculateTotal(copy);
-    };
+    const auto total = [this](const CardList &cards) { return cards.isEmpty() ? 0 : meldFact(MeldFact::Total, cards); };
     // The cheapest meld of the top card and some of the candidates.
     const auto cheapest = [&](const CardList &candidates) -> CardList {
         if (candidates.isEmpty())
@@ -892,12 +1002,12 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
                 return w;
         return nullptr;
     };
-    const QStringList suits{SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS};
     // 1., 2. The run.
     CardList run;
     CardList runCandidates;
     if (!top->isJoker()) {
-        for (ICard *c : suitCards(top->getSuit()))
+        const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(hand, top) : RobotCards::bySuitSecondWild(hand, top);
+        for (ICard *c : suit)
             if (c->getCardNumberValue() != top->getCardNumberValue())
                 runCandidates.append(c);
         run = cheapest(runCandidates);
@@ -910,7 +1020,7 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
         CardList own;
         CardList first;
         int lowest = 0;
-        for (const QString &suit : suits) {
+        for (const char suit : {'P', 'C', 'E', 'O'}) {
             const CardList pick = cheapest(suitCards(suit));
             if (pick.isEmpty())
                 continue;
@@ -921,7 +1031,7 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
             }
             if (first.isEmpty())
                 first = pick;
-            if (suit == top->getSuit())
+            if (suit == top->suitLetter())
                 own = pick;
         }
         if (!tranca && !top->isJokerCard())
@@ -1047,10 +1157,7 @@ void CanastaBaseRobot::improveOwnMelds()
     const bool buraco = game == GameType::Buraco;
     const bool fechado = game == GameType::BuracoFechado;
     using Meld = std::shared_ptr<LocalServerCardGame>;
-    const auto total = [&r](const CardList &cards) {
-        CardList copy = cards;
-        return r.calculateTotal(copy);
-    };
+    const auto total = [this](const CardList &cards) { return meldFact(MeldFact::Total, cards); };
     // The order the melds are treated in (kept on the server: the partner sees it).
     if (!buraco) {
         QList<std::pair<int, Meld>> byTotal;
@@ -1063,15 +1170,12 @@ void CanastaBaseRobot::improveOwnMelds()
         if (!tranca) {
             QList<Meld> clean, clearable, open, dirty;
             for (const Meld &m : std::as_const(list)) {
-                CardList c = m->cards();
-                if (!r.isCanasta(c))
-                    open.append(m);
-                else if (r.isCleanCanasta(c))
-                    clean.append(m);
-                else if (r.canastaCanBeCleared(c))
-                    clearable.append(m);
-                else
-                    dirty.append(m);
+                switch (meldFact(MeldFact::KindInTurn, m->cards())) {
+                case Open: open.append(m); break;
+                case Clean: clean.append(m); break;
+                case Clearable: clearable.append(m); break;
+                default: dirty.append(m); break;
+                }
             }
             std::stable_sort(open.begin(), open.end(),
                              [](const Meld &a, const Meld &b) { return a->cards().size() > b->cards().size(); });
@@ -1087,26 +1191,24 @@ void CanastaBaseRobot::improveOwnMelds()
         const ICard *natural = naturalOf(base);
         if (!natural)
             continue;
-        const int old = total(base);
-        CardList copy = base;
-        const bool run = buraco || game == GameType::BuracoSTBL || r.isSequenceGame(copy);
+        const bool runsOnly = buraco || game == GameType::BuracoSTBL;
+        const bool run = runsOnly || meldFact(MeldFact::Run, base);
         CardList candidates;
         if (run) {
-            const CardList suit = tranca ? MeldRules::cardsByNipeFirstOfValue(*_myCards, natural->getSuit())
-                                         : MeldRules::cardsByNipe(*_myCards, natural->getSuit());
-            QSet<QString> seen;
+            const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(*_myCards, natural)
+                                         : RobotCards::bySuit(*_myCards, natural);
+            RobotCards::FaceSet inBase, seen;
+            for (const ICard *b : std::as_const(base))
+                inBase.insert(b);
             for (ICard *c : suit) {
-                const QString code = c->getAsString();
-                bool inMeld = false;
-                for (const ICard *b : std::as_const(base))
-                    inMeld = inMeld || (!c->isAce() && b->getAsString() == code);
+                const bool inMeld = !c->isAce() && inBase.contains(c);
                 if (inMeld || (tranca && c->isJoker()))
                     continue;
                 // A second copy of a code makes the same melds, but for an ace (both
                 // ends of a run) and a 2 (natural and wild).
-                if (seen.contains(code) && !c->isAce() && c->getCardNumberValue() != 2)
+                if (seen.contains(c) && !c->isAce() && c->getCardNumberValue() != 2)
                     continue;
-                seen.insert(code);
+                seen.insert(c);
                 candidates.append(c);
             }
         } else if (fechado || tranca) {
@@ -1123,6 +1225,10 @@ void CanastaBaseRobot::improveOwnMelds()
             continue;
         if (!MeldRules::hasJokers(best) && layMeld(best, m))
             continue;
+        // The meld as the run test leaves it (in table order).
+        CardList copy = base;
+        if (!runsOnly)
+            r.isSequenceGame(copy);
         const QList<CardList> found = r.getBestPossibilities2(copy, candidates);
         for (const CardList &p : found) {
             CardList added;
@@ -1174,7 +1280,6 @@ void CanastaBaseRobot::createOwnMelds()
     const GameType game = _server->gameType();
     const bool tranca = game == GameType::Tranca;
     const bool buraco = game == GameType::Buraco;
-    const QStringList suits{SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS};
     CardList copy;
     for (ICard *c : std::as_const(*_myCards))
         if (!tranca || !c->isJoker())
@@ -1199,8 +1304,8 @@ void CanastaBaseRobot::createOwnMelds()
                 copy.append(c);
     }
     QList<CardList> runs;
-    for (const QString &suit : suits) {
-        const CardList candidates = MeldRules::cardsByNipeFirstOfValue(copy, suit);
+    for (const char suit : {'P', 'C', 'E', 'O'}) {
+        const CardList candidates = RobotCards::bySuitFirstOfValue(copy, suit);
         if (candidates.size() < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
             continue;
         CardList run = bestGame(candidates);
@@ -1296,9 +1401,9 @@ void CanastaBaseRobot::goingOutPlan()
     // Runs: every suit's best run is set aside first; the guard counts the cards left
     // after all of them.
     QList<CardList> runs;
-    for (const QString &suit : {SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES, SUIT_DIAMONDS}) {
-        CardList candidates = tranca ? MeldRules::cardsByNipeFirstOfValue(work, suit)
-                                     : MeldRules::cardsByNipeWithSecondWild(work, suit);
+    for (const char suit : {'P', 'C', 'E', 'O'}) {
+        CardList candidates = tranca ? RobotCards::bySuitFirstOfValue(work, suit)
+                                     : RobotCards::bySuitSecondWild(work, suit);
         int wildIn = 0;
         for (const ICard *c : std::as_const(candidates))
             wildIn += c->isJoker() ? 1 : 0;
@@ -1322,25 +1427,24 @@ void CanastaBaseRobot::goingOutPlan()
             const ICard *natural = naturalOf(base);
             if (!natural || work.isEmpty())
                 continue;
-            CardList copy = base;
-            const int old = r.calculateTotal(copy);
+            const int old = meldFact(MeldFact::Total, base);
             int meldWilds = 0;
             for (const ICard *c : std::as_const(base))
                 meldWilds += c->isJoker() ? 1 : 0;
-            const bool run = !(fechado || tranca) || r.isSequenceGame(copy);
+            const bool runsOnly = !(fechado || tranca);
+            const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
             CardList candidates;
             if (run) {
-                const CardList suit = tranca ? MeldRules::cardsByNipeFirstOfValue(work, natural->getSuit())
-                                             : MeldRules::cardsByNipe(work, natural->getSuit());
-                QSet<QString> seen;
+                const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(work, natural)
+                                             : RobotCards::bySuit(work, natural);
+                RobotCards::FaceSet inBase, seen;
+                for (const ICard *b : std::as_const(base))
+                    inBase.insert(b);
                 for (ICard *c : suit) {
-                    const QString code = c->getAsString();
-                    bool inMeld = false;
-                    for (const ICard *b : std::as_const(base))
-                        inMeld = inMeld || (!c->isAce() && !c->isJoker() && b->getAsString() == code);
-                    if (inMeld || (seen.contains(code) && !c->isAce() && !c->isJoker()))
+                    const bool inMeld = !c->isAce() && !c->isJoker() && inBase.contains(c);
+                    if (inMeld || (seen.contains(c) && !c->isAce() && !c->isJoker()))
                         continue;
-                    seen.insert(code);
+                    seen.insert(c);
                     candidates.append(c);
                 }
             } else {
@@ -1369,6 +1473,11 @@ void CanastaBaseRobot::goingOutPlan()
                     continue;
                 }
             }
+            // The meld as the total and the run test leave it (in table order).
+            CardList copy = base;
+            r.calculateTotal(copy);
+            if (!runsOnly)
+                r.isSequenceGame(copy);
             for (CardList p : r.getBestPossibilities2(copy, candidates)) {
                 CardList added;
                 for (ICard *c : std::as_const(p))

@@ -2,9 +2,10 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <array>
+#include <climits>
 #include <memory>
-#include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "core/GameType.h"
 #include "rules/ICard.h"
@@ -188,6 +189,19 @@ protected:
     // turn after turn (its melds change seldom, its hand by a card or two).
     CardList bestGame(const CardList &candidates) const;
     CardList bestGame2(const CardList &base, const CardList &candidates) const;
+    // Facts of a meld, each read as its callers read it on a copy of the cards (the
+    // meld's own list is never touched), remembered by the faces like the engine's
+    // answers.
+    enum class MeldFact {
+        Total,         // calculateTotal
+        Run,           // isSequenceGame
+        RunAfterTotal, // isSequenceGame after calculateTotal on the same copy
+        Kind,          // a MeldKind, each test on a fresh copy
+        KindInTurn,    // a MeldKind, the tests one after another on one copy
+        Count
+    };
+    enum MeldKind { Open, Clean, Clearable, Dirty };
+    int meldFact(MeldFact fact, const CardList &cards) const;
 
     bool _hasDeadBought = false;
     bool _hasDeadAvailable = false;
@@ -210,11 +224,21 @@ private:
     // The turn of the robot's last pile take and the stock's size then.
     int _lastTakeTurn = -2;
     qsizetype _stockAtLastTake = -1;
-    // Answers of bestGame()/bestGame2(): key the faces of base and candidates, value the
-    // places in candidates of the answer's cards, in the answer's order.
-    mutable std::unordered_map<std::string, std::string> _engineAnswers;
-    mutable std::string _engineKey; // the key being built, kept to spare its memory
-    // The discard ranking's hand-meld weights of a suit's cards (by place), by the faces
-    // of the suit's cards.
-    mutable std::unordered_map<std::string, std::vector<int>> _handMeldWeights;
+    // Wild cards made for the discard ranking's searches only (a hand without wild
+    // cards, a suit of the pile without its 2), one 2 of each suit, made the first time
+    // they are needed; they never join a hand, a meld or the pile.
+    ICard *searchTwo(int suit) const;
+    mutable std::unique_ptr<ICard> _searchTwos[4];
+    // A fact read from the memory by faces (or from the rules).
+    int meldFactByFaces(MeldFact fact, const CardList &cards) const;
+    // The facts of the lists meldFact() was asked lately (mostly the table's melds),
+    // with the lists held, so that their cards stay as they were.
+    static constexpr int UNKNOWN_FACT = INT_MIN;
+    static constexpr size_t MAX_HELD_FACTS = 32;
+    struct HeldFacts
+    {
+        CardList cards;
+        std::array<int, size_t(MeldFact::Count)> facts;
+    };
+    mutable std::vector<HeldFacts> _heldFacts;
 };

@@ -1,6 +1,7 @@
 #include "offline/robots/TrancaRobot.h"
 
 #include "offline/LocalServer.h"
+#include "offline/robots/RobotCards.h"
 #include "rules/MeldRules.h"
 #include "rules/TrancaScoreUtils.h"
 
@@ -37,7 +38,7 @@ bool TrancaRobot::verifyToTakeGarbageOneCard()
                     if (!c->isJoker() && !natural)
                         natural = c;
                 if (natural)
-                    candidates = MeldRules::cardsByNipe(pile, natural->getSuit());
+                    candidates = RobotCards::bySuit(pile, natural);
             } else {
                 for (const ICard *c : std::as_const(base))
                     if (!c->isJoker()) {

@@ -1,0 +1,72 @@
+#include "offline/robots/RobotCards.h"
+
+#include "rules/MeldRules.h"
+
+CardList RobotCards::filter(const CardList &cards, char suit, Keep keep)
+{
+    CardList out;
+    quint32 taken = 0;
+    int wildsTaken = 0;
+    for (ICard *c : cards) {
+        if (c->suitLetter() != suit)
+            continue;
+        if (keep == Keep::All) {
+            out.append(c);
+            continue;
+        }
+        const int v = c->getCardNumberValue();
+        if (v < 1 || v > 14) {
+            // Not a value of a deck: its number may not stand for its value text.
+            const QString text = QString(QLatin1Char(suit));
+            return keep == Keep::SecondWild ? MeldRules::cardsByNipeWithSecondWild(cards, text)
+                                            : MeldRules::cardsByNipeFirstOfValue(cards, text);
+        }
+        const quint32 bit = quint32(1) << v;
+        const bool wild = c->isJoker();
+        if (!(taken & bit) || (keep == Keep::SecondWild && wild && wildsTaken <= 1)) {
+            out.append(c);
+            taken |= bit;
+            wildsTaken += wild ? 1 : 0;
+        }
+    }
+    return out;
+}
+
+CardList RobotCards::bySuit(const CardList &cards, char suit)
+{
+    if (suit == 0)
+        return {};
+    return filter(cards, suit, Keep::All);
+}
+
+CardList RobotCards::bySuit(const CardList &cards, const ICard *natural)
+{
+    const char suit = natural->suitLetter();
+    return suit ? bySuit(cards, suit) : MeldRules::cardsByNipe(cards, natural->getSuit());
+}
+
+CardList RobotCards::bySuitSecondWild(const CardList &cards, char suit)
+{
+    if (suit == 0)
+        return {};
+    return filter(cards, suit, Keep::SecondWild);
+}
+
+CardList RobotCards::bySuitSecondWild(const CardList &cards, const ICard *natural)
+{
+    const char suit = natural->suitLetter();
+    return suit ? bySuitSecondWild(cards, suit) : MeldRules::cardsByNipeWithSecondWild(cards, natural->getSuit());
+}
+
+CardList RobotCards::bySuitFirstOfValue(const CardList &cards, char suit)
+{
+    if (suit == 0)
+        return {};
+    return filter(cards, suit, Keep::FirstOfValue);
+}
+
+CardList RobotCards::bySuitFirstOfValue(const CardList &cards, const ICard *natural)
+{
+    const char suit = natural->suitLetter();
+    return suit ? bySuitFirstOfValue(cards, suit) : MeldRules::cardsByNipeFirstOfValue(cards, natural->getSuit());
+}

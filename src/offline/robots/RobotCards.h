@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include "rules/ICard.h"
+
+// Quick card filters of the robots: the meld engine's suit filters (cardsByNipe and
+// its siblings) and a set of card faces, read through the cards' one-letter suits and
+// number values instead of their texts. They answer exactly what the engine's filters
+// answer for the cards of the decks (where each number value stands for one value
+// text, as the robots' remembered answers take it too); a card whose value has no
+// number (outside 1 to 14) sends the list through the engine's own filter.
+class RobotCards
+{
+public:
+    // A card's face in one byte (suit and number; the joker card has a suit of its
+    // own): equal faces, equal codes.
+    static char faceOf(const ICard *c)
+    {
+        int suit = 4;
+        switch (c->suitLetter()) {
+        case 'P': suit = 0; break;
+        case 'C': suit = 1; break;
+        case 'E': suit = 2; break;
+        case 'O': suit = 3; break;
+        default: break;
+        }
+        return char(1 + suit * 16 + (c->getCardNumberValue() & 15));
+    }
+
+    // A set of faces (the codes of a list, without their texts).
+    class FaceSet
+    {
+    public:
+        bool contains(const ICard *c) const
+        {
+            const unsigned f = unsigned(quint8(faceOf(c)));
+            return (_bits[f >> 6] >> (f & 63)) & 1;
+        }
+        void insert(const ICard *c)
+        {
+            const unsigned f = unsigned(quint8(faceOf(c)));
+            _bits[f >> 6] |= quint64(1) << (f & 63);
+        }
+
+    private:
+        quint64 _bits[4] = {0, 0, 0, 0};
+    };
+
+    // MeldRules::cardsByNipe: the cards of the suit of natural's (a suit letter).
+    static CardList bySuit(const CardList &cards, char suit);
+    static CardList bySuit(const CardList &cards, const ICard *natural);
+    // MeldRules::cardsByNipeWithSecondWild: the first card of each value of the suit,
+    // and a second 2 of it.
+    static CardList bySuitSecondWild(const CardList &cards, char suit);
+    static CardList bySuitSecondWild(const CardList &cards, const ICard *natural);
+    // MeldRules::cardsByNipeFirstOfValue: the first card of each value of the suit.
+    static CardList bySuitFirstOfValue(const CardList &cards, char suit);
+    static CardList bySuitFirstOfValue(const CardList &cards, const ICard *natural);
+
+private:
+    // Every card of the suit; the first of each value; that and a second wild card.
+    enum class Keep { All, FirstOfValue, SecondWild };
+    static CardList filter(const CardList &cards, char suit, Keep keep);
+};
