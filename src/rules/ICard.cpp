@@ -12,3 +12,20 @@ bool ICard::isJokerCard() const
 {
     return cardName() == u"JK";
 }
+
+quint8 ICard::valueKeyOf(QStringView value)
+{
+    if (value.size() == 1) {
+        switch (value.at(0).unicode()) {
+        case u'A': return 1;
+        case u'J': return 11;
+        case u'Q': return 12;
+        case u'K': return 13;
+        case u'X': return 14;
+        default: break;
+        }
+        const char16_t d = value.at(0).unicode();
+        return d >= u'2' && d <= u'9' ? quint8(d - u'0') : quint8(0);
+    }
+    return value == u"10" ? quint8(10) : quint8(0);
+}

@@ -50,6 +50,41 @@ public:
     virtual char suitLetter() const;
     // The code is the joker card "JK".
     virtual bool isJokerCard() const;
+
+    // Everything above that the meld engine and the robots read, decoded once by a card
+    // that never changes. Each field answers exactly what its accessor answers.
+    struct Facts
+    {
+        int number = 0;      // getCardNumberValue()
+        char suit = 0;       // suitLetter()
+        quint8 valueKey = 0; // valueKeyOf(getCardValue())
+        bool wild = false;   // isJoker()
+        bool ace = false;    // isAce()
+        bool black3 = false; // isBlack3()
+        bool red3 = false;   // isRed3()
+        bool jokerCard = false; // isJokerCard()
+    };
+    // The decoded facts, or null for a card whose reading can change (a display card):
+    // read them through the accessors then.
+    const Facts *facts() const { return _hasFacts ? &_facts : nullptr; }
+
+    // A value text of the grammar as a number of its own: "A" 1, "2" to "10" their
+    // number, "J" 11, "Q" 12, "K" 13, "X" 14; 0 for any other text. Two value texts
+    // are equal exactly when their keys are equal and not 0.
+    static quint8 valueKeyOf(QStringView value);
+
+protected:
+    // For a card that never changes: its facts, set once while it is made.
+    void setFacts(const Facts &facts)
+    {
+        _facts = facts;
+        _hasFacts = true;
+    }
+    const Facts &ownFacts() const { return _facts; }
+
+private:
+    Facts _facts;
+    bool _hasFacts = false;
 };
 
 // An ordered list of cards; see ICard for ownership.

@@ -18,17 +18,19 @@ constexpr int CANASTA = 100;
 // Longest list the engine ever validates: longer lists are refused by size first.
 constexpr int BUF = 16;
 
-// What the engine reads of a card, read once.
+// What the engine reads of a card, read once. Trivial, so the fixed arrays of them
+// below cost nothing to set up; infoOf() sets every field.
 struct CardInfo
 {
-    ICard *card = nullptr;
-    int number = 0;
-    char suit = 0;
-    bool wild = false;
-    bool ace = false;
-    bool jk = false; // the code is "JK"
-    bool red3 = false;
-    int points = 0;
+    ICard *card;
+    int number;
+    int code; // number and suit: equal for cards of one code
+    int points;
+    char suit;
+    bool wild;
+    bool ace; // an ace that is not a wild card
+    bool jk;  // the code is "JK"
+    bool red3;
 };
 
 int suitIndex(char s)
@@ -58,14 +60,43 @@ CardInfo infoOf(const MeldVariant &v, ICard *card)
     Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
     CardInfo c;
     c.card = card;
-    c.number = card->getCardNumberValue();
-    c.suit = card->suitLetter();
-    c.wild = card->isJoker();
-    c.ace = !c.wild && card->isAce();
-    c.jk = card->isJokerCard();
-    c.red3 = card->isRed3();
+    if (const ICard::Facts *f = card->facts()) {
+        c.number = f->number;
+        c.suit = f->suit;
+        c.wild = f->wild;
+        c.ace = !c.wild && f->ace;
+        c.jk = f->jokerCard;
+        c.red3 = f->red3;
+    } else {
+        c.number = card->getCardNumberValue();
+        c.suit = card->suitLetter();
+        c.wild = card->isJoker();
+        c.ace = !c.wild && card->isAce();
+        c.jk = card->isJokerCard();
+        c.red3 = card->isRed3();
+    }
+    c.code = c.number * 8 + suitIndex(c.suit);
     c.points = v.flatCardPoints ? 10 : buracoPoints(c);
     return c;
+}
+
+// Single reads of a card, from its facts when it has them.
+bool wildOf(const ICard *c)
+{
+    const ICard::Facts *f = c->facts();
+    return f ? f->wild : c->isJoker();
+}
+
+int numberOf(const ICard *c)
+{
+    const ICard::Facts *f = c->facts();
+    return f ? f->number : c->getCardNumberValue();
+}
+
+char letterOf(const ICard *c)
+{
+    const ICard::Facts *f = c->facts();
+    return f ? f->suit : c->suitLetter();
 }
 
 using Verdict = MeldRules::Verdict;
@@ -134,11 +165,6 @@ bool placeAce(const MeldVariant &v, const CardInfo *const *in, Places &L, int ac
     return true;
 }
 
-int codeKey(const CardInfo &c)
-{
-    return c.number * 8 + suitIndex(c.suit);
-}
-
 // Cards of one code are interchangeable in a meld (the decks hold every code twice):
 // among the places that hold one code, the card objects are put back in the order
 // they came in. Validating a list already in table order then leaves every object
@@ -149,7 +175,7 @@ void keepInputOrderOfEqualCodes(const CardInfo *const *in, Places &order)
         for (int b = a + 1; b < order.n; ++b) {
             const int x = order.at[size_t(a)];
             const int y = order.at[size_t(b)];
-            if (y < x && codeKey(*in[x]) == codeKey(*in[y])) {
+            if (y < x && in[x]->code == in[y]->code) {
                 order.at[size_t(a)] = quint8(y);
                 order.at[size_t(b)] = quint8(x);
             }
@@ -359,7 +385,7 @@ int totalOf(const MeldVariant &v, const CardInfo *const *in, int n, bool valid, 
 struct Infos
 {
     std::array<CardInfo, BUF> info;
-    std::array<const CardInfo *, BUF> ptr{};
+    std::array<const CardInfo *, BUF> ptr;
     int n = 0;
     Infos(const MeldVariant &v, const CardList &cards)
     {
@@ -372,13 +398,22 @@ struct Infos
     }
 };
 
+// Puts the list in the order given. A list already in that order is not written to, so
+// a list that shares its data with another (a copy to be scored) is not copied.
 void rewrite(CardList &cards, const Places &order)
 {
-    std::array<ICard *, BUF> tmp{};
-    for (int k = 0; k < order.n; ++k)
-        tmp[size_t(k)] = cards[order.at[size_t(k)]];
-    for (int k = 0; k < order.n; ++k)
-        cards[k] = tmp[size_t(k)];
+    int k = 0;
+    while (k < order.n && order.at[size_t(k)] == k)
+        ++k;
+    if (k == order.n)
+        return;
+    std::array<ICard *, BUF> tmp;
+    ICard *const *from = cards.constData();
+    for (int i = 0; i < order.n; ++i)
+        tmp[size_t(i)] = from[order.at[size_t(i)]];
+    ICard **to = cards.data();
+    for (int i = k; i < order.n; ++i)
+        to[i] = tmp[size_t(i)];
 }
 
 bool tooLong(const MeldVariant &v, const CardList &cards)
@@ -492,23 +527,25 @@ bool MeldRules::isCleanCanasta(CardList &cards) const
     return cleanInOrder(_v, infos.ptr.data(), order);
 }
 
-bool MeldRules::isSequenceGame(CardList &cards) const
+namespace {
+
+// A list that validated is a run (not a same-rank or all-wild meld); wilds counts its
+// wild cards.
+bool isRunShape(const CardList &cards, int &wilds)
 {
-    if (verify(cards) != Verdict::Valid)
-        return false;
-    int wilds = 0;
+    wilds = 0;
     int naturals = 0;
     bool sameNumber = true;
     int first = 0;
-    for (const ICard *c : std::as_const(cards)) {
-        if (c->isJoker()) {
+    for (const ICard *c : cards) {
+        if (wildOf(c)) {
             ++wilds;
             continue;
         }
         if (naturals == 0)
-            first = c->getCardNumberValue();
+            first = numberOf(c);
         else
-            sameNumber = sameNumber && c->getCardNumberValue() == first;
+            sameNumber = sameNumber && numberOf(c) == first;
         ++naturals;
     }
     if (naturals == 0)
@@ -516,30 +553,52 @@ bool MeldRules::isSequenceGame(CardList &cards) const
     return !(sameNumber && wilds <= 1);
 }
 
+// getSuit() of both cards is the same text.
+bool sameSuit(const ICard *a, const ICard *b)
+{
+    const char x = letterOf(a);
+    const char y = letterOf(b);
+    if (x != 0 && y != 0)
+        return x == y;
+    return a->getSuit() == b->getSuit();
+}
+
+} // namespace
+
+bool MeldRules::isSequenceGame(CardList &cards) const
+{
+    if (verify(cards) != Verdict::Valid)
+        return false;
+    int wilds = 0;
+    return isRunShape(cards, wilds);
+}
+
 bool MeldRules::canastaCanBeCleared(CardList &cards) const
 {
     if (!isCanasta(cards) || isCleanCanasta(cards))
         return false;
     const bool run = isSequenceGame(cards);
-    const CardList wilds = jokersFromCardList(cards);
-    QString runSuit;
+    int wilds = 0;
+    isRunShape(cards, wilds);
+    if (run && wilds > 1)
+        return false;
+    if (!run && wilds > 0)
+        return false;
+    if (wilds == 0)
+        return true;
+    // One wild card beside the naturals of a run: it must be a 2 of the run's suit (the
+    // suit of the first natural card).
+    const ICard *natural = nullptr;
+    const ICard *wild = nullptr;
     for (const ICard *c : std::as_const(cards)) {
-        if (!c->isJoker()) {
-            runSuit = c->getSuit();
-            break;
-        }
+        if (wildOf(c))
+            wild = wild ? wild : c;
+        else
+            natural = natural ? natural : c;
     }
-    if (run && wilds.size() > 1)
+    if (letterOf(wild) == 'K')
         return false;
-    if (!run && !wilds.isEmpty())
-        return false;
-    for (const ICard *w : wilds) {
-        if (w->getSuit() == u"K")
-            return false;
-        if (run && w->getSuit() != runSuit)
-            return false;
-    }
-    return true;
+    return natural && sameSuit(wild, natural);
 }
 
 int MeldRules::getValue(const ICard *card) const
@@ -620,8 +679,10 @@ QList<CardList> MeldRules::generateAllCombinations(const CardList &cards)
 
 struct MeldRules::Search
 {
-    // Input.
-    std::vector<CardInfo> candidates;
+    // Input. The callers refuse longer candidate lists before a search is made.
+    static constexpr int MAX_CANDIDATES = std::max(MAX_SEARCH_CANDIDATES, MAX_EXTENSION_CANDIDATES);
+    int nc = 0;
+    std::array<CardInfo, MAX_CANDIDATES> candidates;
     int baseCount = 0;
     std::array<CardInfo, BUF> base;
     bool extension = false; // results must beat baseTotal
@@ -630,15 +691,15 @@ struct MeldRules::Search
     bool overflow = false;   // more than MAX_SEARCH_RESULTS results: search stopped
 
     // Per suit index, the numbers of the natural candidates from a place on.
-    std::vector<std::array<quint32, 5>> suffixNumbers;
+    std::array<std::array<quint32, 5>, MAX_CANDIDATES + 1> suffixNumbers;
 
     // Walk state.
-    std::array<const CardInfo *, BUF> list{};
+    std::array<const CardInfo *, BUF> list;
 
     // Best result.
     int bestTotal = 0;
     int bestCount = 0;
-    std::array<ICard *, BUF> best{};
+    std::array<ICard *, BUF> best;
 
     // Every result: cards in table order, flat.
     std::vector<ICard *> flat;
@@ -646,11 +707,12 @@ struct MeldRules::Search
 
     Search(const MeldVariant &v, const CardList &cands)
     {
-        candidates.reserve(size_t(cands.size()));
-        for (ICard *c : cands)
-            candidates.push_back(infoOf(v, c));
-        suffixNumbers.assign(candidates.size() + 1, {0, 0, 0, 0, 0});
-        for (int j = int(candidates.size()) - 1; j >= 0; --j) {
+        Q_ASSERT(cands.size() <= MAX_CANDIDATES);
+        nc = int(std::min<qsizetype>(cands.size(), MAX_CANDIDATES));
+        for (int j = 0; j < nc; ++j)
+            candidates[size_t(j)] = infoOf(v, cands[j]);
+        suffixNumbers[size_t(nc)] = {0, 0, 0, 0, 0};
+        for (int j = nc - 1; j >= 0; --j) {
             suffixNumbers[size_t(j)] = suffixNumbers[size_t(j + 1)];
             const CardInfo &c = candidates[size_t(j)];
             if (!c.wild && c.number >= 0 && c.number <= 14)
@@ -728,7 +790,7 @@ bool mayGrowIntoMeld(const MeldVariant &v, const CardInfo *const *in, int n, con
 
 void MeldRules::runSearch(Search &s) const
 {
-    const int nc = int(s.candidates.size());
+    const int nc = s.nc;
     for (int i = 0; i < s.baseCount; ++i)
         s.list[size_t(i)] = &s.base[size_t(i)];
     if (s.baseCount > 0 && !mayGrowIntoMeld(_v, s.list.data(), s.baseCount, s.suffixNumbers[0].data()))
@@ -911,20 +973,68 @@ bool MeldRules::hasAnyCanasta(const QList<CardList> &games, const CardList &unse
 // ---------------------------------------------------------------------------------
 // Filters and sorts
 
+namespace {
+
+// The letter the filters compare with, or 0 when the suit text is not one Latin-1
+// letter (those compare texts).
+char filterLetter(const QString &suit)
+{
+    return suit.size() == 1 ? suit.at(0).toLatin1() : char(0);
+}
+
+// The values a filter has taken: values of the grammar as bits of their keys, any other
+// value text as itself (never equal to a value of the grammar).
+struct TakenValues
+{
+    quint32 keys = 0;
+    QStringList others;
+
+    // Whether the card's value was taken before; takes it when take is set.
+    bool contains(const ICard *c, quint8 &key, QString &other) const
+    {
+        const ICard::Facts *f = c->facts();
+        if (f) {
+            key = f->valueKey;
+        } else {
+            other = c->getCardValue();
+            key = ICard::valueKeyOf(other);
+        }
+        if (key != 0)
+            return keys & (quint32(1) << key);
+        if (f)
+            other = c->getCardValue();
+        return others.contains(other);
+    }
+    void insert(quint8 key, const QString &other)
+    {
+        if (key != 0)
+            keys |= quint32(1) << key;
+        else if (!others.contains(other))
+            others.append(other);
+    }
+};
+
+} // namespace
+
 CardList MeldRules::jokersFromCardList(const CardList &cards)
 {
     CardList wilds;
     for (ICard *c : cards) {
-        if (c->isJoker())
+        if (wildOf(c)) {
+            if (wilds.isEmpty())
+                wilds.reserve(cards.size());
             wilds.append(c);
+        }
     }
     std::stable_sort(wilds.begin(), wilds.end(),
-                     [](const ICard *a, const ICard *b) { return cardComparator(a, b) < 0; });
+                     [](const ICard *a, const ICard *b) { return numberOf(b) - numberOf(a) < 0; });
     return wilds;
 }
 
 CardList MeldRules::cardsByNipe(const CardList &cards, const QString &suit)
 {
+    if (const char letter = filterLetter(suit))
+        return cardsByNipe(cards, letter);
     CardList out;
     for (ICard *c : cards) {
         if (c->getSuit() == suit)
@@ -933,8 +1043,23 @@ CardList MeldRules::cardsByNipe(const CardList &cards, const QString &suit)
     return out;
 }
 
+CardList MeldRules::cardsByNipe(const CardList &cards, char suit)
+{
+    CardList out;
+    if (suit == 0)
+        return out;
+    out.reserve(cards.size());
+    for (ICard *c : cards) {
+        if (letterOf(c) == suit)
+            out.append(c);
+    }
+    return out;
+}
+
 CardList MeldRules::cardsByNipeWithSecondWild(const CardList &cards, const QString &suit)
 {
+    if (const char letter = filterLetter(suit))
+        return cardsByNipeWithSecondWild(cards, letter);
     CardList out;
     QSet<QString> taken;
     int wildsTaken = 0;
@@ -952,8 +1077,33 @@ CardList MeldRules::cardsByNipeWithSecondWild(const CardList &cards, const QStri
     return out;
 }
 
+CardList MeldRules::cardsByNipeWithSecondWild(const CardList &cards, char suit)
+{
+    CardList out;
+    if (suit == 0)
+        return out;
+    out.reserve(cards.size());
+    TakenValues taken;
+    int wildsTaken = 0;
+    quint8 key = 0;
+    QString other;
+    for (ICard *c : cards) {
+        if (letterOf(c) != suit)
+            continue;
+        const bool wild = wildOf(c);
+        if (!taken.contains(c, key, other) || (wild && wildsTaken <= 1)) {
+            out.append(c);
+            taken.insert(key, other);
+            wildsTaken += wild ? 1 : 0;
+        }
+    }
+    return out;
+}
+
 CardList MeldRules::cardsByNipeFirstOfValue(const CardList &cards, const QString &suit)
 {
+    if (const char letter = filterLetter(suit))
+        return cardsByNipeFirstOfValue(cards, letter);
     CardList out;
     QSet<QString> taken;
     for (ICard *c : cards) {
@@ -968,9 +1118,29 @@ CardList MeldRules::cardsByNipeFirstOfValue(const CardList &cards, const QString
     return out;
 }
 
+CardList MeldRules::cardsByNipeFirstOfValue(const CardList &cards, char suit)
+{
+    CardList out;
+    if (suit == 0)
+        return out;
+    out.reserve(cards.size());
+    TakenValues taken;
+    quint8 key = 0;
+    QString other;
+    for (ICard *c : cards) {
+        if (letterOf(c) != suit)
+            continue;
+        if (!taken.contains(c, key, other)) {
+            out.append(c);
+            taken.insert(key, other);
+        }
+    }
+    return out;
+}
+
 bool MeldRules::hasJokers(const CardList &cards)
 {
-    return std::any_of(cards.begin(), cards.end(), [](const ICard *c) { return c->isJoker(); });
+    return std::any_of(cards.begin(), cards.end(), [](const ICard *c) { return wildOf(c); });
 }
 
 bool MeldRules::isRed3(const CardList &cards)
