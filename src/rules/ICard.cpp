@@ -29,3 +29,35 @@ quint8 ICard::valueKeyOf(QStringView value)
     }
     return value == u"10" ? quint8(10) : quint8(0);
 }
+
+void ICard::completeFacts(Facts &f)
+{
+    switch (f.suit) {
+    case 'P': f.suitRank = 0; break;
+    case 'C': f.suitRank = 1; break;
+    case 'E': f.suitRank = 2; break;
+    case 'O': f.suitRank = 3; break;
+    default: f.suitRank = 4; break;
+    }
+    if (f.wild)
+        f.points = f.number == 2 ? 10 : 50;
+    else if (f.ace)
+        f.points = 15;
+    else
+        f.points = f.number >= 8 ? 10 : 5;
+}
+
+ICard::Facts ICard::readFacts(const ICard &card)
+{
+    Facts f;
+    f.number = card.getCardNumberValue();
+    f.suit = card.suitLetter();
+    f.valueKey = valueKeyOf(card.getCardValue());
+    f.wild = card.isJoker();
+    f.ace = card.isAce();
+    f.black3 = card.isBlack3();
+    f.red3 = card.isRed3();
+    f.jokerCard = card.isJokerCard();
+    completeFacts(f);
+    return f;
+}

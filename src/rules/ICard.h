@@ -63,7 +63,15 @@ public:
         bool black3 = false; // isBlack3()
         bool red3 = false;   // isRed3()
         bool jokerCard = false; // isJokerCard()
+        // Read from the fields above by completeFacts():
+        quint8 suitRank = 4; // "P" 0, "C" 1, "E" 2, "O" 3, any other suit 4
+        quint8 points = 0;   // Buraco table points: a 2 10, another wild card 50, an
+                             // ace 15, 8 to K 10, any other card 5
     };
+    // Sets the fields of facts that follow from the others.
+    static void completeFacts(Facts &facts);
+    // The facts of any card, read through its accessors.
+    static Facts readFacts(const ICard &card);
     // The decoded facts, or null for a card whose reading can change (a display card):
     // read them through the accessors then.
     const Facts *facts() const { return _hasFacts ? &_facts : nullptr; }

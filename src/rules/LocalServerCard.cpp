@@ -19,12 +19,10 @@ const QString &valueText(quint8 key)
     return texts[key];
 }
 
-// Index of a suit text: "P" 0, "C" 1, "E" 2, "O" 3, "K" 4, "X" 5; -1 for any other.
-int suitIndex(const QString &suit)
+// Index of a suit letter: "P" 0, "C" 1, "E" 2, "O" 3, "K" 4, "X" 5; -1 for any other.
+int suitIndex(QChar suit)
 {
-    if (suit.size() != 1)
-        return -1;
-    switch (suit.at(0).unicode()) {
+    switch (suit.unicode()) {
     case u'P': return 0;
     case u'C': return 1;
     case u'E': return 2;
@@ -56,37 +54,57 @@ const QString &codeText(quint8 key, int suit)
 } // namespace
 
 LocalServerCard::LocalServerCard(const QString &code)
-    : _id(QString::number(IDS++))
-    , _cardName(code)
+    : _serial(IDS++)
 {
-    if (code == CardCode::JOKER) {
-        _suit = QStringLiteral("K");
-        _cardValue = QStringLiteral("X");
-        _cardName = CardCode::JOKER;
-    } else {
-        _suit = CardCode::suitOf(code);
-        _cardValue = CardCode::valueOf(code);
-    }
-    // The same texts, shared: the code is value then suit.
-    const quint8 key = valueKeyOf(_cardValue);
-    const int suit = suitIndex(_suit);
-    if (key != 0)
-        _cardValue = valueText(key);
-    if (suit >= 0)
-        _suit = suitText(suit);
-    if (key >= 1 && key <= 13 && suit >= 0 && suit <= 3)
-        _cardName = codeText(key, suit);
-
     Facts f;
-    f.number = getCardNumber(_cardValue);
-    f.suit = ICard::suitLetter();
-    f.valueKey = key;
-    f.wild = _cardValue == u"2" || _suit == u"K";
-    f.ace = _cardValue == u"A";
-    f.black3 = _cardValue == u"3" && (_suit == u"P" || _suit == u"E");
-    f.red3 = _cardValue == u"3" && (_suit == u"C" || _suit == u"O");
-    f.jokerCard = _cardName == u"JK";
+    // A code of the grammar is read straight from its characters (the deck and the
+    // robots make thousands of cards a hand); any other text by the display card's split.
+    const qsizetype n = code.size();
+    const int suit = n >= 2 && n <= 3 ? suitIndex(code.back()) : -1;
+    const quint8 key = suit >= 0 && suit <= 3 ? valueKeyOf(QStringView(code).chopped(1)) : quint8(0);
+    if (key >= 1 && key <= 13) {
+        _cardName = codeText(key, suit);
+        _suit = suitText(suit);
+        _cardValue = valueText(key);
+        f.number = key == 1 ? 14 : key;
+        f.suit = _suit.at(0).toLatin1();
+        f.valueKey = key;
+        f.wild = key == 2;
+        f.ace = key == 1;
+        f.black3 = key == 3 && (suit == 0 || suit == 2);
+        f.red3 = key == 3 && (suit == 1 || suit == 3);
+        f.jokerCard = false;
+    } else {
+        _cardName = code == CardCode::JOKER ? CardCode::JOKER : code;
+        if (code == CardCode::JOKER) {
+            _suit = QStringLiteral("K");
+            _cardValue = QStringLiteral("X");
+        } else {
+            _suit = CardCode::suitOf(code);
+            _cardValue = CardCode::valueOf(code);
+        }
+        // The same texts, shared, where they are texts of the grammar.
+        const quint8 valueKey = valueKeyOf(_cardValue);
+        if (valueKey != 0)
+            _cardValue = valueText(valueKey);
+        if (const int s = _suit.size() == 1 ? suitIndex(_suit.at(0)) : -1; s >= 0)
+            _suit = suitText(s);
+        f.number = getCardNumber(_cardValue);
+        f.suit = ICard::suitLetter();
+        f.valueKey = valueKey;
+        f.wild = _cardValue == u"2" || _suit == u"K";
+        f.ace = _cardValue == u"A";
+        f.black3 = _cardValue == u"3" && (_suit == u"P" || _suit == u"E");
+        f.red3 = _cardValue == u"3" && (_suit == u"C" || _suit == u"O");
+        f.jokerCard = _cardName == u"JK";
+    }
+    completeFacts(f);
     setFacts(f);
+}
+
+QString LocalServerCard::id() const
+{
+    return _cardName + QLatin1Char(':') + QString::number(_serial);
 }
 
 std::unique_ptr<LocalServerCard> LocalServerCard::fromCode(const QString &code)

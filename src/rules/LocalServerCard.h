@@ -45,12 +45,12 @@ public:
     bool isJokerCard() const override { return ownFacts().jokerCard; }
     QString cardName() const override { return _cardName; }
     // code + ":" + serial.
-    QString id() const override { return _cardName + QLatin1Char(':') + _id; }
+    QString id() const override;
 
 private:
     static inline quint64 IDS = 1;
 
-    QString _id;
+    quint64 _serial;
     // The texts of a code of the grammar are shared static texts, so the copies the
     // accessors hand out never touch a reference count.
     QString _cardName;

@@ -27,57 +27,41 @@ struct CardInfo
     int code; // number and suit: equal for cards of one code
     int points;
     char suit;
+    quint8 suitRank; // ICard::Facts::suitRank
     bool wild;
     bool ace; // an ace that is not a wild card
     bool jk;  // the code is "JK"
     bool red3;
 };
 
-int suitIndex(char s)
+CardInfo infoFromFacts(const MeldVariant &v, ICard *card, const ICard::Facts &f)
 {
-    switch (s) {
-    case 'P': return 0;
-    case 'C': return 1;
-    case 'E': return 2;
-    case 'O': return 3;
-    default: return 4;
-    }
-}
-
-int buracoPoints(const CardInfo &c)
-{
-    if (c.wild)
-        return c.number == 2 ? 10 : 50;
-    if (c.ace)
-        return 15;
-    if (c.number >= 8)
-        return 10;
-    return 5;
-}
-
-CardInfo infoOf(const MeldVariant &v, ICard *card)
-{
-    Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
     CardInfo c;
     c.card = card;
-    if (const ICard::Facts *f = card->facts()) {
-        c.number = f->number;
-        c.suit = f->suit;
-        c.wild = f->wild;
-        c.ace = !c.wild && f->ace;
-        c.jk = f->jokerCard;
-        c.red3 = f->red3;
-    } else {
-        c.number = card->getCardNumberValue();
-        c.suit = card->suitLetter();
-        c.wild = card->isJoker();
-        c.ace = !c.wild && card->isAce();
-        c.jk = card->isJokerCard();
-        c.red3 = card->isRed3();
-    }
-    c.code = c.number * 8 + suitIndex(c.suit);
-    c.points = v.flatCardPoints ? 10 : buracoPoints(c);
+    c.number = f.number;
+    c.code = f.number * 8 + f.suitRank;
+    c.points = v.flatCardPoints ? 10 : f.points;
+    c.suit = f.suit;
+    c.suitRank = f.suitRank;
+    c.wild = f.wild;
+    c.ace = !f.wild && f.ace;
+    c.jk = f.jokerCard;
+    c.red3 = f.red3;
     return c;
+}
+
+// A card without facts of its own (a display card): read through its accessors.
+Q_NEVER_INLINE CardInfo infoRead(const MeldVariant &v, ICard *card)
+{
+    return infoFromFacts(v, card, ICard::readFacts(*card));
+}
+
+inline CardInfo infoOf(const MeldVariant &v, ICard *card)
+{
+    Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
+    if (const ICard::Facts *f = card->facts())
+        return infoFromFacts(v, card, *f);
+    return infoRead(v, card);
 }
 
 // Single reads of a card, from its facts when it has them.
@@ -104,7 +88,7 @@ using Verdict = MeldRules::Verdict;
 // A small list of places (indices into the list being validated).
 struct Places
 {
-    std::array<quint8, BUF> at{};
+    std::array<quint8, BUF> at; // the first n are set
     int n = 0;
     void push(int i) { at[size_t(n++)] = quint8(i); }
     void insert(int pos, int i)
@@ -171,6 +155,21 @@ bool placeAce(const MeldVariant &v, const CardInfo *const *in, Places &L, int ac
 // where it is, not only every code.
 void keepInputOrderOfEqualCodes(const CardInfo *const *in, Places &order)
 {
+    // Most melds hold no code twice: nothing to do then.
+    quint64 seen[2] = {0, 0};
+    bool twice = false;
+    for (int k = 0; k < order.n && !twice; ++k) {
+        const int code = in[order.at[size_t(k)]]->code;
+        if (code < 0 || code >= 128) {
+            twice = true; // no code of the grammar: take the long way
+            break;
+        }
+        const quint64 bit = quint64(1) << (code & 63);
+        twice = seen[code >> 6] & bit;
+        seen[code >> 6] |= bit;
+    }
+    if (!twice)
+        return;
     for (int a = 0; a < order.n; ++a) {
         for (int b = a + 1; b < order.n; ++b) {
             const int x = order.at[size_t(a)];
@@ -258,12 +257,12 @@ Verdict validateInOrder(const MeldVariant &v, const CardInfo *const *in, int n, 
         // canasta with a wild card never reads as the clean "2 then 3 of its suit".
         for (int k = 0; k < wilds.n; ++k)
             out.push(wilds.at[size_t(k)]);
-        const int wildSuit = wilds.n == 1 ? suitIndex(in[wilds.first()]->suit) : 4;
+        const int wildSuit = wilds.n == 1 ? in[wilds.first()]->suitRank : 4;
         const int firstRank = wildSuit < 4 ? (wildSuit + 1) % 4 : 0;
         for (int step = 0; step < 5; ++step) {
             const int rank = step < 4 ? (firstRank + step) % 4 : 4;
             for (int k = 0; k < naturals.n; ++k) {
-                if (suitIndex(in[naturals.at[size_t(k)]]->suit) == rank)
+                if (in[naturals.at[size_t(k)]]->suitRank == rank)
                     out.push(naturals.at[size_t(k)]);
             }
         }
@@ -677,6 +676,60 @@ QList<CardList> MeldRules::generateAllCombinations(const CardList &cards)
 // ---------------------------------------------------------------------------------
 // Searches
 
+namespace {
+
+// The results of a search: cards in table order, flat, in buffers the thread keeps
+// between searches (a search within a search, which no caller makes, gets its own).
+struct Found
+{
+    int total;
+    int begin; // into flat
+    int size;
+};
+
+struct ResultBuffers
+{
+    std::vector<ICard *> flat;
+    std::vector<Found> found;
+    bool busy = false;
+};
+
+class ResultLease
+{
+public:
+    ResultLease()
+        : _b(shared().busy ? _own : shared())
+    {
+        _b.busy = true;
+    }
+    ~ResultLease()
+    {
+        _b.busy = false;
+        _b.flat.clear();
+        _b.found.clear();
+        // The buffers of a very long listing are not kept.
+        if (_b.flat.capacity() > KEEP_FLAT)
+            std::vector<ICard *>().swap(_b.flat);
+        if (_b.found.capacity() > KEEP_FLAT / 4)
+            std::vector<Found>().swap(_b.found);
+    }
+    ResultLease(const ResultLease &) = delete;
+    ResultLease &operator=(const ResultLease &) = delete;
+    ResultBuffers &buffers() { return _b; }
+
+private:
+    static constexpr size_t KEEP_FLAT = 1 << 16;
+    static ResultBuffers &shared()
+    {
+        thread_local ResultBuffers b;
+        return b;
+    }
+    ResultBuffers _own;
+    ResultBuffers &_b;
+};
+
+} // namespace
+
 struct MeldRules::Search
 {
     // Input. The callers refuse longer candidate lists before a search is made.
@@ -702,8 +755,9 @@ struct MeldRules::Search
     std::array<ICard *, BUF> best;
 
     // Every result: cards in table order, flat.
-    std::vector<ICard *> flat;
-    std::vector<std::pair<int, int>> results; // (total, offset into flat); size by next
+    ResultLease lease;
+    std::vector<ICard *> &flat = lease.buffers().flat;
+    std::vector<Found> &results = lease.buffers().found;
 
     Search(const MeldVariant &v, const CardList &cands)
     {
@@ -716,74 +770,132 @@ struct MeldRules::Search
             suffixNumbers[size_t(j)] = suffixNumbers[size_t(j + 1)];
             const CardInfo &c = candidates[size_t(j)];
             if (!c.wild && c.number >= 0 && c.number <= 14)
-                suffixNumbers[size_t(j)][size_t(suitIndex(c.suit))] |= quint32(1) << c.number;
+                suffixNumbers[size_t(j)][c.suitRank] |= quint32(1) << c.number;
         }
     }
 };
 
 namespace {
 
-// False when no list made of the n cards in and any further candidates (those from
-// place `from` on) can be a meld. Every test is one that adding cards cannot undo.
-bool mayGrowIntoMeld(const MeldVariant &v, const CardInfo *const *in, int n, const quint32 *remaining)
+// What the searches read of a list to tell whether it can be or become a meld, folded
+// card by card in list order: a search extends the list of one depth by one card.
+// Trivial, so a search's stack of them costs nothing to set up; emptyShape() is the
+// shape of the empty list.
+struct Shape
 {
-    if (n >= v.maxGameSize)
-        return false;
-    int wilds = 0, jokers = 0, naturals = 0, aces = 0;
-    bool mixedSuit = false, sameNumber = true, repeated = false;
-    char suit = 0;
-    int first = -1;
-    quint32 numbers = 0;
-    int low = 99, high = -1;
-    for (int i = 0; i < n; ++i) {
-        const CardInfo &c = *in[i];
-        if (c.wild) {
-            ++wilds;
-            jokers += c.jk ? 1 : 0;
-            continue;
-        }
-        if (v.loneRedThree && c.number == 3)
-            return false;
-        if (naturals == 0) {
-            suit = c.suit;
-            first = c.number;
-        } else {
-            mixedSuit = mixedSuit || c.suit != suit;
-            sameNumber = sameNumber && c.number == first;
-        }
-        ++naturals;
-        const bool highAceOnly = !v.acesLowOrHigh;
-        if (c.ace && !highAceOnly) {
-            ++aces;
-            continue;
-        }
-        if (c.number < 0 || c.number > 14) {
-            repeated = true; // no card of the grammar: never part of a run
-            continue;
-        }
-        const quint32 bit = quint32(1) << c.number;
-        repeated = repeated || (numbers & bit);
-        numbers |= bit;
-        low = std::min(low, c.number);
-        high = std::max(high, c.number);
+    int wilds, jokers, naturals, aces;
+    int points;
+    bool mixedSuit, sameNumber, repeated;
+    bool three; // a natural 3 where no meld takes one
+    bool plain; // every natural is a 3 to K or an ace of one of the four suits
+    char suit;
+    quint8 suitRank;
+    int first;
+    quint32 numbers;
+    int low, high;
+};
+
+constexpr Shape emptyShape()
+{
+    return Shape{.sameNumber = true, .plain = true, .first = -1, .low = 99, .high = -1};
+}
+
+inline void extend(const MeldVariant &v, Shape &s, const CardInfo &c)
+{
+    s.points += c.points;
+    if (c.wild) {
+        ++s.wilds;
+        s.jokers += c.jk ? 1 : 0;
+        return;
     }
-    if (naturals == 0) {
-        if (wilds > v.maxWilds)
-            return v.allWildMelds && (jokers == 0 || jokers == wilds);
+    if (v.loneRedThree && c.number == 3)
+        s.three = true;
+    if (s.naturals == 0) {
+        s.suit = c.suit;
+        s.suitRank = c.suitRank;
+        s.first = c.number;
+    } else {
+        s.mixedSuit = s.mixedSuit || c.suit != s.suit;
+        s.sameNumber = s.sameNumber && c.number == s.first;
+    }
+    ++s.naturals;
+    s.plain = s.plain && c.suitRank < 4
+              && (c.ace ? c.number == 14 : c.number >= 3 && c.number <= 13);
+    if (c.ace && v.acesLowOrHigh) {
+        ++s.aces;
+        return;
+    }
+    if (c.number < 0 || c.number > 14) {
+        s.repeated = true; // no card of the grammar: never part of a run
+        return;
+    }
+    const quint32 bit = quint32(1) << c.number;
+    s.repeated = s.repeated || (s.numbers & bit);
+    s.numbers |= bit;
+    s.low = std::min(s.low, c.number);
+    s.high = std::max(s.high, c.number);
+}
+
+// Numbers strictly inside the run's natural numbers that neither the list nor
+// `remaining` holds: a run fills at most one with a wild card.
+bool atMostOneMissing(const Shape &s, quint32 remaining)
+{
+    if (s.high <= s.low + 1)
+        return true;
+    const quint32 inside = ((quint32(1) << s.high) - 1) & ~((quint32(2) << s.low) - 1);
+    const quint32 missing = inside & ~s.numbers & ~remaining;
+    return (missing & (missing - 1)) == 0;
+}
+
+// False when no list made of the n cards of shape s and any further candidates (whose
+// natural numbers by suit index are `remaining`) can be a meld. Every test is one that
+// adding cards cannot undo.
+bool mayGrowIntoMeld(const MeldVariant &v, const Shape &s, int n, const quint32 *remaining)
+{
+    if (n >= v.maxGameSize || s.three)
+        return false;
+    if (s.naturals == 0) {
+        if (s.wilds > v.maxWilds)
+            return v.allWildMelds && (s.jokers == 0 || s.jokers == s.wilds);
         return true;
     }
-    if (wilds > v.maxWilds)
+    if (s.wilds > v.maxWilds)
         return false;
-    const bool sameRank = v.sameRankMelds && sameNumber && wilds <= 1;
-    bool run = !mixedSuit && !repeated && aces <= 2;
-    if (run && high > low + 1) {
-        // Numbers strictly inside the run that neither the list nor a further
-        // candidate of the suit holds: a run fills at most one with a wild card.
-        const quint32 inside = ((quint32(1) << high) - 1) & ~((quint32(2) << low) - 1);
-        const quint32 missing = inside & ~numbers & ~remaining[suitIndex(suit)];
-        run = std::popcount(missing) <= 1;
-    }
+    const bool sameRank = v.sameRankMelds && s.sameNumber && s.wilds <= 1;
+    const bool run = !s.mixedSuit && !s.repeated && s.aces <= 2 && atMostOneMissing(s, remaining[s.suitRank]);
     return sameRank || run;
+}
+
+// False only for a list of n cards of shape s that validate() refuses, by the first
+// tests validate() makes: the searches validate the others. A list with a card outside
+// the plain ones is always validated.
+bool mayBeMeld(const MeldVariant &v, const Shape &s, int n)
+{
+    if (!s.plain || (v.loneRedThree && n == 1))
+        return true;
+    if (n < MeldRules::MIN_GAME_SIZE || n > v.maxGameSize)
+        return false;
+    if (s.naturals == 0)
+        return true;
+    if (s.three || s.wilds > v.maxWilds)
+        return false;
+    if (s.sameNumber && s.wilds <= 1)
+        return v.sameRankMelds;
+    // A run: naturals of one suit, no number twice, at most one gap (one wild card
+    // fills it), at most two aces.
+    return !s.mixedSuit && !s.repeated && s.aces <= 2 && atMostOneMissing(s, 0);
+}
+
+// Most a meld of n cards with `points` card points can total.
+int mostTotal(const MeldVariant &v, int n, int points)
+{
+    if (n < MeldRules::MIN_CANASTRA_SIZE)
+        return points;
+    if (v.royalBonuses && n == v.maxGameSize)
+        return points + REAL_CANASTA;
+    if (v.royalBonuses && n == v.maxGameSize - 1)
+        return points + HALF_REAL_CANASTA;
+    return points + CLEAN_CANASTA;
 }
 
 } // namespace
@@ -791,13 +903,28 @@ bool mayGrowIntoMeld(const MeldVariant &v, const CardInfo *const *in, int n, con
 void MeldRules::runSearch(Search &s) const
 {
     const int nc = s.nc;
-    for (int i = 0; i < s.baseCount; ++i)
+    // shapes[n]: the shape of the first n cards of the list.
+    std::array<Shape, BUF + 1> shapes;
+    shapes[0] = emptyShape();
+    for (int i = 0; i < s.baseCount; ++i) {
         s.list[size_t(i)] = &s.base[size_t(i)];
-    if (s.baseCount > 0 && !mayGrowIntoMeld(_v, s.list.data(), s.baseCount, s.suffixNumbers[0].data()))
+        shapes[size_t(i + 1)] = shapes[size_t(i)];
+        extend(_v, shapes[size_t(i + 1)], s.base[size_t(i)]);
+    }
+    if (s.baseCount > 0 && !mayGrowIntoMeld(_v, shapes[size_t(s.baseCount)], s.baseCount, s.suffixNumbers[0].data()))
         return;
 
     Places order;
     auto visit = [&](int n) {
+        const Shape &shape = shapes[size_t(n)];
+        if (!mayBeMeld(_v, shape, n))
+            return;
+        // Only a total above these counts: a list that cannot reach it is not validated.
+        if (!s.collectAll || s.extension) {
+            const int most = mostTotal(_v, n, shape.points);
+            if ((s.extension && most <= s.baseTotal) || (!s.collectAll && most <= s.bestTotal))
+                return;
+        }
         if (validate(_v, s.list.data(), n, order) != Verdict::Valid)
             return;
         const int total = totalOf(_v, s.list.data(), n, true, order);
@@ -808,7 +935,7 @@ void MeldRules::runSearch(Search &s) const
                 s.overflow = true;
                 return;
             }
-            s.results.emplace_back(total, int(s.flat.size()));
+            s.results.push_back({total, int(s.flat.size()), order.n});
             for (int k = 0; k < order.n; ++k)
                 s.flat.push_back(s.list[order.at[size_t(k)]]->card);
         } else if (total > s.bestTotal) {
@@ -821,8 +948,10 @@ void MeldRules::runSearch(Search &s) const
     auto dfs = [&](auto &self, int from, int n) -> void {
         for (int j = from; j < nc && !s.overflow; ++j) {
             s.list[size_t(n)] = &s.candidates[size_t(j)];
+            shapes[size_t(n + 1)] = shapes[size_t(n)];
+            extend(_v, shapes[size_t(n + 1)], s.candidates[size_t(j)]);
             visit(n + 1);
-            if (mayGrowIntoMeld(_v, s.list.data(), n + 1, s.suffixNumbers[size_t(j + 1)].data()))
+            if (mayGrowIntoMeld(_v, shapes[size_t(n + 1)], n + 1, s.suffixNumbers[size_t(j + 1)].data()))
                 self(self, j + 1, n + 1);
         }
     };
@@ -851,8 +980,9 @@ int extensionLimit(const CardList &meld)
                                                    : MeldRules::MAX_SEARCH_CANDIDATES;
 }
 
-QList<CardList> sortedResults(const char *what, bool overflow, std::vector<ICard *> &flat,
-                              std::vector<std::pair<int, int>> &results)
+// The results by total, highest first; equal totals keep the order they were found in.
+QList<CardList> sortedResults(const char *what, bool overflow, const std::vector<ICard *> &flat,
+                              std::vector<Found> &results)
 {
     if (overflow) {
         Debug::print(QStringLiteral("%1: more than %2 melds; none listed")
@@ -860,19 +990,25 @@ QList<CardList> sortedResults(const char *what, bool overflow, std::vector<ICard
                          .arg(MeldRules::MAX_SEARCH_RESULTS));
         return {};
     }
-    std::vector<std::pair<int, int>> ranked; // (total, result index)
-    ranked.reserve(results.size());
-    for (size_t i = 0; i < results.size(); ++i)
-        ranked.emplace_back(results[i].first, int(i));
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    QList<CardList> out;
-    out.reserve(qsizetype(ranked.size()));
-    for (const auto &r : ranked) {
-        const size_t begin = size_t(results[size_t(r.second)].second);
-        const size_t end = size_t(r.second) + 1 < results.size() ? size_t(results[size_t(r.second) + 1].second)
-                                                                  : flat.size();
-        out.append(CardList(flat.begin() + qsizetype(begin), flat.begin() + qsizetype(end)));
+    const auto higher = [](const Found &a, const Found &b) {
+        return a.total > b.total;
+    };
+    if (results.size() <= 32) {
+        // Insertion sort: stable, and no buffer for a handful of results.
+        for (size_t i = 1; i < results.size(); ++i) {
+            const Found x = results[i];
+            size_t k = i;
+            for (; k > 0 && higher(x, results[k - 1]); --k)
+                results[k] = results[k - 1];
+            results[k] = x;
+        }
+    } else {
+        std::stable_sort(results.begin(), results.end(), higher);
     }
+    QList<CardList> out;
+    out.reserve(qsizetype(results.size()));
+    for (const auto &r : results)
+        out.append(CardList(flat.begin() + r.begin, flat.begin() + r.begin + r.size));
     return out;
 }
 

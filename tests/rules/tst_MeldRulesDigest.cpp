@@ -1,5 +1,6 @@
 #include "RulesFixture.h"
 
+#include "rules/CardCode.h"
 #include "rules/MeldRules.h"
 
 #include <QtTest>
@@ -186,6 +187,57 @@ private:
     }
 
 private slots:
+    // The offline card reads its code the way the display card splits it (value before
+    // the last character, suit letter last; "JK" the suit "K" and the value "X"), for
+    // codes of the grammar and any other text alike, and its facts answer what its
+    // accessors answer.
+    void offlineCardsReadTheirCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        for (const QString &c : deck().mid(0, 53))
+            QTest::newRow(c.toLatin1().constData()) << c;
+        for (const char *odd : {"", "X", "XX", "1P", "11C", "ZZ", "AK", "2K", "3K", "10", "100P", "AP ", "ap", "JKK", "J", "KP", "10X", "JC"})
+            QTest::newRow(("odd '" + QByteArray(odd) + "'").constData()) << QString::fromLatin1(odd);
+        QTest::newRow("odd wide suit") << QStringLiteral("7\u2660");
+        QTest::newRow("odd wide value") << QStringLiteral("\u00c4P");
+    }
+
+    void offlineCardsReadTheirCodes()
+    {
+        QFETCH(QString, code);
+        const bool joker = code == CardCode::JOKER;
+        const QString suit = joker ? QStringLiteral("K") : CardCode::suitOf(code);
+        const QString value = joker ? QStringLiteral("X") : CardCode::valueOf(code);
+        const LocalServerCard card(code);
+        QCOMPARE(card.getAsString(), code);
+        QCOMPARE(card.cardName(), code);
+        QCOMPARE(card.getSuit(), suit);
+        QCOMPARE(card.getCardValue(), value);
+        QCOMPARE(card.getCardNumberValue(), LocalServerCard::getCardNumber(value));
+        QCOMPARE(card.isJoker(), value == u"2" || suit == u"K");
+        QCOMPARE(card.isAce(), value == u"A");
+        QCOMPARE(card.isBlack3(), value == u"3" && (suit == u"P" || suit == u"E"));
+        QCOMPARE(card.isRed3(), value == u"3" && (suit == u"C" || suit == u"O"));
+        QCOMPARE(card.isJokerCard(), code == u"JK");
+        QCOMPARE(card.suitLetter(), suit.size() == 1 ? suit.at(0).toLatin1() : char(0));
+
+        const ICard::Facts *f = card.facts();
+        QVERIFY(f);
+        const ICard::Facts read = ICard::readFacts(card);
+        QCOMPARE(f->number, read.number);
+        QCOMPARE(f->suit, read.suit);
+        QCOMPARE(f->valueKey, read.valueKey);
+        QCOMPARE(f->wild, read.wild);
+        QCOMPARE(f->ace, read.ace);
+        QCOMPARE(f->black3, read.black3);
+        QCOMPARE(f->red3, read.red3);
+        QCOMPARE(f->jokerCard, read.jokerCard);
+        QCOMPARE(f->suitRank, read.suitRank);
+        QCOMPARE(f->points, read.points);
+        // A display card has no facts: it is read through its accessors.
+        QVERIFY(!CardFace(code).facts());
+    }
+
     void sameAnswersAsBefore_data()
     {
         QTest::addColumn<int>("game");
