@@ -45,6 +45,12 @@ void ICard::completeFacts(Facts &f)
         f.points = 15;
     else
         f.points = f.number >= 8 ? 10 : 5;
+    const int suit = f.suitRank < 4 ? f.suitRank : f.suit == 'K' ? 4 : f.suit == 'X' ? 5 : -1;
+    if (suit < 0 || f.number < 0 || f.number > 15)
+        f.packed = NO_PACKED;
+    else
+        f.packed = quint16(f.number | suit << 4 | (f.wild ? 1 << 7 : 0) | (!f.wild && f.ace ? 1 << 8 : 0)
+                           | (f.jokerCard ? 1 << 9 : 0) | (f.red3 ? 1 << 10 : 0));
 }
 
 ICard::Facts ICard::readFacts(const ICard &card)

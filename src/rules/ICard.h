@@ -67,7 +67,13 @@ public:
         quint8 suitRank = 4; // "P" 0, "C" 1, "E" 2, "O" 3, any other suit 4
         quint8 points = 0;   // Buraco table points: a 2 10, another wild card 50, an
                              // ace 15, 8 to K 10, any other card 5
+        // Number, suit letter and the wild, ace (not wild), joker-card and red-3 flags
+        // in one word: two cards with the same word read the same to the meld engine.
+        // NO_PACKED when the number is outside 0 to 15 or the suit is not one of "P",
+        // "C", "E", "O", "K" and "X".
+        quint16 packed = NO_PACKED;
     };
+    static constexpr quint16 NO_PACKED = 0xffff;
     // Sets the fields of facts that follow from the others.
     static void completeFacts(Facts &facts);
     // The facts of any card, read through its accessors.

@@ -28,6 +28,7 @@ struct CardInfo
     int points;
     char suit;
     quint8 suitRank; // ICard::Facts::suitRank
+    quint16 packed;  // ICard::Facts::packed
     bool wild;
     bool ace; // an ace that is not a wild card
     bool jk;  // the code is "JK"
@@ -43,6 +44,7 @@ CardInfo infoFromFacts(const MeldVariant &v, ICard *card, const ICard::Facts &f)
     c.points = v.flatCardPoints ? 10 : f.points;
     c.suit = f.suit;
     c.suitRank = f.suitRank;
+    c.packed = f.packed;
     c.wild = f.wild;
     c.ace = !f.wild && f.ace;
     c.jk = f.jokerCard;
@@ -184,13 +186,117 @@ void keepInputOrderOfEqualCodes(const CardInfo *const *in, Places &order)
 
 Verdict validateInOrder(const MeldVariant &v, const CardInfo *const *in, int n, Places &out);
 
+// The answers of validate() remembered by what it reads: the variant and, card by card,
+// the number, suit letter and wild, ace, joker-card and red-3 flags (ICard::Facts::packed). The same lists are
+// validated over and over (the melds on the table every turn, the subsets of a hand
+// each search), and the answer is a function of these alone. Direct mapped: a new
+// answer takes the place of the one there. One table a thread, made on first use.
+class ValidationMemo
+{
+public:
+    static constexpr int SIZE = 1 << 12;
+
+    struct Key
+    {
+        quint32 variant = 0;
+        int maxGameSize = 0, maxWilds = 0;
+        int n = 0;
+        std::array<quint16, BUF> cards;
+        quint64 hash = 0;
+    };
+
+    // False for a list with a card these keys cannot tell apart from others.
+    static bool keyOf(const MeldVariant &v, const CardInfo *const *in, int n, Key &key)
+    {
+        key.variant = flagsOf(v);
+        key.maxGameSize = v.maxGameSize;
+        key.maxWilds = v.maxWilds;
+        key.n = n;
+        quint64 h = (quint64(key.variant) ^ quint64(quint32(v.maxGameSize)) << 32 ^ quint64(quint32(v.maxWilds)) << 40)
+                       * 0x9e3779b97f4a7c15ull
+                    + quint64(n);
+        for (int i = 0; i < n; ++i) {
+            const quint16 k = in[i]->packed;
+            if (k == ICard::NO_PACKED)
+                return false;
+            key.cards[size_t(i)] = k;
+            h = (h ^ k) * 0x100000001b3ull;
+        }
+        key.hash = h ^ (h >> 29);
+        return true;
+    }
+
+    bool find(const Key &key, Verdict &verdict, Places &out) const
+    {
+        const Entry &e = _entries[key.hash & (SIZE - 1)];
+        if (e.n != key.n || e.variant != key.variant || e.maxGameSize != key.maxGameSize
+            || e.maxWilds != key.maxWilds || !std::equal(key.cards.begin(), key.cards.begin() + key.n, e.cards.begin()))
+            return false;
+        verdict = e.verdict;
+        out.n = e.outCount;
+        std::copy(e.out.begin(), e.out.begin() + e.outCount, out.at.begin());
+        return true;
+    }
+
+    void store(const Key &key, Verdict verdict, const Places &out)
+    {
+        Entry &e = _entries[key.hash & (SIZE - 1)];
+        e.variant = key.variant;
+        e.maxGameSize = key.maxGameSize;
+        e.maxWilds = key.maxWilds;
+        e.n = key.n;
+        std::copy(key.cards.begin(), key.cards.begin() + key.n, e.cards.begin());
+        e.verdict = verdict;
+        e.outCount = out.n;
+        std::copy(out.at.begin(), out.at.begin() + out.n, e.out.begin());
+    }
+
+    static ValidationMemo &local()
+    {
+        thread_local std::unique_ptr<ValidationMemo> memo = std::make_unique<ValidationMemo>();
+        return *memo;
+    }
+
+private:
+    struct Entry
+    {
+        quint32 variant = 0;
+        int maxGameSize = 0, maxWilds = 0;
+        int n = -1; // an empty place matches no key
+        std::array<quint16, BUF> cards;
+        Verdict verdict = Verdict::MinGame;
+        int outCount = 0;
+        std::array<quint8, BUF> out;
+    };
+
+    // The flags of the variant; with its two numbers, every field of it (two variants
+    // with the same fields share answers).
+    static quint32 flagsOf(const MeldVariant &v)
+    {
+        return quint32(v.sameRankMelds) | quint32(v.allWildMelds) << 1 | quint32(v.acesLowOrHigh) << 2
+               | quint32(v.jokerStandsForTwo) << 3 | quint32(v.loneRedThree) << 4 | quint32(v.cleanWhenAllTwos) << 5
+               | quint32(v.cleanWithOwnTwo) << 6 | quint32(v.flatCardPoints) << 7 | quint32(v.royalBonuses) << 8;
+    }
+
+    std::array<Entry, SIZE> _entries;
+};
+
 // Validates the list in (n cards, list order). On Valid, out holds the table order
 // as places of in.
 Verdict validate(const MeldVariant &v, const CardInfo *const *in, int n, Places &out)
 {
-    const Verdict verdict = validateInOrder(v, in, n, out);
+    if (n < MeldRules::MIN_GAME_SIZE)
+        return validateInOrder(v, in, n, out);
+    ValidationMemo::Key key;
+    const bool remembered = ValidationMemo::keyOf(v, in, n, key);
+    Verdict verdict;
+    if (remembered && ValidationMemo::local().find(key, verdict, out))
+        return verdict;
+    verdict = validateInOrder(v, in, n, out);
     if (verdict == Verdict::Valid)
         keepInputOrderOfEqualCodes(in, out);
+    if (remembered)
+        ValidationMemo::local().store(key, verdict, out);
     return verdict;
 }
 
