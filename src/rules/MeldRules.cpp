@@ -5,7 +5,6 @@
 #include <QSet>
 
 #include <array>
-#include <bit>
 
 namespace {
 
@@ -187,9 +186,10 @@ void keepInputOrderOfEqualCodes(const CardInfo *const *in, Places &order)
 Verdict validateInOrder(const MeldVariant &v, const CardInfo *const *in, int n, Places &out);
 
 // The answers of validate() remembered by what it reads: the variant and, card by card,
-// the number, suit letter and wild, ace, joker-card and red-3 flags (ICard::Facts::packed). The same lists are
-// validated over and over (the melds on the table every turn, the subsets of a hand
-// each search), and the answer is a function of these alone. Direct mapped: a new
+// the number, suit letter and wild, ace, joker-card and red-3 flags (the packed word of
+// ICard::Facts). The same lists are validated over and over (the melds on the table
+// every turn, the subsets of a hand each search), and the answer is a function of these
+// alone. Direct mapped: a new
 // answer takes the place of the one there. One table a thread, made on first use.
 class ValidationMemo
 {
