@@ -103,6 +103,37 @@ void BM_verifyGame(benchmark::State &state)
     }
 }
 
+// Validation of many different hands in turn (more than any cache of answers holds):
+// 8192 lists of 7 to 11 cards of two decks, each a fresh copy in its own order.
+void BM_verifyGame_manyHands(benchmark::State &state)
+{
+    const MeldRules &rules = rulesFor(int(state.range(0)));
+    std::mt19937 rng(77u);
+    Cards deck;
+    for (int copy = 0; copy < 2; ++copy)
+        for (const char *s : kSuits)
+            for (const char *v : kValues)
+                deck.add(QLatin1String(v) + QLatin1String(s));
+    std::vector<CardList> hands;
+    for (int i = 0; i < 8192; ++i) {
+        // Mostly one suit, so that many are runs or nearly.
+        const int suit = int(rng() % 4);
+        CardList h;
+        const int n = 7 + int(rng() % 5);
+        while (h.size() < n) {
+            ICard *c = deck.list[int(rng() % 104)];
+            if ((c->suitLetter() == kSuits[suit][0] || rng() % 8 == 0) && !h.contains(c))
+                h.append(c);
+        }
+        hands.push_back(h);
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        CardList cards = hands[i++ % hands.size()];
+        benchmark::DoNotOptimize(rules.verify(cards));
+    }
+}
+
 void BM_createBestGame(benchmark::State &state)
 {
     const MeldRules &rules = rulesFor(int(state.range(1)));
@@ -171,6 +202,7 @@ void gameArgs(benchmark::internal::Benchmark *b)
 }
 
 BENCHMARK(BM_verifyGame)->DenseRange(0, 3)->ArgName("game");
+BENCHMARK(BM_verifyGame_manyHands)->DenseRange(0, 3)->ArgName("game");
 BENCHMARK(BM_createBestGame)->Apply(gameArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_getBestPossibilities)->Apply(gameArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_getBestPossibilities2)->Apply(gameArgs)->Unit(benchmark::kMicrosecond);

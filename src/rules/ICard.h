@@ -50,6 +50,55 @@ public:
     virtual char suitLetter() const;
     // The code is the joker card "JK".
     virtual bool isJokerCard() const;
+
+    // Everything above that the meld engine and the robots read, decoded once by a card
+    // that never changes. Each field answers exactly what its accessor answers.
+    struct Facts
+    {
+        int number = 0;      // getCardNumberValue()
+        char suit = 0;       // suitLetter()
+        quint8 valueKey = 0; // valueKeyOf(getCardValue())
+        bool wild = false;   // isJoker()
+        bool ace = false;    // isAce()
+        bool black3 = false; // isBlack3()
+        bool red3 = false;   // isRed3()
+        bool jokerCard = false; // isJokerCard()
+        // Read from the fields above by completeFacts():
+        quint8 suitRank = 4; // "P" 0, "C" 1, "E" 2, "O" 3, any other suit 4
+        quint8 points = 0;   // Buraco table points: a 2 10, another wild card 50, an
+                             // ace 15, 8 to K 10, any other card 5
+        // Number, suit letter and the wild, ace (not wild), joker-card and red-3 flags
+        // in one word: two cards with the same word read the same to the meld engine.
+        // NO_PACKED when the number is outside 0 to 15 or the suit is not one of "P",
+        // "C", "E", "O", "K" and "X".
+        quint16 packed = NO_PACKED;
+    };
+    static constexpr quint16 NO_PACKED = 0xffff;
+    // Sets the fields of facts that follow from the others.
+    static void completeFacts(Facts &facts);
+    // The facts of any card, read through its accessors.
+    static Facts readFacts(const ICard &card);
+    // The decoded facts, or null for a card whose reading can change (a display card):
+    // read them through the accessors then.
+    const Facts *facts() const { return _hasFacts ? &_facts : nullptr; }
+
+    // A value text of the grammar as a number of its own: "A" 1, "2" to "10" their
+    // number, "J" 11, "Q" 12, "K" 13, "X" 14; 0 for any other text. Two value texts
+    // are equal exactly when their keys are equal and not 0.
+    static quint8 valueKeyOf(QStringView value);
+
+protected:
+    // For a card that never changes: its facts, set once while it is made.
+    void setFacts(const Facts &facts)
+    {
+        _facts = facts;
+        _hasFacts = true;
+    }
+    const Facts &ownFacts() const { return _facts; }
+
+private:
+    Facts _facts;
+    bool _hasFacts = false;
 };
 
 // An ordered list of cards; see ICard for ownership.

@@ -35,31 +35,25 @@ public:
 
     QString getSuit() const override { return _suit; }
     QString getCardValue() const override { return _cardValue; }
-    int getCardNumberValue() const override { return _cardNumberValue; }
+    int getCardNumberValue() const override { return ownFacts().number; }
     QString getAsString() const override { return _cardName; }
-    bool isJoker() const override { return _joker; }
-    bool isAce() const override { return _ace; }
-    bool isBlack3() const override { return _black3; }
-    bool isRed3() const override { return _red3; }
-    char suitLetter() const override { return _suitLetter; }
-    bool isJokerCard() const override { return _jokerCard; }
+    bool isJoker() const override { return ownFacts().wild; }
+    bool isAce() const override { return ownFacts().ace; }
+    bool isBlack3() const override { return ownFacts().black3; }
+    bool isRed3() const override { return ownFacts().red3; }
+    char suitLetter() const override { return ownFacts().suit; }
+    bool isJokerCard() const override { return ownFacts().jokerCard; }
     QString cardName() const override { return _cardName; }
     // code + ":" + serial.
-    QString id() const override { return _cardName + QLatin1Char(':') + _id; }
+    QString id() const override;
 
 private:
     static inline quint64 IDS = 1;
 
-    QString _id;
+    quint64 _serial;
+    // The texts of a code of the grammar are shared static texts, so the copies the
+    // accessors hand out never touch a reference count.
     QString _cardName;
     QString _suit;
     QString _cardValue;
-    int _cardNumberValue = 0;
-    // Read once from the texts above (the card never changes).
-    char _suitLetter = 0;
-    bool _joker = false;
-    bool _ace = false;
-    bool _black3 = false;
-    bool _red3 = false;
-    bool _jokerCard = false;
 };

@@ -5,7 +5,6 @@
 #include <QSet>
 
 #include <array>
-#include <bit>
 
 namespace {
 
@@ -18,54 +17,71 @@ constexpr int CANASTA = 100;
 // Longest list the engine ever validates: longer lists are refused by size first.
 constexpr int BUF = 16;
 
-// What the engine reads of a card, read once.
+// What the engine reads of a card, read once. Trivial, so the fixed arrays of them
+// below cost nothing to set up; infoOf() sets every field.
 struct CardInfo
 {
-    ICard *card = nullptr;
-    int number = 0;
-    char suit = 0;
-    bool wild = false;
-    bool ace = false;
-    bool jk = false; // the code is "JK"
-    bool red3 = false;
-    int points = 0;
+    ICard *card;
+    int number;
+    int code; // number and suit: equal for cards of one code
+    int points;
+    char suit;
+    quint8 suitRank; // ICard::Facts::suitRank
+    quint16 packed;  // ICard::Facts::packed
+    bool wild;
+    bool ace; // an ace that is not a wild card
+    bool jk;  // the code is "JK"
+    bool red3;
 };
 
-int suitIndex(char s)
+CardInfo infoFromFacts(const MeldVariant &v, ICard *card, const ICard::Facts &f)
 {
-    switch (s) {
-    case 'P': return 0;
-    case 'C': return 1;
-    case 'E': return 2;
-    case 'O': return 3;
-    default: return 4;
-    }
-}
-
-int buracoPoints(const CardInfo &c)
-{
-    if (c.wild)
-        return c.number == 2 ? 10 : 50;
-    if (c.ace)
-        return 15;
-    if (c.number >= 8)
-        return 10;
-    return 5;
-}
-
-CardInfo infoOf(const MeldVariant &v, ICard *card)
-{
-    Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
     CardInfo c;
     c.card = card;
-    c.number = card->getCardNumberValue();
-    c.suit = card->suitLetter();
-    c.wild = card->isJoker();
-    c.ace = !c.wild && card->isAce();
-    c.jk = card->isJokerCard();
-    c.red3 = card->isRed3();
-    c.points = v.flatCardPoints ? 10 : buracoPoints(c);
+    c.number = f.number;
+    c.code = f.number * 8 + f.suitRank;
+    c.points = v.flatCardPoints ? 10 : f.points;
+    c.suit = f.suit;
+    c.suitRank = f.suitRank;
+    c.packed = f.packed;
+    c.wild = f.wild;
+    c.ace = !f.wild && f.ace;
+    c.jk = f.jokerCard;
+    c.red3 = f.red3;
     return c;
+}
+
+// A card without facts of its own (a display card): read through its accessors.
+Q_NEVER_INLINE CardInfo infoRead(const MeldVariant &v, ICard *card)
+{
+    return infoFromFacts(v, card, ICard::readFacts(*card));
+}
+
+inline CardInfo infoOf(const MeldVariant &v, ICard *card)
+{
+    Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
+    if (const ICard::Facts *f = card->facts())
+        return infoFromFacts(v, card, *f);
+    return infoRead(v, card);
+}
+
+// Single reads of a card, from its facts when it has them.
+bool wildOf(const ICard *c)
+{
+    const ICard::Facts *f = c->facts();
+    return f ? f->wild : c->isJoker();
+}
+
+int numberOf(const ICard *c)
+{
+    const ICard::Facts *f = c->facts();
+    return f ? f->number : c->getCardNumberValue();
+}
+
+char letterOf(const ICard *c)
+{
+    const ICard::Facts *f = c->facts();
+    return f ? f->suit : c->suitLetter();
 }
 
 using Verdict = MeldRules::Verdict;
@@ -73,7 +89,7 @@ using Verdict = MeldRules::Verdict;
 // A small list of places (indices into the list being validated).
 struct Places
 {
-    std::array<quint8, BUF> at{};
+    std::array<quint8, BUF> at; // the first n are set
     int n = 0;
     void push(int i) { at[size_t(n++)] = quint8(i); }
     void insert(int pos, int i)
@@ -134,22 +150,32 @@ bool placeAce(const MeldVariant &v, const CardInfo *const *in, Places &L, int ac
     return true;
 }
 
-int codeKey(const CardInfo &c)
-{
-    return c.number * 8 + suitIndex(c.suit);
-}
-
 // Cards of one code are interchangeable in a meld (the decks hold every code twice):
 // among the places that hold one code, the card objects are put back in the order
 // they came in. Validating a list already in table order then leaves every object
 // where it is, not only every code.
 void keepInputOrderOfEqualCodes(const CardInfo *const *in, Places &order)
 {
+    // Most melds hold no code twice: nothing to do then.
+    quint64 seen[2] = {0, 0};
+    bool twice = false;
+    for (int k = 0; k < order.n && !twice; ++k) {
+        const int code = in[order.at[size_t(k)]]->code;
+        if (code < 0 || code >= 128) {
+            twice = true; // no code of the grammar: take the long way
+            break;
+        }
+        const quint64 bit = quint64(1) << (code & 63);
+        twice = seen[code >> 6] & bit;
+        seen[code >> 6] |= bit;
+    }
+    if (!twice)
+        return;
     for (int a = 0; a < order.n; ++a) {
         for (int b = a + 1; b < order.n; ++b) {
             const int x = order.at[size_t(a)];
             const int y = order.at[size_t(b)];
-            if (y < x && codeKey(*in[x]) == codeKey(*in[y])) {
+            if (y < x && in[x]->code == in[y]->code) {
                 order.at[size_t(a)] = quint8(y);
                 order.at[size_t(b)] = quint8(x);
             }
@@ -159,13 +185,118 @@ void keepInputOrderOfEqualCodes(const CardInfo *const *in, Places &order)
 
 Verdict validateInOrder(const MeldVariant &v, const CardInfo *const *in, int n, Places &out);
 
+// The answers of validate() remembered by what it reads: the variant and, card by card,
+// the number, suit letter and wild, ace, joker-card and red-3 flags (the packed word of
+// ICard::Facts). The same lists are validated over and over (the melds on the table
+// every turn, the subsets of a hand each search), and the answer is a function of these
+// alone. Direct mapped: a new
+// answer takes the place of the one there. One table a thread, made on first use.
+class ValidationMemo
+{
+public:
+    static constexpr int SIZE = 1 << 12;
+
+    struct Key
+    {
+        quint32 variant = 0;
+        int maxGameSize = 0, maxWilds = 0;
+        int n = 0;
+        std::array<quint16, BUF> cards;
+        quint64 hash = 0;
+    };
+
+    // False for a list with a card these keys cannot tell apart from others.
+    static bool keyOf(const MeldVariant &v, const CardInfo *const *in, int n, Key &key)
+    {
+        key.variant = flagsOf(v);
+        key.maxGameSize = v.maxGameSize;
+        key.maxWilds = v.maxWilds;
+        key.n = n;
+        quint64 h = (quint64(key.variant) ^ quint64(quint32(v.maxGameSize)) << 32 ^ quint64(quint32(v.maxWilds)) << 40)
+                       * 0x9e3779b97f4a7c15ull
+                    + quint64(n);
+        for (int i = 0; i < n; ++i) {
+            const quint16 k = in[i]->packed;
+            if (k == ICard::NO_PACKED)
+                return false;
+            key.cards[size_t(i)] = k;
+            h = (h ^ k) * 0x100000001b3ull;
+        }
+        key.hash = h ^ (h >> 29);
+        return true;
+    }
+
+    bool find(const Key &key, Verdict &verdict, Places &out) const
+    {
+        const Entry &e = _entries[key.hash & (SIZE - 1)];
+        if (e.n != key.n || e.variant != key.variant || e.maxGameSize != key.maxGameSize
+            || e.maxWilds != key.maxWilds || !std::equal(key.cards.begin(), key.cards.begin() + key.n, e.cards.begin()))
+            return false;
+        verdict = e.verdict;
+        out.n = e.outCount;
+        std::copy(e.out.begin(), e.out.begin() + e.outCount, out.at.begin());
+        return true;
+    }
+
+    void store(const Key &key, Verdict verdict, const Places &out)
+    {
+        Entry &e = _entries[key.hash & (SIZE - 1)];
+        e.variant = key.variant;
+        e.maxGameSize = key.maxGameSize;
+        e.maxWilds = key.maxWilds;
+        e.n = key.n;
+        std::copy(key.cards.begin(), key.cards.begin() + key.n, e.cards.begin());
+        e.verdict = verdict;
+        e.outCount = out.n;
+        std::copy(out.at.begin(), out.at.begin() + out.n, e.out.begin());
+    }
+
+    static ValidationMemo &local()
+    {
+        thread_local std::unique_ptr<ValidationMemo> memo = std::make_unique<ValidationMemo>();
+        return *memo;
+    }
+
+private:
+    struct Entry
+    {
+        quint32 variant = 0;
+        int maxGameSize = 0, maxWilds = 0;
+        int n = -1; // an empty place matches no key
+        std::array<quint16, BUF> cards;
+        Verdict verdict = Verdict::MinGame;
+        int outCount = 0;
+        std::array<quint8, BUF> out;
+    };
+
+    // The flags of the variant; with its two numbers, every field of it (two variants
+    // with the same fields share answers).
+    static quint32 flagsOf(const MeldVariant &v)
+    {
+        return quint32(v.sameRankMelds) | quint32(v.allWildMelds) << 1 | quint32(v.acesLowOrHigh) << 2
+               | quint32(v.jokerStandsForTwo) << 3 | quint32(v.loneRedThree) << 4 | quint32(v.cleanWhenAllTwos) << 5
+               | quint32(v.cleanWithOwnTwo) << 6 | quint32(v.flatCardPoints) << 7 | quint32(v.royalBonuses) << 8;
+    }
+
+    std::array<Entry, SIZE> _entries;
+};
+
 // Validates the list in (n cards, list order). On Valid, out holds the table order
 // as places of in.
 Verdict validate(const MeldVariant &v, const CardInfo *const *in, int n, Places &out)
 {
-    const Verdict verdict = validateInOrder(v, in, n, out);
+    if (n < MeldRules::MIN_GAME_SIZE)
+        return validateInOrder(v, in, n, out);
+    ValidationMemo::Key key;
+    const bool remembered = ValidationMemo::keyOf(v, in, n, key);
+    Verdict verdict;
+    if (remembered && ValidationMemo::local().find(key, verdict, out))
+        return verdict;
+    verdict = validateInOrder(v, in, n, out);
     if (verdict == Verdict::Valid)
         keepInputOrderOfEqualCodes(in, out);
+    if (remembered)
+        ValidationMemo::local().store(key, verdict, out);
     return verdict;
 }
 
@@ -232,12 +363,12 @@ Verdict validateInOrder(const MeldVariant &v, const CardInfo *const *in, int n, 
         // canasta with a wild card never reads as the clean "2 then 3 of its suit".
         for (int k = 0; k < wilds.n; ++k)
             out.push(wilds.at[size_t(k)]);
-        const int wildSuit = wilds.n == 1 ? suitIndex(in[wilds.first()]->suit) : 4;
+        const int wildSuit = wilds.n == 1 ? in[wilds.first()]->suitRank : 4;
         const int firstRank = wildSuit < 4 ? (wildSuit + 1) % 4 : 0;
         for (int step = 0; step < 5; ++step) {
             const int rank = step < 4 ? (firstRank + step) % 4 : 4;
             for (int k = 0; k < naturals.n; ++k) {
-                if (suitIndex(in[naturals.at[size_t(k)]]->suit) == rank)
+                if (in[naturals.at[size_t(k)]]->suitRank == rank)
                     out.push(naturals.at[size_t(k)]);
             }
         }
@@ -359,7 +490,7 @@ int totalOf(const MeldVariant &v, const CardInfo *const *in, int n, bool valid, 
 struct Infos
 {
     std::array<CardInfo, BUF> info;
-    std::array<const CardInfo *, BUF> ptr{};
+    std::array<const CardInfo *, BUF> ptr;
     int n = 0;
     Infos(const MeldVariant &v, const CardList &cards)
     {
@@ -372,13 +503,22 @@ struct Infos
     }
 };
 
+// Puts the list in the order given. A list already in that order is not written to, so
+// a list that shares its data with another (a copy to be scored) is not copied.
 void rewrite(CardList &cards, const Places &order)
 {
-    std::array<ICard *, BUF> tmp{};
-    for (int k = 0; k < order.n; ++k)
-        tmp[size_t(k)] = cards[order.at[size_t(k)]];
-    for (int k = 0; k < order.n; ++k)
-        cards[k] = tmp[size_t(k)];
+    int k = 0;
+    while (k < order.n && order.at[size_t(k)] == k)
+        ++k;
+    if (k == order.n)
+        return;
+    std::array<ICard *, BUF> tmp;
+    ICard *const *from = cards.constData();
+    for (int i = 0; i < order.n; ++i)
+        tmp[size_t(i)] = from[order.at[size_t(i)]];
+    ICard **to = cards.data();
+    for (int i = k; i < order.n; ++i)
+        to[i] = tmp[size_t(i)];
 }
 
 bool tooLong(const MeldVariant &v, const CardList &cards)
@@ -492,23 +632,25 @@ bool MeldRules::isCleanCanasta(CardList &cards) const
     return cleanInOrder(_v, infos.ptr.data(), order);
 }
 
-bool MeldRules::isSequenceGame(CardList &cards) const
+namespace {
+
+// A list that validated is a run (not a same-rank or all-wild meld); wilds counts its
+// wild cards.
+bool isRunShape(const CardList &cards, int &wilds)
 {
-    if (verify(cards) != Verdict::Valid)
-        return false;
-    int wilds = 0;
+    wilds = 0;
     int naturals = 0;
     bool sameNumber = true;
     int first = 0;
-    for (const ICard *c : std::as_const(cards)) {
-        if (c->isJoker()) {
+    for (const ICard *c : cards) {
+        if (wildOf(c)) {
             ++wilds;
             continue;
         }
         if (naturals == 0)
-            first = c->getCardNumberValue();
+            first = numberOf(c);
         else
-            sameNumber = sameNumber && c->getCardNumberValue() == first;
+            sameNumber = sameNumber && numberOf(c) == first;
         ++naturals;
     }
     if (naturals == 0)
@@ -516,30 +658,52 @@ bool MeldRules::isSequenceGame(CardList &cards) const
     return !(sameNumber && wilds <= 1);
 }
 
+// getSuit() of both cards is the same text.
+bool sameSuit(const ICard *a, const ICard *b)
+{
+    const char x = letterOf(a);
+    const char y = letterOf(b);
+    if (x != 0 && y != 0)
+        return x == y;
+    return a->getSuit() == b->getSuit();
+}
+
+} // namespace
+
+bool MeldRules::isSequenceGame(CardList &cards) const
+{
+    if (verify(cards) != Verdict::Valid)
+        return false;
+    int wilds = 0;
+    return isRunShape(cards, wilds);
+}
+
 bool MeldRules::canastaCanBeCleared(CardList &cards) const
 {
     if (!isCanasta(cards) || isCleanCanasta(cards))
         return false;
     const bool run = isSequenceGame(cards);
-    const CardList wilds = jokersFromCardList(cards);
-    QString runSuit;
+    int wilds = 0;
+    isRunShape(cards, wilds);
+    if (run && wilds > 1)
+        return false;
+    if (!run && wilds > 0)
+        return false;
+    if (wilds == 0)
+        return true;
+    // One wild card beside the naturals of a run: it must be a 2 of the run's suit (the
+    // suit of the first natural card).
+    const ICard *natural = nullptr;
+    const ICard *wild = nullptr;
     for (const ICard *c : std::as_const(cards)) {
-        if (!c->isJoker()) {
-            runSuit = c->getSuit();
-            break;
-        }
+        if (wildOf(c))
+            wild = wild ? wild : c;
+        else
+            natural = natural ? natural : c;
     }
-    if (run && wilds.size() > 1)
+    if (letterOf(wild) == 'K')
         return false;
-    if (!run && !wilds.isEmpty())
-        return false;
-    for (const ICard *w : wilds) {
-        if (w->getSuit() == u"K")
-            return false;
-        if (run && w->getSuit() != runSuit)
-            return false;
-    }
-    return true;
+    return natural && sameSuit(wild, natural);
 }
 
 int MeldRules::getValue(const ICard *card) const
@@ -618,10 +782,66 @@ QList<CardList> MeldRules::generateAllCombinations(const CardList &cards)
 // ---------------------------------------------------------------------------------
 // Searches
 
+namespace {
+
+// The results of a search: cards in table order, flat, in buffers the thread keeps
+// between searches (a search within a search, which no caller makes, gets its own).
+struct Found
+{
+    int total;
+    int begin; // into flat
+    int size;
+};
+
+struct ResultBuffers
+{
+    std::vector<ICard *> flat;
+    std::vector<Found> found;
+    bool busy = false;
+};
+
+class ResultLease
+{
+public:
+    ResultLease()
+        : _b(shared().busy ? _own : shared())
+    {
+        _b.busy = true;
+    }
+    ~ResultLease()
+    {
+        _b.busy = false;
+        _b.flat.clear();
+        _b.found.clear();
+        // The buffers of a very long listing are not kept.
+        if (_b.flat.capacity() > KEEP_FLAT)
+            std::vector<ICard *>().swap(_b.flat);
+        if (_b.found.capacity() > KEEP_FLAT / 4)
+            std::vector<Found>().swap(_b.found);
+    }
+    ResultLease(const ResultLease &) = delete;
+    ResultLease &operator=(const ResultLease &) = delete;
+    ResultBuffers &buffers() { return _b; }
+
+private:
+    static constexpr size_t KEEP_FLAT = 1 << 16;
+    static ResultBuffers &shared()
+    {
+        thread_local ResultBuffers b;
+        return b;
+    }
+    ResultBuffers _own;
+    ResultBuffers &_b;
+};
+
+} // namespace
+
 struct MeldRules::Search
 {
-    // Input.
-    std::vector<CardInfo> candidates;
+    // Input. The callers refuse longer candidate lists before a search is made.
+    static constexpr int MAX_CANDIDATES = std::max(MAX_SEARCH_CANDIDATES, MAX_EXTENSION_CANDIDATES);
+    int nc = 0;
+    std::array<CardInfo, MAX_CANDIDATES> candidates;
     int baseCount = 0;
     std::array<CardInfo, BUF> base;
     bool extension = false; // results must beat baseTotal
@@ -630,112 +850,187 @@ struct MeldRules::Search
     bool overflow = false;   // more than MAX_SEARCH_RESULTS results: search stopped
 
     // Per suit index, the numbers of the natural candidates from a place on.
-    std::vector<std::array<quint32, 5>> suffixNumbers;
+    std::array<std::array<quint32, 5>, MAX_CANDIDATES + 1> suffixNumbers;
 
     // Walk state.
-    std::array<const CardInfo *, BUF> list{};
+    std::array<const CardInfo *, BUF> list;
 
     // Best result.
     int bestTotal = 0;
     int bestCount = 0;
-    std::array<ICard *, BUF> best{};
+    std::array<ICard *, BUF> best;
 
     // Every result: cards in table order, flat.
-    std::vector<ICard *> flat;
-    std::vector<std::pair<int, int>> results; // (total, offset into flat); size by next
+    ResultLease lease;
+    std::vector<ICard *> &flat = lease.buffers().flat;
+    std::vector<Found> &results = lease.buffers().found;
 
     Search(const MeldVariant &v, const CardList &cands)
     {
-        candidates.reserve(size_t(cands.size()));
-        for (ICard *c : cands)
-            candidates.push_back(infoOf(v, c));
-        suffixNumbers.assign(candidates.size() + 1, {0, 0, 0, 0, 0});
-        for (int j = int(candidates.size()) - 1; j >= 0; --j) {
+        Q_ASSERT(cands.size() <= MAX_CANDIDATES);
+        nc = int(std::min<qsizetype>(cands.size(), MAX_CANDIDATES));
+        for (int j = 0; j < nc; ++j)
+            candidates[size_t(j)] = infoOf(v, cands[j]);
+        suffixNumbers[size_t(nc)] = {0, 0, 0, 0, 0};
+        for (int j = nc - 1; j >= 0; --j) {
             suffixNumbers[size_t(j)] = suffixNumbers[size_t(j + 1)];
             const CardInfo &c = candidates[size_t(j)];
             if (!c.wild && c.number >= 0 && c.number <= 14)
-                suffixNumbers[size_t(j)][size_t(suitIndex(c.suit))] |= quint32(1) << c.number;
+                suffixNumbers[size_t(j)][c.suitRank] |= quint32(1) << c.number;
         }
     }
 };
 
 namespace {
 
-// False when no list made of the n cards in and any further candidates (those from
-// place `from` on) can be a meld. Every test is one that adding cards cannot undo.
-bool mayGrowIntoMeld(const MeldVariant &v, const CardInfo *const *in, int n, const quint32 *remaining)
+// What the searches read of a list to tell whether it can be or become a meld, folded
+// card by card in list order: a search extends the list of one depth by one card.
+// Trivial, so a search's stack of them costs nothing to set up; emptyShape() is the
+// shape of the empty list.
+struct Shape
 {
-    if (n >= v.maxGameSize)
-        return false;
-    int wilds = 0, jokers = 0, naturals = 0, aces = 0;
-    bool mixedSuit = false, sameNumber = true, repeated = false;
-    char suit = 0;
-    int first = -1;
-    quint32 numbers = 0;
-    int low = 99, high = -1;
-    for (int i = 0; i < n; ++i) {
-        const CardInfo &c = *in[i];
-        if (c.wild) {
-            ++wilds;
-            jokers += c.jk ? 1 : 0;
-            continue;
-        }
-        if (v.loneRedThree && c.number == 3)
-            return false;
-        if (naturals == 0) {
-            suit = c.suit;
-            first = c.number;
-        } else {
-            mixedSuit = mixedSuit || c.suit != suit;
-            sameNumber = sameNumber && c.number == first;
-        }
-        ++naturals;
-        const bool highAceOnly = !v.acesLowOrHigh;
-        if (c.ace && !highAceOnly) {
-            ++aces;
-            continue;
-        }
-        if (c.number < 0 || c.number > 14) {
-            repeated = true; // no card of the grammar: never part of a run
-            continue;
-        }
-        const quint32 bit = quint32(1) << c.number;
-        repeated = repeated || (numbers & bit);
-        numbers |= bit;
-        low = std::min(low, c.number);
-        high = std::max(high, c.number);
+    int wilds, jokers, naturals, aces;
+    int points;
+    bool mixedSuit, sameNumber, repeated;
+    bool three; // a natural 3 where no meld takes one
+    bool plain; // every natural is a 3 to K or an ace of one of the four suits
+    char suit;
+    quint8 suitRank;
+    int first;
+    quint32 numbers;
+    int low, high;
+};
+
+constexpr Shape emptyShape()
+{
+    return Shape{.sameNumber = true, .plain = true, .first = -1, .low = 99, .high = -1};
+}
+
+inline void extend(const MeldVariant &v, Shape &s, const CardInfo &c)
+{
+    s.points += c.points;
+    if (c.wild) {
+        ++s.wilds;
+        s.jokers += c.jk ? 1 : 0;
+        return;
     }
-    if (naturals == 0) {
-        if (wilds > v.maxWilds)
-            return v.allWildMelds && (jokers == 0 || jokers == wilds);
+    if (v.loneRedThree && c.number == 3)
+        s.three = true;
+    if (s.naturals == 0) {
+        s.suit = c.suit;
+        s.suitRank = c.suitRank;
+        s.first = c.number;
+    } else {
+        s.mixedSuit = s.mixedSuit || c.suit != s.suit;
+        s.sameNumber = s.sameNumber && c.number == s.first;
+    }
+    ++s.naturals;
+    s.plain = s.plain && c.suitRank < 4
+              && (c.ace ? c.number == 14 : c.number >= 3 && c.number <= 13);
+    if (c.ace && v.acesLowOrHigh) {
+        ++s.aces;
+        return;
+    }
+    if (c.number < 0 || c.number > 14) {
+        s.repeated = true; // no card of the grammar: never part of a run
+        return;
+    }
+    const quint32 bit = quint32(1) << c.number;
+    s.repeated = s.repeated || (s.numbers & bit);
+    s.numbers |= bit;
+    s.low = std::min(s.low, c.number);
+    s.high = std::max(s.high, c.number);
+}
+
+// Numbers strictly inside the run's natural numbers that neither the list nor
+// `remaining` holds: a run fills at most one with a wild card.
+bool atMostOneMissing(const Shape &s, quint32 remaining)
+{
+    if (s.high <= s.low + 1)
+        return true;
+    const quint32 inside = ((quint32(1) << s.high) - 1) & ~((quint32(2) << s.low) - 1);
+    const quint32 missing = inside & ~s.numbers & ~remaining;
+    return (missing & (missing - 1)) == 0;
+}
+
+// False when no list made of the n cards of shape s and any further candidates (whose
+// natural numbers by suit index are `remaining`) can be a meld. Every test is one that
+// adding cards cannot undo.
+bool mayGrowIntoMeld(const MeldVariant &v, const Shape &s, int n, const quint32 *remaining)
+{
+    if (n >= v.maxGameSize || s.three)
+        return false;
+    if (s.naturals == 0) {
+        if (s.wilds > v.maxWilds)
+            return v.allWildMelds && (s.jokers == 0 || s.jokers == s.wilds);
         return true;
     }
-    if (wilds > v.maxWilds)
+    if (s.wilds > v.maxWilds)
         return false;
-    const bool sameRank = v.sameRankMelds && sameNumber && wilds <= 1;
-    bool run = !mixedSuit && !repeated && aces <= 2;
-    if (run && high > low + 1) {
-        // Numbers strictly inside the run that neither the list nor a further
-        // candidate of the suit holds: a run fills at most one with a wild card.
-        const quint32 inside = ((quint32(1) << high) - 1) & ~((quint32(2) << low) - 1);
-        const quint32 missing = inside & ~numbers & ~remaining[suitIndex(suit)];
-        run = std::popcount(missing) <= 1;
-    }
+    const bool sameRank = v.sameRankMelds && s.sameNumber && s.wilds <= 1;
+    const bool run = !s.mixedSuit && !s.repeated && s.aces <= 2 && atMostOneMissing(s, remaining[s.suitRank]);
     return sameRank || run;
+}
+
+// False only for a list of n cards of shape s that validate() refuses, by the first
+// tests validate() makes: the searches validate the others. A list with a card outside
+// the plain ones is always validated.
+bool mayBeMeld(const MeldVariant &v, const Shape &s, int n)
+{
+    if (!s.plain || (v.loneRedThree && n == 1))
+        return true;
+    if (n < MeldRules::MIN_GAME_SIZE || n > v.maxGameSize)
+        return false;
+    if (s.naturals == 0)
+        return true;
+    if (s.three || s.wilds > v.maxWilds)
+        return false;
+    if (s.sameNumber && s.wilds <= 1)
+        return v.sameRankMelds;
+    // A run: naturals of one suit, no number twice, at most one gap (one wild card
+    // fills it), at most two aces.
+    return !s.mixedSuit && !s.repeated && s.aces <= 2 && atMostOneMissing(s, 0);
+}
+
+// Most a meld of n cards with `points` card points can total.
+int mostTotal(const MeldVariant &v, int n, int points)
+{
+    if (n < MeldRules::MIN_CANASTRA_SIZE)
+        return points;
+    if (v.royalBonuses && n == v.maxGameSize)
+        return points + REAL_CANASTA;
+    if (v.royalBonuses && n == v.maxGameSize - 1)
+        return points + HALF_REAL_CANASTA;
+    return points + CLEAN_CANASTA;
 }
 
 } // namespace
 
 void MeldRules::runSearch(Search &s) const
 {
-    const int nc = int(s.candidates.size());
-    for (int i = 0; i < s.baseCount; ++i)
+    const int nc = s.nc;
+    // shapes[n]: the shape of the first n cards of the list.
+    std::array<Shape, BUF + 1> shapes;
+    shapes[0] = emptyShape();
+    for (int i = 0; i < s.baseCount; ++i) {
         s.list[size_t(i)] = &s.base[size_t(i)];
-    if (s.baseCount > 0 && !mayGrowIntoMeld(_v, s.list.data(), s.baseCount, s.suffixNumbers[0].data()))
+        shapes[size_t(i + 1)] = shapes[size_t(i)];
+        extend(_v, shapes[size_t(i + 1)], s.base[size_t(i)]);
+    }
+    if (s.baseCount > 0 && !mayGrowIntoMeld(_v, shapes[size_t(s.baseCount)], s.baseCount, s.suffixNumbers[0].data()))
         return;
 
     Places order;
     auto visit = [&](int n) {
+        const Shape &shape = shapes[size_t(n)];
+        if (!mayBeMeld(_v, shape, n))
+            return;
+        // Only a total above these counts: a list that cannot reach it is not validated.
+        if (!s.collectAll || s.extension) {
+            const int most = mostTotal(_v, n, shape.points);
+            if ((s.extension && most <= s.baseTotal) || (!s.collectAll && most <= s.bestTotal))
+                return;
+        }
         if (validate(_v, s.list.data(), n, order) != Verdict::Valid)
             return;
         const int total = totalOf(_v, s.list.data(), n, true, order);
@@ -746,7 +1041,7 @@ void MeldRules::runSearch(Search &s) const
                 s.overflow = true;
                 return;
             }
-            s.results.emplace_back(total, int(s.flat.size()));
+            s.results.push_back({total, int(s.flat.size()), order.n});
             for (int k = 0; k < order.n; ++k)
                 s.flat.push_back(s.list[order.at[size_t(k)]]->card);
         } else if (total > s.bestTotal) {
@@ -759,8 +1054,10 @@ void MeldRules::runSearch(Search &s) const
     auto dfs = [&](auto &self, int from, int n) -> void {
         for (int j = from; j < nc && !s.overflow; ++j) {
             s.list[size_t(n)] = &s.candidates[size_t(j)];
+            shapes[size_t(n + 1)] = shapes[size_t(n)];
+            extend(_v, shapes[size_t(n + 1)], s.candidates[size_t(j)]);
             visit(n + 1);
-            if (mayGrowIntoMeld(_v, s.list.data(), n + 1, s.suffixNumbers[size_t(j + 1)].data()))
+            if (mayGrowIntoMeld(_v, shapes[size_t(n + 1)], n + 1, s.suffixNumbers[size_t(j + 1)].data()))
                 self(self, j + 1, n + 1);
         }
     };
@@ -789,8 +1086,9 @@ int extensionLimit(const CardList &meld)
                                                    : MeldRules::MAX_SEARCH_CANDIDATES;
 }
 
-QList<CardList> sortedResults(const char *what, bool overflow, std::vector<ICard *> &flat,
-                              std::vector<std::pair<int, int>> &results)
+// The results by total, highest first; equal totals keep the order they were found in.
+QList<CardList> sortedResults(const char *what, bool overflow, const std::vector<ICard *> &flat,
+                              std::vector<Found> &results)
 {
     if (overflow) {
         Debug::print(QStringLiteral("%1: more than %2 melds; none listed")
@@ -798,19 +1096,25 @@ QList<CardList> sortedResults(const char *what, bool overflow, std::vector<ICard
                          .arg(MeldRules::MAX_SEARCH_RESULTS));
         return {};
     }
-    std::vector<std::pair<int, int>> ranked; // (total, result index)
-    ranked.reserve(results.size());
-    for (size_t i = 0; i < results.size(); ++i)
-        ranked.emplace_back(results[i].first, int(i));
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    QList<CardList> out;
-    out.reserve(qsizetype(ranked.size()));
-    for (const auto &r : ranked) {
-        const size_t begin = size_t(results[size_t(r.second)].second);
-        const size_t end = size_t(r.second) + 1 < results.size() ? size_t(results[size_t(r.second) + 1].second)
-                                                                  : flat.size();
-        out.append(CardList(flat.begin() + qsizetype(begin), flat.begin() + qsizetype(end)));
+    const auto higher = [](const Found &a, const Found &b) {
+        return a.total > b.total;
+    };
+    if (results.size() <= 32) {
+        // Insertion sort: stable, and no buffer for a handful of results.
+        for (size_t i = 1; i < results.size(); ++i) {
+            const Found x = results[i];
+            size_t k = i;
+            for (; k > 0 && higher(x, results[k - 1]); --k)
+                results[k] = results[k - 1];
+            results[k] = x;
+        }
+    } else {
+        std::stable_sort(results.begin(), results.end(), higher);
     }
+    QList<CardList> out;
+    out.reserve(qsizetype(results.size()));
+    for (const auto &r : results)
+        out.append(CardList(flat.begin() + r.begin, flat.begin() + r.begin + r.size));
     return out;
 }
 
@@ -911,20 +1215,68 @@ bool MeldRules::hasAnyCanasta(const QList<CardList> &games, const CardList &unse
 // ---------------------------------------------------------------------------------
 // Filters and sorts
 
+namespace {
+
+// The letter the filters compare with, or 0 when the suit text is not one Latin-1
+// letter (those compare texts).
+char filterLetter(const QString &suit)
+{
+    return suit.size() == 1 ? suit.at(0).toLatin1() : char(0);
+}
+
+// The values a filter has taken: values of the grammar as bits of their keys, any other
+// value text as itself (never equal to a value of the grammar).
+struct TakenValues
+{
+    quint32 keys = 0;
+    QStringList others;
+
+    // Whether the card's value was taken before; takes it when take is set.
+    bool contains(const ICard *c, quint8 &key, QString &other) const
+    {
+        const ICard::Facts *f = c->facts();
+        if (f) {
+            key = f->valueKey;
+        } else {
+            other = c->getCardValue();
+            key = ICard::valueKeyOf(other);
+        }
+        if (key != 0)
+            return keys & (quint32(1) << key);
+        if (f)
+            other = c->getCardValue();
+        return others.contains(other);
+    }
+    void insert(quint8 key, const QString &other)
+    {
+        if (key != 0)
+            keys |= quint32(1) << key;
+        else if (!others.contains(other))
+            others.append(other);
+    }
+};
+
+} // namespace
+
 CardList MeldRules::jokersFromCardList(const CardList &cards)
 {
     CardList wilds;
     for (ICard *c : cards) {
-        if (c->isJoker())
+        if (wildOf(c)) {
+            if (wilds.isEmpty())
+                wilds.reserve(cards.size());
             wilds.append(c);
+        }
     }
     std::stable_sort(wilds.begin(), wilds.end(),
-                     [](const ICard *a, const ICard *b) { return cardComparator(a, b) < 0; });
+                     [](const ICard *a, const ICard *b) { return numberOf(b) - numberOf(a) < 0; });
     return wilds;
 }
 
 CardList MeldRules::cardsByNipe(const CardList &cards, const QString &suit)
 {
+    if (const char letter = filterLetter(suit))
+        return cardsByNipe(cards, letter);
     CardList out;
     for (ICard *c : cards) {
         if (c->getSuit() == suit)
@@ -933,8 +1285,23 @@ CardList MeldRules::cardsByNipe(const CardList &cards, const QString &suit)
     return out;
 }
 
+CardList MeldRules::cardsByNipe(const CardList &cards, char suit)
+{
+    CardList out;
+    if (suit == 0)
+        return out;
+    out.reserve(cards.size());
+    for (ICard *c : cards) {
+        if (letterOf(c) == suit)
+            out.append(c);
+    }
+    return out;
+}
+
 CardList MeldRules::cardsByNipeWithSecondWild(const CardList &cards, const QString &suit)
 {
+    if (const char letter = filterLetter(suit))
+        return cardsByNipeWithSecondWild(cards, letter);
     CardList out;
     QSet<QString> taken;
     int wildsTaken = 0;
@@ -952,8 +1319,33 @@ CardList MeldRules::cardsByNipeWithSecondWild(const CardList &cards, const QStri
     return out;
 }
 
+CardList MeldRules::cardsByNipeWithSecondWild(const CardList &cards, char suit)
+{
+    CardList out;
+    if (suit == 0)
+        return out;
+    out.reserve(cards.size());
+    TakenValues taken;
+    int wildsTaken = 0;
+    quint8 key = 0;
+    QString other;
+    for (ICard *c : cards) {
+        if (letterOf(c) != suit)
+            continue;
+        const bool wild = wildOf(c);
+        if (!taken.contains(c, key, other) || (wild && wildsTaken <= 1)) {
+            out.append(c);
+            taken.insert(key, other);
+            wildsTaken += wild ? 1 : 0;
+        }
+    }
+    return out;
+}
+
 CardList MeldRules::cardsByNipeFirstOfValue(const CardList &cards, const QString &suit)
 {
+    if (const char letter = filterLetter(suit))
+        return cardsByNipeFirstOfValue(cards, letter);
     CardList out;
     QSet<QString> taken;
     for (ICard *c : cards) {
@@ -968,9 +1360,29 @@ CardList MeldRules::cardsByNipeFirstOfValue(const CardList &cards, const QString
     return out;
 }
 
+CardList MeldRules::cardsByNipeFirstOfValue(const CardList &cards, char suit)
+{
+    CardList out;
+    if (suit == 0)
+        return out;
+    out.reserve(cards.size());
+    TakenValues taken;
+    quint8 key = 0;
+    QString other;
+    for (ICard *c : cards) {
+        if (letterOf(c) != suit)
+            continue;
+        if (!taken.contains(c, key, other)) {
+            out.append(c);
+            taken.insert(key, other);
+        }
+    }
+    return out;
+}
+
 bool MeldRules::hasJokers(const CardList &cards)
 {
-    return std::any_of(cards.begin(), cards.end(), [](const ICard *c) { return c->isJoker(); });
+    return std::any_of(cards.begin(), cards.end(), [](const ICard *c) { return wildOf(c); });
 }
 
 bool MeldRules::isRed3(const CardList &cards)

@@ -100,11 +100,16 @@ public:
 
     // Filters (new lists, input order, input unchanged).
     static CardList jokersFromCardList(const CardList &cards);
+    // The char forms take the suit letter ("P", "C", "E", "O", "K"...) as one character
+    // and answer what the text forms answer for that one-letter text; 0 matches no card.
     static CardList cardsByNipe(const CardList &cards, const QString &suit);
+    static CardList cardsByNipe(const CardList &cards, char suit);
     // First card of each value of the suit, plus a second wild card of the suit.
     static CardList cardsByNipeWithSecondWild(const CardList &cards, const QString &suit);
+    static CardList cardsByNipeWithSecondWild(const CardList &cards, char suit);
     // First card of each value of the suit.
     static CardList cardsByNipeFirstOfValue(const CardList &cards, const QString &suit);
+    static CardList cardsByNipeFirstOfValue(const CardList &cards, char suit);
     static bool hasJokers(const CardList &cards);
     static bool isRed3(const CardList &cards);
 
