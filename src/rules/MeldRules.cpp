@@ -196,30 +196,29 @@ class ValidationMemo
 public:
     static constexpr int SIZE = 1 << 12;
 
+    // The variant's fields and the list's length in two words, the cards' packed words
+    // four to a word (unused places 0): a key compares and copies as a few words.
     struct Key
     {
-        quint32 variant = 0;
-        int maxGameSize = 0, maxWilds = 0;
-        int n = 0;
-        std::array<quint16, BUF> cards;
+        quint64 head = 0, tail = 0;
+        std::array<quint64, BUF / 4> cards{};
         quint64 hash = 0;
+
+        bool operator==(const Key &o) const { return head == o.head && tail == o.tail && cards == o.cards; }
     };
+    static_assert(BUF % 4 == 0);
 
     // False for a list with a card these keys cannot tell apart from others.
     static bool keyOf(const MeldVariant &v, const CardInfo *const *in, int n, Key &key)
     {
-        key.variant = flagsOf(v);
-        key.maxGameSize = v.maxGameSize;
-        key.maxWilds = v.maxWilds;
-        key.n = n;
-        quint64 h = (quint64(key.variant) ^ quint64(quint32(v.maxGameSize)) << 32 ^ quint64(quint32(v.maxWilds)) << 40)
-                       * 0x9e3779b97f4a7c15ull
-                    + quint64(n);
+        key.head = quint64(flagsOf(v)) | quint64(quint32(v.maxGameSize)) << 32;
+        key.tail = quint64(quint32(v.maxWilds)) | quint64(quint32(n)) << 32;
+        quint64 h = (key.head * 0x9e3779b97f4a7c15ull) ^ key.tail;
         for (int i = 0; i < n; ++i) {
             const quint16 k = in[i]->packed;
             if (k == ICard::NO_PACKED)
                 return false;
-            key.cards[size_t(i)] = k;
+            key.cards[size_t(i >> 2)] |= quint64(k) << ((i & 3) * 16);
             h = (h ^ k) * 0x100000001b3ull;
         }
         key.hash = h ^ (h >> 29);
@@ -229,26 +228,21 @@ public:
     bool find(const Key &key, Verdict &verdict, Places &out) const
     {
         const Entry &e = _entries[key.hash & (SIZE - 1)];
-        if (e.n != key.n || e.variant != key.variant || e.maxGameSize != key.maxGameSize
-            || e.maxWilds != key.maxWilds || !std::equal(key.cards.begin(), key.cards.begin() + key.n, e.cards.begin()))
+        if (!(e.key == key))
             return false;
         verdict = e.verdict;
         out.n = e.outCount;
-        std::copy(e.out.begin(), e.out.begin() + e.outCount, out.at.begin());
+        out.at = e.out;
         return true;
     }
 
     void store(const Key &key, Verdict verdict, const Places &out)
     {
         Entry &e = _entries[key.hash & (SIZE - 1)];
-        e.variant = key.variant;
-        e.maxGameSize = key.maxGameSize;
-        e.maxWilds = key.maxWilds;
-        e.n = key.n;
-        std::copy(key.cards.begin(), key.cards.begin() + key.n, e.cards.begin());
+        e.key = key;
         e.verdict = verdict;
-        e.outCount = out.n;
-        std::copy(out.at.begin(), out.at.begin() + out.n, e.out.begin());
+        e.outCount = quint8(out.n);
+        e.out = out.at;
     }
 
     static ValidationMemo &local()
@@ -260,14 +254,18 @@ public:
 private:
     struct Entry
     {
-        quint32 variant = 0;
-        int maxGameSize = 0, maxWilds = 0;
-        int n = -1; // an empty place matches no key
-        std::array<quint16, BUF> cards;
+        Key key = emptyKey(); // an empty place matches no key
         Verdict verdict = Verdict::MinGame;
-        int outCount = 0;
-        std::array<quint8, BUF> out;
+        quint8 outCount = 0;
+        std::array<quint8, BUF> out{};
     };
+
+    static Key emptyKey()
+    {
+        Key k;
+        k.tail = ~quint64(0); // no list is that long
+        return k;
+    }
 
     // The flags of the variant; with its two numbers, every field of it (two variants
     // with the same fields share answers).
@@ -288,15 +286,20 @@ Verdict validate(const MeldVariant &v, const CardInfo *const *in, int n, Places 
     if (n < MeldRules::MIN_GAME_SIZE)
         return validateInOrder(v, in, n, out);
     ValidationMemo::Key key;
-    const bool remembered = ValidationMemo::keyOf(v, in, n, key);
+    if (!ValidationMemo::keyOf(v, in, n, key)) {
+        const Verdict verdict = validateInOrder(v, in, n, out);
+        if (verdict == Verdict::Valid)
+            keepInputOrderOfEqualCodes(in, out);
+        return verdict;
+    }
+    ValidationMemo &memo = ValidationMemo::local();
     Verdict verdict;
-    if (remembered && ValidationMemo::local().find(key, verdict, out))
+    if (memo.find(key, verdict, out))
         return verdict;
     verdict = validateInOrder(v, in, n, out);
     if (verdict == Verdict::Valid)
         keepInputOrderOfEqualCodes(in, out);
-    if (remembered)
-        ValidationMemo::local().store(key, verdict, out);
+    memo.store(key, verdict, out);
     return verdict;
 }
 
@@ -1057,7 +1060,8 @@ void MeldRules::runSearch(Search &s) const
             shapes[size_t(n + 1)] = shapes[size_t(n)];
             extend(_v, shapes[size_t(n + 1)], s.candidates[size_t(j)]);
             visit(n + 1);
-            if (mayGrowIntoMeld(_v, shapes[size_t(n + 1)], n + 1, s.suffixNumbers[size_t(j + 1)].data()))
+            // The last candidate has none after it to extend the list with.
+            if (j + 1 < nc && mayGrowIntoMeld(_v, shapes[size_t(n + 1)], n + 1, s.suffixNumbers[size_t(j + 1)].data()))
                 self(self, j + 1, n + 1);
         }
     };
