@@ -1100,6 +1100,8 @@ QList<CardList> sortedResults(const char *what, bool overflow, const std::vector
                          .arg(MeldRules::MAX_SEARCH_RESULTS));
         return {};
     }
+    if (results.empty())
+        return {};
     const auto higher = [](const Found &a, const Found &b) {
         return a.total > b.total;
     };
@@ -1272,8 +1274,10 @@ CardList MeldRules::jokersFromCardList(const CardList &cards)
             wilds.append(c);
         }
     }
-    std::stable_sort(wilds.begin(), wilds.end(),
-                     [](const ICard *a, const ICard *b) { return numberOf(b) - numberOf(a) < 0; });
+    // Nothing to sort in a list of one (and begin() would give an empty list a block).
+    if (wilds.size() > 1)
+        std::stable_sort(wilds.begin(), wilds.end(),
+                         [](const ICard *a, const ICard *b) { return numberOf(b) - numberOf(a) < 0; });
     return wilds;
 }
 
