@@ -212,7 +212,7 @@ public:
     static bool keyOf(const MeldVariant &v, const CardInfo *const *in, int n, Key &key)
     {
         key.head = quint64(flagsOf(v)) | quint64(quint32(v.maxGameSize)) << 32;
-        key.tail = quint64(quint32(v.maxWilds)) | quint64(quint32(n)) << 32;
+        key.tail = quint64(quint32(n)) | quint64(quint32(v.maxWilds)) << 32;
         quint64 h = (key.head * 0x9e3779b97f4a7c15ull) ^ key.tail;
         for (int i = 0; i < n; ++i) {
             const quint16 k = in[i]->packed;
