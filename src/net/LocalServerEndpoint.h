@@ -68,17 +68,42 @@ public:
 
 protected:
     // self: the offline server this endpoint belongs to (nullptr for a stand-in).
-    explicit LocalServerEndpoint(const LocalServer *self = nullptr);
+    explicit LocalServerEndpoint(LocalServer *self = nullptr);
 
     void addOperation(const QString &name, Handler fn);
     void addVoidOperation(const QString &name, VoidHandler fn);
 
 private:
+    using ServerHandler = std::function<QVariant(LocalServer &server, const QVariantList &args)>;
     struct Op {
         bool returnsValue = false;
-        Handler fn;
+        Handler fn;          // bound to its endpoint by a capture, or
+        ServerHandler onServer; // given the endpoint's server on each call
     };
+    using Ops = QHash<QString, std::shared_ptr<const Op>>;
+
+public:
+    // Operations that reach their server through the handler's first argument rather
+    // than a capture: built once and shared by every server of one kind (a server is
+    // made for every table, its operations never change).
+    class OperationTable
+    {
+    public:
+        void add(const QString &name, ServerHandler fn);
+        void addVoid(const QString &name, std::function<void(LocalServer &server, const QVariantList &args)> fn);
+
+    private:
+        friend class LocalServerEndpoint;
+        Ops m_ops;
+    };
+
+protected:
+    // Takes the shared table's operations as this endpoint's (no copy until an entry is
+    // added or replaced here). Only for an endpoint that belongs to a server.
+    void useOperations(const OperationTable &table);
+
+private:
     // Shared, so a call holds on to its handler without copying it.
-    QHash<QString, std::shared_ptr<const Op>> m_ops;
-    const LocalServer *m_self = nullptr;
+    Ops m_ops;
+    LocalServer *m_self = nullptr;
 };
