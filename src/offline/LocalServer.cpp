@@ -753,9 +753,8 @@ void LocalServer::killAllTimers()
 
 void LocalServer::notifyCardsMount(const QVariantMap &player)
 {
-    sendEvent({{QStringLiteral("eventType"), QStringLiteral("totalMountCards")},
-               {QStringLiteral("totalCards"), int(_mountCards.size())}},
-              eventDelayOf(player));
+    static const QVariantMap shape = shapeOf({QStringLiteral("eventType"), QStringLiteral("totalCards")});
+    sendEvent(recordFrom(shape, {QStringLiteral("totalMountCards"), int(_mountCards.size())}), eventDelayOf(player));
 }
 
 // ---------------------------------------------------------------------------------------
