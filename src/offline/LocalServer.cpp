@@ -714,6 +714,12 @@ qint64 LocalServer::advanceRobotClock(qint64 ms)
 
 void LocalServer::sendEvent(const QVariantMap &event, qint64 delayMs)
 {
+    // At once (as arm runs it), without wrapping the call in a timer's callback first.
+    if (delayMs < 0) {
+        if (Global::server)
+            Global::server->notifyEvent(event);
+        return;
+    }
     arm(delayMs, [event] {
         if (Global::server)
             Global::server->notifyEvent(event);
@@ -957,9 +963,10 @@ void LocalServer::draw(const QVariantMap &player)
     if (!_mountCards.isEmpty()) {
         ICard *card = _mountCards.takeFirst();
         hand->append(card);
-        if (!isRobot(player) && Global::server)
+        const bool robot = isRobot(player); // player: the caller's own copy of the record
+        if (!robot && Global::server)
             Global::server->distributeCards(card->getAsString());
-        const qint64 at = isRobot(player) ? advanceRobotClock(Config::ROBOT_TIME_STEP) : 0;
+        const qint64 at = robot ? advanceRobotClock(Config::ROBOT_TIME_STEP) : 0;
         sendEvent(moveEvent(QStringLiteral("cardBought"), QStringLiteral("EVTMSG_CBV2"),
                             QStringLiteral("comprou uma carta do monte"), player, int(hand->size())),
                   at);
@@ -1020,8 +1027,10 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     hand->removeOne(card);
     _garbageCards.append(card);
     const QString code = card->getAsString();
-    if (isRobot(player)) {
-        const QString seat = localeOf(player);
+    // Read once: player is this call's own copy of the record.
+    const bool robot = isRobot(player);
+    const QString seat = localeOf(player);
+    if (robot) {
         arm(advanceRobotClock(Config::ROBOT_TIME_STEP), [code, seat, name, isReturnCard] {
             if (Global::server)
                 Global::server->insertCardToGarbage(code, seat, name, isReturnCard);
@@ -1031,25 +1040,26 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
         return;
 
     const QVariantMap next = getNextPlayerToPlay(name);
-    _playerInTurn = nameOf(next);
+    const QString nextName = nameOf(next);
+    _playerInTurn = nextName;
     const QVariantMap second = recordFrom(nextPlayerShape(), {QStringLiteral("é o(a) próximo(a) a jogar"),
                                                              QStringLiteral("EVTMSG_NPPV2"),
                                                              QStringLiteral("nextPlayerToPlay"), _playerInTurn});
     const QVariantMap event = recordFrom(discardMoveShape(),
                                          {int(hand->size()), QStringLiteral("jogou uma carta no lixo"),
                                           QStringLiteral("EVTMSG_CD"), QStringLiteral("cardDiscarted"),
-                                          localeOf(player), name, second});
+                                          seat, name, second});
     // The human's discard is told at once, inside the call.
-    sendEvent(event, isRobot(player) ? turnRobotTime : -1);
+    sendEvent(event, robot ? turnRobotTime : -1);
 
     if (isGameOver(true)) {
         performGameOver(player, hand->isEmpty());
         return;
     }
     if (isRobot(next)) {
-        if (!isRobot(player))
+        if (!robot)
             turnRobotTime = 0;
-        scheduleRobotTurn(nameOf(next), Config::ROBOT_TIME_STEP);
+        scheduleRobotTurn(nextName, Config::ROBOT_TIME_STEP);
     }
 }
 
