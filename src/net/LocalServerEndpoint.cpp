@@ -96,8 +96,7 @@ void LocalServerEndpoint::OperationTable::add(const QString &name, ServerHandler
     m_ops.insert(name, std::make_shared<const Op>(Op{true, Handler(), std::move(fn)}));
 }
 
-void LocalServerEndpoint::OperationTable::addVoid(const QString &name,
-                                                  std::function<void(LocalServer &, const QVariantList &)> fn)
+void LocalServerEndpoint::OperationTable::addVoid(const QString &name, ServerVoidHandler fn)
 {
     m_ops.insert(name, std::make_shared<const Op>(Op{false, Handler(), [f = std::move(fn)](LocalServer &s, const QVariantList &a) {
                                                          f(s, a);

@@ -16,8 +16,9 @@ class LocalServer;
 //
 // How the offline server plugs in: LocalServer derives from LocalServerEndpoint and
 // passes itself to the constructor, `LocalServer::LocalServer() : LocalServerEndpoint(this)`,
-// then registers its operations with addOperation()/addVoidOperation(). A derived server
-// (TrancaLocalServer) inherits the base's table and replaces single entries by
+// then registers its operations with addOperation()/addVoidOperation(), or takes those of
+// a table built once for every server (OperationTable, useOperations()). A derived server
+// (TrancaLocalServer) inherits the base's table and may replace single entries by
 // registering the same name again. The connection finds the endpoint of
 // Global::localServer through of(); this layer never needs LocalServer's definition.
 //
@@ -28,6 +29,9 @@ class LocalServerEndpoint
 public:
     using Handler = std::function<QVariant(const QVariantList &args)>;
     using VoidHandler = std::function<void(const QVariantList &args)>;
+    // A handler of a shared table (OperationTable): the server comes with each call.
+    using ServerHandler = std::function<QVariant(LocalServer &server, const QVariantList &args)>;
+    using ServerVoidHandler = std::function<void(LocalServer &server, const QVariantList &args)>;
 
     struct Outcome {
         bool found = false;        // an operation of that name exists
@@ -74,10 +78,9 @@ protected:
     void addVoidOperation(const QString &name, VoidHandler fn);
 
 private:
-    using ServerHandler = std::function<QVariant(LocalServer &server, const QVariantList &args)>;
     struct Op {
         bool returnsValue = false;
-        Handler fn;          // bound to its endpoint by a capture, or
+        Handler fn;             // bound to its endpoint by a capture, or
         ServerHandler onServer; // given the endpoint's server on each call
     };
     using Ops = QHash<QString, std::shared_ptr<const Op>>;
@@ -90,7 +93,7 @@ public:
     {
     public:
         void add(const QString &name, ServerHandler fn);
-        void addVoid(const QString &name, std::function<void(LocalServer &server, const QVariantList &args)> fn);
+        void addVoid(const QString &name, ServerVoidHandler fn);
 
     private:
         friend class LocalServerEndpoint;
