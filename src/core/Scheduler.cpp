@@ -75,16 +75,17 @@ Scheduler::TimerId Scheduler::arm(QObject *owner, qint64 delayMs, Callback fn, b
     if (!owner || !fn)
         return 0;
     delayMs = qBound<qint64>(0, delayMs, MAX_DELAY_MS);
-    Entry e;
+    // Ids only grow, so a new timer goes in last; so does its queue key most of the
+    // time (the hints save the searches, a wrong one only costs the search).
+    const TimerId id = m_nextId++;
+    Entry &e = m_timers.try_emplace(m_timers.end(), id)->second;
     e.owner = owner;
     e.ownerKey = owner;
     e.due = now() + delayMs;
     e.period = repeat ? qMax<qint64>(1, delayMs) : 0;
     e.seq = m_nextSeq++;
     e.fn = std::move(fn);
-    const TimerId id = m_nextId++;
-    m_queue.emplace(Key{e.due, e.seq}, id);
-    m_timers.emplace(id, std::move(e));
+    m_queue.emplace_hint(m_queue.end(), Key{e.due, e.seq}, id);
     watchOwner(owner);
     scheduleWake();
     return id;
@@ -154,7 +155,8 @@ int Scheduler::fireDue(qint64 until)
             m_timers.erase(it);
             continue;
         }
-        Callback fn = e.fn;
+        // A one-shot timer's entry goes now: its callback moves out instead of copying.
+        Callback fn = e.period > 0 ? e.fn : std::move(e.fn);
         if (e.period > 0) {
             e.due += e.period;
             e.seq = m_nextSeq++;

@@ -11,7 +11,7 @@ QHash<const LocalServer *, LocalServerEndpoint *> &registry()
 LocalServerEndpoint *g_override = nullptr;
 } // namespace
 
-LocalServerEndpoint::LocalServerEndpoint(const LocalServer *self) : m_self(self)
+LocalServerEndpoint::LocalServerEndpoint(LocalServer *self) : m_self(self)
 {
     if (m_self)
         registry().insert(m_self, this);
@@ -33,9 +33,11 @@ LocalServerEndpoint::Outcome LocalServerEndpoint::invoke(const QString &operatio
         return out;
     // Hold on to the handler: the operation may replace table entries while it runs.
     const std::shared_ptr<const Op> op = it.value();
+    if (op->onServer && !m_self)
+        return out;
     out.found = true;
     out.returnsValue = op->returnsValue;
-    QVariant v = op->fn(args);
+    QVariant v = op->onServer ? op->onServer(*m_self, args) : op->fn(args);
     if (op->returnsValue)
         out.value = std::move(v);
     return out;
@@ -65,7 +67,7 @@ LocalServerEndpoint::ScopedEndpoint::~ScopedEndpoint()
 
 void LocalServerEndpoint::addOperation(const QString &name, Handler fn)
 {
-    m_ops.insert(name, std::make_shared<const Op>(Op{true, std::move(fn)}));
+    m_ops.insert(name, std::make_shared<const Op>(Op{true, std::move(fn), ServerHandler()}));
 }
 
 void LocalServerEndpoint::addVoidOperation(const QString &name, VoidHandler fn)
@@ -73,7 +75,8 @@ void LocalServerEndpoint::addVoidOperation(const QString &name, VoidHandler fn)
     m_ops.insert(name, std::make_shared<const Op>(Op{false, [f = std::move(fn)](const QVariantList &a) {
                                                          f(a);
                                                          return QVariant();
-                                                     }}));
+                                                     },
+                                                     ServerHandler()}));
 }
 
 QStringList LocalServerEndpoint::operationNames() const
@@ -81,4 +84,22 @@ QStringList LocalServerEndpoint::operationNames() const
     QStringList out = m_ops.keys();
     out.sort();
     return out;
+}
+
+void LocalServerEndpoint::useOperations(const OperationTable &table)
+{
+    m_ops = table.m_ops;
+}
+
+void LocalServerEndpoint::OperationTable::add(const QString &name, ServerHandler fn)
+{
+    m_ops.insert(name, std::make_shared<const Op>(Op{true, Handler(), std::move(fn)}));
+}
+
+void LocalServerEndpoint::OperationTable::addVoid(const QString &name, ServerVoidHandler fn)
+{
+    m_ops.insert(name, std::make_shared<const Op>(Op{false, Handler(), [f = std::move(fn)](LocalServer &s, const QVariantList &a) {
+                                                         f(s, a);
+                                                         return QVariant();
+                                                     }}));
 }

@@ -16,8 +16,9 @@ class LocalServer;
 //
 // How the offline server plugs in: LocalServer derives from LocalServerEndpoint and
 // passes itself to the constructor, `LocalServer::LocalServer() : LocalServerEndpoint(this)`,
-// then registers its operations with addOperation()/addVoidOperation(). A derived server
-// (TrancaLocalServer) inherits the base's table and replaces single entries by
+// then registers its operations with addOperation()/addVoidOperation(), or takes those of
+// a table built once for every server (OperationTable, useOperations()). A derived server
+// (TrancaLocalServer) inherits the base's table and may replace single entries by
 // registering the same name again. The connection finds the endpoint of
 // Global::localServer through of(); this layer never needs LocalServer's definition.
 //
@@ -28,6 +29,9 @@ class LocalServerEndpoint
 public:
     using Handler = std::function<QVariant(const QVariantList &args)>;
     using VoidHandler = std::function<void(const QVariantList &args)>;
+    // A handler of a shared table (OperationTable): the server comes with each call.
+    using ServerHandler = std::function<QVariant(LocalServer &server, const QVariantList &args)>;
+    using ServerVoidHandler = std::function<void(LocalServer &server, const QVariantList &args)>;
 
     struct Outcome {
         bool found = false;        // an operation of that name exists
@@ -68,7 +72,7 @@ public:
 
 protected:
     // self: the offline server this endpoint belongs to (nullptr for a stand-in).
-    explicit LocalServerEndpoint(const LocalServer *self = nullptr);
+    explicit LocalServerEndpoint(LocalServer *self = nullptr);
 
     void addOperation(const QString &name, Handler fn);
     void addVoidOperation(const QString &name, VoidHandler fn);
@@ -76,9 +80,33 @@ protected:
 private:
     struct Op {
         bool returnsValue = false;
-        Handler fn;
+        Handler fn;             // bound to its endpoint by a capture, or
+        ServerHandler onServer; // given the endpoint's server on each call
     };
+    using Ops = QHash<QString, std::shared_ptr<const Op>>;
+
+public:
+    // Operations that reach their server through the handler's first argument rather
+    // than a capture: built once and shared by every server of one kind (a server is
+    // made for every table, its operations never change).
+    class OperationTable
+    {
+    public:
+        void add(const QString &name, ServerHandler fn);
+        void addVoid(const QString &name, ServerVoidHandler fn);
+
+    private:
+        friend class LocalServerEndpoint;
+        Ops m_ops;
+    };
+
+protected:
+    // Takes the shared table's operations as this endpoint's (no copy until an entry is
+    // added or replaced here). Only for an endpoint that belongs to a server.
+    void useOperations(const OperationTable &table);
+
+private:
     // Shared, so a call holds on to its handler without copying it.
-    QHash<QString, std::shared_ptr<const Op>> m_ops;
-    const LocalServer *m_self = nullptr;
+    Ops m_ops;
+    LocalServer *m_self = nullptr;
 };

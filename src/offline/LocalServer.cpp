@@ -79,6 +79,62 @@ bool sameCode(const ICard *card, const QString &code)
     return card->getAsString() == code;
 }
 
+// A record of fixed keys is made from its shape, the keys with empty values: copying the
+// shape takes its tree as it stands (no key compared, nothing rebalanced), and the
+// values then go in along the keys, in their sorted order.
+QVariantMap shapeOf(std::initializer_list<QString> sortedKeys)
+{
+    QVariantMap shape;
+    for (const QString &key : sortedKeys)
+        shape.insert(key, QVariant());
+    return shape;
+}
+
+QVariantMap recordFrom(const QVariantMap &shape, std::initializer_list<QVariant> sortedValues)
+{
+    Q_ASSERT(qsizetype(sortedValues.size()) == shape.size());
+    QVariantMap record = shape;
+    auto value = sortedValues.begin();
+    for (auto it = record.begin(); it != record.end() && value != sortedValues.end(); ++it, ++value)
+        it.value() = *value;
+    return record;
+}
+
+// The shapes of the move events: the plain one, a meld's (with its side's points) and a
+// discard's (with the next player's record).
+const QVariantMap &moveShape()
+{
+    static const QVariantMap shape =
+        shapeOf({QStringLiteral("actualCards"), QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
+                 QStringLiteral("eventType"), QStringLiteral("playerLocale"), QStringLiteral("playerName")});
+    return shape;
+}
+
+const QVariantMap &meldMoveShape()
+{
+    static const QVariantMap shape =
+        shapeOf({QStringLiteral("actualCards"), QStringLiteral("cardGamePoints"), QStringLiteral("eventMessage"),
+                 QStringLiteral("eventMessageCode"), QStringLiteral("eventType"), QStringLiteral("playerLocale"),
+                 QStringLiteral("playerName")});
+    return shape;
+}
+
+const QVariantMap &discardMoveShape()
+{
+    static const QVariantMap shape =
+        shapeOf({QStringLiteral("actualCards"), QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
+                 QStringLiteral("eventType"), QStringLiteral("playerLocale"), QStringLiteral("playerName"),
+                 QStringLiteral("secondEventObject")});
+    return shape;
+}
+
+const QVariantMap &nextPlayerShape()
+{
+    static const QVariantMap shape = shapeOf({QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
+                                              QStringLiteral("eventType"), QStringLiteral("playerName")});
+    return shape;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -138,28 +194,40 @@ LocalServer::~LocalServer()
 
 void LocalServer::registerOperations()
 {
+    // The handlers reach the server through their argument, so one table serves every
+    // server (one is made for each table played).
+    static const OperationTable table = [] {
+        OperationTable t;
+        buildOperations(t);
+        return t;
+    }();
+    useOperations(table);
+}
+
+void LocalServer::buildOperations(OperationTable &t)
+{
     namespace Op = GameServerOperations;
-    addVoidOperation(Op::CONNECT, [this](const QVariantList &a) { connect(a); });
-    addOperation(Op::GET_USER_OBJECT, [this](const QVariantList &) { return QVariant(getUserObject()); });
-    const auto queue = [this](GameType type) {
-        return [this, type](const QVariantList &a) {
-            return QVariant(genericNewEnterWaitFila(textArg(a, 0), textArg(a, 1), textArg(a, 2), type));
+    t.addVoid(Op::CONNECT, [](LocalServer &s, const QVariantList &a) { s.connect(a); });
+    t.add(Op::GET_USER_OBJECT, [](LocalServer &s, const QVariantList &) { return QVariant(s.getUserObject()); });
+    const auto queue = [](GameType type) {
+        return [type](LocalServer &s, const QVariantList &a) {
+            return QVariant(s.genericNewEnterWaitFila(textArg(a, 0), textArg(a, 1), textArg(a, 2), type));
         };
     };
-    addOperation(Op::NEW_ENTER_WAIT_FILA, queue(GameType::Buraco));
-    addOperation(Op::NEW_ENTER_WAIT_FILA_BURACO_STBL, queue(GameType::BuracoSTBL));
-    addOperation(Op::NEW_ENTER_WAIT_FILA_BURACO_FECHADO, queue(GameType::BuracoFechado));
-    addOperation(Op::NEW_ENTER_WAIT_FILA_TRANCA, queue(GameType::Tranca));
-    addOperation(Op::GOING_TO_GAME_METHOD, [this](const QVariantList &a) { return QVariant(goingToGameMethod(textArg(a, 0))); });
-    addOperation(Op::GET_MY_LOCALE_AND_PLAYERS, [this](const QVariantList &) { return QVariant(getMyLocaleAndPlayers()); });
-    addVoidOperation(Op::ADD_ROBOT, [this](const QVariantList &) { addRobot(true); });
-    addVoidOperation(Op::START_GAME, [this](const QVariantList &) { startGame(); });
-    addVoidOperation(Op::RE_START, [this](const QVariantList &) { reStart(); });
-    addVoidOperation(Op::PLAY_AGAIN, [this](const QVariantList &) { playAgain(); });
-    addVoidOperation(Op::RETURN_TO_LOBBY, [this](const QVariantList &) { returnToLobby(); });
+    t.add(Op::NEW_ENTER_WAIT_FILA, queue(GameType::Buraco));
+    t.add(Op::NEW_ENTER_WAIT_FILA_BURACO_STBL, queue(GameType::BuracoSTBL));
+    t.add(Op::NEW_ENTER_WAIT_FILA_BURACO_FECHADO, queue(GameType::BuracoFechado));
+    t.add(Op::NEW_ENTER_WAIT_FILA_TRANCA, queue(GameType::Tranca));
+    t.add(Op::GOING_TO_GAME_METHOD, [](LocalServer &s, const QVariantList &a) { return QVariant(s.goingToGameMethod(textArg(a, 0))); });
+    t.add(Op::GET_MY_LOCALE_AND_PLAYERS, [](LocalServer &s, const QVariantList &) { return QVariant(s.getMyLocaleAndPlayers()); });
+    t.addVoid(Op::ADD_ROBOT, [](LocalServer &s, const QVariantList &) { s.addRobot(true); });
+    t.addVoid(Op::START_GAME, [](LocalServer &s, const QVariantList &) { s.startGame(); });
+    t.addVoid(Op::RE_START, [](LocalServer &s, const QVariantList &) { s.reStart(); });
+    t.addVoid(Op::PLAY_AGAIN, [](LocalServer &s, const QVariantList &) { s.playAgain(); });
+    t.addVoid(Op::RETURN_TO_LOBBY, [](LocalServer &s, const QVariantList &) { s.returnToLobby(); });
 
     // The room's moves are the human's: a remote call never names another player.
-    addVoidOperation(Op::SIMULATE_SERVER_SORT, [this](const QVariantList &a) {
+    t.addVoid(Op::SIMULATE_SERVER_SORT, [](LocalServer &s, const QVariantList &a) {
         const QVariant amount = a.value(0);
         const QVariant type = a.value(1);
         if (!isNumber(amount) || !(isNone(type) || isText(type))) {
@@ -171,18 +239,18 @@ void LocalServer::registerOperations()
             log(QStringLiteral("simulateServerSort refused: amount %1").arg(n));
             return;
         }
-        simulateServerSort(int(n), isText(type) ? type.toString() : QString(), a.value(2).toBool());
+        s.simulateServerSort(int(n), isText(type) ? type.toString() : QString(), a.value(2).toBool());
     });
-    addVoidOperation(Op::CARD_TO_GARBAGE, [this](const QVariantList &a) {
+    t.addVoid(Op::CARD_TO_GARBAGE, [](LocalServer &s, const QVariantList &a) {
         if (!isText(a.value(0)) || a.value(1).typeId() != QMetaType::Bool) {
             log(QStringLiteral("cardToGarbage refused: no card code or no return flag"));
             return;
         }
-        cardToGarbage(a.value(0).toString(), a.value(1).toBool());
+        s.cardToGarbage(a.value(0).toString(), a.value(1).toBool());
     });
-    addVoidOperation(Op::GARBAGE_TO_HAND, [this](const QVariantList &) { garbageToHand(); });
-    addVoidOperation(Op::GARBAGE_TO_HAND_FIRST_CARD, [this](const QVariantList &) { garbageToHandFirstCard(); });
-    addVoidOperation(Op::CREATE_CARD_GAME, [this](const QVariantList &a) {
+    t.addVoid(Op::GARBAGE_TO_HAND, [](LocalServer &s, const QVariantList &) { s.garbageToHand(); });
+    t.addVoid(Op::GARBAGE_TO_HAND_FIRST_CARD, [](LocalServer &s, const QVariantList &) { s.garbageToHandFirstCard(); });
+    t.addVoid(Op::CREATE_CARD_GAME, [](LocalServer &s, const QVariantList &a) {
         const QVariant id = a.value(1);
         if (!isText(a.value(0)) || !(isText(id) || isNumber(id)) || !isNumber(a.value(2))) {
             log(QStringLiteral("createCardGame refused: codes, id or points of the wrong kind"));
@@ -193,15 +261,15 @@ void LocalServer::registerOperations()
             log(QStringLiteral("createCardGame refused: points out of range"));
             return;
         }
-        createCardGame(a.value(0).toString(), Entity::textOf(id), int(points), a.value(3).toBool(), a.value(4).toBool(),
+        s.createCardGame(a.value(0).toString(), Entity::textOf(id), int(points), a.value(3).toBool(), a.value(4).toBool(),
                        a.value(5).toBool());
     });
-    addVoidOperation(Op::CHAT_MSG, [this](const QVariantList &a) {
+    t.addVoid(Op::CHAT_MSG, [](LocalServer &s, const QVariantList &a) {
         if (!isText(a.value(0))) {
             log(QStringLiteral("chatMsg refused: no text"));
             return;
         }
-        chatMsg(a.value(0).toString());
+        s.chatMsg(a.value(0).toString());
     });
 }
 
@@ -646,6 +714,12 @@ qint64 LocalServer::advanceRobotClock(qint64 ms)
 
 void LocalServer::sendEvent(const QVariantMap &event, qint64 delayMs)
 {
+    // At once (as arm runs it), without wrapping the call in a timer's callback first.
+    if (delayMs < 0) {
+        if (Global::server)
+            Global::server->notifyEvent(event);
+        return;
+    }
     arm(delayMs, [event] {
         if (Global::server)
             Global::server->notifyEvent(event);
@@ -660,16 +734,7 @@ qint64 LocalServer::eventDelayOf(const QVariantMap &player) const
 QVariantMap LocalServer::moveEvent(const QString &type, const QString &code, const QString &message,
                                    const QVariantMap &player, int actualCards) const
 {
-    // The keys go in in their sorted order, each at the end, so the record is built
-    // without searching it.
-    QVariantMap event;
-    event.insert(event.cend(), QStringLiteral("actualCards"), actualCards);
-    event.insert(event.cend(), QStringLiteral("eventMessage"), message);
-    event.insert(event.cend(), QStringLiteral("eventMessageCode"), code);
-    event.insert(event.cend(), QStringLiteral("eventType"), type);
-    event.insert(event.cend(), QStringLiteral("playerLocale"), localeOf(player));
-    event.insert(event.cend(), QStringLiteral("playerName"), nameOf(player));
-    return event;
+    return recordFrom(moveShape(), {actualCards, message, code, type, localeOf(player), nameOf(player)});
 }
 
 void LocalServer::scheduleRobotTurn(const QString &name, qint64 delayMs)
@@ -694,9 +759,8 @@ void LocalServer::killAllTimers()
 
 void LocalServer::notifyCardsMount(const QVariantMap &player)
 {
-    sendEvent({{QStringLiteral("eventType"), QStringLiteral("totalMountCards")},
-               {QStringLiteral("totalCards"), int(_mountCards.size())}},
-              eventDelayOf(player));
+    static const QVariantMap shape = shapeOf({QStringLiteral("eventType"), QStringLiteral("totalCards")});
+    sendEvent(recordFrom(shape, {QStringLiteral("totalMountCards"), int(_mountCards.size())}), eventDelayOf(player));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -899,9 +963,10 @@ void LocalServer::draw(const QVariantMap &player)
     if (!_mountCards.isEmpty()) {
         ICard *card = _mountCards.takeFirst();
         hand->append(card);
-        if (!isRobot(player) && Global::server)
+        const bool robot = isRobot(player); // player: the caller's own copy of the record
+        if (!robot && Global::server)
             Global::server->distributeCards(card->getAsString());
-        const qint64 at = isRobot(player) ? advanceRobotClock(Config::ROBOT_TIME_STEP) : 0;
+        const qint64 at = robot ? advanceRobotClock(Config::ROBOT_TIME_STEP) : 0;
         sendEvent(moveEvent(QStringLiteral("cardBought"), QStringLiteral("EVTMSG_CBV2"),
                             QStringLiteral("comprou uma carta do monte"), player, int(hand->size())),
                   at);
@@ -962,8 +1027,10 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     hand->removeOne(card);
     _garbageCards.append(card);
     const QString code = card->getAsString();
-    if (isRobot(player)) {
-        const QString seat = localeOf(player);
+    // Read once: player is this call's own copy of the record.
+    const bool robot = isRobot(player);
+    const QString seat = localeOf(player);
+    if (robot) {
         arm(advanceRobotClock(Config::ROBOT_TIME_STEP), [code, seat, name, isReturnCard] {
             if (Global::server)
                 Global::server->insertCardToGarbage(code, seat, name, isReturnCard);
@@ -973,26 +1040,26 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
         return;
 
     const QVariantMap next = getNextPlayerToPlay(name);
-    _playerInTurn = nameOf(next);
-    QVariantMap event = moveEvent(QStringLiteral("cardDiscarted"), QStringLiteral("EVTMSG_CD"),
-                                  QStringLiteral("jogou uma carta no lixo"), player, int(hand->size()));
-    QVariantMap second;
-    second.insert(second.cend(), QStringLiteral("eventMessage"), QStringLiteral("é o(a) próximo(a) a jogar"));
-    second.insert(second.cend(), QStringLiteral("eventMessageCode"), QStringLiteral("EVTMSG_NPPV2"));
-    second.insert(second.cend(), QStringLiteral("eventType"), QStringLiteral("nextPlayerToPlay"));
-    second.insert(second.cend(), QStringLiteral("playerName"), _playerInTurn);
-    event.insert(QStringLiteral("secondEventObject"), second);
+    const QString nextName = nameOf(next);
+    _playerInTurn = nextName;
+    const QVariantMap second = recordFrom(nextPlayerShape(), {QStringLiteral("é o(a) próximo(a) a jogar"),
+                                                             QStringLiteral("EVTMSG_NPPV2"),
+                                                             QStringLiteral("nextPlayerToPlay"), _playerInTurn});
+    const QVariantMap event = recordFrom(discardMoveShape(),
+                                         {int(hand->size()), QStringLiteral("jogou uma carta no lixo"),
+                                          QStringLiteral("EVTMSG_CD"), QStringLiteral("cardDiscarted"),
+                                          seat, name, second});
     // The human's discard is told at once, inside the call.
-    sendEvent(event, isRobot(player) ? turnRobotTime : -1);
+    sendEvent(event, robot ? turnRobotTime : -1);
 
     if (isGameOver(true)) {
         performGameOver(player, hand->isEmpty());
         return;
     }
     if (isRobot(next)) {
-        if (!isRobot(player))
+        if (!robot)
             turnRobotTime = 0;
-        scheduleRobotTurn(nameOf(next), Config::ROBOT_TIME_STEP);
+        scheduleRobotTurn(nextName, Config::ROBOT_TIME_STEP);
     }
 }
 
@@ -1124,11 +1191,13 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
                 Global::server->insertNewCardGame(cardGameString, cardGameId, seat);
         });
     }
-    QVariantMap event = isNew ? moveEvent(QStringLiteral("createNewGame"), QStringLiteral("EVTMSG_CNG"),
-                                          QStringLiteral("criou um novo Jogo"), player, int(hand->size()))
-                              : moveEvent(QStringLiteral("updateGame"), QStringLiteral("EVTMSG_UG"),
-                                          QStringLiteral("inseriu carta(s) em um jogo"), player, int(hand->size()));
-    event.insert(QStringLiteral("cardGamePoints"), points);
+    const QVariantMap event =
+        isNew ? recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("criou um novo Jogo"),
+                                             QStringLiteral("EVTMSG_CNG"), QStringLiteral("createNewGame"),
+                                             localeOf(player), name})
+              : recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("inseriu carta(s) em um jogo"),
+                                             QStringLiteral("EVTMSG_UG"), QStringLiteral("updateGame"),
+                                             localeOf(player), name});
     sendEvent(event, at);
 
     if (isGameOver(false))

@@ -216,6 +216,7 @@ protected:
 
 private:
     void registerOperations();
+    static void buildOperations(OperationTable &table);
     QVariantMap genericNewEnterWaitFila(const QString &username, const QString &filterGameType,
                                         const QString &filterGamePartner, GameType gameType);
     void freshDeck();

@@ -2,6 +2,7 @@
 // in the stand-in the facade tests use and in the real server of both editions.
 #include "FakeOfflineServer.h"
 #include "core/Global.h"
+#include "core/data/GameObjectTO.h"
 #include "net/GameServerOperations.h"
 #include "net/LumpavetaNetConnection.h"
 #include "offline/LocalServer.h"
@@ -46,6 +47,37 @@ private slots:
         QCOMPARE(ep->operationNames(), expected);
         LocalServer::clearInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Global::APP_KEY = previous;
+    }
+
+    // Every server takes the same table of operations; a call still reaches the server
+    // of the endpoint it went to, never the one that was made first (or last).
+    void eachServerAnswersItsOwnCalls()
+    {
+        const QString previous = Global::APP_KEY;
+        Global::APP_KEY = QStringLiteral("BFS");
+        QPointer<LocalServer> first = LocalServer::getInstance();
+        LocalServerEndpoint *firstEp = LocalServerEndpoint::of(first);
+        QVERIFY(firstEp);
+        QVERIFY(firstEp->invoke(GameServerOperations::NEW_ENTER_WAIT_FILA,
+                                {QStringLiteral("Ana"), QStringLiteral("batida"), QStringLiteral("individual")})
+                    .found);
+        LocalServer *second = LocalServer::getInstance(); // the first is only marked for deletion
+        LocalServerEndpoint *secondEp = LocalServerEndpoint::of(second);
+        QVERIFY(secondEp && secondEp != firstEp);
+        QCOMPARE(secondEp->operationNames(), firstEp->operationNames());
+        QVERIFY(!second->gameObject());
+        QVERIFY(secondEp->invoke(GameServerOperations::NEW_ENTER_WAIT_FILA,
+                                 {QStringLiteral("Bia"), QStringLiteral("pontos"), QStringLiteral("parceria")})
+                    .found);
+        QVERIFY(first && first->gameObject() && second->gameObject());
+        QCOMPARE(first->gameObject()->getPlayerN(), QStringLiteral("Ana"));
+        QCOMPARE(first->gameObject()->getMaxPlayers(), 2);
+        QCOMPARE(second->gameObject()->getPlayerN(), QStringLiteral("Bia"));
+        QCOMPARE(second->gameObject()->getMaxPlayers(), 4);
+        LocalServer::clearInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
         Global::APP_KEY = previous;
     }
 };

@@ -38,17 +38,36 @@ QVariantMap recordOf(const EventObjectTO &e)
         put(QStringLiteral("winnerScoreBoard"), b->getAsObject());
     return r;
 }
+// A record of fixed keys made from its shape (the keys with empty values): the copy
+// takes the shape's tree as it stands, no key compared, and the values go in along the
+// keys, in their sorted order.
+QVariantMap shapeOf(std::initializer_list<QString> sortedKeys)
+{
+    QVariantMap shape;
+    for (const QString &key : sortedKeys)
+        shape.insert(key, QVariant());
+    return shape;
+}
+
+QVariantMap recordFrom(const QVariantMap &shape, std::initializer_list<QVariant> sortedValues)
+{
+    QVariantMap record = shape;
+    auto value = sortedValues.begin();
+    for (auto it = record.begin(); it != record.end() && value != sortedValues.end(); ++it, ++value)
+        it.value() = *value;
+    return record;
+}
+
 // The short record of an event (the table keeps no full records).
 QVariantMap shortRecordOf(const EventObjectTO &e)
 {
-    QVariantMap r;
-    const auto put = [&r](const QString &key, const QVariant &value) { r.insert(r.cend(), key, value); };
-    put(QStringLiteral("eventType"), e.getEventType());
-    put(QStringLiteral("playerName"), e.getPlayerName());
+    static const QVariantMap plain =
+        shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"), QStringLiteral("winner")});
+    static const QVariantMap withSecond = shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"),
+                                                   QStringLiteral("secondEventObject"), QStringLiteral("winner")});
     if (const auto second = e.getSecondEventObject())
-        put(QStringLiteral("secondEventObject"), shortRecordOf(*second));
-    put(QStringLiteral("winner"), e.getWinner());
-    return r;
+        return recordFrom(withSecond, {e.getEventType(), e.getPlayerName(), shortRecordOf(*second), e.getWinner()});
+    return recordFrom(plain, {e.getEventType(), e.getPlayerName(), e.getWinner()});
 }
 } // namespace
 

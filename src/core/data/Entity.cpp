@@ -88,12 +88,17 @@ QString Entity::toString() const
 
 bool Entity::isSkipped(const QVariant &v)
 {
-    // Texts and flags, most of what records hold, read in place.
+    // Texts, flags, whole numbers and records, most of what records hold, read in place
+    // (a null value of these types holds the empty, false or 0 of its type).
     switch (v.typeId()) {
     case QMetaType::QString:
         return static_cast<const QString *>(v.constData())->isEmpty();
     case QMetaType::Bool:
         return !*static_cast<const bool *>(v.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(v.constData()) == 0;
+    case QMetaType::QVariantMap:
+        return v.isNull();
     default:
         break;
     }

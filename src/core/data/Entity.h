@@ -257,6 +257,14 @@ private:
         m_setterOrder = keyOrder(m_setters);
         m_memberOrder = keyOrder(m_members);
     }
+    // The order of QString's compare (by UTF-16 unit); most keys met in the walk differ
+    // at their first letter, which decides without the library's compare.
+    static int keyCompare(const QString &a, const QString &b)
+    {
+        if (!a.isEmpty() && !b.isEmpty() && a.front() != b.front())
+            return a.front().unicode() < b.front().unicode() ? -1 : 1;
+        return QString::compare(a, b, Qt::CaseSensitive);
+    }
     // values[i]: the record's value under entries[i].key, or nullptr.
     static void match(const QVariantMap &map, const QList<SetterEntry> &entries, const QList<qsizetype> &order,
                       const QVariant **values)
@@ -264,7 +272,7 @@ private:
         auto it = map.constBegin();
         qsizetype k = 0;
         while (it != map.constEnd() && k < order.size()) {
-            const int c = QString::compare(it.key(), entries.at(order.at(k)).key, Qt::CaseSensitive);
+            const int c = keyCompare(it.key(), entries.at(order.at(k)).key);
             if (c < 0) {
                 ++it;
             } else if (c > 0) {
