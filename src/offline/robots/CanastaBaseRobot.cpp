@@ -653,13 +653,26 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     std::string tableKey;
     for (int v : {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100, int(t.threatLowBySize)})
         tableKey.append(reinterpret_cast<const char *>(&v), sizeof v);
+    // The faces of the suit lists, read once: most keys end with one of them.
+    std::string suitFaces[4];
+    for (int suit = 0; suit < 4; ++suit) {
+        suitFaces[suit].reserve(size_t(suitList[suit].size()));
+        for (const ICard *c : std::as_const(suitList[suit]))
+            suitFaces[suit].push_back(faceOf(c));
+    }
     std::string key;
+    key.reserve(64);
     const auto keyOf = [&](char kind, const CardList &meld, const CardList &list) {
         key.assign(1, kind);
         key += tableKey;
         for (const ICard *c : meld)
             key.push_back(faceOf(c));
         key.push_back('|');
+        for (int suit = 0; suit < 4; ++suit)
+            if (&list == &suitList[suit]) {
+                key += suitFaces[suit];
+                return;
+            }
         for (const ICard *c : list)
             key.push_back(faceOf(c));
     };
@@ -767,24 +780,49 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         }
     // 7. The cards that join the best meld the pile's cards of their suit allow (a
     // suit of the pile without a wild card searches with a 2 made for the searches).
+    // Whether each card joins is remembered for the whole suit list ('p'), by the faces
+    // of the pile's cards and of the hand cards asked about (the card asked about is
+    // the search's last one, and no other card of it is that card).
     const CardList &pile = _server->getGarbageCards();
+    std::vector<qsizetype> asked;
+    asked.reserve(size_t(handSize));
     for (int suit = 0; suit < 4; ++suit) {
         CardList q = suitCards(pile, suit);
         if (q.isEmpty())
             continue;
         if (!MeldRules::hasJokers(q))
             q.append(searchTwo(suit));
-        CardList list = q;
-        list.append(nullptr);
-        for (ICard *h : std::as_const(suitList[suit])) {
-            // Only a hand card that may go gains a weight.
-            const qsizetype at = placeOf(h);
-            if (at < 0 || !candidate[size_t(at)])
-                continue;
-            list.last() = h;
-            if (bestGame(list).contains(h))
-                weight[size_t(at)] += 1;
+        // Only a hand card that may go gains a weight.
+        asked.clear();
+        const CardList &own = suitList[suit];
+        for (qsizetype i = 0; i < own.size(); ++i) {
+            const qsizetype at = placeOf(own[i]);
+            if (at >= 0 && candidate[size_t(at)])
+                asked.push_back(i);
         }
+        if (asked.empty())
+            continue;
+        key.assign(1, 'p');
+        for (const ICard *c : std::as_const(q))
+            key.push_back(faceOf(c));
+        key.push_back('|');
+        for (qsizetype i : asked)
+            key.push_back(suitFaces[suit][size_t(i)]);
+        std::span<const int> joins;
+        if (!memo.weights.find(key, joins)) {
+            std::vector<int> answer;
+            answer.reserve(asked.size());
+            CardList list = q;
+            list.append(nullptr);
+            for (qsizetype i : asked) {
+                ICard *h = own[i];
+                list.last() = h;
+                answer.push_back(bestGame(list).contains(h) ? 1 : 0);
+            }
+            joins = memo.weights.remember(key, std::span<const int>(answer.data(), answer.size()));
+        }
+        for (size_t k = 0; k < asked.size(); ++k)
+            weight[size_t(placeOf(own[asked[k]]))] += joins[k];
     }
     QList<std::pair<ICard *, int>> out;
     out.reserve(handSize);
