@@ -467,16 +467,21 @@ int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
     // The lists asked lately, held: a held list's cards never change in place (a
     // change to a shared list copies it first), so the same place and size is the
     // same list of cards.
-    auto held = std::find_if(_heldFacts.begin(), _heldFacts.end(), [&cards](const HeldFacts &h) {
-        return h.cards.constData() == cards.constData() && h.cards.size() == cards.size();
-    });
-    if (held == _heldFacts.end()) {
-        if (_heldFacts.size() >= MAX_HELD_FACTS)
-            _heldFacts.erase(_heldFacts.begin());
-        HeldFacts h{cards, {}};
-        h.facts.fill(UNKNOWN_FACT);
-        _heldFacts.push_back(std::move(h));
-        held = _heldFacts.end() - 1;
+    // The newest first; past MAX_HELD_FACTS lists the oldest gives its place.
+    HeldFacts *held = nullptr;
+    const size_t n = _heldFacts.size();
+    for (size_t k = 0; k < n && !held; ++k) {
+        HeldFacts &h = _heldFacts[(_nextHeld + MAX_HELD_FACTS - 1 - k) % MAX_HELD_FACTS % n];
+        if (h.cards.constData() == cards.constData() && h.cards.size() == cards.size())
+            held = &h;
+    }
+    if (!held) {
+        if (n < MAX_HELD_FACTS)
+            _heldFacts.emplace_back();
+        held = &_heldFacts[_nextHeld];
+        _nextHeld = (_nextHeld + 1) % MAX_HELD_FACTS;
+        held->cards = cards;
+        held->facts.fill(UNKNOWN_FACT);
     }
     int &value = held->facts[size_t(fact)];
     if (value == UNKNOWN_FACT)
@@ -558,6 +563,7 @@ bool CanastaBaseRobot::improveMelds(ICard *mustUse)
             CardList base = m->cards();
             const char suit = base.isEmpty() ? char(0) : base.last()->suitLetter();
             CardList candidates;
+            candidates.reserve(_myCards->size() + 2);
             quint64 values = 0;
             for (ICard *c : std::as_const(*_myCards))
                 if (!c->isJoker() && !(values & valueBit(c)) && (c->suitLetter() == suit || sameRank)) {
@@ -1232,6 +1238,7 @@ void CanastaBaseRobot::improveOwnMelds()
         const bool runsOnly = buraco || game == GameType::BuracoSTBL;
         const bool run = runsOnly || meldFact(MeldFact::Run, base);
         CardList candidates;
+        candidates.reserve(_myCards->size());
         if (run) {
             const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(*_myCards, natural)
                                          : RobotCards::bySuit(*_myCards, natural);
@@ -1410,8 +1417,23 @@ void CanastaBaseRobot::goingOutPlan()
         news.append(p);
     };
     const auto rankMelds = [&] {
+        // The natural cards of each value and the wild cards, counted first: most
+        // values have too few cards for a meld. A meld set aside takes cards of its
+        // value and wild cards only.
+        int ofValue[15] = {};
+        int wildsLeft = 0;
+        for (const ICard *c : std::as_const(work)) {
+            const int value = c->getCardNumberValue();
+            if (c->isJoker())
+                ++wildsLeft;
+            else if (value >= 0 && value <= 14)
+                ++ofValue[value];
+        }
         for (int v = tranca ? 4 : 3; v <= 14; ++v) {
+            if (ofValue[v] + wildsLeft < MeldRules::MIN_GAME_SIZE)
+                continue;
             CardList candidates;
+            candidates.reserve(ofValue[v] + wildsLeft);
             for (ICard *c : std::as_const(work))
                 if (!c->isJoker() && c->getCardNumberValue() == v)
                     candidates.append(c);
@@ -1432,6 +1454,9 @@ void CanastaBaseRobot::goingOutPlan()
                 _hasCleanCanastra = true;
             planNew(meld);
             setAside(meld);
+            wildsLeft = 0;
+            for (const ICard *c : std::as_const(work))
+                wildsLeft += c->isJoker() ? 1 : 0;
         }
     };
     if (tranca)
@@ -1472,6 +1497,7 @@ void CanastaBaseRobot::goingOutPlan()
             const bool runsOnly = !(fechado || tranca);
             const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
             CardList candidates;
+            candidates.reserve(work.size() + 1);
             if (run) {
                 const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(work, natural)
                                              : RobotCards::bySuit(work, natural);

@@ -241,4 +241,6 @@ private:
         std::array<int, size_t(MeldFact::Count)> facts;
     };
     mutable std::vector<HeldFacts> _heldFacts;
+    // The place of the next list held (the oldest once all are taken).
+    mutable size_t _nextHeld = 0;
 };
