@@ -118,7 +118,7 @@ private slots:
         // What the robots of a game may hold in all: a phone's worth.
         const RobotMemo memo;
         const size_t bytes = memo.answers.capacityBytes() + memo.weights.capacityBytes() + memo.facts.capacityBytes();
-        QVERIFY2(bytes <= 2 * 1024 * 1024, std::to_string(bytes).c_str());
+        QVERIFY2(bytes <= 2.5 * 1024 * 1024, std::to_string(bytes).c_str());
     }
 };
 

@@ -659,6 +659,10 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     std::string tableKey;
     for (int v : {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100, int(t.threatLowBySize)})
         tableKey.append(reinterpret_cast<const char *>(&v), sizeof v);
+    // In the keys, the table's place among the tables the memory has seen (one a game
+    // as a rule): one byte in place of the increments (a key of the increments
+    // themselves has a 0 byte where a key of a place has a face or '|').
+    const int tableId = memo.placeOf(tableKey);
     // The faces of the suit lists, read once: most keys end with one of them.
     std::string suitFaces[4];
     for (int suit = 0; suit < 4; ++suit) {
@@ -670,7 +674,10 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     key.reserve(64);
     const auto keyOf = [&](char kind, const CardList &meld, const CardList &list) {
         key.assign(1, kind);
-        key += tableKey;
+        if (tableId >= 0)
+            key.push_back(char(quint8(tableId)));
+        else
+            key += tableKey;
         for (const ICard *c : meld)
             key.push_back(faceOf(c));
         key.push_back('|');

@@ -19,7 +19,7 @@ class MeldRules;
 // thread keeps its own memory for each game's rules (robots play on the thread of
 // their server), bounded: a table that holds as many answers, or as many bytes of keys
 // or answers, as it was made for starts again. The bounds keep a game's memory near
-// 1.4 MB (it is a phone app) and still hold what a match asks again.
+// 2.2 MB in all (it is a phone app) and still hold what a match asks again.
 class RobotMemo
 {
 public:
@@ -63,9 +63,13 @@ public:
                     return false;
                 if (s.tag != tag)
                     continue;
-                const Entry &e = _entries[s.entry - 1];
-                if (e.keyLength == key.size() && std::memcmp(_keys.data() + e.keyAt, key.data(), key.size()) == 0) {
-                    found = std::span<const T>(_values.data() + e.valueAt, e.valueLength);
+                const size_t i = s.entry - 1;
+                const Entry &e = _entries[i];
+                const bool last = i + 1 == _entries.size();
+                const size_t keyEnd = last ? _keys.size() : _entries[i + 1].keyAt;
+                if (keyEnd - e.keyAt == key.size() && std::memcmp(_keys.data() + e.keyAt, key.data(), key.size()) == 0) {
+                    const size_t valueEnd = last ? _values.size() : _entries[i + 1].valueAt;
+                    found = std::span<const T>(_values.data() + e.valueAt, valueEnd - e.valueAt);
                     return true;
                 }
             }
@@ -94,7 +98,7 @@ public:
             size_t at = size_t(h) & _mask;
             while (_slots[at].entry != 0)
                 at = (at + 1) & _mask;
-            _entries.push_back(Entry{quint32(_keys.size()), quint32(key.size()), quint32(_values.size()), quint32(answer.size())});
+            _entries.push_back(Entry{quint32(_keys.size()), quint32(_values.size())});
             _slots[at] = Slot{quint32(h >> 32), quint32(_entries.size())};
             _keys.append(key);
             _values.insert(_values.end(), answer.begin(), answer.end());
@@ -112,9 +116,11 @@ public:
             quint32 tag = 0; // the high half of the key's hash
             quint32 entry = 0; // place in _entries + 1; 0 for a free slot
         };
+        // Where an answer's key and items start; they end where the next answer's
+        // start (the last one's at the end of the arrays).
         struct Entry
         {
-            quint32 keyAt, keyLength, valueAt, valueLength;
+            quint32 keyAt, valueAt;
         };
         static quint64 hashOf(std::string_view key)
         {
@@ -143,14 +149,29 @@ public:
 
     // bestGame()/bestGame2(): key the faces of base and candidates, answer the places
     // in candidates of the answer's cards, in the answer's order.
-    // (Some 640 kB.)
-    Table<char> answers{MAX_ENTRIES, 40, 8};
+    // (1.1 MB: most keys are short.)
+    Table<char> answers{MAX_ENTRIES * 4, 10, 2};
     // The discard ranking's weights of a list's cards (by place), by a key of the
-    // ranking's table, the kind of list and the faces. (Some 540 kB.)
-    Table<int> weights{MAX_ENTRIES / 2, 56, 12};
+    // ranking's table, the kind of list and the faces. (800 kB.)
+    Table<int> weights{MAX_ENTRIES * 2, 10, 4};
     // Facts of a meld read on a copy of its cards (total, kind), by the faces and the
-    // question. (Some 200 kB.)
-    Table<int> facts{MAX_ENTRIES / 2, 16, 1};
+    // question. (272 kB.)
+    Table<int> facts{MAX_ENTRIES, 6, 1};
     // The key being built, kept to spare its memory.
     std::string key;
+    // A short text's place among those asked before (added when new), 0 to 255; -1
+    // once 256 texts are known and this is not one of them.
+    int placeOf(const std::string &text)
+    {
+        const auto at = std::find(_texts.begin(), _texts.end(), text);
+        if (at != _texts.end())
+            return int(at - _texts.begin());
+        if (_texts.size() >= 256)
+            return -1;
+        _texts.push_back(text);
+        return int(_texts.size() - 1);
+    }
+
+private:
+    std::vector<std::string> _texts;
 };
