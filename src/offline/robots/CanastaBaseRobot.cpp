@@ -466,20 +466,11 @@ int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
         return meldFactByFaces(fact, cards);
     // The lists asked lately, held: a held list's cards never change in place (a
     // change to a shared list copies it first), so the same place and size is the
-    // same list of cards.
-    // The newest first; past MAX_HELD_FACTS lists the oldest gives its place.
-    HeldFacts *held = nullptr;
-    const size_t n = _heldFacts.size();
-    for (size_t k = 0; k < n && !held; ++k) {
-        HeldFacts &h = _heldFacts[(_nextHeld + MAX_HELD_FACTS - 1 - k) % MAX_HELD_FACTS % n];
-        if (h.cards.constData() == cards.constData() && h.cards.size() == cards.size())
-            held = &h;
-    }
-    if (!held) {
-        if (n < MAX_HELD_FACTS)
-            _heldFacts.emplace_back();
-        held = &_heldFacts[_nextHeld];
-        _nextHeld = (_nextHeld + 1) % MAX_HELD_FACTS;
+    // same list of cards. Each list has one place among the held ones, by where its
+    // cards lie; another list that comes to that place takes it over.
+    const quintptr at = quintptr(cards.constData());
+    HeldFacts *held = &_heldFacts[((at >> 4) ^ (at >> 12) ^ quintptr(cards.size())) % HELD_PLACES];
+    if (held->cards.constData() != cards.constData() || held->cards.size() != cards.size()) {
         held->cards = cards;
         held->facts.fill(UNKNOWN_FACT);
     }
