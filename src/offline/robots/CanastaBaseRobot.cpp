@@ -848,10 +848,12 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     const auto kind = [this](const Meld &m) { return meldFact(MeldFact::Kind, m->cards()); };
     // 1. Highest total first.
     QList<std::pair<int, Meld>> byTotal;
+    byTotal.reserve(melds->size());
     for (const Meld &m : std::as_const(*melds))
         byTotal.append({total(m), m});
     std::stable_sort(byTotal.begin(), byTotal.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     QList<Meld> list;
+    list.reserve(melds->size());
     for (const auto &[points, m] : std::as_const(byTotal))
         list.append(m);
     // 2. By the kind of card.
@@ -899,15 +901,16 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     *melds = list;
     // 3. The first meld that takes it.
     Meld chosen;
+    const CardList alone{top};
     for (const Meld &m : std::as_const(list))
-        if (!bestGame2(m->cards(), CardList{top}).isEmpty()) {
+        if (!bestGame2(m->cards(), alone).isEmpty()) {
             chosen = m;
             break;
         }
     if (!chosen)
         return false;
     const int old = total(chosen);
-    CardList whole = chosen->cards() + CardList{top};
+    CardList whole = chosen->cards() + alone;
     const int points = r.calculateTotal(whole);
     const bool canasta = r.isCanasta(whole);
     const bool clean = r.isCleanCanasta(whole);
@@ -1203,10 +1206,12 @@ void CanastaBaseRobot::improveOwnMelds()
     // The order the melds are treated in (kept on the server: the partner sees it).
     if (!buraco) {
         QList<std::pair<int, Meld>> byTotal;
+        byTotal.reserve(melds->size());
         for (const Meld &m : std::as_const(*melds))
             byTotal.append({total(m->cards()), m});
         std::stable_sort(byTotal.begin(), byTotal.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
         QList<Meld> list;
+        list.reserve(melds->size());
         for (const auto &[points, m] : std::as_const(byTotal))
             list.append(m);
         if (!tranca) {
