@@ -98,6 +98,28 @@ private slots:
         QCOMPARE(found[0], int(total - 2));
         QVERIFY(!table.find("key0", found));
     }
+
+    void rememberedAnswersStayWithinTheirBytes()
+    {
+        // Room for 16 answers of 4 key bytes and one item each: long keys and long
+        // answers start the table again before it holds 16, the latest always kept.
+        RobotMemo::Table<int> table(16, 4, 1);
+        std::span<const int> found;
+        for (int i = 0; i < 40; ++i) {
+            const std::string key = "a long key " + std::to_string(i);
+            const std::vector<int> answer(size_t(i % 5), i);
+            table.remember(key, std::span<const int>(answer.data(), answer.size()));
+            QVERIFY(table.find(key, found));
+            QCOMPARE(found.size(), answer.size());
+            for (int v : found)
+                QCOMPARE(v, i);
+        }
+        QVERIFY(!table.find("a long key 0", found));
+        // What the robots of a game may hold in all: a phone's worth.
+        const RobotMemo memo;
+        const size_t bytes = memo.answers.capacityBytes() + memo.weights.capacityBytes() + memo.facts.capacityBytes();
+        QVERIFY2(bytes <= 2.5 * 1024 * 1024, std::to_string(bytes).c_str());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_RobotCards)

@@ -466,17 +466,13 @@ int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
         return meldFactByFaces(fact, cards);
     // The lists asked lately, held: a held list's cards never change in place (a
     // change to a shared list copies it first), so the same place and size is the
-    // same list of cards.
-    auto held = std::find_if(_heldFacts.begin(), _heldFacts.end(), [&cards](const HeldFacts &h) {
-        return h.cards.constData() == cards.constData() && h.cards.size() == cards.size();
-    });
-    if (held == _heldFacts.end()) {
-        if (_heldFacts.size() >= MAX_HELD_FACTS)
-            _heldFacts.erase(_heldFacts.begin());
-        HeldFacts h{cards, {}};
-        h.facts.fill(UNKNOWN_FACT);
-        _heldFacts.push_back(std::move(h));
-        held = _heldFacts.end() - 1;
+    // same list of cards. Each list has one place among the held ones, by where its
+    // cards lie; another list that comes to that place takes it over.
+    const quintptr at = quintptr(cards.constData());
+    HeldFacts *held = &_heldFacts[((at >> 4) ^ (at >> 12) ^ quintptr(cards.size())) % HELD_PLACES];
+    if (held->cards.constData() != cards.constData() || held->cards.size() != cards.size()) {
+        held->cards = cards;
+        held->facts.fill(UNKNOWN_FACT);
     }
     int &value = held->facts[size_t(fact)];
     if (value == UNKNOWN_FACT)
@@ -558,6 +554,7 @@ bool CanastaBaseRobot::improveMelds(ICard *mustUse)
             CardList base = m->cards();
             const char suit = base.isEmpty() ? char(0) : base.last()->suitLetter();
             CardList candidates;
+            candidates.reserve(_myCards->size() + 2);
             quint64 values = 0;
             for (ICard *c : std::as_const(*_myCards))
                 if (!c->isJoker() && !(values & valueBit(c)) && (c->suitLetter() == suit || sameRank)) {
@@ -653,13 +650,33 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     std::string tableKey;
     for (int v : {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100, int(t.threatLowBySize)})
         tableKey.append(reinterpret_cast<const char *>(&v), sizeof v);
+    // In the keys, the table's place among the tables the memory has seen (one a game
+    // as a rule): one byte in place of the increments (a key of the increments
+    // themselves has a 0 byte where a key of a place has a face or '|').
+    const int tableId = memo.placeOf(tableKey);
+    // The faces of the suit lists, read once: most keys end with one of them.
+    std::string suitFaces[4];
+    for (int suit = 0; suit < 4; ++suit) {
+        suitFaces[suit].reserve(size_t(suitList[suit].size()));
+        for (const ICard *c : std::as_const(suitList[suit]))
+            suitFaces[suit].push_back(faceOf(c));
+    }
     std::string key;
+    key.reserve(64);
     const auto keyOf = [&](char kind, const CardList &meld, const CardList &list) {
         key.assign(1, kind);
-        key += tableKey;
+        if (tableId >= 0)
+            key.push_back(char(quint8(tableId)));
+        else
+            key += tableKey;
         for (const ICard *c : meld)
             key.push_back(faceOf(c));
         key.push_back('|');
+        for (int suit = 0; suit < 4; ++suit)
+            if (&list == &suitList[suit]) {
+                key += suitFaces[suit];
+                return;
+            }
         for (const ICard *c : list)
             key.push_back(faceOf(c));
     };
@@ -767,24 +784,49 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         }
     // 7. The cards that join the best meld the pile's cards of their suit allow (a
     // suit of the pile without a wild card searches with a 2 made for the searches).
+    // Whether each card joins is remembered for the whole suit list ('p'), by the faces
+    // of the pile's cards and of the hand cards asked about (the card asked about is
+    // the search's last one, and no other card of it is that card).
     const CardList &pile = _server->getGarbageCards();
+    std::vector<qsizetype> asked;
+    asked.reserve(size_t(handSize));
     for (int suit = 0; suit < 4; ++suit) {
         CardList q = suitCards(pile, suit);
         if (q.isEmpty())
             continue;
         if (!MeldRules::hasJokers(q))
             q.append(searchTwo(suit));
-        CardList list = q;
-        list.append(nullptr);
-        for (ICard *h : std::as_const(suitList[suit])) {
-            // Only a hand card that may go gains a weight.
-            const qsizetype at = placeOf(h);
-            if (at < 0 || !candidate[size_t(at)])
-                continue;
-            list.last() = h;
-            if (bestGame(list).contains(h))
-                weight[size_t(at)] += 1;
+        // Only a hand card that may go gains a weight.
+        asked.clear();
+        const CardList &own = suitList[suit];
+        for (qsizetype i = 0; i < own.size(); ++i) {
+            const qsizetype at = placeOf(own[i]);
+            if (at >= 0 && candidate[size_t(at)])
+                asked.push_back(i);
         }
+        if (asked.empty())
+            continue;
+        key.assign(1, 'p');
+        for (const ICard *c : std::as_const(q))
+            key.push_back(faceOf(c));
+        key.push_back('|');
+        for (qsizetype i : asked)
+            key.push_back(suitFaces[suit][size_t(i)]);
+        std::span<const int> joins;
+        if (!memo.weights.find(key, joins)) {
+            std::vector<int> answer;
+            answer.reserve(asked.size());
+            CardList list = q;
+            list.append(nullptr);
+            for (qsizetype i : asked) {
+                ICard *h = own[i];
+                list.last() = h;
+                answer.push_back(bestGame(list).contains(h) ? 1 : 0);
+            }
+            joins = memo.weights.remember(key, std::span<const int>(answer.data(), answer.size()));
+        }
+        for (size_t k = 0; k < asked.size(); ++k)
+            weight[size_t(placeOf(own[asked[k]]))] += joins[k];
     }
     QList<std::pair<ICard *, int>> out;
     out.reserve(handSize);
@@ -806,10 +848,12 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     const auto kind = [this](const Meld &m) { return meldFact(MeldFact::Kind, m->cards()); };
     // 1. Highest total first.
     QList<std::pair<int, Meld>> byTotal;
+    byTotal.reserve(melds->size());
     for (const Meld &m : std::as_const(*melds))
         byTotal.append({total(m), m});
     std::stable_sort(byTotal.begin(), byTotal.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     QList<Meld> list;
+    list.reserve(melds->size());
     for (const auto &[points, m] : std::as_const(byTotal))
         list.append(m);
     // 2. By the kind of card.
@@ -857,15 +901,16 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     *melds = list;
     // 3. The first meld that takes it.
     Meld chosen;
+    const CardList alone{top};
     for (const Meld &m : std::as_const(list))
-        if (!bestGame2(m->cards(), CardList{top}).isEmpty()) {
+        if (!bestGame2(m->cards(), alone).isEmpty()) {
             chosen = m;
             break;
         }
     if (!chosen)
         return false;
     const int old = total(chosen);
-    CardList whole = chosen->cards() + CardList{top};
+    CardList whole = chosen->cards() + alone;
     const int points = r.calculateTotal(whole);
     const bool canasta = r.isCanasta(whole);
     const bool clean = r.isCleanCanasta(whole);
@@ -1161,10 +1206,12 @@ void CanastaBaseRobot::improveOwnMelds()
     // The order the melds are treated in (kept on the server: the partner sees it).
     if (!buraco) {
         QList<std::pair<int, Meld>> byTotal;
+        byTotal.reserve(melds->size());
         for (const Meld &m : std::as_const(*melds))
             byTotal.append({total(m->cards()), m});
         std::stable_sort(byTotal.begin(), byTotal.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
         QList<Meld> list;
+        list.reserve(melds->size());
         for (const auto &[points, m] : std::as_const(byTotal))
             list.append(m);
         if (!tranca) {
@@ -1194,6 +1241,7 @@ void CanastaBaseRobot::improveOwnMelds()
         const bool runsOnly = buraco || game == GameType::BuracoSTBL;
         const bool run = runsOnly || meldFact(MeldFact::Run, base);
         CardList candidates;
+        candidates.reserve(_myCards->size());
         if (run) {
             const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(*_myCards, natural)
                                          : RobotCards::bySuit(*_myCards, natural);
@@ -1372,8 +1420,23 @@ void CanastaBaseRobot::goingOutPlan()
         news.append(p);
     };
     const auto rankMelds = [&] {
+        // The natural cards of each value and the wild cards, counted first: most
+        // values have too few cards for a meld. A meld set aside takes cards of its
+        // value and wild cards only.
+        int ofValue[15] = {};
+        int wildsLeft = 0;
+        for (const ICard *c : std::as_const(work)) {
+            const int value = c->getCardNumberValue();
+            if (c->isJoker())
+                ++wildsLeft;
+            else if (value >= 0 && value <= 14)
+                ++ofValue[value];
+        }
         for (int v = tranca ? 4 : 3; v <= 14; ++v) {
+            if (ofValue[v] + wildsLeft < MeldRules::MIN_GAME_SIZE)
+                continue;
             CardList candidates;
+            candidates.reserve(ofValue[v] + wildsLeft);
             for (ICard *c : std::as_const(work))
                 if (!c->isJoker() && c->getCardNumberValue() == v)
                     candidates.append(c);
@@ -1394,6 +1457,9 @@ void CanastaBaseRobot::goingOutPlan()
                 _hasCleanCanastra = true;
             planNew(meld);
             setAside(meld);
+            wildsLeft = 0;
+            for (const ICard *c : std::as_const(work))
+                wildsLeft += c->isJoker() ? 1 : 0;
         }
     };
     if (tranca)
@@ -1434,6 +1500,7 @@ void CanastaBaseRobot::goingOutPlan()
             const bool runsOnly = !(fechado || tranca);
             const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
             CardList candidates;
+            candidates.reserve(work.size() + 1);
             if (run) {
                 const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(work, natural)
                                              : RobotCards::bySuit(work, natural);

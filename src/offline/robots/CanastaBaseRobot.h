@@ -234,11 +234,11 @@ private:
     // The facts of the lists meldFact() was asked lately (mostly the table's melds),
     // with the lists held, so that their cards stay as they were.
     static constexpr int UNKNOWN_FACT = INT_MIN;
-    static constexpr size_t MAX_HELD_FACTS = 32;
+    static constexpr size_t HELD_PLACES = 64;
     struct HeldFacts
     {
         CardList cards;
         std::array<int, size_t(MeldFact::Count)> facts;
     };
-    mutable std::vector<HeldFacts> _heldFacts;
+    mutable std::array<HeldFacts, HELD_PLACES> _heldFacts;
 };

@@ -2,14 +2,21 @@
 
 #include "rules/MeldRules.h"
 
+#include <algorithm>
+
 CardList RobotCards::filter(const CardList &cards, char suit, Keep keep)
 {
     CardList out;
+    // Room for the whole list at its first card (the callers often add a wild card or
+    // two): no growing while filling, and no memory for a list that stays empty.
+    const qsizetype most = (keep == Keep::All ? cards.size() : std::min<qsizetype>(cards.size(), 16)) + 2;
     quint32 taken = 0;
     int wildsTaken = 0;
     for (ICard *c : cards) {
         if (c->suitLetter() != suit)
             continue;
+        if (out.isEmpty())
+            out.reserve(most);
         if (keep == Keep::All) {
             out.append(c);
             continue;
