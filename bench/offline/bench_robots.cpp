@@ -291,7 +291,9 @@ void digest(int matches)
 // wall clock on a busy machine, and the same hands before and after a change). Two
 // figures: "table", the whole offline table as the app plays it (test bed, facade,
 // the table's event decoding, setup and teardown of every match), and "server", the
-// offline server and its robots alone with nobody listening.
+// offline server and its robots alone with nobody listening. The two play different
+// seeds: the robots' remembered answers outlive a match, and a replay of the same deals
+// would be answered from memory as no real game is.
 void rate(int matches)
 {
     for (GameType g : kGames)
@@ -306,7 +308,7 @@ void rate(int matches)
             hands = 0;
             start = std::clock();
             for (int i = 0; i < matches; ++i)
-                hands += playServerOnly(g, seats, 5000 + quint64(i));
+                hands += playServerOnly(g, seats, 5000 + quint64(matches) + quint64(i));
             s = double(std::clock() - start) / CLOCKS_PER_SEC;
             std::printf("%s %d seats: %d hands in %.3f s cpu, %.0f hands/s, %.0f us a hand (server and robots alone)\n",
                         qPrintable(GameTypes::letter(g)), seats, hands, s, hands / s, 1e6 * s / hands);
