@@ -12,6 +12,7 @@
 #include "core/data/ScoreBoardTO.h"
 #include "core/data/SiteUser.h"
 #include "core/data/Player.h"
+#include "core/data/RecordShape.h"
 #include "core/data/UserAccount.h"
 #include "net/GameServerOperations.h"
 #include "net/Server.h"
@@ -79,33 +80,12 @@ bool sameCode(const ICard *card, const QString &code)
     return card->getAsString() == code;
 }
 
-// A record of fixed keys is made from its shape, the keys with empty values: copying the
-// shape takes its tree as it stands (no key compared, nothing rebalanced), and the
-// values then go in along the keys, in their sorted order.
-QVariantMap shapeOf(std::initializer_list<QString> sortedKeys)
-{
-    QVariantMap shape;
-    for (const QString &key : sortedKeys)
-        shape.insert(key, QVariant());
-    return shape;
-}
-
-QVariantMap recordFrom(const QVariantMap &shape, std::initializer_list<QVariant> sortedValues)
-{
-    Q_ASSERT(qsizetype(sortedValues.size()) == shape.size());
-    QVariantMap record = shape;
-    auto value = sortedValues.begin();
-    for (auto it = record.begin(); it != record.end() && value != sortedValues.end(); ++it, ++value)
-        it.value() = *value;
-    return record;
-}
-
 // The shapes of the move events: the plain one, a meld's (with its side's points) and a
 // discard's (with the next player's record).
 const QVariantMap &moveShape()
 {
     static const QVariantMap shape =
-        shapeOf({QStringLiteral("actualCards"), QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
+        RecordShape::shapeOf({QStringLiteral("actualCards"), QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
                  QStringLiteral("eventType"), QStringLiteral("playerLocale"), QStringLiteral("playerName")});
     return shape;
 }
@@ -113,7 +93,7 @@ const QVariantMap &moveShape()
 const QVariantMap &meldMoveShape()
 {
     static const QVariantMap shape =
-        shapeOf({QStringLiteral("actualCards"), QStringLiteral("cardGamePoints"), QStringLiteral("eventMessage"),
+        RecordShape::shapeOf({QStringLiteral("actualCards"), QStringLiteral("cardGamePoints"), QStringLiteral("eventMessage"),
                  QStringLiteral("eventMessageCode"), QStringLiteral("eventType"), QStringLiteral("playerLocale"),
                  QStringLiteral("playerName")});
     return shape;
@@ -122,7 +102,7 @@ const QVariantMap &meldMoveShape()
 const QVariantMap &discardMoveShape()
 {
     static const QVariantMap shape =
-        shapeOf({QStringLiteral("actualCards"), QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
+        RecordShape::shapeOf({QStringLiteral("actualCards"), QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
                  QStringLiteral("eventType"), QStringLiteral("playerLocale"), QStringLiteral("playerName"),
                  QStringLiteral("secondEventObject")});
     return shape;
@@ -130,7 +110,7 @@ const QVariantMap &discardMoveShape()
 
 const QVariantMap &nextPlayerShape()
 {
-    static const QVariantMap shape = shapeOf({QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
+    static const QVariantMap shape = RecordShape::shapeOf({QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
                                               QStringLiteral("eventType"), QStringLiteral("playerName")});
     return shape;
 }
@@ -734,7 +714,7 @@ qint64 LocalServer::eventDelayOf(const QVariantMap &player) const
 QVariantMap LocalServer::moveEvent(const QString &type, const QString &code, const QString &message,
                                    const QVariantMap &player, int actualCards) const
 {
-    return recordFrom(moveShape(), {actualCards, message, code, type, localeOf(player), nameOf(player)});
+    return RecordShape::recordFrom(moveShape(), {actualCards, message, code, type, localeOf(player), nameOf(player)});
 }
 
 void LocalServer::scheduleRobotTurn(const QString &name, qint64 delayMs)
@@ -759,8 +739,8 @@ void LocalServer::killAllTimers()
 
 void LocalServer::notifyCardsMount(const QVariantMap &player)
 {
-    static const QVariantMap shape = shapeOf({QStringLiteral("eventType"), QStringLiteral("totalCards")});
-    sendEvent(recordFrom(shape, {QStringLiteral("totalMountCards"), int(_mountCards.size())}), eventDelayOf(player));
+    static const QVariantMap shape = RecordShape::shapeOf({QStringLiteral("eventType"), QStringLiteral("totalCards")});
+    sendEvent(RecordShape::recordFrom(shape, {QStringLiteral("totalMountCards"), int(_mountCards.size())}), eventDelayOf(player));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1042,10 +1022,10 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     const QVariantMap next = getNextPlayerToPlay(name);
     const QString nextName = nameOf(next);
     _playerInTurn = nextName;
-    const QVariantMap second = recordFrom(nextPlayerShape(), {QStringLiteral("é o(a) próximo(a) a jogar"),
+    const QVariantMap second = RecordShape::recordFrom(nextPlayerShape(), {QStringLiteral("é o(a) próximo(a) a jogar"),
                                                              QStringLiteral("EVTMSG_NPPV2"),
                                                              QStringLiteral("nextPlayerToPlay"), _playerInTurn});
-    const QVariantMap event = recordFrom(discardMoveShape(),
+    const QVariantMap event = RecordShape::recordFrom(discardMoveShape(),
                                          {int(hand->size()), QStringLiteral("jogou uma carta no lixo"),
                                           QStringLiteral("EVTMSG_CD"), QStringLiteral("cardDiscarted"),
                                           seat, name, second});
@@ -1192,10 +1172,10 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
         });
     }
     const QVariantMap event =
-        isNew ? recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("criou um novo Jogo"),
+        isNew ? RecordShape::recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("criou um novo Jogo"),
                                              QStringLiteral("EVTMSG_CNG"), QStringLiteral("createNewGame"),
                                              localeOf(player), name})
-              : recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("inseriu carta(s) em um jogo"),
+              : RecordShape::recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("inseriu carta(s) em um jogo"),
                                              QStringLiteral("EVTMSG_UG"), QStringLiteral("updateGame"),
                                              localeOf(player), name});
     sendEvent(event, at);

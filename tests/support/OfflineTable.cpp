@@ -4,6 +4,7 @@
 #include "core/data/EventObjectTO.h"
 #include "core/data/GameObjectTO.h"
 #include "core/data/Player.h"
+#include "core/data/RecordShape.h"
 
 namespace {
 // The event as the table reads it, back as a plain record. The keys go in in their
@@ -38,36 +39,16 @@ QVariantMap recordOf(const EventObjectTO &e)
         put(QStringLiteral("winnerScoreBoard"), b->getAsObject());
     return r;
 }
-// A record of fixed keys made from its shape (the keys with empty values): the copy
-// takes the shape's tree as it stands, no key compared, and the values go in along the
-// keys, in their sorted order.
-QVariantMap shapeOf(std::initializer_list<QString> sortedKeys)
-{
-    QVariantMap shape;
-    for (const QString &key : sortedKeys)
-        shape.insert(key, QVariant());
-    return shape;
-}
-
-QVariantMap recordFrom(const QVariantMap &shape, std::initializer_list<QVariant> sortedValues)
-{
-    QVariantMap record = shape;
-    auto value = sortedValues.begin();
-    for (auto it = record.begin(); it != record.end() && value != sortedValues.end(); ++it, ++value)
-        it.value() = *value;
-    return record;
-}
-
 // The short record of an event (the table keeps no full records).
 QVariantMap shortRecordOf(const EventObjectTO &e)
 {
     static const QVariantMap plain =
-        shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"), QStringLiteral("winner")});
-    static const QVariantMap withSecond = shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"),
+        RecordShape::shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"), QStringLiteral("winner")});
+    static const QVariantMap withSecond = RecordShape::shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"),
                                                    QStringLiteral("secondEventObject"), QStringLiteral("winner")});
     if (const auto second = e.getSecondEventObject())
-        return recordFrom(withSecond, {e.getEventType(), e.getPlayerName(), shortRecordOf(*second), e.getWinner()});
-    return recordFrom(plain, {e.getEventType(), e.getPlayerName(), e.getWinner()});
+        return RecordShape::recordFrom(withSecond, {e.getEventType(), e.getPlayerName(), shortRecordOf(*second), e.getWinner()});
+    return RecordShape::recordFrom(plain, {e.getEventType(), e.getPlayerName(), e.getWinner()});
 }
 } // namespace
 
