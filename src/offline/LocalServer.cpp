@@ -80,12 +80,15 @@ bool sameCode(const ICard *card, const QString &code)
     return card->getAsString() == code;
 }
 
+constexpr auto shapeOf = &RecordShape::shapeOf;
+constexpr auto recordFrom = &RecordShape::recordFrom;
+
 // The shapes of the move events: the plain one, a meld's (with its side's points) and a
 // discard's (with the next player's record).
 const QVariantMap &moveShape()
 {
     static const QVariantMap shape =
-        RecordShape::shapeOf({QStringLiteral("actualCards"), QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
+        shapeOf({QStringLiteral("actualCards"), QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
                  QStringLiteral("eventType"), QStringLiteral("playerLocale"), QStringLiteral("playerName")});
     return shape;
 }
@@ -93,7 +96,7 @@ const QVariantMap &moveShape()
 const QVariantMap &meldMoveShape()
 {
     static const QVariantMap shape =
-        RecordShape::shapeOf({QStringLiteral("actualCards"), QStringLiteral("cardGamePoints"), QStringLiteral("eventMessage"),
+        shapeOf({QStringLiteral("actualCards"), QStringLiteral("cardGamePoints"), QStringLiteral("eventMessage"),
                  QStringLiteral("eventMessageCode"), QStringLiteral("eventType"), QStringLiteral("playerLocale"),
                  QStringLiteral("playerName")});
     return shape;
@@ -102,7 +105,7 @@ const QVariantMap &meldMoveShape()
 const QVariantMap &discardMoveShape()
 {
     static const QVariantMap shape =
-        RecordShape::shapeOf({QStringLiteral("actualCards"), QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
+        shapeOf({QStringLiteral("actualCards"), QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
                  QStringLiteral("eventType"), QStringLiteral("playerLocale"), QStringLiteral("playerName"),
                  QStringLiteral("secondEventObject")});
     return shape;
@@ -110,7 +113,7 @@ const QVariantMap &discardMoveShape()
 
 const QVariantMap &nextPlayerShape()
 {
-    static const QVariantMap shape = RecordShape::shapeOf({QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
+    static const QVariantMap shape = shapeOf({QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
                                               QStringLiteral("eventType"), QStringLiteral("playerName")});
     return shape;
 }
@@ -714,7 +717,7 @@ qint64 LocalServer::eventDelayOf(const QVariantMap &player) const
 QVariantMap LocalServer::moveEvent(const QString &type, const QString &code, const QString &message,
                                    const QVariantMap &player, int actualCards) const
 {
-    return RecordShape::recordFrom(moveShape(), {actualCards, message, code, type, localeOf(player), nameOf(player)});
+    return recordFrom(moveShape(), {actualCards, message, code, type, localeOf(player), nameOf(player)});
 }
 
 void LocalServer::scheduleRobotTurn(const QString &name, qint64 delayMs)
@@ -739,8 +742,8 @@ void LocalServer::killAllTimers()
 
 void LocalServer::notifyCardsMount(const QVariantMap &player)
 {
-    static const QVariantMap shape = RecordShape::shapeOf({QStringLiteral("eventType"), QStringLiteral("totalCards")});
-    sendEvent(RecordShape::recordFrom(shape, {QStringLiteral("totalMountCards"), int(_mountCards.size())}), eventDelayOf(player));
+    static const QVariantMap shape = shapeOf({QStringLiteral("eventType"), QStringLiteral("totalCards")});
+    sendEvent(recordFrom(shape, {QStringLiteral("totalMountCards"), int(_mountCards.size())}), eventDelayOf(player));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1022,10 +1025,10 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     const QVariantMap next = getNextPlayerToPlay(name);
     const QString nextName = nameOf(next);
     _playerInTurn = nextName;
-    const QVariantMap second = RecordShape::recordFrom(nextPlayerShape(), {QStringLiteral("é o(a) próximo(a) a jogar"),
+    const QVariantMap second = recordFrom(nextPlayerShape(), {QStringLiteral("é o(a) próximo(a) a jogar"),
                                                              QStringLiteral("EVTMSG_NPPV2"),
                                                              QStringLiteral("nextPlayerToPlay"), _playerInTurn});
-    const QVariantMap event = RecordShape::recordFrom(discardMoveShape(),
+    const QVariantMap event = recordFrom(discardMoveShape(),
                                          {int(hand->size()), QStringLiteral("jogou uma carta no lixo"),
                                           QStringLiteral("EVTMSG_CD"), QStringLiteral("cardDiscarted"),
                                           seat, name, second});
@@ -1172,10 +1175,10 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
         });
     }
     const QVariantMap event =
-        isNew ? RecordShape::recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("criou um novo Jogo"),
+        isNew ? recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("criou um novo Jogo"),
                                              QStringLiteral("EVTMSG_CNG"), QStringLiteral("createNewGame"),
                                              localeOf(player), name})
-              : RecordShape::recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("inseriu carta(s) em um jogo"),
+              : recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("inseriu carta(s) em um jogo"),
                                              QStringLiteral("EVTMSG_UG"), QStringLiteral("updateGame"),
                                              localeOf(player), name});
     sendEvent(event, at);

@@ -39,16 +39,19 @@ QVariantMap recordOf(const EventObjectTO &e)
         put(QStringLiteral("winnerScoreBoard"), b->getAsObject());
     return r;
 }
+constexpr auto shapeOf = &RecordShape::shapeOf;
+constexpr auto recordFrom = &RecordShape::recordFrom;
+
 // The short record of an event (the table keeps no full records).
 QVariantMap shortRecordOf(const EventObjectTO &e)
 {
     static const QVariantMap plain =
-        RecordShape::shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"), QStringLiteral("winner")});
-    static const QVariantMap withSecond = RecordShape::shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"),
+        shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"), QStringLiteral("winner")});
+    static const QVariantMap withSecond = shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"),
                                                    QStringLiteral("secondEventObject"), QStringLiteral("winner")});
     if (const auto second = e.getSecondEventObject())
-        return RecordShape::recordFrom(withSecond, {e.getEventType(), e.getPlayerName(), shortRecordOf(*second), e.getWinner()});
-    return RecordShape::recordFrom(plain, {e.getEventType(), e.getPlayerName(), e.getWinner()});
+        return recordFrom(withSecond, {e.getEventType(), e.getPlayerName(), shortRecordOf(*second), e.getWinner()});
+    return recordFrom(plain, {e.getEventType(), e.getPlayerName(), e.getWinner()});
 }
 } // namespace
 
