@@ -1581,16 +1581,8 @@ void GameBuracoScreen::gameClicked(const QString &cardGameId)
         showMessage(text(QStringLiteral("mustBuyCard")));
         return;
     }
-    if (!cardHandler)
-        return;
-    const QList<Card *> selected = cardHandler->getMySelectedCards();
-    if (selected.isEmpty())
-        return;
-    CardGame *game = cardHandler->getCardGameByCardGameId(cardGameId, true);
-    if (!game)
-        return;
-    QList<Card *> result = game->gameCards() + selected;
-    if (!canPlayGame(result, cardGameId))
+    QList<Card *> selected, result;
+    if (!extensionOf(cardGameId, selected, result))
         return;
     CardList l = Card::asCardList(result);
     const int points = BuracoScoreUtils::calculateTotal(l);
@@ -1606,6 +1598,20 @@ void GameBuracoScreen::gameClicked(const QString &cardGameId)
     if (!self)
         return;
     insertNewCardGame(Card::codesOf(selected).join(QLatin1Char(',')), cardGameId, Global::player->getGameLocale());
+}
+
+bool GameBuracoScreen::extensionOf(const QString &cardGameId, QList<Card *> &selected, QList<Card *> &result)
+{
+    if (!cardHandler)
+        return false;
+    selected = cardHandler->getMySelectedCards();
+    if (selected.isEmpty())
+        return false;
+    CardGame *game = cardHandler->getCardGameByCardGameId(cardGameId, true);
+    if (!game)
+        return false;
+    result = game->gameCards() + selected;
+    return canPlayGame(result, cardGameId);
 }
 
 bool GameBuracoScreen::canPlayGame(QList<Card *> &cards, const QString &cardGameId)

@@ -124,6 +124,9 @@ public:
     virtual void verifyPutGame();
     virtual void gameClicked(const QString &cardGameId);
     virtual bool canPlayGame(QList<Card *> &cards, const QString &cardGameId);
+    // The selected cards and the meld they would make on the side's meld of that id, when
+    // the selection is not empty and the whole passes canPlayGame (which may reorder it).
+    bool extensionOf(const QString &cardGameId, QList<Card *> &selected, QList<Card *> &result);
     virtual bool myLastDiscardIsFromGarbage();
     virtual bool verifyBeatWithoutCleanCanasta(const QList<Card *> &cards, const QString &cardGameId);
     bool hasDeadAvailable() const;

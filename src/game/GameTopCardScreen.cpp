@@ -295,16 +295,8 @@ void GameTopCardScreen::gameClicked(const QString &cardGameId)
         showMessage(text(QStringLiteral("mustBuyCard")));
         return;
     }
-    if (!cardHandler || !Global::player)
-        return;
-    const QList<Card *> selected = cardHandler->getMySelectedCards();
-    if (selected.isEmpty())
-        return;
-    CardGame *game = cardHandler->getCardGameByCardGameId(cardGameId, true);
-    if (!game)
-        return;
-    QList<Card *> result = game->gameCards() + selected;
-    if (!canPlayGame(result, cardGameId))
+    QList<Card *> selected, result;
+    if (!Global::player || !extensionOf(cardGameId, selected, result))
         return;
     const bool justifies = currentCardBoughtFromGarbage && selected.contains(currentCardBoughtFromGarbage.data());
     QPointer<GameTopCardScreen> self(this);
