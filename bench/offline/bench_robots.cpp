@@ -12,7 +12,8 @@
 // With "--rate N" it prints robot-only hands per second of CPU time over N fixed seeds,
 // twice for every game: the whole table (the test bed, the facade and the table's event
 // decoding included), and the offline server with its robots alone (every seat a robot
-// of the server, nobody listening).
+// of the server, nobody listening). "--game" and "--seats" keep it to one game or table
+// size, and "--part table|alone" to one of the two figures.
 // With "--digest N" it prints a digest of the moves of N seeded matches of every
 // configuration, to check that a change left the robots' decisions as they were.
 #include "OfflineTestBed.h"
@@ -294,24 +295,30 @@ void digest(int matches)
 // offline server and its robots alone with nobody listening. The two play different
 // seeds: the robots' remembered answers outlive a match, and a replay of the same deals
 // would be answered from memory as no real game is.
-void rate(int matches)
+void rate(int matches, const QString &onlyGame, int onlySeats, const QString &part)
 {
     for (GameType g : kGames)
         for (int seats : {2, 4}) {
-            int hands = 0;
-            std::clock_t start = std::clock();
-            for (int i = 0; i < matches; ++i)
-                hands += playMatch(g, seats, QStringLiteral("batida"), 5000 + quint64(i), true, false, nullptr).hands;
-            double s = double(std::clock() - start) / CLOCKS_PER_SEC;
-            std::printf("%s %d seats: %d hands in %.3f s cpu, %.0f hands/s, %.0f us a hand (table)\n",
-                        qPrintable(GameTypes::letter(g)), seats, hands, s, hands / s, 1e6 * s / hands);
-            hands = 0;
-            start = std::clock();
-            for (int i = 0; i < matches; ++i)
-                hands += playServerOnly(g, seats, 5000 + quint64(matches) + quint64(i));
-            s = double(std::clock() - start) / CLOCKS_PER_SEC;
-            std::printf("%s %d seats: %d hands in %.3f s cpu, %.0f hands/s, %.0f us a hand (server and robots alone)\n",
-                        qPrintable(GameTypes::letter(g)), seats, hands, s, hands / s, 1e6 * s / hands);
+            if ((!onlyGame.isEmpty() && GameTypes::letter(g) != onlyGame) || (onlySeats != 0 && seats != onlySeats))
+                continue;
+            if (part != u"alone") {
+                int hands = 0;
+                const std::clock_t start = std::clock();
+                for (int i = 0; i < matches; ++i)
+                    hands += playMatch(g, seats, QStringLiteral("batida"), 5000 + quint64(i), true, false, nullptr).hands;
+                const double s = double(std::clock() - start) / CLOCKS_PER_SEC;
+                std::printf("%s %d seats: %d hands in %.3f s cpu, %.0f hands/s, %.0f us a hand (table)\n",
+                            qPrintable(GameTypes::letter(g)), seats, hands, s, hands / s, 1e6 * s / hands);
+            }
+            if (part != u"table") {
+                int hands = 0;
+                const std::clock_t start = std::clock();
+                for (int i = 0; i < matches; ++i)
+                    hands += playServerOnly(g, seats, 5000 + quint64(matches) + quint64(i));
+                const double s = double(std::clock() - start) / CLOCKS_PER_SEC;
+                std::printf("%s %d seats: %d hands in %.3f s cpu, %.0f hands/s, %.0f us a hand (server and robots alone)\n",
+                            qPrintable(GameTypes::letter(g)), seats, hands, s, hands / s, 1e6 * s / hands);
+            }
             std::fflush(stdout);
         }
 }
@@ -324,7 +331,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quiet);
-    QString soakGame, soakMode;
+    QString soakGame, soakMode, ratePart;
     quint64 soakFrom = 100000;
     int soakSeats = 0;
     for (int i = 1; i + 1 < argc; ++i) {
@@ -334,6 +341,8 @@ int main(int argc, char **argv)
             soakMode = QString::fromLatin1(argv[i + 1]);
         if (std::strcmp(argv[i], "--seats") == 0)
             soakSeats = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--part") == 0)
+            ratePart = QString::fromLatin1(argv[i + 1]);
         if (std::strcmp(argv[i], "--from") == 0)
             soakFrom = std::strtoull(argv[i + 1], nullptr, 10);
     }
@@ -342,7 +351,7 @@ int main(int argc, char **argv)
             soak(std::max(1, std::atoi(argv[i + 1])), soakGame, soakMode, soakFrom, soakSeats);
             return 0;
         } else if (std::strcmp(argv[i], "--rate") == 0) {
-            rate(std::max(1, std::atoi(argv[i + 1])));
+            rate(std::max(1, std::atoi(argv[i + 1])), soakGame, soakSeats, ratePart);
             return 0;
         } else if (std::strcmp(argv[i], "--digest") == 0) {
             digest(std::max(1, std::atoi(argv[i + 1])));
