@@ -851,6 +851,10 @@ struct MeldRules::Search
     int baseTotal = 0;
     bool collectAll = false; // every result (else only the best)
     bool overflow = false;   // more than MAX_SEARCH_RESULTS results: search stopped
+    // With collectAll: each result goes to the visitor in place of the buffers.
+    MeldVisitor visitor = nullptr;
+    void *context = nullptr;
+    int collected = 0;
 
     // Per suit index, the numbers of the natural candidates from a place on.
     std::array<std::array<quint32, 5>, MAX_CANDIDATES + 1> suffixNumbers;
@@ -1040,8 +1044,19 @@ void MeldRules::runSearch(Search &s) const
         if (s.extension && total <= s.baseTotal)
             return;
         if (s.collectAll) {
-            if (s.results.size() >= size_t(MAX_SEARCH_RESULTS)) {
+            if (s.collected >= MAX_SEARCH_RESULTS) {
                 s.overflow = true;
+                return;
+            }
+            ++s.collected;
+            if (s.visitor) {
+                quint64 places = 0;
+                for (int k = 0; k < order.n; ++k) {
+                    const std::ptrdiff_t at = s.list[order.at[size_t(k)]] - s.candidates.data();
+                    if (at >= 0 && at < nc)
+                        places |= quint64(1) << at;
+                }
+                s.visitor(s.context, places, total);
                 return;
             }
             s.results.push_back({total, int(s.flat.size()), order.n});
@@ -1184,6 +1199,36 @@ QList<CardList> MeldRules::getBestPossibilities2(CardList &meld, const CardList 
         s.base[size_t(i)] = infoOf(_v, meld[i]);
     runSearch(s);
     return sortedResults("getBestPossibilities2", s.overflow, s.flat, s.results);
+}
+
+bool MeldRules::visitBestPossibilities(CardList &meld, const CardList &candidates, MeldVisitor visit, void *context) const
+{
+    const bool alone = meld.isEmpty();
+    const char *what = alone ? "getBestPossibilities" : "getBestPossibilities2";
+    if (tooManyCandidates(what, candidates, alone ? MAX_SEARCH_CANDIDATES : extensionLimit(meld)))
+        return false;
+    Search s(_v, candidates);
+    s.collectAll = true;
+    s.visitor = visit;
+    s.context = context;
+    if (!alone) {
+        const int baseTotal = calculateTotal(meld);
+        if (meld.size() >= _v.maxGameSize)
+            return true;
+        s.extension = true;
+        s.baseTotal = baseTotal;
+        s.baseCount = int(meld.size());
+        for (int i = 0; i < s.baseCount; ++i)
+            s.base[size_t(i)] = infoOf(_v, meld[i]);
+    }
+    runSearch(s);
+    if (s.overflow) {
+        Debug::print(QStringLiteral("%1: more than %2 melds; none listed")
+                         .arg(QLatin1String(what))
+                         .arg(MAX_SEARCH_RESULTS));
+        return false;
+    }
+    return true;
 }
 
 bool MeldRules::verifyEligibleCardCardsInAllGames(const QList<CardList> &games, ICard *card) const

@@ -95,6 +95,14 @@ public:
     CardList createBestGame2(CardList &meld, const CardList &candidates) const;
     QList<CardList> getBestPossibilities(const CardList &candidates) const;
     QList<CardList> getBestPossibilities2(CardList &meld, const CardList &candidates) const;
+    // Every meld getBestPossibilities() (an empty meld) or getBestPossibilities2() would
+    // list, handed to `visit` in the order the search finds them (not by total), each as
+    // the candidates it takes (bit k: candidates[k]; the meld's own cards are not bits)
+    // and its total, with no list made. False where those would list nothing because of
+    // a bound (too many candidates, or too many melds: those already visited stand for
+    // nothing then), after the same log line.
+    using MeldVisitor = void (*)(void *context, quint64 places, int total);
+    bool visitBestPossibilities(CardList &meld, const CardList &candidates, MeldVisitor visit, void *context) const;
     bool verifyEligibleCardCardsInAllGames(const QList<CardList> &games, ICard *card) const;
     bool hasAnyCanasta(const QList<CardList> &games, const CardList &unselectedCards) const;
 

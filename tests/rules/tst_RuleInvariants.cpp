@@ -7,6 +7,36 @@
 #include <algorithm>
 #include <random>
 
+namespace {
+
+// The melds a visit hands over, as (candidates taken, total), sorted; and the same
+// read from the listing. Empty with `ok` false when the visit refuses.
+using Visited = std::vector<std::pair<quint64, int>>;
+Visited visitedOf(const MeldRules &rules, CardList meld, const CardList &cands, bool &ok)
+{
+    Visited v;
+    ok = rules.visitBestPossibilities(meld, cands, [](void *c, quint64 places, int total) {
+        static_cast<Visited *>(c)->emplace_back(places, total);
+    }, &v);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+Visited listedOf(const MeldRules &rules, CardList meld, const CardList &cands)
+{
+    Visited v;
+    for (CardList &e : meld.isEmpty() ? rules.getBestPossibilities(cands) : rules.getBestPossibilities2(meld, cands)) {
+        quint64 places = 0;
+        for (const ICard *c : e)
+            if (cands.indexOf(c) >= 0)
+                places |= quint64(1) << cands.indexOf(c);
+        v.emplace_back(places, rules.calculateTotal(e));
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+} // namespace
+
 // Properties over many generated hands (fixed seeds): validation leaves a refused list
 // alone, answers a permutation of the same card objects, is stable under repetition,
 // and scores a meld the same whatever order it came in; it answers what the rules read
@@ -487,6 +517,8 @@ private slots:
             const QList<CardList> all = rules.getBestPossibilities(hand.cards);
             QVERIFY2(all == ref.all(hand.cards), what.constData());
             found += int(all.size());
+            bool ok = false;
+            QVERIFY2(visitedOf(rules, {}, hand.cards, ok) == listedOf(rules, {}, hand.cards) && ok, what.constData());
 
             // Extensions of a short meld made from the first cards that form one.
             CardList meld;
@@ -502,6 +534,7 @@ private slots:
             QVERIFY2(rules.createBestGame2(m1, rest) == ref.best2(m2, rest), what.constData());
             QVERIFY2(m1 == m2, what.constData());
             QVERIFY2(rules.getBestPossibilities2(m1, rest) == ref.all2(m2, rest), what.constData());
+            QVERIFY2(visitedOf(rules, meld, rest, ok) == listedOf(rules, meld, rest) && ok, what.constData());
         }
         QVERIFY(found > 200);
     }
@@ -541,6 +574,11 @@ private slots:
         CardList repeated(MeldRules::MAX_SEARCH_CANDIDATES - 1, five.cards[0]);
         repeated.append(five.cards[1]);
         QVERIFY(MeldRules::buracoFechado().getBestPossibilities(repeated).isEmpty());
+        bool ok = true;
+        visitedOf(MeldRules::buracoFechado(), {}, repeated, ok);
+        QVERIFY(!ok);
+        visitedOf(MeldRules::buraco(), {}, many.cards, ok);
+        QVERIFY(!ok);
         // Two whole copies of a suit, as many as a caller could pass, are all listed;
         // so are the extensions of a run by both copies of its suit and every wild card
         // of two decks (about 236000 melds).
