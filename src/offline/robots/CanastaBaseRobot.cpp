@@ -10,6 +10,7 @@
 #include "offline/robots/BuracoFechadoRobot.h"
 #include "offline/robots/BuracoRobot.h"
 #include "offline/robots/BuracoSTBLRobot.h"
+#include "offline/robots/DiscardTally.h"
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotMemo.h"
 #include "offline/robots/TrancaRobot.h"
@@ -610,18 +611,17 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         if (at >= 0 && candidate[size_t(at)])
             weight[size_t(at)] += inc;
     };
-    const auto sized = [](DiscardTable::Size rule, qsizetype k) {
-        return rule == DiscardTable::One ? 1 : rule == DiscardTable::BySize ? int(k) : int(k) / 2;
+    // The increments of the melds the engine finds: the hand's, the side's runs', the
+    // opposing melds'.
+    const auto ruleOf = [](DiscardTable::Size rule) {
+        return rule == DiscardTable::One      ? DiscardTally::Rule::One
+               : rule == DiscardTable::BySize ? DiscardTally::Rule::BySize
+                                              : DiscardTally::Rule::HalfSize;
     };
-    const auto threat = [&t](int gain, qsizetype k) {
-        if (gain > 500)
-            return t.threat500;
-        if (gain > 300)
-            return t.threat300;
-        if (gain > 100)
-            return t.threat100;
-        return t.threatLowBySize ? int(std::min<qsizetype>(k, MeldRules::MIN_CANASTRA_SIZE - 1)) : 1;
-    };
+    const DiscardTally::Increment handInc{ruleOf(t.handMeld)};
+    const DiscardTally::Increment ownInc{ruleOf(t.ownRun)};
+    const DiscardTally::Increment threatInc{DiscardTally::Rule::Threat, t.threat500, t.threat300, t.threat100,
+                                            t.threatLowBySize};
     static constexpr char SUIT_LETTERS[4] = {'P', 'C', 'E', 'O'};
     const auto suitIndex = [](char letter) {
         for (int s = 0; s < 4; ++s)
@@ -691,17 +691,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<int> sums(size_t(list.size()), 0);
         CardList base = meld;
         const int old = meld.isEmpty() ? 0 : r.calculateTotal(base);
-        QList<CardList> found2 = meld.isEmpty() ? r.getBestPossibilities(list) : r.getBestPossibilities2(base, list);
-        for (CardList &e : found2) {
-            const int inc = kind == 'h'   ? sized(t.handMeld, e.size())
-                            : kind == 'o' ? sized(t.ownRun, e.size())
-                                          : threat(r.calculateTotal(e) - old, e.size());
-            for (const ICard *c : e) {
-                const qsizetype at = list.indexOf(c);
-                if (at >= 0)
-                    sums[size_t(at)] += inc;
-            }
-        }
+        DiscardTally::tally(r, base, old, list, kind == 'h' ? handInc : kind == 'o' ? ownInc : threatInc, sums.data());
         return memo.weights.remember(key, std::span<const int>(sums.data(), sums.size()));
     };
     const auto addList = [&](char kind, const CardList &meld, const CardList &list) {
@@ -774,9 +764,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                 std::vector<int> sums(size_t(g.size()), 0);
                 CardList copy = m->cards();
                 const int old = r.calculateTotal(copy);
-                for (qsizetype i = 0; i < g.size(); ++i)
-                    for (CardList e : r.getBestPossibilities2(copy, CardList{g[i]}))
-                        sums[size_t(i)] += threat(r.calculateTotal(e) - old, e.size());
+                CardList one{nullptr};
+                for (qsizetype i = 0; i < g.size(); ++i) {
+                    one.first() = g[i];
+                    DiscardTally::tally(r, copy, old, one, threatInc, &sums[size_t(i)]);
+                }
                 w = memo.weights.remember(key, std::span<const int>(sums.data(), sums.size()));
             }
             for (qsizetype i = 0; i < g.size(); ++i)
