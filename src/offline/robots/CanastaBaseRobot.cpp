@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <bit>
 #include <exception>
 #include <stdexcept>
 
@@ -584,7 +585,7 @@ bool CanastaBaseRobot::improveMelds(ICard *mustUse)
     return any;
 }
 
-QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &cardFromMount) const
+QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &cardFromMount, bool onlyLowest) const
 {
     const DiscardTable t = discardTable();
     const MeldRules &r = rules();
@@ -694,14 +695,28 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         DiscardTally::tally(r, base, old, list, kind == 'h' ? handInc : kind == 'o' ? ownInc : threatInc, sums.data());
         return memo.weights.remember(key, std::span<const int>(sums.data(), sums.size()));
     };
-    const auto addList = [&](char kind, const CardList &meld, const CardList &list) {
+    // The place in the hand of each card of each suit list (-1: not a hand card), and
+    // the suits whose lists hold each hand card.
+    std::vector<qsizetype> suitPlaces[4];
+    std::vector<quint8> touchedBy(size_t(handSize), 0);
+    for (int suit = 0; suit < 4; ++suit) {
+        suitPlaces[suit].reserve(size_t(suitList[suit].size()));
+        for (const ICard *c : std::as_const(suitList[suit])) {
+            const qsizetype at = placeOf(c);
+            suitPlaces[suit].push_back(at);
+            if (at >= 0)
+                touchedBy[size_t(at)] |= quint8(1 << suit);
+        }
+    }
+    const auto addList = [&](char kind, const CardList &meld, int suit) {
+        const CardList &list = suitList[suit];
         const std::span<const int> w = listWeights(kind, meld, list);
-        for (qsizetype i = 0; i < list.size(); ++i)
-            add(list[i], w[size_t(i)]);
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const qsizetype at = suitPlaces[suit][size_t(i)];
+            if (at >= 0 && candidate[size_t(at)])
+                weight[size_t(at)] += w[size_t(i)];
+        }
     };
-    // 3. The melds each card is in within its suit (and each wild card in every suit).
-    for (int suit = 0; suit < 4; ++suit)
-        addList('h', CardList(), suitList[suit]);
     // 4. Same-rank groups, by value.
     CardList group[15];
     if (t.sameRankLow > 0)
@@ -724,33 +739,36 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     };
     // Whether a meld is read as a run: every meld where the game has no same-rank melds.
     const auto isRun = [&](const CardList &cards) { return t.sameRankLow == 0 || meldFact(MeldFact::Run, cards); };
-    const auto suitListOf = [&](const ICard *natural) -> const CardList & {
-        static const CardList none;
-        const int suit = suitIndex(natural->suitLetter());
-        return suit >= 0 ? suitList[suit] : none;
-    };
-    // 5. The side's melds the hand extends.
+    // The runs of the side and of the opponents, by the suit list that extends them (a
+    // run whose natural has no suit of the four has an empty one: nothing to add).
+    std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
+    // 5. The side's melds the hand extends: same-rank melds here, runs by suit below.
     if (const auto melds = getMyCardGames())
         for (const auto &m : std::as_const(*melds)) {
             const ICard *natural = naturalOf(m->cards());
             if (!natural)
                 continue;
             if (isRun(m->cards())) {
-                addList('o', m->cards(), suitListOf(natural));
+                const int suit = suitIndex(natural->suitLetter());
+                if (suit >= 0)
+                    ownRuns.emplace_back(&m->cards(), suit);
             } else {
                 const CardList &g = groupOf(natural);
                 for (const ICard *c : g)
                     add(c, t.groupBySize ? int(g.size()) : 1);
             }
         }
-    // 6. The opposing melds a card would feed.
-    if (const auto melds = getOpponentCardGames())
-        for (const auto &m : std::as_const(*melds)) {
+    // 6. The opposing melds a card would feed: same-rank melds here, runs by suit below.
+    const auto opposing = getOpponentCardGames();
+    if (opposing)
+        for (const auto &m : std::as_const(*opposing)) {
             const ICard *natural = naturalOf(m->cards());
             if (!natural)
                 continue;
             if (isRun(m->cards())) {
-                addList('t', m->cards(), suitListOf(natural));
+                const int suit = suitIndex(natural->suitLetter());
+                if (suit >= 0)
+                    opposingRuns.emplace_back(&m->cards(), suit);
                 continue;
             }
             // Each card of the group alone on the meld ('r'), remembered for the whole
@@ -782,22 +800,22 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     const CardList &pile = _server->getGarbageCards();
     std::vector<qsizetype> asked;
     asked.reserve(size_t(handSize));
-    for (int suit = 0; suit < 4; ++suit) {
+    const auto pileSuit = [&](int suit) {
         CardList q = suitCards(pile, suit);
         if (q.isEmpty())
-            continue;
+            return;
         if (!MeldRules::hasJokers(q))
             q.append(searchTwo(suit));
         // Only a hand card that may go gains a weight.
         asked.clear();
         const CardList &own = suitList[suit];
         for (qsizetype i = 0; i < own.size(); ++i) {
-            const qsizetype at = placeOf(own[i]);
+            const qsizetype at = suitPlaces[suit][size_t(i)];
             if (at >= 0 && candidate[size_t(at)])
                 asked.push_back(i);
         }
         if (asked.empty())
-            continue;
+            return;
         key.assign(1, 'p');
         for (const ICard *c : std::as_const(q))
             key.push_back(faceOf(c));
@@ -818,7 +836,76 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             joins = memo.weights.remember(key, std::span<const int>(answer.data(), answer.size()));
         }
         for (size_t k = 0; k < asked.size(); ++k)
-            weight[size_t(placeOf(own[asked[k]]))] += joins[k];
+            weight[size_t(suitPlaces[suit][size_t(asked[k])])] += joins[k];
+    };
+    // 3, 5, 6 and 7 by suit: what a suit list's cards gain, each card of the hand
+    // within its suit (and each wild card in every suit), one question after another:
+    // the hand's melds, the side's runs, the opposing runs, the pile.
+    std::vector<const CardList *> questions[4];
+    for (int suit = 0; suit < 4; ++suit) {
+        questions[suit].push_back(nullptr);
+        for (const auto &[cards, s] : opposingRuns)
+            if (s == suit)
+                questions[suit].push_back(cards);
+        for (const auto &[cards, s] : ownRuns)
+            if (s == suit)
+                questions[suit].push_back(cards);
+        questions[suit].push_back(nullptr);
+    }
+    const size_t ownOf[4] = {
+        size_t(std::count_if(ownRuns.begin(), ownRuns.end(), [](const auto &o) { return o.second == 0; })),
+        size_t(std::count_if(ownRuns.begin(), ownRuns.end(), [](const auto &o) { return o.second == 1; })),
+        size_t(std::count_if(ownRuns.begin(), ownRuns.end(), [](const auto &o) { return o.second == 2; })),
+        size_t(std::count_if(ownRuns.begin(), ownRuns.end(), [](const auto &o) { return o.second == 3; }))};
+    size_t answered[4] = {0, 0, 0, 0};
+    quint8 done = 0; // the suits whose questions are all answered
+    const auto answerNext = [&](int suit) {
+        const size_t k = answered[suit]++;
+        const std::vector<const CardList *> &q = questions[suit];
+        if (k == 0)
+            addList('h', CardList(), suit);
+        else if (k + 1 == q.size())
+            pileSuit(suit);
+        else
+            addList(k < q.size() - 1 - ownOf[suit] ? 't' : 'o', *q[k], suit);
+        if (answered[suit] == q.size())
+            done |= quint8(1 << suit);
+    };
+    if (!onlyLowest) {
+        for (int suit = 0; suit < 4; ++suit)
+            while (!(done & (1 << suit)))
+                answerNext(suit);
+    } else {
+        // Only the discard: every increment is 0 or more, so a card's weight so far
+        // never falls. The lowest card of those whose suits are all answered (of equal
+        // weights the first in hand order) is beaten only by a card below it so far;
+        // a question none of whose cards is below it is never asked.
+        for (;;) {
+            qsizetype lowest = -1; // of the cards weighed whole
+            for (qsizetype i = 0; i < handSize; ++i)
+                if (candidate[size_t(i)] && (touchedBy[size_t(i)] & ~done) == 0
+                    && (lowest < 0 || weight[size_t(i)] < weight[size_t(lowest)]))
+                    lowest = i;
+            // A suit of the lowest card below that one (the first of equals).
+            int next = -1;
+            qsizetype below = -1;
+            for (qsizetype i = 0; i < handSize; ++i) {
+                const quint8 left = touchedBy[size_t(i)] & quint8(~done);
+                if (!candidate[size_t(i)] || left == 0)
+                    continue;
+                if (lowest >= 0
+                    && (weight[size_t(i)] > weight[size_t(lowest)]
+                        || (weight[size_t(i)] == weight[size_t(lowest)] && i > lowest)))
+                    continue;
+                if (below < 0 || weight[size_t(i)] < weight[size_t(below)]) {
+                    below = i;
+                    next = std::countr_zero(unsigned(left));
+                }
+            }
+            if (next < 0)
+                break;
+            answerNext(next);
+        }
     }
     QList<std::pair<ICard *, int>> out;
     out.reserve(handSize);
@@ -943,7 +1030,7 @@ bool CanastaBaseRobot::oneCardTakeAllowed(int points) const
 
 QString CanastaBaseRobot::rankedDiscard(const QString &cardFromMount) const
 {
-    const auto weights = discardWeights(cardFromMount);
+    const auto weights = discardWeights(cardFromMount, true);
     if (weights.isEmpty())
         throw std::runtime_error("every card of the hand is the one taken from the pile");
     // 8. The lowest weight; of equal weights the first in hand order.

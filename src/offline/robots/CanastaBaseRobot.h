@@ -104,7 +104,8 @@ public:
     virtual DiscardTable discardTable() const { return {}; }
     // The weight of every hand card that may be discarded (all but those of the code
     // cardFromMount), in hand order; the discard is the first one of the lowest weight.
-    QList<std::pair<ICard *, int>> discardWeights(const QString &cardFromMount) const;
+    // onlyLowest: only that card's weight is whole (the others' may be lower).
+    QList<std::pair<ICard *, int>> discardWeights(const QString &cardFromMount, bool onlyLowest = false) const;
     // The code of the first card of the lowest weight; throws when no card may go.
     QString rankedDiscard(const QString &cardFromMount) const;
 
