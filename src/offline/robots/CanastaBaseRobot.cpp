@@ -592,9 +592,24 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     RobotMemo &memo = RobotMemo::of(r);
     const CardList &hand = *_myCards;
     const qsizetype handSize = hand.size();
+    // Buffers the thread keeps from one ranking to the next (a ranking never runs
+    // inside another).
+    struct Buffers
+    {
+        std::vector<int> weight, sums;
+        std::vector<char> candidate;
+        std::vector<quint8> touchedBy;
+        std::vector<qsizetype> suitPlaces[4], asked;
+        std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
+        std::vector<const CardList *> questions[4];
+        std::string key, tableKey, suitFaces[4];
+    };
+    thread_local Buffers buffers;
     // 1. Candidates and their start weights.
-    std::vector<int> weight(size_t(handSize), 0);
-    std::vector<char> candidate(size_t(handSize), 0);
+    std::vector<int> &weight = buffers.weight;
+    std::vector<char> &candidate = buffers.candidate;
+    weight.assign(size_t(handSize), 0);
+    candidate.assign(size_t(handSize), 0);
     for (qsizetype i = 0; i < handSize; ++i) {
         candidate[size_t(i)] = hand[i]->getAsString() != cardFromMount;
         weight[size_t(i)] = hand[i]->isJoker() ? t.wildStart : 0;
@@ -648,7 +663,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                 list.append(w);
     }
     // The table's increments in the keys of the remembered weights.
-    std::string tableKey;
+    std::string &tableKey = buffers.tableKey;
+    tableKey.clear();
     for (int v : {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100, int(t.threatLowBySize)})
         tableKey.append(reinterpret_cast<const char *>(&v), sizeof v);
     // In the keys, the table's place among the tables the memory has seen (one a game
@@ -656,14 +672,13 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // themselves has a 0 byte where a key of a place has a face or '|').
     const int tableId = memo.placeOf(tableKey);
     // The faces of the suit lists, read once: most keys end with one of them.
-    std::string suitFaces[4];
+    std::string *suitFaces = buffers.suitFaces;
     for (int suit = 0; suit < 4; ++suit) {
-        suitFaces[suit].reserve(size_t(suitList[suit].size()));
+        suitFaces[suit].clear();
         for (const ICard *c : std::as_const(suitList[suit]))
             suitFaces[suit].push_back(faceOf(c));
     }
-    std::string key;
-    key.reserve(64);
+    std::string &key = buffers.key;
     const auto keyOf = [&](char kind, const CardList &meld, const CardList &list) {
         key.assign(1, kind);
         if (tableId >= 0)
@@ -689,7 +704,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::span<const int> found;
         if (memo.weights.find(key, found))
             return found;
-        std::vector<int> sums(size_t(list.size()), 0);
+        std::vector<int> &sums = buffers.sums;
+        sums.assign(size_t(list.size()), 0);
         CardList base = meld;
         const int old = meld.isEmpty() ? 0 : r.calculateTotal(base);
         DiscardTally::tally(r, base, old, list, kind == 'h' ? handInc : kind == 'o' ? ownInc : threatInc, sums.data());
@@ -697,10 +713,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     };
     // The place in the hand of each card of each suit list (-1: not a hand card), and
     // the suits whose lists hold each hand card.
-    std::vector<qsizetype> suitPlaces[4];
-    std::vector<quint8> touchedBy(size_t(handSize), 0);
+    std::vector<qsizetype> *suitPlaces = buffers.suitPlaces;
+    std::vector<quint8> &touchedBy = buffers.touchedBy;
+    touchedBy.assign(size_t(handSize), 0);
     for (int suit = 0; suit < 4; ++suit) {
-        suitPlaces[suit].reserve(size_t(suitList[suit].size()));
+        suitPlaces[suit].clear();
         for (const ICard *c : std::as_const(suitList[suit])) {
             const qsizetype at = placeOf(c);
             suitPlaces[suit].push_back(at);
@@ -741,10 +758,13 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     const auto isRun = [&](const CardList &cards) { return t.sameRankLow == 0 || meldFact(MeldFact::Run, cards); };
     // The runs of the side and of the opponents, by the suit list that extends them (a
     // run whose natural has no suit of the four has an empty one: nothing to add).
-    std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
+    std::vector<std::pair<const CardList *, int>> &ownRuns = buffers.ownRuns, &opposingRuns = buffers.opposingRuns;
+    ownRuns.clear();
+    opposingRuns.clear();
     // 5. The side's melds the hand extends: same-rank melds here, runs by suit below.
-    if (const auto melds = getMyCardGames())
-        for (const auto &m : std::as_const(*melds)) {
+    const auto sideMelds = getMyCardGames();
+    if (sideMelds)
+        for (const auto &m : std::as_const(*sideMelds)) {
             const ICard *natural = naturalOf(m->cards());
             if (!natural)
                 continue;
@@ -779,7 +799,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             keyOf('r', m->cards(), g);
             std::span<const int> w;
             if (!memo.weights.find(key, w)) {
-                std::vector<int> sums(size_t(g.size()), 0);
+                std::vector<int> &sums = buffers.sums;
+                sums.assign(size_t(g.size()), 0);
                 CardList copy = m->cards();
                 const int old = r.calculateTotal(copy);
                 CardList one{nullptr};
@@ -798,8 +819,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // of the pile's cards and of the hand cards asked about (the card asked about is
     // the search's last one, and no other card of it is that card).
     const CardList &pile = _server->getGarbageCards();
-    std::vector<qsizetype> asked;
-    asked.reserve(size_t(handSize));
+    std::vector<qsizetype> &asked = buffers.asked;
     const auto pileSuit = [&](int suit) {
         CardList q = suitCards(pile, suit);
         if (q.isEmpty())
@@ -824,8 +844,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             key.push_back(suitFaces[suit][size_t(i)]);
         std::span<const int> joins;
         if (!memo.weights.find(key, joins)) {
-            std::vector<int> answer;
-            answer.reserve(asked.size());
+            std::vector<int> &answer = buffers.sums;
+            answer.clear();
             CardList list = q;
             list.append(nullptr);
             for (qsizetype i : asked) {
@@ -841,9 +861,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // 3, 5, 6 and 7 by suit: what a suit list's cards gain, each card of the hand
     // within its suit (and each wild card in every suit), one question after another:
     // the hand's melds, the side's runs, the opposing runs, the pile.
-    std::vector<const CardList *> questions[4];
+    std::vector<const CardList *> *questions = buffers.questions;
     for (int suit = 0; suit < 4; ++suit) {
-        questions[suit].push_back(nullptr);
+        questions[suit].assign(1, nullptr);
         for (const auto &[cards, s] : opposingRuns)
             if (s == suit)
                 questions[suit].push_back(cards);
