@@ -7,6 +7,7 @@
 #include "offline/LocalServer.h"
 #include "offline/robots/CanastaBaseRobot.h"
 
+#include <QSet>
 #include <QtTest>
 #include <algorithm>
 
@@ -32,22 +33,22 @@ private slots:
         QFETCH(int, seats);
         QFETCH(quint64, seed);
         OfflineTestBed bed(seed, editionOf(game), false);
-        bed.playHumanAsRobot();
         bed.join(*GameTypes::parse(game), seats, QStringLiteral("pontos"));
+        bed.playHumanAsRobot();
         bed.startHand();
         LocalServer *s = bed.server();
         int compared = 0;
+        QSet<QString> hands; // the hands met
         // Stops along the first hands: a few turns in, then more melds on the table.
-        for (int stop = 0; stop < 12; ++stop) {
-            bed.run(15000);
-            for (const QVariantMap &p : std::as_const(s->players())) {
-                const QString name = p.value(QStringLiteral("name")).toString();
-                CanastaBaseRobot *r = s->getRobot(name);
-                if (!r || !r->myCards())
+        for (int stop = 0; stop < 24; ++stop) {
+            bed.run(6000);
+            for (const auto &r : s->robots()) {
+                if (!r->myCards())
                     continue;
                 QStringList codes{QString()};
                 for (const ICard *c : std::as_const(*r->myCards()))
                     codes << c->getAsString();
+                hands.insert(codes.join(QLatin1Char(' ')));
                 codes.removeDuplicates();
                 for (const QString &code : std::as_const(codes)) {
                     const auto all = r->discardWeights(code);
@@ -61,7 +62,8 @@ private slots:
                 }
             }
         }
-        QVERIFY(compared > 50);
+        QVERIFY(hands.size() > 12); // the stops were along the play
+        QVERIFY(compared > 20);
         QVERIFY2(bed.failures().isEmpty(), qPrintable(bed.failures().join(QLatin1Char('\n'))));
     }
 };

@@ -891,13 +891,14 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         if (answered[suit] == q.size())
             done |= quint8(1 << suit);
     };
-    if (!onlyLowest) {
+    // The questions' increments are counts and sizes, and the table's threats: with no
+    // threat below 0, no question lowers a weight.
+    if (!onlyLowest || t.threat500 < 0 || t.threat300 < 0 || t.threat100 < 0) {
         for (int suit = 0; suit < 4; ++suit)
             while (!(done & (1 << suit)))
                 answerNext(suit);
     } else {
-        // Only the discard: every increment is 0 or more, so a card's weight so far
-        // never falls. The lowest card of those whose suits are all answered (of equal
+        // Only the discard: a card's weight so far never falls. The lowest card of those whose suits are all answered (of equal
         // weights the first in hand order) is beaten only by a card below it so far;
         // a question none of whose cards is below it is never asked.
         for (;;) {
