@@ -11,6 +11,7 @@
 #include "offline/robots/BuracoRobot.h"
 #include "offline/robots/BuracoSTBLRobot.h"
 #include "offline/robots/RobotCards.h"
+#include "offline/robots/RobotMeldCards.h"
 #include "offline/robots/RobotMemo.h"
 #include "offline/robots/TrancaRobot.h"
 #include "rules/LocalServerCard.h"
@@ -421,18 +422,24 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
     const qsizetype limit = base.size() >= MeldRules::MIN_GAME_SIZE ? MeldRules::MAX_EXTENSION_CANDIDATES
                                                                     : MeldRules::MAX_SEARCH_CANDIDATES;
     const bool remembered = candidates.size() <= limit;
+    // Fewer than three cards make no meld (but a lone red three where that is one).
+    if (base.isEmpty() && candidates.size() < MeldRules::MIN_GAME_SIZE && !r.variant().loneRedThree)
+        return {};
     RobotMemo &memo = RobotMemo::of(r);
     std::string &key = memo.key;
     if (remembered) {
-        key.clear();
-        key.push_back(base.isEmpty() ? 'n' : 'x');
+        key.resize(size_t(base.size() + candidates.size() + 2));
+        char *at = key.data();
+        *at++ = base.isEmpty() ? 'n' : 'x';
         for (const ICard *c : base)
-            key.push_back(faceOf(c));
-        key.push_back('|');
+            *at++ = RobotMeldCards::faceOf(c);
+        *at++ = '|';
         for (const ICard *c : candidates)
-            key.push_back(faceOf(c));
+            *at++ = RobotMeldCards::faceOf(c);
         std::span<const char> found;
         if (memo.answers.find(key, found)) {
+            if (found.empty())
+                return {};
             CardList out;
             out.reserve(qsizetype(found.size()));
             for (char at : found)
@@ -1231,6 +1238,10 @@ void CanastaBaseRobot::improveOwnMelds()
         *melds = list;
     }
     const QList<Meld> list = *melds;
+    const bool runsOnly = buraco || game == GameType::BuracoSTBL;
+    // One list for every meld's candidates (and one for its suit's cards).
+    CardList candidates, suit;
+    candidates.reserve(_myCards->size() + 2);
     for (const Meld &m : list) {
         if (!handRuns() || _myCards->isEmpty())
             return;
@@ -1238,31 +1249,33 @@ void CanastaBaseRobot::improveOwnMelds()
         const ICard *natural = naturalOf(base);
         if (!natural)
             continue;
-        const bool runsOnly = buraco || game == GameType::BuracoSTBL;
         const bool run = runsOnly || meldFact(MeldFact::Run, base);
-        CardList candidates;
-        candidates.reserve(_myCards->size());
+        candidates.clear();
         if (run) {
-            const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(*_myCards, natural)
-                                         : RobotCards::bySuit(*_myCards, natural);
-            RobotCards::FaceSet inBase, seen;
+            using Keep = RobotMeldCards::Keep;
+            RobotMeldCards::suitCards(*_myCards, natural, tranca ? Keep::FirstOfValue : Keep::All, suit);
+            RobotMeldCards::FaceSet inBase, seen;
             for (const ICard *b : std::as_const(base))
                 inBase.insert(b);
-            for (ICard *c : suit) {
-                const bool inMeld = !c->isAce() && inBase.contains(c);
-                if (inMeld || (tranca && c->isJoker()))
+            for (ICard *c : std::as_const(suit)) {
+                const ICard::Facts f = RobotMeldCards::factsOf(c);
+                const bool inMeld = !f.ace && inBase.contains(c);
+                if (inMeld || (tranca && f.wild))
                     continue;
                 // A second copy of a code makes the same melds, but for an ace (both
                 // ends of a run) and a 2 (natural and wild).
-                if (seen.contains(c) && !c->isAce() && c->getCardNumberValue() != 2)
+                if (seen.contains(c) && !f.ace && f.number != 2)
                     continue;
                 seen.insert(c);
                 candidates.append(c);
             }
         } else if (fechado || tranca) {
-            for (ICard *c : std::as_const(*_myCards))
-                if (!c->isJoker() && c->getCardNumberValue() == natural->getCardNumberValue())
+            const int number = natural->getCardNumberValue();
+            for (ICard *c : std::as_const(*_myCards)) {
+                const ICard::Facts f = RobotMeldCards::factsOf(c);
+                if (!f.wild && f.number == number)
                     candidates.append(c);
+            }
         }
         if (candidates.isEmpty())
             continue;
@@ -1328,10 +1341,10 @@ void CanastaBaseRobot::createOwnMelds()
     const GameType game = _server->gameType();
     const bool tranca = game == GameType::Tranca;
     const bool buraco = game == GameType::Buraco;
+    // The hand (Tranca: its natural cards, read once its same-rank melds are laid).
     CardList copy;
-    for (ICard *c : std::as_const(*_myCards))
-        if (!tranca || !c->isJoker())
-            copy.append(c);
+    if (!tranca)
+        copy = *_myCards;
     // What the guard counts as kept: the hand less what this call laid (Tranca: its
     // natural cards less what it laid).
     const auto kept = [&](const CardList &meld) {
@@ -1346,25 +1359,23 @@ void CanastaBaseRobot::createOwnMelds()
     };
     if (tranca) {
         layRankMelds(4, true);
-        copy.clear();
+        copy.reserve(_myCards->size());
         for (ICard *c : std::as_const(*_myCards))
             if (!c->isJoker())
                 copy.append(c);
     }
     QList<CardList> runs;
+    CardList candidates;
     for (const char suit : {'P', 'C', 'E', 'O'}) {
-        const CardList candidates = RobotCards::bySuitFirstOfValue(copy, suit);
+        RobotMeldCards::suitCards(copy, suit, RobotMeldCards::Keep::FirstOfValue, candidates);
         if (candidates.size() < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
             continue;
         CardList run = bestGame(candidates);
         if (!tranca && !run.isEmpty() && MeldRules::hasJokers(run) && highCardRefused(run, buraco)) {
             // The best run spends a wild card on high cards: the best that does not.
-            run.clear();
-            for (const CardList &p : r.getBestPossibilities(candidates))
-                if (!MeldRules::hasJokers(p) || !highCardRefused(p, buraco)) {
-                    run = p;
-                    break;
-                }
+            run = RobotMeldCards::firstMeldOf(r, buraco ? 'B' : 'b', candidates, [buraco](const CardList &p) {
+                return !MeldRules::hasJokers(p) || !highCardRefused(p, buraco);
+            });
         }
         if (run.isEmpty())
             continue;
@@ -1466,10 +1477,12 @@ void CanastaBaseRobot::goingOutPlan()
         rankMelds();
     // Runs: every suit's best run is set aside first; the guard counts the cards left
     // after all of them.
+    using Keep = RobotMeldCards::Keep;
     QList<CardList> runs;
-    for (const char suit : {'P', 'C', 'E', 'O'}) {
-        CardList candidates = tranca ? RobotCards::bySuitFirstOfValue(work, suit)
-                                     : RobotCards::bySuitSecondWild(work, suit);
+    // One list for every search's candidates (and one for a suit's cards).
+    CardList candidates, suit;
+    for (const char letter : {'P', 'C', 'E', 'O'}) {
+        RobotMeldCards::suitCards(work, letter, tranca ? Keep::FirstOfValue : Keep::SecondWild, candidates);
         int wildIn = 0;
         for (const ICard *c : std::as_const(candidates))
             wildIn += c->isJoker() ? 1 : 0;
@@ -1486,38 +1499,45 @@ void CanastaBaseRobot::goingOutPlan()
     for (CardList run : runs)
         if (canCreateGame(int(work.size()), r.calculateTotal(run), required(run)))
             planNew(run);
-    // One addition to each side meld.
-    if (const auto melds = getMyCardGames())
+    // One addition to each side meld. An addition takes only wild cards and cards of
+    // a side meld's suit or number, and moves nothing but the plan's own cards: when
+    // more than one card is left whatever the additions take, the plan is not laid,
+    // and without a same-rank step after them (Fechado) they change nothing.
+    const auto melds = getMyCardGames();
+    if (melds && !fechado && !RobotMeldCards::mayLeaveAtMostOne(work, *melds))
+        return;
+    if (melds)
         for (const auto &m : std::as_const(*melds)) {
             CardList base = m->cards();
             const ICard *natural = naturalOf(base);
             if (!natural || work.isEmpty())
                 continue;
-            const int old = meldFact(MeldFact::Total, base);
             int meldWilds = 0;
             for (const ICard *c : std::as_const(base))
                 meldWilds += c->isJoker() ? 1 : 0;
             const bool runsOnly = !(fechado || tranca);
             const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
-            CardList candidates;
-            candidates.reserve(work.size() + 1);
+            candidates.clear();
             if (run) {
-                const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(work, natural)
-                                             : RobotCards::bySuit(work, natural);
-                RobotCards::FaceSet inBase, seen;
+                RobotMeldCards::suitCards(work, natural, tranca ? Keep::FirstOfValue : Keep::All, suit);
+                RobotMeldCards::FaceSet inBase, seen;
                 for (const ICard *b : std::as_const(base))
                     inBase.insert(b);
-                for (ICard *c : suit) {
-                    const bool inMeld = !c->isAce() && !c->isJoker() && inBase.contains(c);
-                    if (inMeld || (seen.contains(c) && !c->isAce() && !c->isJoker()))
+                for (ICard *c : std::as_const(suit)) {
+                    const ICard::Facts f = RobotMeldCards::factsOf(c);
+                    const bool inMeld = !f.ace && !f.wild && inBase.contains(c);
+                    if (inMeld || (seen.contains(c) && !f.ace && !f.wild))
                         continue;
                     seen.insert(c);
                     candidates.append(c);
                 }
             } else {
-                for (ICard *c : std::as_const(work))
-                    if (!c->isJoker() && c->getCardNumberValue() == natural->getCardNumberValue())
+                const int number = natural->getCardNumberValue();
+                for (ICard *c : std::as_const(work)) {
+                    const ICard::Facts f = RobotMeldCards::factsOf(c);
+                    if (!f.wild && f.number == number)
                         candidates.append(c);
+                }
             }
             int wildIn = 0;
             for (const ICard *c : std::as_const(candidates))
@@ -1531,6 +1551,7 @@ void CanastaBaseRobot::goingOutPlan()
             const CardList best = bestGame2(base, candidates);
             if (best.isEmpty())
                 continue;
+            const int old = meldFact(MeldFact::Total, base);
             {
                 CardList whole = base + best;
                 const int points = r.calculateTotal(whole);
