@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <QVarLengthArray>
 #include <exception>
 #include <stdexcept>
 
@@ -853,59 +854,82 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     using Meld = std::shared_ptr<LocalServerCardGame>;
     const auto total = [this](const Meld &m) { return meldFact(MeldFact::Total, m->cards()); };
     const auto kind = [this](const Meld &m) { return meldFact(MeldFact::Kind, m->cards()); };
+    // The melds by their places in the side's list, reordered as places.
+    const QList<Meld> current = *melds;
+    const int n = int(current.size());
+    QVarLengthArray<int, 32> order(n), key(n);
     // 1. Highest total first.
-    QList<std::pair<int, Meld>> byTotal;
-    byTotal.reserve(melds->size());
-    for (const Meld &m : std::as_const(*melds))
-        byTotal.append({total(m), m});
-    std::stable_sort(byTotal.begin(), byTotal.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    QList<Meld> list;
-    list.reserve(melds->size());
-    for (const auto &[points, m] : std::as_const(byTotal))
-        list.append(m);
+    for (int i = 0; i < n; ++i) {
+        order[i] = i;
+        key[i] = total(current[i]);
+    }
+    RobotMeldCards::highestFirst(order.data(), n, key.data());
     // 2. By the kind of card.
     const auto suitOf = [](const Meld &m) {
-        for (const ICard *c : m->cards())
+        for (const ICard *c : std::as_const(m->cards()))
             if (!c->isJoker())
                 return c->suitLetter();
         return char(0);
     };
+    QVarLengthArray<int, 32> sorted;
     if (top->isJoker()) {
-        QList<Meld> front;
+        QVarLengthArray<int, 32> front;
         if (!tranca && !top->isJokerCard())
-            for (const Meld &m : std::as_const(list)) {
-                if (!meldFact(MeldFact::Run, m->cards()))
+            for (const int i : std::as_const(order)) {
+                if (!meldFact(MeldFact::Run, current[i]->cards()))
                     break;
-                if (suitOf(m) == top->suitLetter())
-                    front.append(m);
+                if (suitOf(current[i]) == top->suitLetter())
+                    front.append(i);
             }
         if (front.isEmpty()) {
-            std::reverse(list.begin(), list.end());
+            for (int k = n - 1; k >= 0; --k)
+                sorted.append(order[k]);
         } else {
-            for (const Meld &m : std::as_const(list))
-                if (!front.contains(m))
-                    front.append(m);
-            list = front;
-        }
-    } else if (tranca) {
-        QList<Meld> open, canastas;
-        for (const Meld &m : std::as_const(list))
-            (kind(m) != Open ? canastas : open).append(m);
-        list = open + canastas;
-    } else {
-        QList<Meld> clean, clearable, open, dirty;
-        for (const Meld &m : std::as_const(list)) {
-            switch (kind(m)) {
-            case Open: open.append(m); break;
-            case Clean: clean.append(m); break;
-            case Clearable: clearable.append(m); break;
-            default: dirty.append(m); break;
+            // The others after them, each meld once.
+            sorted = front;
+            for (const int i : std::as_const(order)) {
+                bool in = false;
+                for (const int j : std::as_const(sorted))
+                    in = in || current[j] == current[i];
+                if (!in)
+                    sorted.append(i);
             }
         }
-        std::stable_sort(open.begin(), open.end(), [](const Meld &a, const Meld &b) { return a->cards().size() > b->cards().size(); });
-        list = clean + clearable + open + dirty;
+    } else if (tranca) {
+        QVarLengthArray<int, 32> canastas;
+        for (const int i : std::as_const(order))
+            (kind(current[i]) != Open ? canastas : sorted).append(i);
+        sorted.append(canastas.constData(), canastas.size());
+    } else {
+        QVarLengthArray<int, 32> groups[4]; // clean, clearable, open, dirty
+        for (const int i : std::as_const(order)) {
+            switch (kind(current[i])) {
+            case Open: groups[2].append(i); break;
+            case Clean: groups[0].append(i); break;
+            case Clearable: groups[1].append(i); break;
+            default: groups[3].append(i); break;
+            }
+        }
+        // Open melds by size, biggest first.
+        for (int i = 0; i < n; ++i)
+            key[i] = int(current[i]->cards().size());
+        RobotMeldCards::highestFirst(groups[2].data(), int(groups[2].size()), key.data());
+        for (const auto &g : groups)
+            sorted.append(g.constData(), g.size());
     }
-    *melds = list;
+    QList<Meld> list;
+    bool same = sorted.size() == n;
+    for (int k = 0; same && k < n; ++k)
+        same = sorted[k] == k;
+    if (same) {
+        list = current;
+    } else {
+        list.reserve(sorted.size());
+        for (const int i : std::as_const(sorted))
+            list.append(current[i]);
+    }
+    if (!same)
+        *melds = list;
     // 3. The first meld that takes it.
     Meld chosen;
     const CardList alone{top};
@@ -1212,30 +1236,44 @@ void CanastaBaseRobot::improveOwnMelds()
     const auto total = [this](const CardList &cards) { return meldFact(MeldFact::Total, cards); };
     // The order the melds are treated in (kept on the server: the partner sees it).
     if (!buraco) {
-        QList<std::pair<int, Meld>> byTotal;
-        byTotal.reserve(melds->size());
-        for (const Meld &m : std::as_const(*melds))
-            byTotal.append({total(m->cards()), m});
-        std::stable_sort(byTotal.begin(), byTotal.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-        QList<Meld> list;
-        list.reserve(melds->size());
-        for (const auto &[points, m] : std::as_const(byTotal))
-            list.append(m);
+        // By places in the side's list: highest total first, then (but Tranca) by kind.
+        const QList<Meld> current = *melds;
+        const int n = int(current.size());
+        QVarLengthArray<int, 32> order(n), key(n), sorted;
+        for (int i = 0; i < n; ++i) {
+            order[i] = i;
+            key[i] = total(current[i]->cards());
+        }
+        RobotMeldCards::highestFirst(order.data(), n, key.data());
         if (!tranca) {
-            QList<Meld> clean, clearable, open, dirty;
-            for (const Meld &m : std::as_const(list)) {
-                switch (meldFact(MeldFact::KindInTurn, m->cards())) {
-                case Open: open.append(m); break;
-                case Clean: clean.append(m); break;
-                case Clearable: clearable.append(m); break;
-                default: dirty.append(m); break;
+            QVarLengthArray<int, 32> groups[4]; // clean, clearable, open, dirty
+            for (const int i : std::as_const(order)) {
+                switch (meldFact(MeldFact::KindInTurn, current[i]->cards())) {
+                case Open: groups[2].append(i); break;
+                case Clean: groups[0].append(i); break;
+                case Clearable: groups[1].append(i); break;
+                default: groups[3].append(i); break;
                 }
             }
-            std::stable_sort(open.begin(), open.end(),
-                             [](const Meld &a, const Meld &b) { return a->cards().size() > b->cards().size(); });
-            list = clean + clearable + open + dirty;
+            // Open melds by size, biggest first.
+            for (int i = 0; i < n; ++i)
+                key[i] = int(current[i]->cards().size());
+            RobotMeldCards::highestFirst(groups[2].data(), int(groups[2].size()), key.data());
+            for (const auto &g : groups)
+                sorted.append(g.constData(), g.size());
+        } else {
+            sorted = order;
         }
-        *melds = list;
+        bool same = true;
+        for (int k = 0; same && k < n; ++k)
+            same = sorted[k] == k;
+        if (!same) {
+            QList<Meld> list;
+            list.reserve(n);
+            for (const int i : std::as_const(sorted))
+                list.append(current[i]);
+            *melds = list;
+        }
     }
     const QList<Meld> list = *melds;
     const bool runsOnly = buraco || game == GameType::BuracoSTBL;

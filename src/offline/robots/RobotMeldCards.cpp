@@ -19,7 +19,7 @@ bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::s
         }
     };
     for (const auto &m : melds) {
-        for (const ICard *c : m->cards()) {
+        for (const ICard *c : std::as_const(m->cards())) {
             if (c->isJoker())
                 continue;
             const quint32 bit = suitBit(c->suitLetter());
@@ -48,20 +48,30 @@ bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::s
 
 void RobotMeldCards::suitCards(const CardList &cards, char suit, Keep keep, CardList &out)
 {
-    out.clear();
-    if (suit == 0)
+    if (suit == 0) {
+        out.clear();
         return;
+    }
+    // Written in place: room for every card, the size set once filled.
+    out.resize(cards.size());
+    ICard **to = out.data();
+    qsizetype n = 0;
     quint32 taken = 0;
     int wildsTaken = 0;
     for (ICard *c : cards) {
-        const ICard::Facts f = factsOf(c);
-        if (f.suit != suit)
+        ICard::Facts read;
+        const ICard::Facts *f = c->facts();
+        if (!f) {
+            read = ICard::readFacts(*c);
+            f = &read;
+        }
+        if (f->suit != suit)
             continue;
         if (keep == Keep::All) {
-            out.append(c);
+            to[n++] = c;
             continue;
         }
-        const int v = f.number;
+        const int v = f->number;
         if (v < 1 || v > 14) {
             // Not a value of a deck: the filters read its value text.
             out = keep == Keep::SecondWild ? RobotCards::bySuitSecondWild(cards, suit)
@@ -69,12 +79,13 @@ void RobotMeldCards::suitCards(const CardList &cards, char suit, Keep keep, Card
             return;
         }
         const quint32 bit = quint32(1) << v;
-        if (!(taken & bit) || (keep == Keep::SecondWild && f.wild && wildsTaken <= 1)) {
-            out.append(c);
+        if (!(taken & bit) || (keep == Keep::SecondWild && f->wild && wildsTaken <= 1)) {
+            to[n++] = c;
             taken |= bit;
-            wildsTaken += f.wild ? 1 : 0;
+            wildsTaken += f->wild ? 1 : 0;
         }
     }
+    out.resize(n);
 }
 
 void RobotMeldCards::suitCards(const CardList &cards, const ICard *natural, Keep keep, CardList &out)

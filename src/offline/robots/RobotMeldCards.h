@@ -72,6 +72,19 @@ public:
         return answer;
     }
 
+    // The places of a list (n of them), stably ordered by key[place], highest first.
+    static void highestFirst(int *places, int n, const int *key)
+    {
+        // Insertion: lists of a side's melds are short.
+        for (int i = 1; i < n; ++i) {
+            const int x = places[i];
+            int k = i;
+            for (; k > 0 && key[x] > key[places[k - 1]]; --k)
+                places[k] = places[k - 1];
+            places[k] = x;
+        }
+    }
+
     // Whether the side melds' additions could leave at most one of the cards: each
     // addition takes only wild cards and cards of the suit or the number of a side
     // meld's first natural card, so the other cards stay whatever is added.
