@@ -1459,13 +1459,12 @@ void CanastaBaseRobot::goingOutPlan()
         }
     };
     const auto required = [&](CardList &meld) { return requiresCleanCanasta() ? r.isCleanCanasta(meld) : r.isCanasta(meld); };
-    const auto planNew = [&](CardList meld) {
+    // A new meld's points and canasta flags are read only when the plan is laid (the
+    // same reads on the same cards).
+    const auto planNew = [&](const CardList &meld) {
         Piece p;
         p.id = QString::number(getNextCardGameIdForLocale());
         p.cards = meld;
-        p.points = r.calculateTotal(meld);
-        p.canasta = r.isCanasta(meld);
-        p.clean = r.isCleanCanasta(meld);
         news.append(p);
     };
     const auto rankMelds = [&] {
@@ -1624,6 +1623,12 @@ void CanastaBaseRobot::goingOutPlan()
     // Laid only when it leaves at most one card; additions first.
     if (work.size() > 1)
         return;
+    for (Piece &p : news) {
+        CardList meld = p.cards;
+        p.points = r.calculateTotal(meld);
+        p.canasta = r.isCanasta(meld);
+        p.clean = r.isCleanCanasta(meld);
+    }
     for (const Piece &p : additions + news) {
         if (!handRuns())
             return;
