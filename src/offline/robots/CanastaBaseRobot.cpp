@@ -27,10 +27,14 @@ void log(const QString &text)
 
 QString codesOf(const CardList &cards)
 {
-    QStringList out;
-    for (const ICard *c : cards)
-        out << c->getAsString();
-    return out.join(QLatin1Char(','));
+    QString out;
+    out.reserve(cards.size() * 4);
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        out += cards[i]->getAsString();
+    }
+    return out;
 }
 
 // A card's value as a bit of a set of values (values run from 0 to 14).
@@ -441,10 +445,10 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
         if (memo.answers.find(key, found)) {
             if (found.empty())
                 return {};
-            CardList out;
-            out.reserve(qsizetype(found.size()));
+            CardList out(qsizetype(found.size()));
+            ICard **to = out.data();
             for (char at : found)
-                out.append(candidates[qsizetype(quint8(at))]);
+                *to++ = candidates[qsizetype(quint8(at))];
             return out;
         }
     }
