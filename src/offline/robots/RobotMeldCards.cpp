@@ -56,21 +56,28 @@ void RobotMeldCards::suitCards(const CardList &cards, char suit, Keep keep, Card
     out.resize(cards.size());
     ICard **to = out.data();
     qsizetype n = 0;
-    quint32 taken = 0;
-    int wildsTaken = 0;
-    for (ICard *c : cards) {
-        ICard::Facts read;
+    ICard::Facts read;
+    const auto factsOf = [&read](const ICard *c) {
         const ICard::Facts *f = c->facts();
         if (!f) {
             read = ICard::readFacts(*c);
             f = &read;
         }
+        return f;
+    };
+    if (keep == Keep::All) {
+        for (ICard *c : cards)
+            if (factsOf(c)->suit == suit)
+                to[n++] = c;
+        out.resize(n);
+        return;
+    }
+    quint32 taken = 0;
+    int wildsTaken = 0;
+    for (ICard *c : cards) {
+        const ICard::Facts *f = factsOf(c);
         if (f->suit != suit)
             continue;
-        if (keep == Keep::All) {
-            to[n++] = c;
-            continue;
-        }
         const int v = f->number;
         if (v < 1 || v > 14) {
             // Not a value of a deck: the filters read its value text.
