@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <QVarLengthArray>
 #include <bit>
 #include <exception>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "offline/robots/BuracoSTBLRobot.h"
 #include "offline/robots/DiscardTally.h"
 #include "offline/robots/RobotCards.h"
+#include "offline/robots/RobotMeldCards.h"
 #include "offline/robots/RobotMemo.h"
 #include "offline/robots/TrancaRobot.h"
 #include "rules/LocalServerCard.h"
@@ -27,10 +29,14 @@ void log(const QString &text)
 
 QString codesOf(const CardList &cards)
 {
-    QStringList out;
-    for (const ICard *c : cards)
-        out << c->getAsString();
-    return out.join(QLatin1Char(','));
+    QString out;
+    out.reserve(cards.size() * 4);
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        out += cards[i]->getAsString();
+    }
+    return out;
 }
 
 // A card's value as a bit of a set of values (values run from 0 to 14).
@@ -423,22 +429,28 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
     const qsizetype limit = base.size() >= MeldRules::MIN_GAME_SIZE ? MeldRules::MAX_EXTENSION_CANDIDATES
                                                                     : MeldRules::MAX_SEARCH_CANDIDATES;
     const bool remembered = candidates.size() <= limit;
+    // Fewer than three cards make no meld (but a lone red three where that is one).
+    if (base.isEmpty() && candidates.size() < MeldRules::MIN_GAME_SIZE && !r.variant().loneRedThree)
+        return {};
     RobotMemo &memo = RobotMemo::of(r);
     std::string &key = memo.key;
     if (remembered) {
-        key.clear();
-        key.push_back(base.isEmpty() ? 'n' : 'x');
+        key.resize(size_t(base.size() + candidates.size() + 2));
+        char *at = key.data();
+        *at++ = base.isEmpty() ? 'n' : 'x';
         for (const ICard *c : base)
-            key.push_back(faceOf(c));
-        key.push_back('|');
+            *at++ = RobotMeldCards::faceOf(c);
+        *at++ = '|';
         for (const ICard *c : candidates)
-            key.push_back(faceOf(c));
+            *at++ = RobotMeldCards::faceOf(c);
         std::span<const char> found;
         if (memo.answers.find(key, found)) {
-            CardList out;
-            out.reserve(qsizetype(found.size()));
+            if (found.empty())
+                return {};
+            CardList out(qsizetype(found.size()));
+            ICard **to = out.data();
             for (char at : found)
-                out.append(candidates[qsizetype(quint8(at))]);
+                *to++ = candidates[qsizetype(quint8(at))];
             return out;
         }
     }
@@ -946,59 +958,82 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     using Meld = std::shared_ptr<LocalServerCardGame>;
     const auto total = [this](const Meld &m) { return meldFact(MeldFact::Total, m->cards()); };
     const auto kind = [this](const Meld &m) { return meldFact(MeldFact::Kind, m->cards()); };
+    // The melds by their places in the side's list, reordered as places.
+    const QList<Meld> current = *melds;
+    const int n = int(current.size());
+    QVarLengthArray<int, 32> order(n), key(n);
     // 1. Highest total first.
-    QList<std::pair<int, Meld>> byTotal;
-    byTotal.reserve(melds->size());
-    for (const Meld &m : std::as_const(*melds))
-        byTotal.append({total(m), m});
-    std::stable_sort(byTotal.begin(), byTotal.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    QList<Meld> list;
-    list.reserve(melds->size());
-    for (const auto &[points, m] : std::as_const(byTotal))
-        list.append(m);
+    for (int i = 0; i < n; ++i) {
+        order[i] = i;
+        key[i] = total(current[i]);
+    }
+    RobotMeldCards::highestFirst(order.data(), n, key.data());
     // 2. By the kind of card.
     const auto suitOf = [](const Meld &m) {
-        for (const ICard *c : m->cards())
+        for (const ICard *c : std::as_const(m->cards()))
             if (!c->isJoker())
                 return c->suitLetter();
         return char(0);
     };
+    QVarLengthArray<int, 32> sorted;
     if (top->isJoker()) {
-        QList<Meld> front;
+        QVarLengthArray<int, 32> front;
         if (!tranca && !top->isJokerCard())
-            for (const Meld &m : std::as_const(list)) {
-                if (!meldFact(MeldFact::Run, m->cards()))
+            for (const int i : std::as_const(order)) {
+                if (!meldFact(MeldFact::Run, current[i]->cards()))
                     break;
-                if (suitOf(m) == top->suitLetter())
-                    front.append(m);
+                if (suitOf(current[i]) == top->suitLetter())
+                    front.append(i);
             }
         if (front.isEmpty()) {
-            std::reverse(list.begin(), list.end());
+            for (int k = n - 1; k >= 0; --k)
+                sorted.append(order[k]);
         } else {
-            for (const Meld &m : std::as_const(list))
-                if (!front.contains(m))
-                    front.append(m);
-            list = front;
-        }
-    } else if (tranca) {
-        QList<Meld> open, canastas;
-        for (const Meld &m : std::as_const(list))
-            (kind(m) != Open ? canastas : open).append(m);
-        list = open + canastas;
-    } else {
-        QList<Meld> clean, clearable, open, dirty;
-        for (const Meld &m : std::as_const(list)) {
-            switch (kind(m)) {
-            case Open: open.append(m); break;
-            case Clean: clean.append(m); break;
-            case Clearable: clearable.append(m); break;
-            default: dirty.append(m); break;
+            // The others after them, each meld once.
+            sorted = front;
+            for (const int i : std::as_const(order)) {
+                bool in = false;
+                for (const int j : std::as_const(sorted))
+                    in = in || current[j] == current[i];
+                if (!in)
+                    sorted.append(i);
             }
         }
-        std::stable_sort(open.begin(), open.end(), [](const Meld &a, const Meld &b) { return a->cards().size() > b->cards().size(); });
-        list = clean + clearable + open + dirty;
+    } else if (tranca) {
+        QVarLengthArray<int, 32> canastas;
+        for (const int i : std::as_const(order))
+            (kind(current[i]) != Open ? canastas : sorted).append(i);
+        sorted.append(canastas.constData(), canastas.size());
+    } else {
+        QVarLengthArray<int, 32> groups[4]; // clean, clearable, open, dirty
+        for (const int i : std::as_const(order)) {
+            switch (kind(current[i])) {
+            case Open: groups[2].append(i); break;
+            case Clean: groups[0].append(i); break;
+            case Clearable: groups[1].append(i); break;
+            default: groups[3].append(i); break;
+            }
+        }
+        // Open melds by size, biggest first.
+        for (int i = 0; i < n; ++i)
+            key[i] = int(current[i]->cards().size());
+        RobotMeldCards::highestFirst(groups[2].data(), int(groups[2].size()), key.data());
+        for (const auto &g : groups)
+            sorted.append(g.constData(), g.size());
     }
-    *melds = list;
+    QList<Meld> list;
+    bool same = sorted.size() == n;
+    for (int k = 0; same && k < n; ++k)
+        same = sorted[k] == k;
+    if (same) {
+        list = current;
+    } else {
+        list.reserve(sorted.size());
+        for (const int i : std::as_const(sorted))
+            list.append(current[i]);
+    }
+    if (!same)
+        *melds = list;
     // 3. The first meld that takes it.
     Meld chosen;
     const CardList alone{top};
@@ -1305,32 +1340,50 @@ void CanastaBaseRobot::improveOwnMelds()
     const auto total = [this](const CardList &cards) { return meldFact(MeldFact::Total, cards); };
     // The order the melds are treated in (kept on the server: the partner sees it).
     if (!buraco) {
-        QList<std::pair<int, Meld>> byTotal;
-        byTotal.reserve(melds->size());
-        for (const Meld &m : std::as_const(*melds))
-            byTotal.append({total(m->cards()), m});
-        std::stable_sort(byTotal.begin(), byTotal.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-        QList<Meld> list;
-        list.reserve(melds->size());
-        for (const auto &[points, m] : std::as_const(byTotal))
-            list.append(m);
+        // By places in the side's list: highest total first, then (but Tranca) by kind.
+        const QList<Meld> current = *melds;
+        const int n = int(current.size());
+        QVarLengthArray<int, 32> order(n), key(n), sorted;
+        for (int i = 0; i < n; ++i) {
+            order[i] = i;
+            key[i] = total(current[i]->cards());
+        }
+        RobotMeldCards::highestFirst(order.data(), n, key.data());
         if (!tranca) {
-            QList<Meld> clean, clearable, open, dirty;
-            for (const Meld &m : std::as_const(list)) {
-                switch (meldFact(MeldFact::KindInTurn, m->cards())) {
-                case Open: open.append(m); break;
-                case Clean: clean.append(m); break;
-                case Clearable: clearable.append(m); break;
-                default: dirty.append(m); break;
+            QVarLengthArray<int, 32> groups[4]; // clean, clearable, open, dirty
+            for (const int i : std::as_const(order)) {
+                switch (meldFact(MeldFact::KindInTurn, current[i]->cards())) {
+                case Open: groups[2].append(i); break;
+                case Clean: groups[0].append(i); break;
+                case Clearable: groups[1].append(i); break;
+                default: groups[3].append(i); break;
                 }
             }
-            std::stable_sort(open.begin(), open.end(),
-                             [](const Meld &a, const Meld &b) { return a->cards().size() > b->cards().size(); });
-            list = clean + clearable + open + dirty;
+            // Open melds by size, biggest first.
+            for (int i = 0; i < n; ++i)
+                key[i] = int(current[i]->cards().size());
+            RobotMeldCards::highestFirst(groups[2].data(), int(groups[2].size()), key.data());
+            for (const auto &g : groups)
+                sorted.append(g.constData(), g.size());
+        } else {
+            sorted = order;
         }
-        *melds = list;
+        bool same = true;
+        for (int k = 0; same && k < n; ++k)
+            same = sorted[k] == k;
+        if (!same) {
+            QList<Meld> list;
+            list.reserve(n);
+            for (const int i : std::as_const(sorted))
+                list.append(current[i]);
+            *melds = list;
+        }
     }
     const QList<Meld> list = *melds;
+    const bool runsOnly = buraco || game == GameType::BuracoSTBL;
+    // One list for every meld's candidates (and one for its suit's cards).
+    CardList candidates, suit;
+    candidates.reserve(_myCards->size() + 2);
     for (const Meld &m : list) {
         if (!handRuns() || _myCards->isEmpty())
             return;
@@ -1338,31 +1391,33 @@ void CanastaBaseRobot::improveOwnMelds()
         const ICard *natural = naturalOf(base);
         if (!natural)
             continue;
-        const bool runsOnly = buraco || game == GameType::BuracoSTBL;
         const bool run = runsOnly || meldFact(MeldFact::Run, base);
-        CardList candidates;
-        candidates.reserve(_myCards->size());
+        candidates.clear();
         if (run) {
-            const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(*_myCards, natural)
-                                         : RobotCards::bySuit(*_myCards, natural);
-            RobotCards::FaceSet inBase, seen;
+            using Keep = RobotMeldCards::Keep;
+            RobotMeldCards::suitCards(*_myCards, natural, tranca ? Keep::FirstOfValue : Keep::All, suit);
+            RobotMeldCards::FaceSet inBase, seen;
             for (const ICard *b : std::as_const(base))
                 inBase.insert(b);
-            for (ICard *c : suit) {
-                const bool inMeld = !c->isAce() && inBase.contains(c);
-                if (inMeld || (tranca && c->isJoker()))
+            for (ICard *c : std::as_const(suit)) {
+                const ICard::Facts f = RobotMeldCards::factsOf(c);
+                const bool inMeld = !f.ace && inBase.contains(c);
+                if (inMeld || (tranca && f.wild))
                     continue;
                 // A second copy of a code makes the same melds, but for an ace (both
                 // ends of a run) and a 2 (natural and wild).
-                if (seen.contains(c) && !c->isAce() && c->getCardNumberValue() != 2)
+                if (seen.contains(c) && !f.ace && f.number != 2)
                     continue;
                 seen.insert(c);
                 candidates.append(c);
             }
         } else if (fechado || tranca) {
-            for (ICard *c : std::as_const(*_myCards))
-                if (!c->isJoker() && c->getCardNumberValue() == natural->getCardNumberValue())
+            const int number = natural->getCardNumberValue();
+            for (ICard *c : std::as_const(*_myCards)) {
+                const ICard::Facts f = RobotMeldCards::factsOf(c);
+                if (!f.wild && f.number == number)
                     candidates.append(c);
+            }
         }
         if (candidates.isEmpty())
             continue;
@@ -1428,10 +1483,10 @@ void CanastaBaseRobot::createOwnMelds()
     const GameType game = _server->gameType();
     const bool tranca = game == GameType::Tranca;
     const bool buraco = game == GameType::Buraco;
+    // The hand (Tranca: its natural cards, read once its same-rank melds are laid).
     CardList copy;
-    for (ICard *c : std::as_const(*_myCards))
-        if (!tranca || !c->isJoker())
-            copy.append(c);
+    if (!tranca)
+        copy = *_myCards;
     // What the guard counts as kept: the hand less what this call laid (Tranca: its
     // natural cards less what it laid).
     const auto kept = [&](const CardList &meld) {
@@ -1446,25 +1501,23 @@ void CanastaBaseRobot::createOwnMelds()
     };
     if (tranca) {
         layRankMelds(4, true);
-        copy.clear();
+        copy.reserve(_myCards->size());
         for (ICard *c : std::as_const(*_myCards))
             if (!c->isJoker())
                 copy.append(c);
     }
     QList<CardList> runs;
+    CardList candidates;
     for (const char suit : {'P', 'C', 'E', 'O'}) {
-        const CardList candidates = RobotCards::bySuitFirstOfValue(copy, suit);
+        RobotMeldCards::suitCards(copy, suit, RobotMeldCards::Keep::FirstOfValue, candidates);
         if (candidates.size() < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
             continue;
         CardList run = bestGame(candidates);
         if (!tranca && !run.isEmpty() && MeldRules::hasJokers(run) && highCardRefused(run, buraco)) {
             // The best run spends a wild card on high cards: the best that does not.
-            run.clear();
-            for (const CardList &p : r.getBestPossibilities(candidates))
-                if (!MeldRules::hasJokers(p) || !highCardRefused(p, buraco)) {
-                    run = p;
-                    break;
-                }
+            run = RobotMeldCards::firstMeldOf(r, buraco ? 'B' : 'b', candidates, [buraco](const CardList &p) {
+                return !MeldRules::hasJokers(p) || !highCardRefused(p, buraco);
+            });
         }
         if (run.isEmpty())
             continue;
@@ -1510,13 +1563,12 @@ void CanastaBaseRobot::goingOutPlan()
         }
     };
     const auto required = [&](CardList &meld) { return requiresCleanCanasta() ? r.isCleanCanasta(meld) : r.isCanasta(meld); };
-    const auto planNew = [&](CardList meld) {
+    // A new meld's points and canasta flags are read only when the plan is laid (the
+    // same reads on the same cards).
+    const auto planNew = [&](const CardList &meld) {
         Piece p;
         p.id = QString::number(getNextCardGameIdForLocale());
         p.cards = meld;
-        p.points = r.calculateTotal(meld);
-        p.canasta = r.isCanasta(meld);
-        p.clean = r.isCleanCanasta(meld);
         news.append(p);
     };
     const auto rankMelds = [&] {
@@ -1566,10 +1618,12 @@ void CanastaBaseRobot::goingOutPlan()
         rankMelds();
     // Runs: every suit's best run is set aside first; the guard counts the cards left
     // after all of them.
+    using Keep = RobotMeldCards::Keep;
     QList<CardList> runs;
-    for (const char suit : {'P', 'C', 'E', 'O'}) {
-        CardList candidates = tranca ? RobotCards::bySuitFirstOfValue(work, suit)
-                                     : RobotCards::bySuitSecondWild(work, suit);
+    // One list for every search's candidates (and one for a suit's cards).
+    CardList candidates, suit;
+    for (const char letter : {'P', 'C', 'E', 'O'}) {
+        RobotMeldCards::suitCards(work, letter, tranca ? Keep::FirstOfValue : Keep::SecondWild, candidates);
         int wildIn = 0;
         for (const ICard *c : std::as_const(candidates))
             wildIn += c->isJoker() ? 1 : 0;
@@ -1586,38 +1640,45 @@ void CanastaBaseRobot::goingOutPlan()
     for (CardList run : runs)
         if (canCreateGame(int(work.size()), r.calculateTotal(run), required(run)))
             planNew(run);
-    // One addition to each side meld.
-    if (const auto melds = getMyCardGames())
+    // One addition to each side meld. An addition takes only wild cards and cards of
+    // a side meld's suit or number, and moves nothing but the plan's own cards: when
+    // more than one card is left whatever the additions take, the plan is not laid,
+    // and without a same-rank step after them (Fechado) they change nothing.
+    const auto melds = getMyCardGames();
+    if (melds && !fechado && !RobotMeldCards::mayLeaveAtMostOne(work, *melds))
+        return;
+    if (melds)
         for (const auto &m : std::as_const(*melds)) {
             CardList base = m->cards();
             const ICard *natural = naturalOf(base);
             if (!natural || work.isEmpty())
                 continue;
-            const int old = meldFact(MeldFact::Total, base);
             int meldWilds = 0;
             for (const ICard *c : std::as_const(base))
                 meldWilds += c->isJoker() ? 1 : 0;
             const bool runsOnly = !(fechado || tranca);
             const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
-            CardList candidates;
-            candidates.reserve(work.size() + 1);
+            candidates.clear();
             if (run) {
-                const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(work, natural)
-                                             : RobotCards::bySuit(work, natural);
-                RobotCards::FaceSet inBase, seen;
+                RobotMeldCards::suitCards(work, natural, tranca ? Keep::FirstOfValue : Keep::All, suit);
+                RobotMeldCards::FaceSet inBase, seen;
                 for (const ICard *b : std::as_const(base))
                     inBase.insert(b);
-                for (ICard *c : suit) {
-                    const bool inMeld = !c->isAce() && !c->isJoker() && inBase.contains(c);
-                    if (inMeld || (seen.contains(c) && !c->isAce() && !c->isJoker()))
+                for (ICard *c : std::as_const(suit)) {
+                    const ICard::Facts f = RobotMeldCards::factsOf(c);
+                    const bool inMeld = !f.ace && !f.wild && inBase.contains(c);
+                    if (inMeld || (seen.contains(c) && !f.ace && !f.wild))
                         continue;
                     seen.insert(c);
                     candidates.append(c);
                 }
             } else {
-                for (ICard *c : std::as_const(work))
-                    if (!c->isJoker() && c->getCardNumberValue() == natural->getCardNumberValue())
+                const int number = natural->getCardNumberValue();
+                for (ICard *c : std::as_const(work)) {
+                    const ICard::Facts f = RobotMeldCards::factsOf(c);
+                    if (!f.wild && f.number == number)
                         candidates.append(c);
+                }
             }
             int wildIn = 0;
             for (const ICard *c : std::as_const(candidates))
@@ -1631,6 +1692,7 @@ void CanastaBaseRobot::goingOutPlan()
             const CardList best = bestGame2(base, candidates);
             if (best.isEmpty())
                 continue;
+            const int old = meldFact(MeldFact::Total, base);
             {
                 CardList whole = base + best;
                 const int points = r.calculateTotal(whole);
@@ -1665,6 +1727,12 @@ void CanastaBaseRobot::goingOutPlan()
     // Laid only when it leaves at most one card; additions first.
     if (work.size() > 1)
         return;
+    for (Piece &p : news) {
+        CardList meld = p.cards;
+        p.points = r.calculateTotal(meld);
+        p.canasta = r.isCanasta(meld);
+        p.clean = r.isCleanCanasta(meld);
+    }
     for (const Piece &p : additions + news) {
         if (!handRuns())
             return;

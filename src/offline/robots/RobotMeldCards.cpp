@@ -1,0 +1,156 @@
+#include "offline/robots/RobotMeldCards.h"
+
+#include "offline/robots/RobotMemo.h"
+
+bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds)
+{
+    if (cards.size() <= 1)
+        return true;
+    // The suit letters and the numbers a side meld's addition may take.
+    quint32 suits = 0; // bit of a letter's place in "PCEO"
+    quint64 numbers = 0;
+    const auto suitBit = [](char letter) -> quint32 {
+        switch (letter) {
+        case 'P': return 1;
+        case 'C': return 2;
+        case 'E': return 4;
+        case 'O': return 8;
+        default: return 0;
+        }
+    };
+    for (const auto &m : melds) {
+        for (const ICard *c : std::as_const(m->cards())) {
+            if (c->isJoker())
+                continue;
+            const quint32 bit = suitBit(c->suitLetter());
+            const int number = c->getCardNumberValue();
+            // A suit or a number read otherwise: no bound.
+            if (!bit || number < 0 || number > 63)
+                return true;
+            suits |= bit;
+            numbers |= quint64(1) << number;
+            break;
+        }
+    }
+    int kept = 0;
+    for (const ICard *c : cards) {
+        if (c->isJoker())
+            continue;
+        const quint32 bit = suitBit(c->suitLetter());
+        const int number = c->getCardNumberValue();
+        if (!bit || (suits & bit) || number < 0 || number > 63 || ((numbers >> number) & 1))
+            continue;
+        if (++kept > 1)
+            return false;
+    }
+    return true;
+}
+
+void RobotMeldCards::suitCards(const CardList &cards, char suit, Keep keep, CardList &out)
+{
+    if (suit == 0) {
+        out.clear();
+        return;
+    }
+    // Written in place: room for every card, the size set once filled.
+    out.resize(cards.size());
+    ICard **to = out.data();
+    qsizetype n = 0;
+    ICard::Facts read;
+    const auto factsOf = [&read](const ICard *c) {
+        const ICard::Facts *f = c->facts();
+        if (!f) {
+            read = ICard::readFacts(*c);
+            f = &read;
+        }
+        return f;
+    };
+    if (keep == Keep::All) {
+        for (ICard *c : cards)
+            if (factsOf(c)->suit == suit)
+                to[n++] = c;
+        out.resize(n);
+        return;
+    }
+    quint32 taken = 0;
+    int wildsTaken = 0;
+    for (ICard *c : cards) {
+        const ICard::Facts *f = factsOf(c);
+        if (f->suit != suit)
+            continue;
+        const int v = f->number;
+        if (v < 1 || v > 14) {
+            // Not a value of a deck: the filters read its value text.
+            out = keep == Keep::SecondWild ? RobotCards::bySuitSecondWild(cards, suit)
+                                           : RobotCards::bySuitFirstOfValue(cards, suit);
+            return;
+        }
+        const quint32 bit = quint32(1) << v;
+        if (!(taken & bit) || (keep == Keep::SecondWild && f->wild && wildsTaken <= 1)) {
+            to[n++] = c;
+            taken |= bit;
+            wildsTaken += f->wild ? 1 : 0;
+        }
+    }
+    out.resize(n);
+}
+
+void RobotMeldCards::suitCards(const CardList &cards, const ICard *natural, Keep keep, CardList &out)
+{
+    const char suit = natural->suitLetter();
+    if (suit) {
+        suitCards(cards, suit, keep, out);
+        return;
+    }
+    switch (keep) {
+    case Keep::All: out = RobotCards::bySuit(cards, natural); break;
+    case Keep::FirstOfValue: out = RobotCards::bySuitFirstOfValue(cards, natural); break;
+    case Keep::SecondWild: out = RobotCards::bySuitSecondWild(cards, natural); break;
+    }
+}
+
+bool RobotMeldCards::keyOf(const MeldRules &r, char tag, const CardList &candidates)
+{
+    // A list past the engine's bounds goes to the engine every time (it says why it
+    // answers nothing).
+    if (candidates.size() > MeldRules::MAX_SEARCH_CANDIDATES)
+        return false;
+    std::string &key = RobotMemo::of(r).key;
+    key.resize(size_t(candidates.size() + 2));
+    char *at = key.data();
+    *at++ = '#';
+    *at++ = tag;
+    for (const ICard *c : candidates)
+        *at++ = faceOf(c);
+    return true;
+}
+
+bool RobotMeldCards::recalled(const MeldRules &r, char tag, const CardList &candidates, CardList &answer)
+{
+    if (!keyOf(r, tag, candidates))
+        return false;
+    RobotMemo &memo = RobotMemo::of(r);
+    std::span<const char> found;
+    if (!memo.answers.find(memo.key, found))
+        return false;
+    answer.clear();
+    answer.reserve(qsizetype(found.size()));
+    for (char at : found)
+        answer.append(candidates[qsizetype(quint8(at))]);
+    return true;
+}
+
+void RobotMeldCards::remember(const MeldRules &r, char tag, const CardList &candidates, const CardList &answer)
+{
+    if (!keyOf(r, tag, candidates))
+        return;
+    std::string places;
+    for (ICard *c : answer) {
+        const qsizetype at = candidates.indexOf(c);
+        if (at < 0 || at > 255)
+            return; // not a candidate: nothing to remember it by
+        places.push_back(char(quint8(at)));
+    }
+    RobotMemo &memo = RobotMemo::of(r);
+    memo.answers.remember(memo.key, std::span<const char>(places.data(), places.size()));
+}

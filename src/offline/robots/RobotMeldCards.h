@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QList>
+#include <memory>
+
+#include "offline/robots/RobotCards.h"
+#include "rules/ICard.h"
+#include "rules/LocalServerCardGame.h"
+#include "rules/MeldRules.h"
+
+// Quick reads of the robots' melding steps over a hand's cards, each answering what the
+// longer reading of the step would answer.
+class RobotMeldCards
+{
+public:
+    // RobotCards::faceOf, read from the facts a card decoded once when it has them.
+    static char faceOf(const ICard *c)
+    {
+        if (const ICard::Facts *f = c->facts())
+            return char(1 + f->suitRank * 16 + (f->number & 15));
+        return RobotCards::faceOf(c);
+    }
+    // A card's facts, decoded once or read through its accessors.
+    static ICard::Facts factsOf(const ICard *c)
+    {
+        if (const ICard::Facts *f = c->facts())
+            return *f;
+        return ICard::readFacts(*c);
+    }
+
+    // A set of faces (faceOf above).
+    class FaceSet
+    {
+    public:
+        bool contains(const ICard *c) const
+        {
+            const unsigned f = unsigned(quint8(faceOf(c)));
+            return (_bits[f >> 6] >> (f & 63)) & 1;
+        }
+        void insert(const ICard *c)
+        {
+            const unsigned f = unsigned(quint8(faceOf(c)));
+            _bits[f >> 6] |= quint64(1) << (f & 63);
+        }
+
+    private:
+        quint64 _bits[4] = {0, 0, 0, 0};
+    };
+
+    // RobotCards::bySuit, bySuitFirstOfValue and bySuitSecondWild of the suit letter,
+    // written into out (its memory kept from one list to the next).
+    enum class Keep { All, FirstOfValue, SecondWild };
+    static void suitCards(const CardList &cards, char suit, Keep keep, CardList &out);
+    // The same for the suit of natural's.
+    static void suitCards(const CardList &cards, const ICard *natural, Keep keep, CardList &out);
+
+    // The first meld of r.getBestPossibilities(candidates) that accept takes (none when
+    // it takes none), remembered by the candidates' faces under tag (one tag for one
+    // accept, which reads nothing but the cards' faces).
+    template<class Accept>
+    static CardList firstMeldOf(const MeldRules &r, char tag, const CardList &candidates, Accept accept)
+    {
+        CardList answer;
+        if (recalled(r, tag, candidates, answer))
+            return answer;
+        for (const CardList &p : r.getBestPossibilities(candidates))
+            if (accept(p)) {
+                answer = p;
+                break;
+            }
+        remember(r, tag, candidates, answer);
+        return answer;
+    }
+
+    // The places of a list (n of them), stably ordered by key[place], highest first.
+    static void highestFirst(int *places, int n, const int *key)
+    {
+        // Insertion: lists of a side's melds are short.
+        for (int i = 1; i < n; ++i) {
+            const int x = places[i];
+            int k = i;
+            for (; k > 0 && key[x] > key[places[k - 1]]; --k)
+                places[k] = places[k - 1];
+            places[k] = x;
+        }
+    }
+
+    // Whether the side melds' additions could leave at most one of the cards: each
+    // addition takes only wild cards and cards of the suit or the number of a side
+    // meld's first natural card, so the other cards stay whatever is added.
+    static bool mayLeaveAtMostOne(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds);
+
+private:
+    // The answer kept for tag and the candidates' faces, if any; remember() keeps one
+    // (a list of candidates).
+    static bool recalled(const MeldRules &r, char tag, const CardList &candidates, CardList &answer);
+    static void remember(const MeldRules &r, char tag, const CardList &candidates, const CardList &answer);
+    static bool keyOf(const MeldRules &r, char tag, const CardList &candidates);
+};
