@@ -2,6 +2,7 @@
 
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
+#include "offline/robots/RobotPile.h"
 #include "rules/MeldRules.h"
 
 namespace {
@@ -37,42 +38,66 @@ bool BuracoRobot::verifyToTakeGarbage()
     if (hand.size() <= 4 && pile.size() >= 2) {
         const auto theirs = getOpponentCardGames();
         bool all = true;
-        for (ICard *c : hand) {
+        CardList one(1, nullptr);
+        for (qsizetype i = 0; i < hand.size() && all; ++i) {
+            one.first() = hand[i];
             bool fits = false;
             if (theirs)
                 for (const auto &m : std::as_const(*theirs))
-                    fits = fits || !bestGame2(m->cards(), CardList{c}).isEmpty();
-            all = all && fits;
+                    fits = fits || !bestGame2(m->cards(), one).isEmpty();
+            all = fits;
         }
         if (all)
             return true;
     }
     // The pile alone holds a meld.
-    return !pile.isEmpty() && !rules().getBestPossibilities(pile).isEmpty();
+    return !pile.isEmpty() && RobotPile::holdsMeld(rules(), pile);
 }
 
 bool BuracoRobot::verifyCardGamesToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
     const auto melds = getMyCardGames();
-    if (pile.isEmpty() || !melds)
+    if (pile.isEmpty() || !melds || melds->isEmpty())
         return false;
-    const CardList pileWilds = MeldRules::jokersFromCardList(pile);
-    for (const auto &m : std::as_const(*melds)) {
-        CardList candidates = suitCardsOf(pile, m->cards());
-        if (!pileWilds.isEmpty() && wildsIn(candidates) + wildsIn(m->cards()) <= 1
-            && !candidates.contains(pileWilds.first()))
-            candidates.append(pileWilds.first());
-        // A card the meld holds already adds nothing (but an ace or a wild card may).
-        RobotCards::FaceSet own;
-        for (const ICard *c : m->cards())
-            own.insert(c);
-        for (qsizetype i = candidates.size() - 1; i >= 0; --i) {
-            const ICard *c = candidates[i];
-            if (!c->isAce() && !c->isJoker() && own.contains(c))
-                candidates.removeAt(i);
+    ICard *pileWild = nullptr;
+    for (ICard *c : pile)
+        if (c->isJoker()) {
+            pileWild = c;
+            break;
         }
-        if (!candidates.isEmpty() && !bestGame2(m->cards(), candidates).isEmpty())
+    // The pile's cards of each suit (a second 2 kept), split once for every meld.
+    RobotPile::SuitSplit bySuit(pile);
+    CardList candidates;
+    candidates.reserve(pile.size() + 1);
+    for (const auto &m : std::as_const(*melds)) {
+        const CardList &meld = m->cards();
+        const ICard *natural = nullptr;
+        for (const ICard *c : meld)
+            if (!c->isJoker()) {
+                natural = c;
+                break;
+            }
+        const CardList &suitCards = natural ? bySuit.of(natural) : bySuit.noSuit();
+        // A card the meld holds already adds nothing (but an ace or a wild card may);
+        // the pile's wild card joins a list and meld short of wild cards.
+        RobotCards::FaceSet own;
+        for (const ICard *c : meld)
+            own.insert(c);
+        candidates.clear();
+        bool hasWild = false;
+        int wilds = 0;
+        for (ICard *c : suitCards) {
+            if (c->isJoker()) {
+                ++wilds;
+                hasWild = hasWild || c == pileWild;
+            }
+            if (c->isAce() || c->isJoker() || !own.contains(c))
+                candidates.append(c);
+        }
+        if (pileWild && wilds + wildsIn(meld) <= 1 && !hasWild)
+            candidates.append(pileWild);
+        if (!candidates.isEmpty() && !bestGame2(meld, candidates).isEmpty())
             return true;
     }
     return false;
@@ -84,12 +109,24 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
     if (pile.isEmpty())
         return false;
     const CardList all = *myCards() + pile;
-    const CardList allWilds = MeldRules::jokersFromCardList(all);
+    ICard *firstWild = nullptr;
+    for (ICard *c : all)
+        if (c->isJoker()) {
+            firstWild = c;
+            break;
+        }
+    const qsizetype maxSize = rules().variant().maxGameSize;
     for (const char suit : {'P', 'C', 'E', 'O'}) {
         CardList candidates = RobotCards::bySuitSecondWild(all, suit);
-        if (candidates.size() < rules().variant().maxGameSize && wildsIn(candidates) <= 1 && !allWilds.isEmpty()
-            && !candidates.contains(allWilds.first()))
-            candidates.append(allWilds.first());
+        if (candidates.size() < maxSize && wildsIn(candidates) <= 1 && firstWild && !candidates.contains(firstWild))
+            candidates.append(firstWild);
+        // The engine's meld is made of candidates: without a pile card among them it
+        // uses none.
+        bool fromPile = false;
+        for (const ICard *c : std::as_const(candidates))
+            fromPile = fromPile || pile.contains(c);
+        if (!fromPile)
+            continue;
         const CardList best = bestGame(candidates);
         for (ICard *c : best)
             if (pile.contains(c))

@@ -1,0 +1,79 @@
+// The robots' quick pile answers against the meld engine's own: whether a list alone
+// holds a meld is what getBestPossibilities says, in every game, on random short
+// lists of both decks; a kept suit split gives the very lists of the suit filter.
+#include "offline/LocalServer.h"
+#include "offline/robots/RobotCards.h"
+#include "offline/robots/RobotPile.h"
+#include "rules/LocalServerCard.h"
+#include "rules/MeldRules.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+class tst_RobotPile : public QObject
+{
+    Q_OBJECT
+
+    std::vector<std::unique_ptr<LocalServerCard>> _deck;
+
+    CardList randomCards(QRandomGenerator &random, int most)
+    {
+        CardList cards;
+        const int size = int(random.bounded(most + 1));
+        for (int i = 0; i < size; ++i)
+            cards.append(_deck[size_t(random.bounded(int(_deck.size())))].get());
+        return cards;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const QString &code : LocalServer::CARDS_JOKER())
+            _deck.push_back(std::make_unique<LocalServerCard>(code));
+    }
+
+    void holdsMeldIsTheEnginesAnswer_data()
+    {
+        QTest::addColumn<int>("game");
+        QTest::newRow("buraco") << 0;
+        QTest::newRow("fechado") << 1;
+        QTest::newRow("stbl") << 2;
+        QTest::newRow("tranca") << 3;
+    }
+    void holdsMeldIsTheEnginesAnswer()
+    {
+        QFETCH(int, game);
+        const MeldRules *games[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),
+                                    &MeldRules::tranca()};
+        const MeldRules &rules = *games[game];
+        QRandomGenerator random(11 + quint32(game));
+        int holding = 0;
+        for (int round = 0; round < 3000; ++round) {
+            const CardList pile = randomCards(random, 10);
+            const bool engine = !rules.getBestPossibilities(pile).isEmpty();
+            QCOMPARE(RobotPile::holdsMeld(rules, pile), engine);
+            holding += engine ? 1 : 0;
+        }
+        // Both answers were asked about many times.
+        QVERIFY(holding > 300 && holding < 2700);
+    }
+
+    void suitSplitIsTheSuitFilter()
+    {
+        QRandomGenerator random(5);
+        for (int round = 0; round < 200; ++round) {
+            const CardList cards = randomCards(random, 30);
+            RobotPile::SuitSplit split(cards);
+            // Each suit asked twice, through any card of it: the same list every time.
+            for (int pass = 0; pass < 2; ++pass)
+                for (const ICard *natural : cards)
+                    QCOMPARE(split.of(natural), RobotCards::bySuitSecondWild(cards, natural));
+            QCOMPARE(split.noSuit(), MeldRules::cardsByNipeWithSecondWild(cards, QString()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_RobotPile)
+#include "tst_RobotPile.moc"
