@@ -5,6 +5,9 @@
 #include "offline/robots/RobotPile.h"
 #include "rules/MeldRules.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 // The cards of a meld's suit (that of its first natural card) with a second 2 of it;
@@ -108,6 +111,69 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
     const CardList &pile = server()->getGarbageCards();
     if (pile.isEmpty())
         return false;
+    const CardList &hand = *myCards();
+    const qsizetype maxSize = rules().variant().maxGameSize;
+    // Each suit's cards of hand and pile (hand first), as the suit filter keeps them:
+    // the first card of each value and a second 2; a suit's list is made only when a
+    // pile card is in it, since the engine's meld is made of the list's cards.
+    struct Suit
+    {
+        std::array<ICard *, 16> cards; // 14 values and a second wild card at most
+        int size = 0;
+        quint32 values = 0;
+        int wilds = 0;
+        bool fromPile = false;
+    };
+    std::array<Suit, 4> suits;
+    ICard *firstWild = nullptr;
+    bool plain = true;
+    const auto take = [&](ICard *c, bool inPile) {
+        const ICard::Facts *f = c->facts();
+        if (!f || (f->suitRank < 4 && (f->number < 1 || f->number > 14))) {
+            plain = false; // a card that may change, or of no deck value
+            return;
+        }
+        if (f->wild && !firstWild)
+            firstWild = c;
+        if (f->suitRank >= 4)
+            return;
+        Suit &s = suits[f->suitRank];
+        const quint32 bit = quint32(1) << f->number;
+        if (!(s.values & bit) || (f->wild && s.wilds <= 1)) {
+            s.cards[size_t(s.size++)] = c;
+            s.values |= bit;
+            s.wilds += f->wild ? 1 : 0;
+            s.fromPile = s.fromPile || inPile;
+        }
+    };
+    for (ICard *c : hand)
+        take(c, false);
+    for (ICard *c : pile)
+        take(c, true);
+    if (!plain)
+        return handCardsTakeGarbage(pile, maxSize);
+    CardList candidates;
+    for (Suit &s : suits) {
+        const auto end = s.cards.begin() + s.size;
+        const bool addWild = s.size < maxSize && s.wilds <= 1 && firstWild && std::find(s.cards.begin(), end, firstWild) == end;
+        if (!s.fromPile && !(addWild && pile.contains(firstWild)))
+            continue;
+        candidates.clear();
+        candidates.reserve(s.size + 1);
+        for (auto it = s.cards.begin(); it != end; ++it)
+            candidates.append(*it);
+        if (addWild)
+            candidates.append(firstWild);
+        const CardList best = bestGame(candidates);
+        for (ICard *c : best)
+            if (pile.contains(c))
+                return true;
+    }
+    return false;
+}
+
+bool BuracoRobot::handCardsTakeGarbage(const CardList &pile, qsizetype maxSize)
+{
     const CardList all = *myCards() + pile;
     ICard *firstWild = nullptr;
     for (ICard *c : all)
@@ -115,18 +181,10 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
             firstWild = c;
             break;
         }
-    const qsizetype maxSize = rules().variant().maxGameSize;
     for (const char suit : {'P', 'C', 'E', 'O'}) {
         CardList candidates = RobotCards::bySuitSecondWild(all, suit);
         if (candidates.size() < maxSize && wildsIn(candidates) <= 1 && firstWild && !candidates.contains(firstWild))
             candidates.append(firstWild);
-        // The engine's meld is made of candidates: without a pile card among them it
-        // uses none.
-        bool fromPile = false;
-        for (const ICard *c : std::as_const(candidates))
-            fromPile = fromPile || pile.contains(c);
-        if (!fromPile)
-            continue;
         const CardList best = bestGame(candidates);
         for (ICard *c : best)
             if (pile.contains(c))
