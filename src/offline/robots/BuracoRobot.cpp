@@ -82,6 +82,8 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
                 break;
             }
         const CardList &suitCards = natural ? bySuit.of(natural) : bySuit.noSuit();
+        if (suitCards.isEmpty() && !pileWild)
+            continue;
         // A card the meld holds already adds nothing (but an ace or a wild card may);
         // the pile's wild card joins a list and meld short of wild cards.
         RobotCards::FaceSet own;
