@@ -1,6 +1,7 @@
 // The robots' quick pile answers against the meld engine's own: whether a list alone
 // holds a meld is what getBestPossibilities says, in every game, on random short
-// lists of both decks; a kept suit split gives the very lists of the suit filter.
+// lists of both decks; a card the quick test says may join no meld is in none of the
+// engine's melds; a kept suit split gives the very lists of the suit filter.
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotPile.h"
@@ -9,7 +10,9 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 class tst_RobotPile : public QObject
@@ -58,6 +61,39 @@ private slots:
         }
         // Both answers were asked about many times.
         QVERIFY(holding > 300 && holding < 2700);
+    }
+
+    void aCardThatMayNotJoinIsInNoMeld_data() { holdsMeldIsTheEnginesAnswer_data(); }
+    void aCardThatMayNotJoinIsInNoMeld()
+    {
+        QFETCH(int, game);
+        const MeldRules *games[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),
+                                    &MeldRules::tranca()};
+        const MeldRules &rules = *games[game];
+        QRandomGenerator random(23 + quint32(game));
+        int refused = 0;
+        for (int round = 0; round < 1500; ++round) {
+            // Distinct card objects of one suit and a few others, as the robots' lists.
+            std::vector<LocalServerCard *> pool;
+            for (const auto &c : _deck)
+                pool.push_back(c.get());
+            std::shuffle(pool.begin(), pool.end(), std::mt19937(random.generate()));
+            const char suit = "PCEO"[random.bounded(4)];
+            CardList cards;
+            for (LocalServerCard *c : pool)
+                if (cards.size() < 9 && (c->suitLetter() == suit || c->isJoker() || random.bounded(8) == 0))
+                    cards.append(c);
+            const QList<CardList> melds = rules.getBestPossibilities(cards);
+            for (qsizetype at = 0; at < cards.size(); ++at) {
+                if (RobotPile::mayJoinRun(rules, cards, at))
+                    continue;
+                ++refused;
+                for (const CardList &meld : melds)
+                    QVERIFY2(!meld.contains(cards[at]), qPrintable(MeldRules::cardsToString(cards)));
+            }
+        }
+        // The runs-only games refuse cards often; the others never.
+        QCOMPARE(refused > 300, game == 0 || game == 2);
     }
 
     void suitSplitIsTheSuitFilter()

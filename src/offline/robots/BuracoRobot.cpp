@@ -166,6 +166,12 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
             candidates.append(*it);
         if (addWild)
             candidates.append(firstWild);
+        // Nor when no pile card of the list can be in any meld of it.
+        bool joins = false;
+        for (qsizetype i = 0; i < candidates.size() && !joins; ++i)
+            joins = pile.contains(candidates[i]) && RobotPile::mayJoinRun(rules(), candidates, i);
+        if (!joins)
+            continue;
         const CardList best = bestGame(candidates);
         for (ICard *c : best)
             if (pile.contains(c))

@@ -39,6 +39,38 @@ bool RobotPile::holdsMeld(const MeldRules &rules, const CardList &cards)
     return any;
 }
 
+bool RobotPile::mayJoinRun(const MeldRules &rules, const CardList &cards, qsizetype at)
+{
+    const MeldVariant &v = rules.variant();
+    const ICard::Facts *f = cards[at]->facts();
+    if (v.sameRankMelds || v.allWildMelds || !f || f->wild)
+        return true;
+    // An ace stands at 14 or 1.
+    const auto near = [](int a, int b) {
+        const int d = a > b ? a - b : b - a;
+        return d == 1 || d == 2;
+    };
+    const int value = f->number;
+    int helpers = 0;
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        if (i == at)
+            continue;
+        const ICard::Facts *g = cards[i]->facts();
+        if (!g)
+            return true;
+        if (g->wild) {
+            ++helpers;
+        } else if (g->suit == f->suit) {
+            const int other = g->number;
+            if (near(value, other) || (other == 14 && near(value, 1)) || (value == 14 && near(1, other)))
+                ++helpers;
+        }
+        if (helpers >= MeldRules::MIN_GAME_SIZE - 1)
+            return true;
+    }
+    return false;
+}
+
 const CardList &RobotPile::SuitSplit::of(const ICard *natural)
 {
     int at = -1;

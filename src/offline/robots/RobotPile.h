@@ -15,6 +15,14 @@ public:
     // empty), without the list.
     static bool holdsMeld(const MeldRules &rules, const CardList &cards);
 
+    // Whether the card at place `at` of cards may be in a meld of those cards, where
+    // every meld is a run of one suit (no same-rank or all-wild melds; true for any
+    // other rules): a wild card may; a natural card needs two more cards of a run's
+    // three places around it, each a wild card or a natural card of its suit one or
+    // two values away (an ace standing high or low). False only where no meld holds
+    // it.
+    static bool mayJoinRun(const MeldRules &rules, const CardList &cards, qsizetype at);
+
     // A list's cards of each suit with a second 2 of it (RobotCards::bySuitSecondWild),
     // made the first time a suit is asked and kept while the split lives. The list
     // must outlive the split, unchanged.
