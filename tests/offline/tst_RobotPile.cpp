@@ -1,7 +1,8 @@
 // The robots' quick pile answers against the meld engine's own: whether a list alone
 // holds a meld is what getBestPossibilities says, in every game, on random short
 // lists of both decks; a card the quick test says may join no meld is in none of the
-// engine's melds; a kept suit split gives the very lists of the suit filter.
+// engine's melds, and candidates none of which may join extend no meld; a kept suit
+// split gives the very lists of the suit filter.
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotPile.h"
@@ -94,6 +95,49 @@ private slots:
         }
         // The runs-only games refuse cards often; the others never.
         QCOMPARE(refused > 300, game == 0 || game == 2);
+    }
+
+    void noCandidateThatMayJoinExtendsNothing_data() { holdsMeldIsTheEnginesAnswer_data(); }
+    void noCandidateThatMayJoinExtendsNothing()
+    {
+        QFETCH(int, game);
+        const MeldRules *games[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),
+                                    &MeldRules::tranca()};
+        const MeldRules &rules = *games[game];
+        QRandomGenerator random(31 + quint32(game));
+        int refused = 0;
+        for (int round = 0; round < 1500; ++round) {
+            std::vector<LocalServerCard *> pool;
+            for (const auto &c : _deck)
+                pool.push_back(c.get());
+            std::shuffle(pool.begin(), pool.end(), std::mt19937(random.generate()));
+            // A meld of some cards of one suit, then candidates of that suit and others.
+            const char suit = "PCEO"[random.bounded(4)];
+            CardList some;
+            for (LocalServerCard *c : pool)
+                if (some.size() < 8 && (c->suitLetter() == suit || (c->isJoker() && random.bounded(4) == 0)))
+                    some.append(c);
+            const QList<CardList> melds = rules.getBestPossibilities(some);
+            if (melds.isEmpty())
+                continue;
+            CardList meld = melds[random.bounded(int(melds.size()))];
+            CardList candidates;
+            for (LocalServerCard *c : pool)
+                if (candidates.size() < 4 && !meld.contains(c) && (c->suitLetter() == suit || random.bounded(6) == 0))
+                    candidates.append(c);
+            RobotPile::RunNeighbours around(rules);
+            for (const ICard *c : meld + candidates)
+                around.add(c);
+            bool joins = false;
+            for (const ICard *c : candidates)
+                joins = joins || around.mayJoin(c);
+            if (joins)
+                continue;
+            ++refused;
+            QVERIFY2(rules.getBestPossibilities2(meld, candidates).isEmpty(), qPrintable(MeldRules::cardsToString(meld + candidates)));
+            QVERIFY(rules.createBestGame2(meld, candidates).isEmpty());
+        }
+        QCOMPARE(refused > 100, game == 0 || game == 2);
     }
 
     void suitSplitIsTheSuitFilter()

@@ -102,7 +102,19 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
         }
         if (pileWild && wilds + wildsIn(meld) <= 1 && !hasWild)
             candidates.append(pileWild);
-        if (!candidates.isEmpty() && !bestGame2(meld, candidates).isEmpty())
+        if (candidates.isEmpty())
+            continue;
+        // An extension is made of candidates: none when none of them can be in a
+        // meld with the meld's cards.
+        RobotPile::RunNeighbours around(rules());
+        for (const ICard *c : meld)
+            around.add(c);
+        for (const ICard *c : std::as_const(candidates))
+            around.add(c);
+        bool joins = false;
+        for (const ICard *c : std::as_const(candidates))
+            joins = joins || around.mayJoin(c);
+        if (joins && !bestGame2(meld, candidates).isEmpty())
             return true;
     }
     return false;
@@ -167,9 +179,12 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
         if (addWild)
             candidates.append(firstWild);
         // Nor when no pile card of the list can be in any meld of it.
+        RobotPile::RunNeighbours around(rules());
+        for (const ICard *c : std::as_const(candidates))
+            around.add(c);
         bool joins = false;
         for (qsizetype i = 0; i < candidates.size() && !joins; ++i)
-            joins = pile.contains(candidates[i]) && RobotPile::mayJoinRun(rules(), candidates, i);
+            joins = pile.contains(candidates[i]) && around.mayJoin(candidates[i]);
         if (!joins)
             continue;
         const CardList best = bestGame(candidates);

@@ -3,6 +3,8 @@
 #include "offline/robots/RobotCards.h"
 #include "rules/MeldRules.h"
 
+#include <bit>
+
 bool RobotPile::holdsMeld(const MeldRules &rules, const CardList &cards)
 {
     const MeldVariant &v = rules.variant();
@@ -41,34 +43,45 @@ bool RobotPile::holdsMeld(const MeldRules &rules, const CardList &cards)
 
 bool RobotPile::mayJoinRun(const MeldRules &rules, const CardList &cards, qsizetype at)
 {
-    const MeldVariant &v = rules.variant();
-    const ICard::Facts *f = cards[at]->facts();
-    if (v.sameRankMelds || v.allWildMelds || !f || f->wild)
-        return true;
-    // An ace stands at 14 or 1.
-    const auto near = [](int a, int b) {
-        const int d = a > b ? a - b : b - a;
-        return d == 1 || d == 2;
-    };
-    const int value = f->number;
-    int helpers = 0;
-    for (qsizetype i = 0; i < cards.size(); ++i) {
-        if (i == at)
-            continue;
-        const ICard::Facts *g = cards[i]->facts();
-        if (!g)
-            return true;
-        if (g->wild) {
-            ++helpers;
-        } else if (g->suit == f->suit) {
-            const int other = g->number;
-            if (near(value, other) || (other == 14 && near(value, 1)) || (value == 14 && near(1, other)))
-                ++helpers;
-        }
-        if (helpers >= MeldRules::MIN_GAME_SIZE - 1)
-            return true;
+    RunNeighbours around(rules);
+    for (const ICard *c : cards)
+        around.add(c);
+    return around.mayJoin(cards[at]);
+}
+
+RobotPile::RunNeighbours::RunNeighbours(const MeldRules &rules)
+    : _anyMeld(rules.variant().sameRankMelds || rules.variant().allWildMelds)
+{
+}
+
+void RobotPile::RunNeighbours::add(const ICard *c)
+{
+    const ICard::Facts *f = c->facts();
+    if (!f) {
+        _anyMeld = true;
+        return;
     }
-    return false;
+    if (f->wild)
+        ++_wilds;
+    else if (f->suitRank < 4 && f->number >= 1 && f->number <= 14)
+        _values[f->suitRank] |= (quint32(1) << f->number) | (f->number == 14 ? 2u : 0u);
+}
+
+bool RobotPile::RunNeighbours::mayJoin(const ICard *c) const
+{
+    const ICard::Facts *f = c->facts();
+    if (_anyMeld || !f || f->wild || f->suitRank >= 4 || f->number < 1 || f->number > 14)
+        return true;
+    // A run of three or more around the card holds a window of three places with it;
+    // each other place is a natural card of that value or a wild card. Values are
+    // counted once: one card a place.
+    const auto around = [](int v) {
+        const quint32 near = (quint32(0x1b) << v) >> 2; // v-2, v-1, v+1, v+2
+        return near & 0x7ffe;                           // values 1 to 14
+    };
+    const quint32 near = around(f->number) | (f->number == 14 ? around(1) : 0u);
+    const int helpers = std::popcount(_values[f->suitRank] & near) + _wilds;
+    return helpers >= MeldRules::MIN_GAME_SIZE - 1;
 }
 
 const CardList &RobotPile::SuitSplit::of(const ICard *natural)

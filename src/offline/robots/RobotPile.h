@@ -23,6 +23,22 @@ public:
     // it.
     static bool mayJoinRun(const MeldRules &rules, const CardList &cards, qsizetype at);
 
+    // The same test against a set of cards gathered once: the values of each suit's
+    // natural cards (an ace at 14 and 1) and the wild cards.
+    class RunNeighbours
+    {
+    public:
+        explicit RunNeighbours(const MeldRules &rules);
+        void add(const ICard *c);
+        // Whether c (one of the cards added) may be in a meld of them.
+        bool mayJoin(const ICard *c) const;
+
+    private:
+        bool _anyMeld = false; // rules with other melds than runs, or an unknown card
+        int _wilds = 0;
+        std::array<quint32, 4> _values{};
+    };
+
     // A list's cards of each suit with a second 2 of it (RobotCards::bySuitSecondWild),
     // made the first time a suit is asked and kept while the split lives. The list
     // must outlive the split, unchanged.
