@@ -46,8 +46,16 @@ bool BuracoRobot::verifyToTakeGarbage()
             one.first() = hand[i];
             bool fits = false;
             if (theirs)
-                for (const auto &m : std::as_const(*theirs))
-                    fits = fits || !bestGame2(m->cards(), one).isEmpty();
+                for (const auto &m : std::as_const(*theirs)) {
+                    if (fits)
+                        break;
+                    // A card that cannot be in a run with the meld's cards adds nothing.
+                    RobotPile::RunNeighbours around(rules());
+                    for (const ICard *c : m->cards())
+                        around.add(c);
+                    around.add(hand[i]);
+                    fits = around.mayJoin(hand[i]) && !bestGame2(m->cards(), one).isEmpty();
+                }
             all = fits;
         }
         if (all)

@@ -32,6 +32,15 @@ bool RobotPile::holdsMeld(const MeldRules &rules, const CardList &cards)
                 room = room || ofSuit[s] + wildsOff[s] >= MeldRules::MIN_GAME_SIZE;
             if (!room)
                 return false;
+            // Nor when no card has the run neighbours a meld would need.
+            RunNeighbours around(rules);
+            for (const ICard *c : cards)
+                around.add(c);
+            bool joins = false;
+            for (const ICard *c : cards)
+                joins = joins || around.mayJoin(c);
+            if (!joins)
+                return false;
         }
     }
     bool any = false;
