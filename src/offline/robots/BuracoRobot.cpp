@@ -10,16 +10,6 @@
 
 namespace {
 
-// The cards of a meld's suit (that of its first natural card) with a second 2 of it;
-// none when the meld has no natural card.
-CardList suitCardsOf(const CardList &cards, const CardList &meld)
-{
-    for (const ICard *c : meld)
-        if (!c->isJoker())
-            return RobotCards::bySuitSecondWild(cards, c);
-    return MeldRules::cardsByNipeWithSecondWild(cards, QString());
-}
-
 int wildsIn(const CardList &cards)
 {
     int n = 0;

@@ -1,6 +1,7 @@
 #include "offline/robots/BuracoSTBLRobot.h"
 
 #include "offline/LocalServer.h"
+#include "offline/robots/RobotPile.h"
 #include "rules/BuracoSTBLScoreUtils.h"
 #include "rules/MeldRules.h"
 
@@ -13,7 +14,20 @@ bool BuracoSTBLRobot::verifyCardGamesToTakeGarbage()
 bool BuracoSTBLRobot::verifyHandCardsToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
-    return !pile.isEmpty() && createNewCardGameWithCardFromGarbage2(pile.last(), canUseJokerToJustifyGarbagePurchase(false), true);
+    if (pile.isEmpty())
+        return false;
+    // Every meld here is a run, and the new meld holds the top card and hand cards: a
+    // natural top card without the run neighbours a meld needs among them opens none.
+    ICard *top = pile.last();
+    if (!top->isJoker()) {
+        RobotPile::RunNeighbours around(rules());
+        for (const ICard *c : std::as_const(*myCards()))
+            around.add(c);
+        around.add(top);
+        if (!around.mayJoin(top))
+            return false;
+    }
+    return createNewCardGameWithCardFromGarbage2(top, canUseJokerToJustifyGarbagePurchase(false), true);
 }
 
 bool BuracoSTBLRobot::verifyToTakeGarbageOneCard()
