@@ -22,6 +22,13 @@ class tst_RobotPile : public QObject
 
     std::vector<std::unique_ptr<LocalServerCard>> _deck;
 
+    static const MeldRules &rulesOf(int game)
+    {
+        const MeldRules *games[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),
+                                    &MeldRules::tranca()};
+        return *games[game];
+    }
+
     CardList randomCards(QRandomGenerator &random, int most)
     {
         CardList cards;
@@ -49,9 +56,7 @@ private slots:
     void holdsMeldIsTheEnginesAnswer()
     {
         QFETCH(int, game);
-        const MeldRules *games[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),
-                                    &MeldRules::tranca()};
-        const MeldRules &rules = *games[game];
+        const MeldRules &rules = rulesOf(game);
         QRandomGenerator random(11 + quint32(game));
         int holding = 0;
         for (int round = 0; round < 3000; ++round) {
@@ -68,9 +73,7 @@ private slots:
     void aCardThatMayNotJoinIsInNoMeld()
     {
         QFETCH(int, game);
-        const MeldRules *games[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),
-                                    &MeldRules::tranca()};
-        const MeldRules &rules = *games[game];
+        const MeldRules &rules = rulesOf(game);
         QRandomGenerator random(23 + quint32(game));
         int refused = 0;
         for (int round = 0; round < 1500; ++round) {
@@ -101,9 +104,7 @@ private slots:
     void noCandidateThatMayJoinExtendsNothing()
     {
         QFETCH(int, game);
-        const MeldRules *games[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),
-                                    &MeldRules::tranca()};
-        const MeldRules &rules = *games[game];
+        const MeldRules &rules = rulesOf(game);
         QRandomGenerator random(31 + quint32(game));
         int refused = 0;
         for (int round = 0; round < 1500; ++round) {
