@@ -1,8 +1,9 @@
 // The robots' quick pile answers against the meld engine's own: whether a list alone
 // holds a meld is what getBestPossibilities says, in every game, on random short
 // lists of both decks; a card the quick test says may join no meld is in none of the
-// engine's melds, and candidates none of which may join extend no meld; a kept suit
-// split gives the very lists of the suit filter.
+// engine's melds, candidates none of which may join extend no meld, and a top card
+// that may open no meld with a hand opens none; a kept suit split gives the very
+// lists of the suit filter.
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotPile.h"
@@ -139,6 +140,34 @@ private slots:
             QVERIFY(rules.createBestGame2(meld, candidates).isEmpty());
         }
         QCOMPARE(refused > 100, game == 0 || game == 2);
+    }
+
+    void aTopCardThatMayNotOpenOpensNothing_data() { holdsMeldIsTheEnginesAnswer_data(); }
+    void aTopCardThatMayNotOpenOpensNothing()
+    {
+        QFETCH(int, game);
+        const MeldRules &rules = rulesOf(game);
+        QRandomGenerator random(41 + quint32(game));
+        int refused = 0;
+        for (int round = 0; round < 3000; ++round) {
+            std::vector<LocalServerCard *> pool;
+            for (const auto &c : _deck)
+                pool.push_back(c.get());
+            std::shuffle(pool.begin(), pool.end(), std::mt19937(random.generate()));
+            ICard *top = pool.front();
+            if (top->isJoker())
+                continue;
+            CardList hand;
+            const int size = 1 + int(random.bounded(11));
+            for (qsizetype i = 1; i <= size; ++i)
+                hand.append(pool[size_t(i)]);
+            if (RobotPile::mayOpenMeld(rules, top, hand))
+                continue;
+            ++refused;
+            CardList base{top};
+            QVERIFY2(rules.getBestPossibilities2(base, hand).isEmpty(), qPrintable(MeldRules::cardsToString(base + hand)));
+        }
+        QVERIFY(refused > 300);
     }
 
     void suitSplitIsTheSuitFilter()

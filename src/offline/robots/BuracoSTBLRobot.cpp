@@ -16,18 +16,10 @@ bool BuracoSTBLRobot::verifyHandCardsToTakeGarbage()
     const CardList &pile = server()->getGarbageCards();
     if (pile.isEmpty())
         return false;
-    // Every meld here is a run, and the new meld holds the top card and hand cards: a
-    // natural top card without the run neighbours a meld needs among them opens none.
+    // The new meld holds the top card and hand cards: none where no such meld exists.
     ICard *top = pile.last();
-    if (!top->isJoker()) {
-        RobotPile::RunNeighbours around(rules());
-        for (const ICard *c : std::as_const(*myCards()))
-            around.add(c);
-        around.add(top);
-        if (!around.mayJoin(top))
-            return false;
-    }
-    return createNewCardGameWithCardFromGarbage2(top, canUseJokerToJustifyGarbagePurchase(false), true);
+    return RobotPile::mayOpenMeld(rules(), top, *myCards())
+           && createNewCardGameWithCardFromGarbage2(top, canUseJokerToJustifyGarbagePurchase(false), true);
 }
 
 bool BuracoSTBLRobot::verifyToTakeGarbageOneCard()

@@ -58,6 +58,24 @@ bool RobotPile::mayJoinRun(const MeldRules &rules, const CardList &cards, qsizet
     return around.mayJoin(cards[at]);
 }
 
+bool RobotPile::mayOpenMeld(const MeldRules &rules, const ICard *top, const CardList &hand)
+{
+    const ICard::Facts *f = top->facts();
+    if (!f || f->wild || f->number < 1 || f->number > 14)
+        return true;
+    RunNeighbours around;
+    bool sameNumber = false;
+    for (const ICard *c : hand) {
+        const ICard::Facts *g = c->facts();
+        if (!g)
+            return true;
+        around.add(c);
+        sameNumber = sameNumber || (!g->wild && g->number == f->number);
+    }
+    around.add(top);
+    return around.mayJoin(top) || (rules.variant().sameRankMelds && sameNumber);
+}
+
 RobotPile::RunNeighbours::RunNeighbours(const MeldRules &rules)
     : _anyMeld(rules.variant().sameRankMelds || rules.variant().allWildMelds)
 {

@@ -23,12 +23,20 @@ public:
     // it.
     static bool mayJoinRun(const MeldRules &rules, const CardList &cards, qsizetype at);
 
+    // Whether a natural top card may open a meld with cards of the hand: a run needs
+    // its run neighbours, a meld of its rank (where the game has them) another natural
+    // card of its number, and no all-wild meld holds it. False only where no meld of
+    // the top card and hand cards exists.
+    static bool mayOpenMeld(const MeldRules &rules, const ICard *top, const CardList &hand);
+
     // The same test against a set of cards gathered once: the values of each suit's
     // natural cards (an ace at 14 and 1) and the wild cards.
     class RunNeighbours
     {
     public:
         explicit RunNeighbours(const MeldRules &rules);
+        // Runs only, whatever other melds the rules have.
+        RunNeighbours() = default;
         void add(const ICard *c);
         // Whether c (one of the cards added) may be in a meld of them.
         bool mayJoin(const ICard *c) const;
