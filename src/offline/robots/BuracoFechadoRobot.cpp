@@ -1,6 +1,7 @@
 #include "offline/robots/BuracoFechadoRobot.h"
 
 #include "offline/LocalServer.h"
+#include "offline/robots/RobotPile.h"
 #include "rules/BuracoFechadoScoreUtils.h"
 #include "rules/MeldRules.h"
 
@@ -13,7 +14,9 @@ bool BuracoFechadoRobot::verifyCardGamesToTakeGarbage()
 bool BuracoFechadoRobot::verifyHandCardsToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
-    return !pile.isEmpty() && createNewCardGameWithCardFromGarbage2(pile.last(), canUseJokerToJustifyGarbagePurchase(false), true);
+    // The new meld holds the top card and hand cards: none where no such meld exists.
+    return !pile.isEmpty() && RobotPile::mayOpenMeld(rules(), pile.last(), *myCards())
+           && createNewCardGameWithCardFromGarbage2(pile.last(), canUseJokerToJustifyGarbagePurchase(false), true);
 }
 
 bool BuracoFechadoRobot::verifyToTakeGarbageOneCard()

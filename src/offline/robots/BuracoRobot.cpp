@@ -2,19 +2,13 @@
 
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
+#include "offline/robots/RobotPile.h"
 #include "rules/MeldRules.h"
 
-namespace {
+#include <algorithm>
+#include <array>
 
-// The cards of a meld's suit (that of its first natural card) with a second 2 of it;
-// none when the meld has no natural card.
-CardList suitCardsOf(const CardList &cards, const CardList &meld)
-{
-    for (const ICard *c : meld)
-        if (!c->isJoker())
-            return RobotCards::bySuitSecondWild(cards, c);
-    return MeldRules::cardsByNipeWithSecondWild(cards, QString());
-}
+namespace {
 
 int wildsIn(const CardList &cards)
 {
@@ -37,42 +31,88 @@ bool BuracoRobot::verifyToTakeGarbage()
     if (hand.size() <= 4 && pile.size() >= 2) {
         const auto theirs = getOpponentCardGames();
         bool all = true;
-        for (ICard *c : hand) {
+        CardList one(1, nullptr);
+        for (qsizetype i = 0; i < hand.size() && all; ++i) {
+            one.first() = hand[i];
             bool fits = false;
             if (theirs)
-                for (const auto &m : std::as_const(*theirs))
-                    fits = fits || !bestGame2(m->cards(), CardList{c}).isEmpty();
-            all = all && fits;
+                for (const auto &m : std::as_const(*theirs)) {
+                    if (fits)
+                        break;
+                    // A card that cannot be in a run with the meld's cards adds nothing.
+                    RobotPile::RunNeighbours around(rules());
+                    for (const ICard *c : m->cards())
+                        around.add(c);
+                    around.add(hand[i]);
+                    fits = around.mayJoin(hand[i]) && !bestGame2(m->cards(), one).isEmpty();
+                }
+            all = fits;
         }
         if (all)
             return true;
     }
     // The pile alone holds a meld.
-    return !pile.isEmpty() && !rules().getBestPossibilities(pile).isEmpty();
+    return !pile.isEmpty() && RobotPile::holdsMeld(rules(), pile);
 }
 
 bool BuracoRobot::verifyCardGamesToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
     const auto melds = getMyCardGames();
-    if (pile.isEmpty() || !melds)
+    if (pile.isEmpty() || !melds || melds->isEmpty())
         return false;
-    const CardList pileWilds = MeldRules::jokersFromCardList(pile);
-    for (const auto &m : std::as_const(*melds)) {
-        CardList candidates = suitCardsOf(pile, m->cards());
-        if (!pileWilds.isEmpty() && wildsIn(candidates) + wildsIn(m->cards()) <= 1
-            && !candidates.contains(pileWilds.first()))
-            candidates.append(pileWilds.first());
-        // A card the meld holds already adds nothing (but an ace or a wild card may).
-        RobotCards::FaceSet own;
-        for (const ICard *c : m->cards())
-            own.insert(c);
-        for (qsizetype i = candidates.size() - 1; i >= 0; --i) {
-            const ICard *c = candidates[i];
-            if (!c->isAce() && !c->isJoker() && own.contains(c))
-                candidates.removeAt(i);
+    ICard *pileWild = nullptr;
+    for (ICard *c : pile)
+        if (c->isJoker()) {
+            pileWild = c;
+            break;
         }
-        if (!candidates.isEmpty() && !bestGame2(m->cards(), candidates).isEmpty())
+    // The pile's cards of each suit (a second 2 kept), split once for every meld.
+    RobotPile::SuitSplit bySuit(pile);
+    CardList candidates;
+    candidates.reserve(pile.size() + 1);
+    for (const auto &m : std::as_const(*melds)) {
+        const CardList &meld = m->cards();
+        const ICard *natural = nullptr;
+        for (const ICard *c : meld)
+            if (!c->isJoker()) {
+                natural = c;
+                break;
+            }
+        const CardList &suitCards = natural ? bySuit.of(natural) : bySuit.noSuit();
+        if (suitCards.isEmpty() && !pileWild)
+            continue;
+        // A card the meld holds already adds nothing (but an ace or a wild card may);
+        // the pile's wild card joins a list and meld short of wild cards.
+        RobotCards::FaceSet own;
+        for (const ICard *c : meld)
+            own.insert(c);
+        candidates.clear();
+        bool hasWild = false;
+        int wilds = 0;
+        for (ICard *c : suitCards) {
+            if (c->isJoker()) {
+                ++wilds;
+                hasWild = hasWild || c == pileWild;
+            }
+            if (c->isAce() || c->isJoker() || !own.contains(c))
+                candidates.append(c);
+        }
+        if (pileWild && wilds + wildsIn(meld) <= 1 && !hasWild)
+            candidates.append(pileWild);
+        if (candidates.isEmpty())
+            continue;
+        // An extension is made of candidates: none when none of them can be in a
+        // meld with the meld's cards.
+        RobotPile::RunNeighbours around(rules());
+        for (const ICard *c : meld)
+            around.add(c);
+        for (const ICard *c : std::as_const(candidates))
+            around.add(c);
+        bool joins = false;
+        for (const ICard *c : std::as_const(candidates))
+            joins = joins || around.mayJoin(c);
+        if (joins && !bestGame2(meld, candidates).isEmpty())
             return true;
     }
     return false;
@@ -83,13 +123,89 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
     const CardList &pile = server()->getGarbageCards();
     if (pile.isEmpty())
         return false;
+    const CardList &hand = *myCards();
+    const qsizetype maxSize = rules().variant().maxGameSize;
+    // Each suit's cards of hand and pile (hand first), as the suit filter keeps them:
+    // the first card of each value and a second 2; a suit's list is made only when a
+    // pile card is in it, since the engine's meld is made of the list's cards.
+    struct Suit
+    {
+        std::array<ICard *, 16> cards; // 14 values and a second wild card at most
+        int size = 0;
+        quint32 values = 0;
+        int wilds = 0;
+        bool fromPile = false;
+    };
+    std::array<Suit, 4> suits;
+    ICard *firstWild = nullptr;
+    bool plain = true;
+    const auto take = [&](ICard *c, bool inPile) {
+        const ICard::Facts *f = c->facts();
+        if (!f || (f->suitRank < 4 && (f->number < 1 || f->number > 14))) {
+            plain = false; // a card that may change, or of no deck value
+            return;
+        }
+        if (f->wild && !firstWild)
+            firstWild = c;
+        if (f->suitRank >= 4)
+            return;
+        Suit &s = suits[f->suitRank];
+        const quint32 bit = quint32(1) << f->number;
+        if (!(s.values & bit) || (f->wild && s.wilds <= 1)) {
+            s.cards[size_t(s.size++)] = c;
+            s.values |= bit;
+            s.wilds += f->wild ? 1 : 0;
+            s.fromPile = s.fromPile || inPile;
+        }
+    };
+    for (ICard *c : hand)
+        take(c, false);
+    for (ICard *c : pile)
+        take(c, true);
+    if (!plain)
+        return handCardsTakeGarbage(pile, maxSize);
+    CardList candidates;
+    for (Suit &s : suits) {
+        const auto end = s.cards.begin() + s.size;
+        const bool addWild = s.size < maxSize && s.wilds <= 1 && firstWild && std::find(s.cards.begin(), end, firstWild) == end;
+        if (!s.fromPile && !(addWild && pile.contains(firstWild)))
+            continue;
+        candidates.clear();
+        candidates.reserve(s.size + 1);
+        for (auto it = s.cards.begin(); it != end; ++it)
+            candidates.append(*it);
+        if (addWild)
+            candidates.append(firstWild);
+        // Nor when no pile card of the list can be in any meld of it.
+        RobotPile::RunNeighbours around(rules());
+        for (const ICard *c : std::as_const(candidates))
+            around.add(c);
+        bool joins = false;
+        for (qsizetype i = 0; i < candidates.size() && !joins; ++i)
+            joins = pile.contains(candidates[i]) && around.mayJoin(candidates[i]);
+        if (!joins)
+            continue;
+        const CardList best = bestGame(candidates);
+        for (ICard *c : best)
+            if (pile.contains(c))
+                return true;
+    }
+    return false;
+}
+
+bool BuracoRobot::handCardsTakeGarbage(const CardList &pile, qsizetype maxSize)
+{
     const CardList all = *myCards() + pile;
-    const CardList allWilds = MeldRules::jokersFromCardList(all);
+    ICard *firstWild = nullptr;
+    for (ICard *c : all)
+        if (c->isJoker()) {
+            firstWild = c;
+            break;
+        }
     for (const char suit : {'P', 'C', 'E', 'O'}) {
         CardList candidates = RobotCards::bySuitSecondWild(all, suit);
-        if (candidates.size() < rules().variant().maxGameSize && wildsIn(candidates) <= 1 && !allWilds.isEmpty()
-            && !candidates.contains(allWilds.first()))
-            candidates.append(allWilds.first());
+        if (candidates.size() < maxSize && wildsIn(candidates) <= 1 && firstWild && !candidates.contains(firstWild))
+            candidates.append(firstWild);
         const CardList best = bestGame(candidates);
         for (ICard *c : best)
             if (pile.contains(c))

@@ -24,4 +24,9 @@ public:
     QString getBestCardToDiscard(const QString &cardFromMount, bool) override { return rankedDiscard(cardFromMount); }
     // Wild cards start at 3; 1 for each meld a card is in; threats of 100, 50, 20, 1.
     DiscardTable discardTable() const override { return {}; }
+
+private:
+    // The hand question read through the suit filters, for cards the quick read
+    // leaves to them.
+    bool handCardsTakeGarbage(const CardList &pile, qsizetype maxSize);
 };

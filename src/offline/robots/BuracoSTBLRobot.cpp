@@ -1,6 +1,7 @@
 #include "offline/robots/BuracoSTBLRobot.h"
 
 #include "offline/LocalServer.h"
+#include "offline/robots/RobotPile.h"
 #include "rules/BuracoSTBLScoreUtils.h"
 #include "rules/MeldRules.h"
 
@@ -13,7 +14,12 @@ bool BuracoSTBLRobot::verifyCardGamesToTakeGarbage()
 bool BuracoSTBLRobot::verifyHandCardsToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
-    return !pile.isEmpty() && createNewCardGameWithCardFromGarbage2(pile.last(), canUseJokerToJustifyGarbagePurchase(false), true);
+    if (pile.isEmpty())
+        return false;
+    // The new meld holds the top card and hand cards: none where no such meld exists.
+    ICard *top = pile.last();
+    return RobotPile::mayOpenMeld(rules(), top, *myCards())
+           && createNewCardGameWithCardFromGarbage2(top, canUseJokerToJustifyGarbagePurchase(false), true);
 }
 
 bool BuracoSTBLRobot::verifyToTakeGarbageOneCard()

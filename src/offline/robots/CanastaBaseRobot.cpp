@@ -111,16 +111,31 @@ void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
     if (!handRuns())
         return;
     ++_turnsStarted;
-    QString hand;
-    hand.reserve(_myCards->size() * 6);
-    for (const ICard *c : std::as_const(*_myCards)) {
-        if (!hand.isEmpty())
-            hand += QLatin1Char(',');
-        hand += QLatin1Char('[');
-        hand += c->getAsString();
-        hand += QLatin1Char(']');
+    {
+        // "Robot: minha vez (<name>) - _myCards = [<code>],[<code>]...", written at
+        // once into a string of its size.
+        static const QString head = QStringLiteral("Robot: minha vez (");
+        static const QString middle = QStringLiteral(") - _myCards = ");
+        const CardList &cards = *_myCards;
+        qsizetype size = head.size() + _name.size() + middle.size();
+        for (const ICard *c : cards)
+            size += c->getAsString().size() + 3;
+        QString line(size, Qt::Uninitialized);
+        QChar *out = line.data();
+        const auto put = [&out](const QString &text) { out = std::copy(text.constBegin(), text.constEnd(), out); };
+        put(head);
+        put(_name);
+        put(middle);
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            if (i > 0)
+                *out++ = QLatin1Char(',');
+            *out++ = QLatin1Char('[');
+            put(cards[i]->getAsString());
+            *out++ = QLatin1Char(']');
+        }
+        line.truncate(out - line.constData());
+        Debug::print(line, QStringLiteral("Robot"));
     }
-    log(QStringLiteral("minha vez (") + _name + QStringLiteral(") - _myCards = ") + hand);
     bool tookGarbage = false;
     QString topCode;
     qsizetype pileAtStart = 0;
@@ -257,12 +272,15 @@ void CanastaBaseRobot::buyDead(bool keepPlaying)
 
 void CanastaBaseRobot::checkStatus()
 {
-    _hasDeadAvailable = _server->hasDeadAvailable(_name);
+    // A dead pile is available to a side that has not taken one while one is left.
     _hasDeadBought = _server->hasDeadBougth(_name);
+    _hasDeadAvailable = !_hasDeadBought && !std::as_const(*_server).deadCards().isEmpty();
     _hasCanastra = false;
     _hasCleanCanastra = false;
-    if (const auto melds = getMyCardGames())
-        for (const auto &m : std::as_const(*melds)) {
+    const auto &table = std::as_const(*_server).tableCards();
+    const auto side = table.constFind(_name);
+    if (side != table.cend() && *side)
+        for (const auto &m : std::as_const(**side)) {
             if (m->canastra())
                 _hasCanastra = true;
             if (m->canastra() && m->cleanCanastra()) {

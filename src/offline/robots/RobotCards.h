@@ -17,6 +17,10 @@ public:
     // own): equal faces, equal codes.
     static char faceOf(const ICard *c)
     {
+        // A card that never changes answers from its decoded facts (the same suit
+        // places, P C E O and any other, and number).
+        if (const ICard::Facts *f = c->facts())
+            return char(1 + f->suitRank * 16 + (f->number & 15));
         int suit = 4;
         switch (c->suitLetter()) {
         case 'P': suit = 0; break;

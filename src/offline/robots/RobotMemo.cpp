@@ -1,6 +1,6 @@
 #include "offline/robots/RobotMemo.h"
 
-RobotMemo &RobotMemo::of(const MeldRules &rules)
+RobotMemo &RobotMemo::find(const MeldRules &rules)
 {
     // The games' rules are a handful of objects that live as long as the app.
     thread_local std::vector<std::pair<const MeldRules *, std::unique_ptr<RobotMemo>>> memos;

@@ -29,8 +29,18 @@ public:
     static constexpr size_t KEY_BYTES = 32;
     static constexpr size_t ANSWER_ITEMS = 4;
 
-    // The calling thread's memory of the robots playing by rules.
-    static RobotMemo &of(const MeldRules &rules);
+    // The calling thread's memory of the robots playing by rules (most often those
+    // asked last).
+    static RobotMemo &of(const MeldRules &rules)
+    {
+        thread_local const MeldRules *lastRules = nullptr;
+        thread_local RobotMemo *lastMemo = nullptr;
+        if (lastRules != &rules) {
+            lastMemo = &find(rules);
+            lastRules = &rules;
+        }
+        return *lastMemo;
+    }
 
     // Answers (lists of T) by keys of bytes, in flat arrays: one probe of a table of
     // hashes, no memory of its own per answer.
@@ -173,5 +183,6 @@ public:
     }
 
 private:
+    static RobotMemo &find(const MeldRules &rules);
     std::vector<std::string> _texts;
 };

@@ -1,6 +1,7 @@
 #include "offline/robots/TrancaRobot.h"
 
 #include "offline/LocalServer.h"
+#include "offline/robots/RobotPile.h"
 #include "offline/robots/RobotCards.h"
 #include "rules/MeldRules.h"
 #include "rules/TrancaScoreUtils.h"
@@ -15,7 +16,10 @@ bool TrancaRobot::verifyCardGamesToTakeGarbage()
 bool TrancaRobot::verifyHandCardsToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
-    return !pile.isEmpty() && pile.last()->getCardNumberValue() != 3 && createNewCardGameWithCardFromGarbage2(pile.last(), canUseJokerToJustifyGarbagePurchase(false), true);
+    // The new meld holds the top card and hand cards: none where no such meld exists.
+    return !pile.isEmpty() && pile.last()->getCardNumberValue() != 3
+           && RobotPile::mayOpenMeld(rules(), pile.last(), *myCards())
+           && createNewCardGameWithCardFromGarbage2(pile.last(), canUseJokerToJustifyGarbagePurchase(false), true);
 }
 
 bool TrancaRobot::verifyToTakeGarbageOneCard()

@@ -1,0 +1,139 @@
+#include "offline/robots/RobotPile.h"
+
+#include "offline/robots/RobotCards.h"
+#include "rules/MeldRules.h"
+
+#include <bit>
+
+bool RobotPile::holdsMeld(const MeldRules &rules, const CardList &cards)
+{
+    const MeldVariant &v = rules.variant();
+    if (!v.sameRankMelds && !v.allWildMelds) {
+        // Every meld is a run of one suit: of at least MIN_GAME_SIZE cards, each of
+        // the suit or a wild card. No suit with that many: no meld.
+        int ofSuit[4] = {0, 0, 0, 0};
+        int wildsOff[4] = {0, 0, 0, 0};
+        bool plain = true;
+        for (const ICard *c : cards) {
+            const ICard::Facts *f = c->facts();
+            if (!f) {
+                plain = false;
+                break;
+            }
+            if (f->suitRank < 4)
+                ++ofSuit[f->suitRank];
+            if (f->wild)
+                for (int s = 0; s < 4; ++s)
+                    wildsOff[s] += s == f->suitRank ? 0 : 1;
+        }
+        if (plain) {
+            bool room = false;
+            for (int s = 0; s < 4; ++s)
+                room = room || ofSuit[s] + wildsOff[s] >= MeldRules::MIN_GAME_SIZE;
+            if (!room)
+                return false;
+            // Nor when no card has the run neighbours a meld would need.
+            RunNeighbours around(rules);
+            for (const ICard *c : cards)
+                around.add(c);
+            bool joins = false;
+            for (const ICard *c : cards)
+                joins = joins || around.mayJoin(c);
+            if (!joins)
+                return false;
+        }
+    }
+    bool any = false;
+    CardList none;
+    const MeldRules::MeldVisitor found = [](void *context, quint64, int) { *static_cast<bool *>(context) = true; };
+    rules.visitBestPossibilities(none, cards, found, &any);
+    return any;
+}
+
+bool RobotPile::mayJoinRun(const MeldRules &rules, const CardList &cards, qsizetype at)
+{
+    RunNeighbours around(rules);
+    for (const ICard *c : cards)
+        around.add(c);
+    return around.mayJoin(cards[at]);
+}
+
+bool RobotPile::mayOpenMeld(const MeldRules &rules, const ICard *top, const CardList &hand)
+{
+    const ICard::Facts *f = top->facts();
+    if (!f || f->wild || f->number < 1 || f->number > 14)
+        return true;
+    RunNeighbours around;
+    bool sameNumber = false;
+    for (const ICard *c : hand) {
+        const ICard::Facts *g = c->facts();
+        if (!g)
+            return true;
+        around.add(c);
+        sameNumber = sameNumber || (!g->wild && g->number == f->number);
+    }
+    around.add(top);
+    return around.mayJoin(top) || (rules.variant().sameRankMelds && sameNumber);
+}
+
+RobotPile::RunNeighbours::RunNeighbours(const MeldRules &rules)
+    : _anyMeld(rules.variant().sameRankMelds || rules.variant().allWildMelds)
+{
+}
+
+void RobotPile::RunNeighbours::add(const ICard *c)
+{
+    const ICard::Facts *f = c->facts();
+    if (!f) {
+        _anyMeld = true;
+        return;
+    }
+    if (f->wild)
+        ++_wilds;
+    else if (f->suitRank < 4 && f->number >= 1 && f->number <= 14)
+        _values[f->suitRank] |= (quint32(1) << f->number) | (f->number == 14 ? 2u : 0u);
+}
+
+bool RobotPile::RunNeighbours::mayJoin(const ICard *c) const
+{
+    const ICard::Facts *f = c->facts();
+    if (_anyMeld || !f || f->wild || f->suitRank >= 4 || f->number < 1 || f->number > 14)
+        return true;
+    // A run of three or more around the card holds a window of three places with it;
+    // each other place is a natural card of that value or a wild card. Values are
+    // counted once: one card a place.
+    const auto around = [](int v) {
+        const quint32 near = (quint32(0x1b) << v) >> 2; // v-2, v-1, v+1, v+2
+        return near & 0x7ffe;                           // values 1 to 14
+    };
+    const quint32 near = around(f->number) | (f->number == 14 ? around(1) : 0u);
+    const int helpers = std::popcount(_values[f->suitRank] & near) + _wilds;
+    return helpers >= MeldRules::MIN_GAME_SIZE - 1;
+}
+
+const CardList &RobotPile::SuitSplit::of(const ICard *natural)
+{
+    int at = -1;
+    switch (natural->suitLetter()) {
+    case 'P': at = 0; break;
+    case 'C': at = 1; break;
+    case 'E': at = 2; break;
+    case 'O': at = 3; break;
+    default: break;
+    }
+    if (at < 0) {
+        _other = RobotCards::bySuitSecondWild(_cards, natural);
+        return _other;
+    }
+    if (!_made[size_t(at)]) {
+        _suits[size_t(at)] = RobotCards::bySuitSecondWild(_cards, natural->suitLetter());
+        _made[size_t(at)] = true;
+    }
+    return _suits[size_t(at)];
+}
+
+const CardList &RobotPile::SuitSplit::noSuit()
+{
+    _other = MeldRules::cardsByNipeWithSecondWild(_cards, QString());
+    return _other;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+
+#include "rules/ICard.h"
+
+class MeldRules;
+
+// Quick answers of the robots' pile questions, each exactly what the meld engine's
+// own calls would answer.
+class RobotPile
+{
+public:
+    // Whether the engine lists a meld of cards alone (getBestPossibilities is not
+    // empty), without the list.
+    static bool holdsMeld(const MeldRules &rules, const CardList &cards);
+
+    // Whether the card at place `at` of cards may be in a meld of those cards, where
+    // every meld is a run of one suit (no same-rank or all-wild melds; true for any
+    // other rules): a wild card may; a natural card needs two more cards of a run's
+    // three places around it, each a wild card or a natural card of its suit one or
+    // two values away (an ace standing high or low). False only where no meld holds
+    // it.
+    static bool mayJoinRun(const MeldRules &rules, const CardList &cards, qsizetype at);
+
+    // Whether a natural top card may open a meld with cards of the hand: a run needs
+    // its run neighbours, a meld of its rank (where the game has them) another natural
+    // card of its number, and no all-wild meld holds it. False only where no meld of
+    // the top card and hand cards exists.
+    static bool mayOpenMeld(const MeldRules &rules, const ICard *top, const CardList &hand);
+
+    // The same test against a set of cards gathered once: the values of each suit's
+    // natural cards (an ace at 14 and 1) and the wild cards.
+    class RunNeighbours
+    {
+    public:
+        explicit RunNeighbours(const MeldRules &rules);
+        // Runs only, whatever other melds the rules have.
+        RunNeighbours() = default;
+        void add(const ICard *c);
+        // Whether c (one of the cards added) may be in a meld of them.
+        bool mayJoin(const ICard *c) const;
+
+    private:
+        bool _anyMeld = false; // rules with other melds than runs, or an unknown card
+        int _wilds = 0;
+        std::array<quint32, 4> _values{};
+    };
+
+    // A list's cards of each suit with a second 2 of it (RobotCards::bySuitSecondWild),
+    // made the first time a suit is asked and kept while the split lives. The list
+    // must outlive the split, unchanged.
+    class SuitSplit
+    {
+    public:
+        explicit SuitSplit(const CardList &cards) : _cards(cards) {}
+        // The cards of natural's suit.
+        const CardList &of(const ICard *natural);
+        // The engine's list for no suit at all.
+        const CardList &noSuit();
+
+    private:
+        const CardList &_cards;
+        std::array<CardList, 4> _suits;
+        std::array<bool, 4> _made{};
+        CardList _other;
+    };
+};
