@@ -695,6 +695,15 @@ qint64 LocalServer::advanceRobotClock(qint64 ms)
     return turnRobotTime;
 }
 
+bool LocalServer::listening(qint64 delayMs)
+{
+    if (Global::server)
+        return true;
+    if (delayMs >= 0)
+        _lastShownAt = qMax(_lastShownAt, Scheduler::nowMs() + delayMs);
+    return false;
+}
+
 void LocalServer::sendEvent(const QVariantMap &event, qint64 delayMs)
 {
     // At once (as arm runs it), without wrapping the call in a timer's callback first.
@@ -722,6 +731,19 @@ QVariantMap LocalServer::moveEvent(const QString &type, const QString &code, con
 
 void LocalServer::scheduleRobotTurn(const QString &name, qint64 delayMs)
 {
+    // Robots are only ever added, so the first robot of that name now is the one the
+    // turn finds when it is due: the timer holds its place, not a copy of the name
+    // (small enough for the callback to need no allocation of its own).
+    for (size_t i = 0; i < _robots.size(); ++i) {
+        if (_robots[i]->name() != name)
+            continue;
+        arm(delayMs, [this, i] {
+            CanastaBaseRobot *robot = _robots[i].get();
+            if (!_handOver && _playerInTurn == robot->name())
+                robot->turnStart(false);
+        });
+        return;
+    }
     arm(delayMs, [this, name] {
         // A turn that is no longer due (the hand ended, another player is in turn)
         // does not start.
@@ -743,7 +765,9 @@ void LocalServer::killAllTimers()
 void LocalServer::notifyCardsMount(const QVariantMap &player)
 {
     static const QVariantMap shape = shapeOf({QStringLiteral("eventType"), QStringLiteral("totalCards")});
-    sendEvent(recordFrom(shape, {QStringLiteral("totalMountCards"), int(_mountCards.size())}), eventDelayOf(player));
+    const qint64 at = eventDelayOf(player);
+    if (listening(at))
+        sendEvent(recordFrom(shape, {QStringLiteral("totalMountCards"), int(_mountCards.size())}), at);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -873,7 +897,7 @@ void LocalServer::deal(int amount)
         if (isRobot(p)) {
             if (CanastaBaseRobot *robot = getRobot(name))
                 robot->setMyCards(hand);
-        } else if (!hand->isEmpty()) { // the table is never sent an empty card list
+        } else if (!hand->isEmpty() && listening(HUMAN_DEAL_DELAY_MS)) { // never an empty card list
             QStringList codes;
             for (const ICard *c : std::as_const(*hand))
                 codes << c->getAsString();
@@ -886,6 +910,8 @@ void LocalServer::deal(int amount)
     }
     if (isRobot(first))
         scheduleRobotTurn(nameOf(first), FIRST_ROBOT_TURN_DELAY_MS);
+    if (!listening(DEAL_EVENT_DELAY_MS))
+        return;
     sendEvent({{QStringLiteral("eventType"), QStringLiteral("totalMountCards")},
                {QStringLiteral("totalCards"), int(_mountCards.size())}},
               0);
@@ -950,7 +976,8 @@ void LocalServer::draw(const QVariantMap &player)
         if (!robot && Global::server)
             Global::server->distributeCards(card->getAsString());
         const qint64 at = robot ? advanceRobotClock(Config::ROBOT_TIME_STEP) : 0;
-        sendEvent(moveEvent(QStringLiteral("cardBought"), QStringLiteral("EVTMSG_CBV2"),
+        if (listening(at))
+            sendEvent(moveEvent(QStringLiteral("cardBought"), QStringLiteral("EVTMSG_CBV2"),
                             QStringLiteral("comprou uma carta do monte"), player, int(hand->size())),
                   at);
     }
@@ -960,10 +987,13 @@ void LocalServer::draw(const QVariantMap &player)
         const qsizetype n = qMin<qsizetype>(DEAD_PILE_SIZE, _deadCards.size());
         _mountCards = _deadCards.mid(0, n);
         _deadCards.remove(0, n);
+        const qint64 at = eventDelayOf(player);
+        if (!listening(at))
+            return;
         QVariantMap mount{{QStringLiteral("name"), MOUNT_NAME}, {QStringLiteral("gameLocale"), MOUNT_LOCALE}};
         sendEvent(moveEvent(_deadCards.isEmpty() ? QStringLiteral("dead2Bought") : QStringLiteral("dead1Bought"),
                             QStringLiteral("EVTMSG_DB"), QStringLiteral("comprou o morto"), mount, 0),
-                  eventDelayOf(player));
+                  at);
     }
 }
 
@@ -990,7 +1020,8 @@ void LocalServer::takeDead(const QVariantMap &player)
     }
     notifyCardsMount(player);
     const qint64 at = isRobot(player) ? advanceRobotClock(DEAD_TAKE_STEP_MS) : 0;
-    sendEvent(moveEvent(_deadCards.isEmpty() ? QStringLiteral("dead2Bought") : QStringLiteral("dead1Bought"),
+    if (listening(at))
+        sendEvent(moveEvent(_deadCards.isEmpty() ? QStringLiteral("dead2Bought") : QStringLiteral("dead1Bought"),
                         QStringLiteral("EVTMSG_DB"), QStringLiteral("comprou o morto"), player, int(n)),
               at);
 }
@@ -1013,8 +1044,8 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     // Read once: player is this call's own copy of the record.
     const bool robot = isRobot(player);
     const QString seat = localeOf(player);
-    if (robot) {
-        arm(advanceRobotClock(Config::ROBOT_TIME_STEP), [code, seat, name, isReturnCard] {
+    if (robot && listening(advanceRobotClock(Config::ROBOT_TIME_STEP))) {
+        arm(turnRobotTime, [code, seat, name, isReturnCard] {
             if (Global::server)
                 Global::server->insertCardToGarbage(code, seat, name, isReturnCard);
         });
@@ -1025,15 +1056,17 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     const QVariantMap next = getNextPlayerToPlay(name);
     const QString nextName = nameOf(next);
     _playerInTurn = nextName;
-    const QVariantMap second = recordFrom(nextPlayerShape(), {QStringLiteral("é o(a) próximo(a) a jogar"),
-                                                             QStringLiteral("EVTMSG_NPPV2"),
-                                                             QStringLiteral("nextPlayerToPlay"), _playerInTurn});
-    const QVariantMap event = recordFrom(discardMoveShape(),
-                                         {int(hand->size()), QStringLiteral("jogou uma carta no lixo"),
-                                          QStringLiteral("EVTMSG_CD"), QStringLiteral("cardDiscarted"),
-                                          seat, name, second});
     // The human's discard is told at once, inside the call.
-    sendEvent(event, robot ? turnRobotTime : -1);
+    const qint64 at = robot ? turnRobotTime : -1;
+    if (listening(at)) {
+        const QVariantMap second = recordFrom(nextPlayerShape(), {QStringLiteral("é o(a) próximo(a) a jogar"),
+                                                                 QStringLiteral("EVTMSG_NPPV2"),
+                                                                 QStringLiteral("nextPlayerToPlay"), _playerInTurn});
+        sendEvent(recordFrom(discardMoveShape(), {int(hand->size()), QStringLiteral("jogou uma carta no lixo"),
+                                                  QStringLiteral("EVTMSG_CD"), QStringLiteral("cardDiscarted"), seat,
+                                                  name, second}),
+                  at);
+    }
 
     if (isGameOver(true)) {
         performGameOver(player, hand->isEmpty());
@@ -1062,12 +1095,14 @@ void LocalServer::garbageToHand(const QString &playerName)
     qint64 at = 0;
     if (isRobot(player)) {
         at = advanceRobotClock(Config::ROBOT_TIME_STEP);
-        arm(at, [name] {
-            if (Global::server)
-                Global::server->clearGarbage(name);
-        });
+        if (listening(at))
+            arm(at, [name] {
+                if (Global::server)
+                    Global::server->clearGarbage(name);
+            });
     }
-    sendEvent(moveEvent(QStringLiteral("garbageBought"), QStringLiteral("EVTMSG_GB"), QStringLiteral("comprou o lixo"),
+    if (listening(at))
+        sendEvent(moveEvent(QStringLiteral("garbageBought"), QStringLiteral("EVTMSG_GB"), QStringLiteral("comprou o lixo"),
                         player, int(hand->size())),
               at);
 }
@@ -1087,9 +1122,9 @@ void LocalServer::garbageToHandFirstCard(const QString &playerName)
     }
     ICard *card = _garbageCards.takeLast();
     hand->append(card);
-    if (isRobot(player)) {
+    if (isRobot(player) && listening(advanceRobotClock(Config::ROBOT_TIME_STEP))) {
         const QString code = card->getAsString();
-        arm(advanceRobotClock(Config::ROBOT_TIME_STEP), [name, code] {
+        arm(turnRobotTime, [name, code] {
             if (Global::server)
                 Global::server->clearGarbageFirstCard(name, code);
         });
@@ -1164,24 +1199,27 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     meld->setCards(result);
     *hand = remaining;
 
-    const int points = meldEventPoints(player);
     qint64 at = 0;
     if (isRobot(player)) {
         at = advanceRobotClock(Config::ROBOT_TIME_STEP);
         const QString seat = localeOf(player);
-        arm(at, [cardGameString, cardGameId, seat] {
-            if (Global::server)
-                Global::server->insertNewCardGame(cardGameString, cardGameId, seat);
-        });
+        if (listening(at))
+            arm(at, [cardGameString, cardGameId, seat] {
+                if (Global::server)
+                    Global::server->insertNewCardGame(cardGameString, cardGameId, seat);
+            });
     }
-    const QVariantMap event =
-        isNew ? recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("criou um novo Jogo"),
-                                             QStringLiteral("EVTMSG_CNG"), QStringLiteral("createNewGame"),
-                                             localeOf(player), name})
-              : recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("inseriu carta(s) em um jogo"),
-                                             QStringLiteral("EVTMSG_UG"), QStringLiteral("updateGame"),
-                                             localeOf(player), name});
-    sendEvent(event, at);
+    if (listening(at)) {
+        const int points = meldEventPoints(player);
+        sendEvent(isNew ? recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("criou um novo Jogo"),
+                                                       QStringLiteral("EVTMSG_CNG"), QStringLiteral("createNewGame"),
+                                                       localeOf(player), name})
+                        : recordFrom(meldMoveShape(), {int(hand->size()), points,
+                                                       QStringLiteral("inseriu carta(s) em um jogo"),
+                                                       QStringLiteral("EVTMSG_UG"), QStringLiteral("updateGame"),
+                                                       localeOf(player), name}),
+                  at);
+    }
 
     if (isGameOver(false))
         performGameOver(player, true);
@@ -1292,6 +1330,8 @@ void LocalServer::performGameOver(const QVariantMap &a, bool isBeat)
         if (qMax(totalA, totalB) < _gameObject->getMaxPoints()) {
             const bool leaderA = totalA >= totalB;
             const QVariantMap leaderPartner = leaderA ? partnerA : partnerB;
+            if (!listening(delay))
+                return;
             sendEvent({{QStringLiteral("eventType"), QStringLiteral("gameOverMissingPoints")},
                        {QStringLiteral("eventMessageCode"), QStringLiteral("EVTMSG_GOMP")},
                        {QStringLiteral("eventMessage"),
@@ -1324,6 +1364,8 @@ void LocalServer::performGameOver(const QVariantMap &a, bool isBeat)
     const QString winnerMsg = four ? winner + QStringLiteral(" e ") + winnerPartner + QStringLiteral(" ganharam esta partida ")
                                    : winner + QStringLiteral(" ganhou esta partida ");
     const bool aBoardWins = tie || winsA;
+    if (!listening(delay))
+        return;
     sendEvent({{QStringLiteral("eventType"), QStringLiteral("gameOver")},
                {QStringLiteral("eventMessageCode"), isBeat ? QStringLiteral("EVTMSG_GOV2") : QStringLiteral("EVTMSG_GOV1")},
                {QStringLiteral("eventMessage"),

@@ -237,6 +237,10 @@ private:
     void arm(qint64 delayMs, std::function<void()> fn);
     // Advances the robot clock by ms and answers the new value.
     qint64 advanceRobotClock(qint64 ms);
+    // Whether a facade is there to be told what happens. Without one nothing of what it
+    // would be told is built or armed; what would have been shown after delayMs (>= 0)
+    // still counts as shown then, so the end of a hand waits for it as before.
+    bool listening(qint64 delayMs);
     void sendEvent(const QVariantMap &event, qint64 delayMs);
     // At once for the human, at the robot clock for a robot (no advance).
     qint64 eventDelayOf(const QVariantMap &player) const;
