@@ -75,7 +75,7 @@ bool isNone(const QVariant &v)
 
 // A card object of a list whose code is that text (value and suit alike: the two copies
 // of a code, and every "JK", are interchangeable).
-bool sameCode(const ICard *card, const QString &code)
+bool sameCode(const ICard *card, QStringView code)
 {
     return card->getAsString() == code;
 }
@@ -161,7 +161,7 @@ void LocalServer::clearInstance()
     }
 }
 
-LocalServer::LocalServer(Key) : QObject(nullptr), LocalServerEndpoint(this)
+LocalServer::LocalServer(Key) : QObject(nullptr), LocalServerEndpoint(this), _rules(&rulesOf(GameType::Buraco))
 {
     registerOperations();
 }
@@ -309,6 +309,7 @@ QVariantMap LocalServer::genericNewEnterWaitFila(const QString &username, const 
     table->setMaxPlayers(filterGamePartner == u"individual" ? 2 : 4);
     _gameObject = table;
     _gameType = gameType;
+    _rules = &rulesOf(gameType);
 
     if (Global::server) {
         const QString user = Global::player && Global::player->getUserObj() ? Global::player->getUserObjName() : username;
@@ -336,6 +337,7 @@ void LocalServer::setGameObject(std::shared_ptr<GameObjectTO> value)
         return;
     const auto type = GameTypes::parse(_gameObject->getType(), QStringLiteral("LocalServer.setGameObject"));
     _gameType = type.value_or(GameType::Buraco);
+    _rules = &rulesOf(_gameType);
 }
 
 QString LocalServer::getNextLocale() const
@@ -495,9 +497,14 @@ const std::vector<LocalServer::SeatInfo> &LocalServer::seats() const
         _seats.clear();
         _seats.reserve(size_t(_players.size()));
         for (const QVariantMap &p : _players)
-            _seats.push_back(SeatInfo{p, nameOf(p), localeOf(p)});
+            _seats.push_back(seatOf(p));
     }
     return _seats;
+}
+
+LocalServer::SeatInfo LocalServer::seatOf(const QVariantMap &record)
+{
+    return SeatInfo{record, nameOf(record), localeOf(record), isRobot(record)};
 }
 
 const LocalServer::SeatInfo *LocalServer::seatNamed(const QString &name) const
@@ -561,6 +568,13 @@ QVariantMap LocalServer::getNextPlayerToPlay(const QString &name) const
         static const QString *const four[] = {&n, &s, &l, &o};
         return getPlayerByLocale(*four[RandomSource::nextInt(seatCount())]);
     }
+    const SeatInfo *next = nextSeat(name);
+    return next ? next->record : QVariantMap();
+}
+
+const LocalServer::SeatInfo *LocalServer::nextSeat(const QString &name) const
+{
+    static const QString n = QStringLiteral("N"), s = QStringLiteral("S"), l = QStringLiteral("L"), o = QStringLiteral("O");
     const SeatInfo *me = seatNamed(name);
     const QString seat = me ? me->locale : QString();
     // Four seats turn N, O, S, L; a seat off that round is followed by N.
@@ -575,7 +589,7 @@ QVariantMap LocalServer::getNextPlayerToPlay(const QString &name) const
     } else if (seat == n) {
         next = &s;
     }
-    return getPlayerByLocale(*next);
+    return seatAt(*next);
 }
 
 CanastaBaseRobot *LocalServer::getRobot(const QString &name) const
@@ -591,9 +605,9 @@ QStringList LocalServer::getAllCards() const
     return GameTypes::hasJokers(_gameType) ? CARDS_JOKER() : CARDS();
 }
 
-const MeldRules &LocalServer::rules() const
+const MeldRules &LocalServer::rulesOf(GameType type)
 {
-    switch (_gameType) {
+    switch (type) {
     case GameType::BuracoFechado: return MeldRules::buracoFechado();
     case GameType::BuracoSTBL: return MeldRules::buracoSTBL();
     case GameType::Tranca: return MeldRules::tranca();
@@ -718,15 +732,15 @@ void LocalServer::sendEvent(const QVariantMap &event, qint64 delayMs)
     });
 }
 
-qint64 LocalServer::eventDelayOf(const QVariantMap &player) const
+qint64 LocalServer::eventDelayOf(const SeatInfo &player) const
 {
-    return isRobot(player) ? turnRobotTime : 0;
+    return player.robot ? turnRobotTime : 0;
 }
 
 QVariantMap LocalServer::moveEvent(const QString &type, const QString &code, const QString &message,
-                                   const QVariantMap &player, int actualCards) const
+                                   const SeatInfo &player, int actualCards) const
 {
-    return recordFrom(moveShape(), {actualCards, message, code, type, localeOf(player), nameOf(player)});
+    return recordFrom(moveShape(), {actualCards, message, code, type, player.locale, player.name});
 }
 
 void LocalServer::scheduleRobotTurn(const QString &name, qint64 delayMs)
@@ -764,8 +778,13 @@ void LocalServer::killAllTimers()
 
 void LocalServer::notifyCardsMount(const QVariantMap &player)
 {
+    notifyCardsMount(isRobot(player));
+}
+
+void LocalServer::notifyCardsMount(bool robotMoved)
+{
     static const QVariantMap shape = shapeOf({QStringLiteral("eventType"), QStringLiteral("totalCards")});
-    const qint64 at = eventDelayOf(player);
+    const qint64 at = robotMoved ? turnRobotTime : 0;
     if (listening(at))
         sendEvent(recordFrom(shape, {QStringLiteral("totalMountCards"), int(_mountCards.size())}), at);
 }
@@ -845,8 +864,8 @@ void LocalServer::simulateServerSort(int amount, const QString &type, bool, cons
         log(QStringLiteral("simulateServerSort refused: unknown type \"%1\"").arg(type.left(16)));
         return;
     }
-    const QVariantMap player = moverOf(playerName, "simulateServerSort");
-    if (player.isEmpty())
+    const SeatInfo player = moverOf(playerName, "simulateServerSort");
+    if (player.record.isEmpty())
         return;
     if (type.isNull()) {
         if (mayMove(player, "draw"))
@@ -854,7 +873,7 @@ void LocalServer::simulateServerSort(int amount, const QString &type, bool, cons
         return;
     }
     // A player whose discard emptied his hand takes his side's dead pile out of turn.
-    const Hand hand = _playersCards.value(nameOf(player));
+    const Hand hand = _playersCards.value(player.name);
     const bool emptyHand = hand && hand->isEmpty();
     if (_handOver || !_dealt) {
         log(QStringLiteral("dead pile refused: no hand running"));
@@ -933,29 +952,35 @@ void LocalServer::deal(int amount)
 // ---------------------------------------------------------------------------------------
 // Moves
 
-QVariantMap LocalServer::moverOf(const QString &playerName, const char *operation) const
+LocalServer::SeatInfo LocalServer::moverOf(const QString &playerName, const char *operation) const
 {
-    const QVariantMap player = playerName.isNull() ? _humanPlayer : getPlayer(playerName);
-    if (player.isEmpty())
-        log(QStringLiteral("%1 refused: nobody seated by that name").arg(QString::fromLatin1(operation)));
-    return player;
+    if (playerName.isNull()) {
+        if (_humanPlayer.isEmpty())
+            log(QStringLiteral("%1 refused: nobody seated by that name").arg(QString::fromLatin1(operation)));
+        return seatOf(_humanPlayer);
+    }
+    if (const SeatInfo *seat = seatNamed(playerName))
+        if (!seat->record.isEmpty())
+            return *seat;
+    log(QStringLiteral("%1 refused: nobody seated by that name").arg(QString::fromLatin1(operation)));
+    return SeatInfo{};
 }
 
-bool LocalServer::mayMove(const QVariantMap &player, const char *operation) const
+bool LocalServer::mayMove(const SeatInfo &player, const char *operation) const
 {
     if (_handOver || !_dealt) {
-        log(QStringLiteral("%1 of %2 ignored: no hand running").arg(QString::fromLatin1(operation), nameOf(player)));
+        log(QStringLiteral("%1 of %2 ignored: no hand running").arg(QString::fromLatin1(operation), player.name));
         return false;
     }
-    if (_playerInTurn != nameOf(player)) {
+    if (_playerInTurn != player.name) {
         log(QStringLiteral("%1 of %2 refused: it is %3's turn")
-                .arg(QString::fromLatin1(operation), nameOf(player), _playerInTurn));
+                .arg(QString::fromLatin1(operation), player.name, _playerInTurn));
         return false;
     }
     return true;
 }
 
-ICard *LocalServer::findCard(const CardList &hand, const QString &code)
+ICard *LocalServer::findCard(const CardList &hand, QStringView code)
 {
     for (ICard *c : hand)
         if (sameCode(c, code))
@@ -963,16 +988,16 @@ ICard *LocalServer::findCard(const CardList &hand, const QString &code)
     return nullptr;
 }
 
-void LocalServer::draw(const QVariantMap &player)
+void LocalServer::draw(const SeatInfo &player)
 {
-    const QString name = nameOf(player);
+    const QString &name = player.name;
     const Hand hand = _playersCards.value(name);
     if (!hand)
         return;
     if (!_mountCards.isEmpty()) {
         ICard *card = _mountCards.takeFirst();
         hand->append(card);
-        const bool robot = isRobot(player); // player: the caller's own copy of the record
+        const bool robot = player.robot; // player: the caller's own copy of the record
         if (!robot && Global::server)
             Global::server->distributeCards(card->getAsString());
         const qint64 at = robot ? advanceRobotClock(Config::ROBOT_TIME_STEP) : 0;
@@ -981,7 +1006,7 @@ void LocalServer::draw(const QVariantMap &player)
                             QStringLiteral("comprou uma carta do monte"), player, int(hand->size())),
                   at);
     }
-    notifyCardsMount(player);
+    notifyCardsMount(player.robot);
     const bool refills = _gameType == GameType::Buraco || _gameType == GameType::BuracoSTBL;
     if (refills && _mountCards.isEmpty() && !_deadCards.isEmpty()) {
         const qsizetype n = qMin<qsizetype>(DEAD_PILE_SIZE, _deadCards.size());
@@ -990,16 +1015,16 @@ void LocalServer::draw(const QVariantMap &player)
         const qint64 at = eventDelayOf(player);
         if (!listening(at))
             return;
-        QVariantMap mount{{QStringLiteral("name"), MOUNT_NAME}, {QStringLiteral("gameLocale"), MOUNT_LOCALE}};
+        const SeatInfo mount{QVariantMap(), MOUNT_NAME, MOUNT_LOCALE, false};
         sendEvent(moveEvent(_deadCards.isEmpty() ? QStringLiteral("dead2Bought") : QStringLiteral("dead1Bought"),
                             QStringLiteral("EVTMSG_DB"), QStringLiteral("comprou o morto"), mount, 0),
                   at);
     }
 }
 
-void LocalServer::takeDead(const QVariantMap &player)
+void LocalServer::takeDead(const SeatInfo &player)
 {
-    const QString name = nameOf(player);
+    const QString &name = player.name;
     if (!hasDeadAvailable(name)) {
         log(QStringLiteral("dead pile of %1 refused: none available").arg(name));
         return;
@@ -1012,14 +1037,14 @@ void LocalServer::takeDead(const QVariantMap &player)
     const CardList taken = _deadCards.mid(0, n);
     _deadCards.remove(0, n);
     hand->append(taken);
-    if (!isRobot(player) && Global::server) {
+    if (!player.robot && Global::server) {
         QStringList codes;
         for (const ICard *c : taken)
             codes << c->getAsString();
         Global::server->distributeCards(codes.join(QLatin1Char(',')));
     }
-    notifyCardsMount(player);
-    const qint64 at = isRobot(player) ? advanceRobotClock(DEAD_TAKE_STEP_MS) : 0;
+    notifyCardsMount(player.robot);
+    const qint64 at = player.robot ? advanceRobotClock(DEAD_TAKE_STEP_MS) : 0;
     if (listening(at))
         sendEvent(moveEvent(_deadCards.isEmpty() ? QStringLiteral("dead2Bought") : QStringLiteral("dead1Bought"),
                         QStringLiteral("EVTMSG_DB"), QStringLiteral("comprou o morto"), player, int(n)),
@@ -1028,10 +1053,10 @@ void LocalServer::takeDead(const QVariantMap &player)
 
 void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, const QString &playerName)
 {
-    const QVariantMap player = moverOf(playerName, "cardToGarbage");
-    if (player.isEmpty() || !mayMove(player, "cardToGarbage"))
+    const SeatInfo player = moverOf(playerName, "cardToGarbage");
+    if (player.record.isEmpty() || !mayMove(player, "cardToGarbage"))
         return;
-    const QString name = nameOf(player);
+    const QString &name = player.name;
     const Hand hand = _playersCards.value(name);
     ICard *card = hand ? findCard(*hand, cardString) : nullptr;
     if (!card) {
@@ -1042,8 +1067,8 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     _garbageCards.append(card);
     const QString code = card->getAsString();
     // Read once: player is this call's own copy of the record.
-    const bool robot = isRobot(player);
-    const QString seat = localeOf(player);
+    const bool robot = player.robot;
+    const QString &seat = player.locale;
     if (robot && listening(advanceRobotClock(Config::ROBOT_TIME_STEP))) {
         arm(turnRobotTime, [code, seat, name, isReturnCard] {
             if (Global::server)
@@ -1053,8 +1078,9 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     if (isReturnCard)
         return;
 
-    const QVariantMap next = getNextPlayerToPlay(name);
-    const QString nextName = nameOf(next);
+    const SeatInfo *nextSeatNow = nextSeat(name);
+    const SeatInfo next = nextSeatNow ? *nextSeatNow : SeatInfo{};
+    const QString &nextName = next.name;
     _playerInTurn = nextName;
     // The human's discard is told at once, inside the call.
     const qint64 at = robot ? turnRobotTime : -1;
@@ -1069,10 +1095,10 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     }
 
     if (isGameOver(true)) {
-        performGameOver(player, hand->isEmpty());
+        performGameOver(player.record, hand->isEmpty());
         return;
     }
-    if (isRobot(next)) {
+    if (next.robot) {
         if (!robot)
             turnRobotTime = 0;
         scheduleRobotTurn(nextName, Config::ROBOT_TIME_STEP);
@@ -1081,10 +1107,10 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
 
 void LocalServer::garbageToHand(const QString &playerName)
 {
-    const QVariantMap player = moverOf(playerName, "garbageToHand");
-    if (player.isEmpty() || !mayMove(player, "garbageToHand"))
+    const SeatInfo player = moverOf(playerName, "garbageToHand");
+    if (player.record.isEmpty() || !mayMove(player, "garbageToHand"))
         return;
-    const QString name = nameOf(player);
+    const QString &name = player.name;
     const Hand hand = _playersCards.value(name);
     if (!hand)
         return;
@@ -1093,7 +1119,7 @@ void LocalServer::garbageToHand(const QString &playerName)
     hand->append(_garbageCards);
     _garbageCards.clear();
     qint64 at = 0;
-    if (isRobot(player)) {
+    if (player.robot) {
         at = advanceRobotClock(Config::ROBOT_TIME_STEP);
         if (listening(at))
             arm(at, [name] {
@@ -1109,10 +1135,10 @@ void LocalServer::garbageToHand(const QString &playerName)
 
 void LocalServer::garbageToHandFirstCard(const QString &playerName)
 {
-    const QVariantMap player = moverOf(playerName, "garbageToHandFirstCard");
-    if (player.isEmpty() || !mayMove(player, "garbageToHandFirstCard"))
+    const SeatInfo player = moverOf(playerName, "garbageToHandFirstCard");
+    if (player.record.isEmpty() || !mayMove(player, "garbageToHandFirstCard"))
         return;
-    const QString name = nameOf(player);
+    const QString &name = player.name;
     const Hand hand = _playersCards.value(name);
     if (!hand)
         return;
@@ -1122,7 +1148,7 @@ void LocalServer::garbageToHandFirstCard(const QString &playerName)
     }
     ICard *card = _garbageCards.takeLast();
     hand->append(card);
-    if (isRobot(player) && listening(advanceRobotClock(Config::ROBOT_TIME_STEP))) {
+    if (player.robot && listening(advanceRobotClock(Config::ROBOT_TIME_STEP))) {
         const QString code = card->getAsString();
         arm(turnRobotTime, [name, code] {
             if (Global::server)
@@ -1152,10 +1178,10 @@ void LocalServer::chatMsg(const QString &msg)
 void LocalServer::createCardGame(const QString &cardGameString, const QString &cardGameId, int cardGamePoints,
                                  bool isCanastra, bool isCleanCanastra, bool, const QString &playerName)
 {
-    const QVariantMap player = moverOf(playerName, "createCardGame");
-    if (player.isEmpty() || !mayMove(player, "createCardGame"))
+    const SeatInfo player = moverOf(playerName, "createCardGame");
+    if (player.record.isEmpty() || !mayMove(player, "createCardGame"))
         return;
-    const QString name = nameOf(player);
+    const QString &name = player.name;
     const Hand hand = _playersCards.value(name);
     const Melds melds = _tableCards.value(name);
     if (!hand || !melds)
@@ -1165,16 +1191,24 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
         return;
     }
     // Every code must be in the hand, repeats counted; nothing moves otherwise.
+    // (A hand holds cards of the card grammar only, so a code found in it is a valid one.)
     CardList remaining = *hand;
     CardList laid;
-    for (const QString &code : cardGameString.split(QLatin1Char(','))) {
-        ICard *card = CardCode::isValid(code) ? findCard(remaining, code) : nullptr;
+    const QStringView codes(cardGameString);
+    for (qsizetype from = 0;;) {
+        const qsizetype comma = codes.indexOf(u',', from);
+        const QStringView code = comma < 0 ? codes.sliced(from) : codes.sliced(from, comma - from);
+        ICard *card = findCard(remaining, code);
         if (!card) {
-            log(QStringLiteral("createCardGame of %1 refused: \"%2\" is not in the hand").arg(name, code.left(8)));
+            log(QStringLiteral("createCardGame of %1 refused: \"%2\" is not in the hand")
+                    .arg(name, code.left(8).toString()));
             return;
         }
         remaining.removeOne(card);
         laid.append(card);
+        if (comma < 0)
+            break;
+        from = comma + 1;
     }
     Meld meld;
     for (const Meld &m : std::as_const(*melds))
@@ -1190,7 +1224,7 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     }
     const bool isNew = !meld;
     if (isNew) {
-        meld = std::make_shared<LocalServerCardGame>(cardGameId, localeOf(player));
+        meld = std::make_shared<LocalServerCardGame>(cardGameId, player.locale);
         melds->append(meld);
     }
     meld->setCardGamePoints(cardGamePoints);
@@ -1200,9 +1234,9 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     *hand = remaining;
 
     qint64 at = 0;
-    if (isRobot(player)) {
+    if (player.robot) {
         at = advanceRobotClock(Config::ROBOT_TIME_STEP);
-        const QString seat = localeOf(player);
+        const QString &seat = player.locale;
         if (listening(at))
             arm(at, [cardGameString, cardGameId, seat] {
                 if (Global::server)
@@ -1210,19 +1244,19 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
             });
     }
     if (listening(at)) {
-        const int points = meldEventPoints(player);
+        const int points = meldEventPoints(player.record);
         sendEvent(isNew ? recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("criou um novo Jogo"),
                                                        QStringLiteral("EVTMSG_CNG"), QStringLiteral("createNewGame"),
-                                                       localeOf(player), name})
+                                                       player.locale, name})
                         : recordFrom(meldMoveShape(), {int(hand->size()), points,
                                                        QStringLiteral("inseriu carta(s) em um jogo"),
                                                        QStringLiteral("EVTMSG_UG"), QStringLiteral("updateGame"),
-                                                       localeOf(player), name}),
+                                                       player.locale, name}),
                   at);
     }
 
     if (isGameOver(false))
-        performGameOver(player, true);
+        performGameOver(player.record, true);
 }
 
 int LocalServer::meldEventPoints(const QVariantMap &player)
