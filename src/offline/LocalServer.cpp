@@ -498,6 +498,24 @@ const std::vector<LocalServer::SeatInfo> &LocalServer::seats() const
         _seats.reserve(size_t(_players.size()));
         for (const QVariantMap &p : _players)
             _seats.push_back(seatOf(p));
+        // Each seat's partner and the seats after it, found once as seatAt finds them.
+        const auto firstAt = [this](QStringView locale) {
+            for (size_t i = 0; i < _seats.size(); ++i)
+                if (_seats[i].locale == locale)
+                    return int(i);
+            return -1;
+        };
+        for (SeatInfo &seat : _seats) {
+            const QString &at = seat.locale;
+            seat.partner = at == u"N" ? firstAt(u"S")
+                           : at == u"S" ? firstAt(u"N")
+                           : at == u"L" ? firstAt(u"O")
+                           : at == u"O" ? firstAt(u"L")
+                                        : -1;
+            // Four seats turn N, O, S, L; two N, S; a seat off the round is followed by N.
+            seat.next4 = firstAt(at == u"N" ? u"O" : at == u"O" ? u"S" : at == u"S" ? u"L" : u"N");
+            seat.next2 = firstAt(at == u"N" ? u"S" : u"N");
+        }
     }
     return _seats;
 }
@@ -509,8 +527,9 @@ LocalServer::SeatInfo LocalServer::seatOf(const QVariantMap &record)
 
 const LocalServer::SeatInfo *LocalServer::seatNamed(const QString &name) const
 {
+    // The name a caller holds is most often the very text of the seat's record.
     for (const SeatInfo &s : seats())
-        if (s.name == name)
+        if ((s.name.constData() == name.constData() && s.name.size() == name.size()) || s.name == name)
             return &s;
     return nullptr;
 }
@@ -528,19 +547,7 @@ const LocalServer::SeatInfo *LocalServer::partnerSeat(const QString &name) const
     if (seatCount() != 4)
         return nullptr;
     const SeatInfo *me = seatNamed(name);
-    if (!me)
-        return nullptr;
-    static const QString n = QStringLiteral("N"), s = QStringLiteral("S"), l = QStringLiteral("L"), o = QStringLiteral("O");
-    const QString &seat = me->locale;
-    if (seat == n)
-        return seatAt(s);
-    if (seat == s)
-        return seatAt(n);
-    if (seat == l)
-        return seatAt(o);
-    if (seat == o)
-        return seatAt(l);
-    return nullptr;
+    return me && me->partner >= 0 ? &_seats[size_t(me->partner)] : nullptr;
 }
 
 QVariantMap LocalServer::getPlayer(const QString &name) const
@@ -574,22 +581,11 @@ QVariantMap LocalServer::getNextPlayerToPlay(const QString &name) const
 
 const LocalServer::SeatInfo *LocalServer::nextSeat(const QString &name) const
 {
-    static const QString n = QStringLiteral("N"), s = QStringLiteral("S"), l = QStringLiteral("L"), o = QStringLiteral("O");
     const SeatInfo *me = seatNamed(name);
-    const QString seat = me ? me->locale : QString();
-    // Four seats turn N, O, S, L; a seat off that round is followed by N.
-    const QString *next = &n;
-    if (seatCount() == 4) {
-        if (seat == n)
-            next = &o;
-        else if (seat == o)
-            next = &s;
-        else if (seat == s)
-            next = &l;
-    } else if (seat == n) {
-        next = &s;
-    }
-    return seatAt(*next);
+    if (!me)
+        return seatAt(QStringLiteral("N"));
+    const int next = seatCount() == 4 ? me->next4 : me->next2;
+    return next >= 0 ? &_seats[size_t(next)] : nullptr;
 }
 
 CanastaBaseRobot *LocalServer::getRobot(const QString &name) const
@@ -642,7 +638,10 @@ bool LocalServer::hasDeadBougth(const QString &name) const
     const QString self = me ? me->name : QString();
     if (_deadBuyers.contains(self))
         return true;
-    const SeatInfo *partner = partnerSeat(self);
+    // The partner of the seat found is that seat's own (its name finds it first).
+    const SeatInfo *partner = !me ? partnerSeat(self)
+                              : seatCount() == 4 && me->partner >= 0 ? &_seats[size_t(me->partner)]
+                                                                     : nullptr;
     return partner && _deadBuyers.contains(partner->name);
 }
 

@@ -263,6 +263,10 @@ private:
         QString name;       // nameOf(record)
         QString locale;     // localeOf(record)
         bool robot = false; // isRobot(record)
+        // Places in the table: the partner's seat (as partnerSeat finds it with four
+        // seats) and the seat in turn after this one with four and with two seats; -1
+        // for none.
+        int partner = -1, next4 = -1, next2 = -1;
     };
     static SeatInfo seatOf(const QVariantMap &record);
     const std::vector<SeatInfo> &seats() const;
