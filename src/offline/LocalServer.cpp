@@ -1194,6 +1194,7 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     CardList remaining = *hand;
     CardList laid;
     const QStringView codes(cardGameString);
+    laid.reserve(codes.count(u',') + 1);
     for (qsizetype from = 0;;) {
         const qsizetype comma = codes.indexOf(u',', from);
         const QStringView code = comma < 0 ? codes.sliced(from) : codes.sliced(from, comma - from);
@@ -1274,11 +1275,18 @@ bool LocalServer::isGameOver(bool verifyMount) const
 {
     if (!_dealt)
         return false;
-    for (const SeatInfo &seat : seats()) {
-        const auto hand = _playersCards.constFind(seat.name);
-        if (hand != _playersCards.constEnd() && *hand && (*hand)->isEmpty()
-            && (hasDeadBougth(seat.name) || !hasDeadAvailable(seat.name)))
-            return true;
+    // Only an empty hand can end it: most of the time there is none, and no seat need be
+    // looked up.
+    bool anyEmpty = false;
+    for (const Hand &h : _playersCards)
+        anyEmpty = anyEmpty || (h && h->isEmpty());
+    if (anyEmpty) {
+        for (const SeatInfo &seat : seats()) {
+            const auto hand = _playersCards.constFind(seat.name);
+            if (hand != _playersCards.constEnd() && *hand && (*hand)->isEmpty()
+                && (hasDeadBougth(seat.name) || !hasDeadAvailable(seat.name)))
+                return true;
+        }
     }
     if (verifyMount) {
         if (_mountCards.isEmpty() && _deadCards.isEmpty())
