@@ -1275,18 +1275,11 @@ bool LocalServer::isGameOver(bool verifyMount) const
 {
     if (!_dealt)
         return false;
-    // Only an empty hand can end it: most of the time there is none, and no seat need be
-    // looked up.
-    bool anyEmpty = false;
-    for (const Hand &h : _playersCards)
-        anyEmpty = anyEmpty || (h && h->isEmpty());
-    if (anyEmpty) {
-        for (const SeatInfo &seat : seats()) {
-            const auto hand = _playersCards.constFind(seat.name);
-            if (hand != _playersCards.constEnd() && *hand && (*hand)->isEmpty()
-                && (hasDeadBougth(seat.name) || !hasDeadAvailable(seat.name)))
-                return true;
-        }
+    for (const SeatInfo &seat : seats()) {
+        const auto hand = _playersCards.constFind(seat.name);
+        if (hand != _playersCards.constEnd() && *hand && (*hand)->isEmpty()
+            && (hasDeadBougth(seat.name) || !hasDeadAvailable(seat.name)))
+            return true;
     }
     if (verifyMount) {
         if (_mountCards.isEmpty() && _deadCards.isEmpty())
