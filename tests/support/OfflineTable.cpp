@@ -43,15 +43,43 @@ constexpr auto shapeOf = &RecordShape::shapeOf;
 constexpr auto recordFrom = &RecordShape::recordFrom;
 
 // The short record of an event (the table keeps no full records).
-QVariantMap shortRecordOf(const EventObjectTO &e)
+QVariantMap shortRecordOf(const EventObjectTO &e, QHash<QString, QVariantMap> &made);
+
+// What tells one short record from another: each text with its length (or "-" when
+// null), the second event's after the event's own.
+void appendShortKey(QString &key, const EventObjectTO &e)
+{
+    for (const QString &text : {e.getEventType(), e.getPlayerName(), e.getWinner()}) {
+        key += text.isNull() ? QStringLiteral("-") : QString::number(text.size());
+        key += QLatin1Char(':');
+        key += text;
+    }
+    if (const auto second = e.getSecondEventObject()) {
+        key += QLatin1Char('{');
+        appendShortKey(key, *second);
+        key += QLatin1Char('}');
+    }
+}
+
+// Most events of a match repeat one of a few short records (a type, a player, the next
+// player), so each is made once and shared by every event that has it.
+QVariantMap shortRecordOf(const EventObjectTO &e, QHash<QString, QVariantMap> &made)
 {
     static const QVariantMap plain =
         shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"), QStringLiteral("winner")});
     static const QVariantMap withSecond = shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"),
                                                    QStringLiteral("secondEventObject"), QStringLiteral("winner")});
-    if (const auto second = e.getSecondEventObject())
-        return recordFrom(withSecond, {e.getEventType(), e.getPlayerName(), shortRecordOf(*second), e.getWinner()});
-    return recordFrom(plain, {e.getEventType(), e.getPlayerName(), e.getWinner()});
+    QString key;
+    appendShortKey(key, e);
+    const auto known = made.constFind(key);
+    if (known != made.constEnd())
+        return *known;
+    const auto second = e.getSecondEventObject();
+    const QVariantMap record =
+        second ? recordFrom(withSecond, {e.getEventType(), e.getPlayerName(), shortRecordOf(*second, made), e.getWinner()})
+               : recordFrom(plain, {e.getEventType(), e.getPlayerName(), e.getWinner()});
+    made.insert(key, record);
+    return record;
 }
 } // namespace
 
@@ -119,7 +147,7 @@ void OfflineTable::notifyEvent(std::shared_ptr<EventObjectTO> e)
     const QString type = e->getEventType();
     const QVariantMap record = keepRecords || type == u"gameOver" || type == u"gameOverMissingPoints"
                                    ? recordOf(*e)
-                                   : shortRecordOf(*e);
+                                   : shortRecordOf(*e, m_shortRecords);
     if (keepRecords)
         log << QStringLiteral("notifyEvent ") + type;
     events << record;

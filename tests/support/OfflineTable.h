@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
@@ -57,4 +58,6 @@ public:
 private:
     void call(const QString &name, const QString &line);
     OfflineInvariantChecker *m_checker = nullptr;
+    // The short records made so far, by what tells them apart (shared by the events).
+    QHash<QString, QVariantMap> m_shortRecords;
 };
