@@ -42,46 +42,37 @@ QVariantMap recordOf(const EventObjectTO &e)
 constexpr auto shapeOf = &RecordShape::shapeOf;
 constexpr auto recordFrom = &RecordShape::recordFrom;
 
-// The short record of an event (the table keeps no full records).
-QVariantMap shortRecordOf(const EventObjectTO &e, QHash<QString, QVariantMap> &made);
-
-// What tells one short record from another: each text with its length (or "-" when
-// null), the second event's after the event's own.
-void appendShortKey(QString &key, const EventObjectTO &e)
+// The same text, known without comparing it: the very same characters (a text held by
+// a made record keeps its characters from being reused), null alike.
+bool sameText(const QString &a, const QString &b)
 {
-    for (const QString &text : {e.getEventType(), e.getPlayerName(), e.getWinner()}) {
-        key += text.isNull() ? QStringLiteral("-") : QString::number(text.size());
-        key += QLatin1Char(':');
-        key += text;
-    }
-    if (const auto second = e.getSecondEventObject()) {
-        key += QLatin1Char('{');
-        appendShortKey(key, *second);
-        key += QLatin1Char('}');
-    }
+    return a.constData() == b.constData() && a.size() == b.size() && a.isNull() == b.isNull();
 }
 
-// Most events of a match repeat one of a few short records (a type, a player, the next
-// player), so each is made once and shared by every event that has it.
-QVariantMap shortRecordOf(const EventObjectTO &e, QHash<QString, QVariantMap> &made)
+} // namespace
+
+// The short record of an event (the table keeps no full records). Most events of a
+// match repeat one of a few short records (a type, a player, the next player) whose
+// texts come from the same few strings, so each is made once and shared by the events
+// that repeat it; a text of other characters only makes one more.
+QVariantMap OfflineTable::shortRecordOf(const EventObjectTO &e)
 {
     static const QVariantMap plain =
         shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"), QStringLiteral("winner")});
     static const QVariantMap withSecond = shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"),
                                                    QStringLiteral("secondEventObject"), QStringLiteral("winner")});
-    QString key;
-    appendShortKey(key, e);
-    const auto known = made.constFind(key);
-    if (known != made.constEnd())
-        return *known;
+    const QString type = e.getEventType(), player = e.getPlayerName(), winner = e.getWinner();
     const auto second = e.getSecondEventObject();
-    const QVariantMap record =
-        second ? recordFrom(withSecond, {e.getEventType(), e.getPlayerName(), shortRecordOf(*second, made), e.getWinner()})
-               : recordFrom(plain, {e.getEventType(), e.getPlayerName(), e.getWinner()});
-    made.insert(key, record);
+    const QVariantMap inner = second ? shortRecordOf(*second) : QVariantMap();
+    for (const ShortRecord &made : std::as_const(m_shortRecords))
+        if (sameText(made.type, type) && sameText(made.player, player) && sameText(made.winner, winner)
+            && made.hasSecond == bool(second) && made.second.isSharedWith(inner))
+            return made.record;
+    const QVariantMap record = second ? recordFrom(withSecond, {type, player, inner, winner})
+                                      : recordFrom(plain, {type, player, winner});
+    m_shortRecords.push_back(ShortRecord{type, player, winner, bool(second), inner, record});
     return record;
 }
-} // namespace
 
 void OfflineTable::call(const QString &name, const QString &line)
 {
@@ -147,7 +138,7 @@ void OfflineTable::notifyEvent(std::shared_ptr<EventObjectTO> e)
     const QString type = e->getEventType();
     const QVariantMap record = keepRecords || type == u"gameOver" || type == u"gameOverMissingPoints"
                                    ? recordOf(*e)
-                                   : shortRecordOf(*e, m_shortRecords);
+                                   : shortRecordOf(*e);
     if (keepRecords)
         log << QStringLiteral("notifyEvent ") + type;
     events << record;
