@@ -1084,9 +1084,15 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     // The human's discard is told at once, inside the call.
     const qint64 at = robot ? turnRobotTime : -1;
     if (listening(at)) {
-        const QVariantMap second = recordFrom(nextPlayerShape(), {QStringLiteral("é o(a) próximo(a) a jogar"),
-                                                                 QStringLiteral("EVTMSG_NPPV2"),
-                                                                 QStringLiteral("nextPlayerToPlay"), _playerInTurn});
+        // The record that tells who is next, made once for each seat and shared.
+        QVariantMap second = nextSeatNow ? nextSeatNow->toldNext : QVariantMap();
+        if (second.isEmpty()) {
+            second = recordFrom(nextPlayerShape(), {QStringLiteral("é o(a) próximo(a) a jogar"),
+                                                    QStringLiteral("EVTMSG_NPPV2"), QStringLiteral("nextPlayerToPlay"),
+                                                    _playerInTurn});
+            if (nextSeatNow)
+                nextSeatNow->toldNext = second;
+        }
         sendEvent(recordFrom(discardMoveShape(), {int(hand->size()), QStringLiteral("jogou uma carta no lixo"),
                                                   QStringLiteral("EVTMSG_CD"), QStringLiteral("cardDiscarted"), seat,
                                                   name, second}),

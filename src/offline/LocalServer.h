@@ -267,6 +267,8 @@ private:
         // seats) and the seat in turn after this one with four and with two seats; -1
         // for none.
         int partner = -1, next4 = -1, next2 = -1;
+        // The second record of a discard that makes this seat next (made on first use).
+        mutable QVariantMap toldNext;
     };
     static SeatInfo seatOf(const QVariantMap &record);
     const std::vector<SeatInfo> &seats() const;
