@@ -75,7 +75,7 @@ bool isNone(const QVariant &v)
 
 // A card object of a list whose code is that text (value and suit alike: the two copies
 // of a code, and every "JK", are interchangeable).
-bool sameCode(const ICard *card, const QString &code)
+bool sameCode(const ICard *card, QStringView code)
 {
     return card->getAsString() == code;
 }
@@ -161,7 +161,7 @@ void LocalServer::clearInstance()
     }
 }
 
-LocalServer::LocalServer(Key) : QObject(nullptr), LocalServerEndpoint(this)
+LocalServer::LocalServer(Key) : QObject(nullptr), LocalServerEndpoint(this), _rules(&rulesOf(GameType::Buraco))
 {
     registerOperations();
 }
@@ -309,6 +309,7 @@ QVariantMap LocalServer::genericNewEnterWaitFila(const QString &username, const 
     table->setMaxPlayers(filterGamePartner == u"individual" ? 2 : 4);
     _gameObject = table;
     _gameType = gameType;
+    _rules = &rulesOf(gameType);
 
     if (Global::server) {
         const QString user = Global::player && Global::player->getUserObj() ? Global::player->getUserObjName() : username;
@@ -336,6 +337,7 @@ void LocalServer::setGameObject(std::shared_ptr<GameObjectTO> value)
         return;
     const auto type = GameTypes::parse(_gameObject->getType(), QStringLiteral("LocalServer.setGameObject"));
     _gameType = type.value_or(GameType::Buraco);
+    _rules = &rulesOf(_gameType);
 }
 
 QString LocalServer::getNextLocale() const
@@ -495,15 +497,39 @@ const std::vector<LocalServer::SeatInfo> &LocalServer::seats() const
         _seats.clear();
         _seats.reserve(size_t(_players.size()));
         for (const QVariantMap &p : _players)
-            _seats.push_back(SeatInfo{p, nameOf(p), localeOf(p)});
+            _seats.push_back(seatOf(p));
+        // Each seat's partner and the seats after it, found once as seatAt finds them.
+        const auto firstAt = [this](QStringView locale) {
+            for (size_t i = 0; i < _seats.size(); ++i)
+                if (_seats[i].locale == locale)
+                    return int(i);
+            return -1;
+        };
+        for (SeatInfo &seat : _seats) {
+            const QString &at = seat.locale;
+            seat.partner = at == u"N" ? firstAt(u"S")
+                           : at == u"S" ? firstAt(u"N")
+                           : at == u"L" ? firstAt(u"O")
+                           : at == u"O" ? firstAt(u"L")
+                                        : -1;
+            // Four seats turn N, O, S, L; two N, S; a seat off the round is followed by N.
+            seat.next4 = firstAt(at == u"N" ? u"O" : at == u"O" ? u"S" : at == u"S" ? u"L" : u"N");
+            seat.next2 = firstAt(at == u"N" ? u"S" : u"N");
+        }
     }
     return _seats;
 }
 
+LocalServer::SeatInfo LocalServer::seatOf(const QVariantMap &record)
+{
+    return SeatInfo{record, nameOf(record), localeOf(record), isRobot(record)};
+}
+
 const LocalServer::SeatInfo *LocalServer::seatNamed(const QString &name) const
 {
+    // The name a caller holds is most often the very text of the seat's record.
     for (const SeatInfo &s : seats())
-        if (s.name == name)
+        if ((s.name.constData() == name.constData() && s.name.size() == name.size()) || s.name == name)
             return &s;
     return nullptr;
 }
@@ -521,19 +547,7 @@ const LocalServer::SeatInfo *LocalServer::partnerSeat(const QString &name) const
     if (seatCount() != 4)
         return nullptr;
     const SeatInfo *me = seatNamed(name);
-    if (!me)
-        return nullptr;
-    static const QString n = QStringLiteral("N"), s = QStringLiteral("S"), l = QStringLiteral("L"), o = QStringLiteral("O");
-    const QString &seat = me->locale;
-    if (seat == n)
-        return seatAt(s);
-    if (seat == s)
-        return seatAt(n);
-    if (seat == l)
-        return seatAt(o);
-    if (seat == o)
-        return seatAt(l);
-    return nullptr;
+    return me && me->partner >= 0 ? &_seats[size_t(me->partner)] : nullptr;
 }
 
 QVariantMap LocalServer::getPlayer(const QString &name) const
@@ -561,21 +575,17 @@ QVariantMap LocalServer::getNextPlayerToPlay(const QString &name) const
         static const QString *const four[] = {&n, &s, &l, &o};
         return getPlayerByLocale(*four[RandomSource::nextInt(seatCount())]);
     }
+    const SeatInfo *next = nextSeat(name);
+    return next ? next->record : QVariantMap();
+}
+
+const LocalServer::SeatInfo *LocalServer::nextSeat(const QString &name) const
+{
     const SeatInfo *me = seatNamed(name);
-    const QString seat = me ? me->locale : QString();
-    // Four seats turn N, O, S, L; a seat off that round is followed by N.
-    const QString *next = &n;
-    if (seatCount() == 4) {
-        if (seat == n)
-            next = &o;
-        else if (seat == o)
-            next = &s;
-        else if (seat == s)
-            next = &l;
-    } else if (seat == n) {
-        next = &s;
-    }
-    return getPlayerByLocale(*next);
+    if (!me)
+        return seatAt(QStringLiteral("N"));
+    const int next = seatCount() == 4 ? me->next4 : me->next2;
+    return next >= 0 ? &_seats[size_t(next)] : nullptr;
 }
 
 CanastaBaseRobot *LocalServer::getRobot(const QString &name) const
@@ -591,9 +601,9 @@ QStringList LocalServer::getAllCards() const
     return GameTypes::hasJokers(_gameType) ? CARDS_JOKER() : CARDS();
 }
 
-const MeldRules &LocalServer::rules() const
+const MeldRules &LocalServer::rulesOf(GameType type)
 {
-    switch (_gameType) {
+    switch (type) {
     case GameType::BuracoFechado: return MeldRules::buracoFechado();
     case GameType::BuracoSTBL: return MeldRules::buracoSTBL();
     case GameType::Tranca: return MeldRules::tranca();
@@ -628,7 +638,10 @@ bool LocalServer::hasDeadBougth(const QString &name) const
     const QString self = me ? me->name : QString();
     if (_deadBuyers.contains(self))
         return true;
-    const SeatInfo *partner = partnerSeat(self);
+    // The partner of the seat found is that seat's own (its name finds it first).
+    const SeatInfo *partner = !me ? partnerSeat(self)
+                              : seatCount() == 4 && me->partner >= 0 ? &_seats[size_t(me->partner)]
+                                                                     : nullptr;
     return partner && _deadBuyers.contains(partner->name);
 }
 
@@ -695,6 +708,15 @@ qint64 LocalServer::advanceRobotClock(qint64 ms)
     return turnRobotTime;
 }
 
+bool LocalServer::listening(qint64 delayMs)
+{
+    if (Global::server)
+        return true;
+    if (delayMs >= 0)
+        _lastShownAt = qMax(_lastShownAt, Scheduler::nowMs() + delayMs);
+    return false;
+}
+
 void LocalServer::sendEvent(const QVariantMap &event, qint64 delayMs)
 {
     // At once (as arm runs it), without wrapping the call in a timer's callback first.
@@ -709,19 +731,32 @@ void LocalServer::sendEvent(const QVariantMap &event, qint64 delayMs)
     });
 }
 
-qint64 LocalServer::eventDelayOf(const QVariantMap &player) const
+qint64 LocalServer::eventDelayOf(const SeatInfo &player) const
 {
-    return isRobot(player) ? turnRobotTime : 0;
+    return player.robot ? turnRobotTime : 0;
 }
 
 QVariantMap LocalServer::moveEvent(const QString &type, const QString &code, const QString &message,
-                                   const QVariantMap &player, int actualCards) const
+                                   const SeatInfo &player, int actualCards) const
 {
-    return recordFrom(moveShape(), {actualCards, message, code, type, localeOf(player), nameOf(player)});
+    return recordFrom(moveShape(), {actualCards, message, code, type, player.locale, player.name});
 }
 
 void LocalServer::scheduleRobotTurn(const QString &name, qint64 delayMs)
 {
+    // Robots are only ever added, so the first robot of that name now is the one the
+    // turn finds when it is due: the timer holds its place, not a copy of the name
+    // (small enough for the callback to need no allocation of its own).
+    for (size_t i = 0; i < _robots.size(); ++i) {
+        if (_robots[i]->name() != name)
+            continue;
+        arm(delayMs, [this, i] {
+            CanastaBaseRobot *robot = _robots[i].get();
+            if (!_handOver && _playerInTurn == robot->name())
+                robot->turnStart(false);
+        });
+        return;
+    }
     arm(delayMs, [this, name] {
         // A turn that is no longer due (the hand ended, another player is in turn)
         // does not start.
@@ -742,8 +777,15 @@ void LocalServer::killAllTimers()
 
 void LocalServer::notifyCardsMount(const QVariantMap &player)
 {
+    notifyCardsMount(isRobot(player));
+}
+
+void LocalServer::notifyCardsMount(bool robotMoved)
+{
     static const QVariantMap shape = shapeOf({QStringLiteral("eventType"), QStringLiteral("totalCards")});
-    sendEvent(recordFrom(shape, {QStringLiteral("totalMountCards"), int(_mountCards.size())}), eventDelayOf(player));
+    const qint64 at = robotMoved ? turnRobotTime : 0;
+    if (listening(at))
+        sendEvent(recordFrom(shape, {QStringLiteral("totalMountCards"), int(_mountCards.size())}), at);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -821,8 +863,8 @@ void LocalServer::simulateServerSort(int amount, const QString &type, bool, cons
         log(QStringLiteral("simulateServerSort refused: unknown type \"%1\"").arg(type.left(16)));
         return;
     }
-    const QVariantMap player = moverOf(playerName, "simulateServerSort");
-    if (player.isEmpty())
+    const SeatInfo player = moverOf(playerName, "simulateServerSort");
+    if (player.record.isEmpty())
         return;
     if (type.isNull()) {
         if (mayMove(player, "draw"))
@@ -830,7 +872,7 @@ void LocalServer::simulateServerSort(int amount, const QString &type, bool, cons
         return;
     }
     // A player whose discard emptied his hand takes his side's dead pile out of turn.
-    const Hand hand = _playersCards.value(nameOf(player));
+    const Hand hand = _playersCards.value(player.name);
     const bool emptyHand = hand && hand->isEmpty();
     if (_handOver || !_dealt) {
         log(QStringLiteral("dead pile refused: no hand running"));
@@ -873,7 +915,7 @@ void LocalServer::deal(int amount)
         if (isRobot(p)) {
             if (CanastaBaseRobot *robot = getRobot(name))
                 robot->setMyCards(hand);
-        } else if (!hand->isEmpty()) { // the table is never sent an empty card list
+        } else if (!hand->isEmpty() && listening(HUMAN_DEAL_DELAY_MS)) { // never an empty card list
             QStringList codes;
             for (const ICard *c : std::as_const(*hand))
                 codes << c->getAsString();
@@ -886,6 +928,8 @@ void LocalServer::deal(int amount)
     }
     if (isRobot(first))
         scheduleRobotTurn(nameOf(first), FIRST_ROBOT_TURN_DELAY_MS);
+    if (!listening(DEAL_EVENT_DELAY_MS))
+        return;
     sendEvent({{QStringLiteral("eventType"), QStringLiteral("totalMountCards")},
                {QStringLiteral("totalCards"), int(_mountCards.size())}},
               0);
@@ -907,29 +951,35 @@ void LocalServer::deal(int amount)
 // ---------------------------------------------------------------------------------------
 // Moves
 
-QVariantMap LocalServer::moverOf(const QString &playerName, const char *operation) const
+LocalServer::SeatInfo LocalServer::moverOf(const QString &playerName, const char *operation) const
 {
-    const QVariantMap player = playerName.isNull() ? _humanPlayer : getPlayer(playerName);
-    if (player.isEmpty())
-        log(QStringLiteral("%1 refused: nobody seated by that name").arg(QString::fromLatin1(operation)));
-    return player;
+    if (playerName.isNull()) {
+        if (_humanPlayer.isEmpty())
+            log(QStringLiteral("%1 refused: nobody seated by that name").arg(QString::fromLatin1(operation)));
+        return seatOf(_humanPlayer);
+    }
+    if (const SeatInfo *seat = seatNamed(playerName))
+        if (!seat->record.isEmpty())
+            return *seat;
+    log(QStringLiteral("%1 refused: nobody seated by that name").arg(QString::fromLatin1(operation)));
+    return SeatInfo{};
 }
 
-bool LocalServer::mayMove(const QVariantMap &player, const char *operation) const
+bool LocalServer::mayMove(const SeatInfo &player, const char *operation) const
 {
     if (_handOver || !_dealt) {
-        log(QStringLiteral("%1 of %2 ignored: no hand running").arg(QString::fromLatin1(operation), nameOf(player)));
+        log(QStringLiteral("%1 of %2 ignored: no hand running").arg(QString::fromLatin1(operation), player.name));
         return false;
     }
-    if (_playerInTurn != nameOf(player)) {
+    if (_playerInTurn != player.name) {
         log(QStringLiteral("%1 of %2 refused: it is %3's turn")
-                .arg(QString::fromLatin1(operation), nameOf(player), _playerInTurn));
+                .arg(QString::fromLatin1(operation), player.name, _playerInTurn));
         return false;
     }
     return true;
 }
 
-ICard *LocalServer::findCard(const CardList &hand, const QString &code)
+ICard *LocalServer::findCard(const CardList &hand, QStringView code)
 {
     for (ICard *c : hand)
         if (sameCode(c, code))
@@ -937,39 +987,43 @@ ICard *LocalServer::findCard(const CardList &hand, const QString &code)
     return nullptr;
 }
 
-void LocalServer::draw(const QVariantMap &player)
+void LocalServer::draw(const SeatInfo &player)
 {
-    const QString name = nameOf(player);
+    const QString &name = player.name;
     const Hand hand = _playersCards.value(name);
     if (!hand)
         return;
     if (!_mountCards.isEmpty()) {
         ICard *card = _mountCards.takeFirst();
         hand->append(card);
-        const bool robot = isRobot(player); // player: the caller's own copy of the record
+        const bool robot = player.robot; // player: the caller's own copy of the record
         if (!robot && Global::server)
             Global::server->distributeCards(card->getAsString());
         const qint64 at = robot ? advanceRobotClock(Config::ROBOT_TIME_STEP) : 0;
-        sendEvent(moveEvent(QStringLiteral("cardBought"), QStringLiteral("EVTMSG_CBV2"),
+        if (listening(at))
+            sendEvent(moveEvent(QStringLiteral("cardBought"), QStringLiteral("EVTMSG_CBV2"),
                             QStringLiteral("comprou uma carta do monte"), player, int(hand->size())),
                   at);
     }
-    notifyCardsMount(player);
+    notifyCardsMount(player.robot);
     const bool refills = _gameType == GameType::Buraco || _gameType == GameType::BuracoSTBL;
     if (refills && _mountCards.isEmpty() && !_deadCards.isEmpty()) {
         const qsizetype n = qMin<qsizetype>(DEAD_PILE_SIZE, _deadCards.size());
         _mountCards = _deadCards.mid(0, n);
         _deadCards.remove(0, n);
-        QVariantMap mount{{QStringLiteral("name"), MOUNT_NAME}, {QStringLiteral("gameLocale"), MOUNT_LOCALE}};
+        const qint64 at = eventDelayOf(player);
+        if (!listening(at))
+            return;
+        const SeatInfo mount{QVariantMap(), MOUNT_NAME, MOUNT_LOCALE, false};
         sendEvent(moveEvent(_deadCards.isEmpty() ? QStringLiteral("dead2Bought") : QStringLiteral("dead1Bought"),
                             QStringLiteral("EVTMSG_DB"), QStringLiteral("comprou o morto"), mount, 0),
-                  eventDelayOf(player));
+                  at);
     }
 }
 
-void LocalServer::takeDead(const QVariantMap &player)
+void LocalServer::takeDead(const SeatInfo &player)
 {
-    const QString name = nameOf(player);
+    const QString &name = player.name;
     if (!hasDeadAvailable(name)) {
         log(QStringLiteral("dead pile of %1 refused: none available").arg(name));
         return;
@@ -982,25 +1036,26 @@ void LocalServer::takeDead(const QVariantMap &player)
     const CardList taken = _deadCards.mid(0, n);
     _deadCards.remove(0, n);
     hand->append(taken);
-    if (!isRobot(player) && Global::server) {
+    if (!player.robot && Global::server) {
         QStringList codes;
         for (const ICard *c : taken)
             codes << c->getAsString();
         Global::server->distributeCards(codes.join(QLatin1Char(',')));
     }
-    notifyCardsMount(player);
-    const qint64 at = isRobot(player) ? advanceRobotClock(DEAD_TAKE_STEP_MS) : 0;
-    sendEvent(moveEvent(_deadCards.isEmpty() ? QStringLiteral("dead2Bought") : QStringLiteral("dead1Bought"),
+    notifyCardsMount(player.robot);
+    const qint64 at = player.robot ? advanceRobotClock(DEAD_TAKE_STEP_MS) : 0;
+    if (listening(at))
+        sendEvent(moveEvent(_deadCards.isEmpty() ? QStringLiteral("dead2Bought") : QStringLiteral("dead1Bought"),
                         QStringLiteral("EVTMSG_DB"), QStringLiteral("comprou o morto"), player, int(n)),
               at);
 }
 
 void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, const QString &playerName)
 {
-    const QVariantMap player = moverOf(playerName, "cardToGarbage");
-    if (player.isEmpty() || !mayMove(player, "cardToGarbage"))
+    const SeatInfo player = moverOf(playerName, "cardToGarbage");
+    if (player.record.isEmpty() || !mayMove(player, "cardToGarbage"))
         return;
-    const QString name = nameOf(player);
+    const QString &name = player.name;
     const Hand hand = _playersCards.value(name);
     ICard *card = hand ? findCard(*hand, cardString) : nullptr;
     if (!card) {
@@ -1011,10 +1066,10 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     _garbageCards.append(card);
     const QString code = card->getAsString();
     // Read once: player is this call's own copy of the record.
-    const bool robot = isRobot(player);
-    const QString seat = localeOf(player);
-    if (robot) {
-        arm(advanceRobotClock(Config::ROBOT_TIME_STEP), [code, seat, name, isReturnCard] {
+    const bool robot = player.robot;
+    const QString &seat = player.locale;
+    if (robot && listening(advanceRobotClock(Config::ROBOT_TIME_STEP))) {
+        arm(turnRobotTime, [code, seat, name, isReturnCard] {
             if (Global::server)
                 Global::server->insertCardToGarbage(code, seat, name, isReturnCard);
         });
@@ -1022,24 +1077,33 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     if (isReturnCard)
         return;
 
-    const QVariantMap next = getNextPlayerToPlay(name);
-    const QString nextName = nameOf(next);
+    const SeatInfo *nextSeatNow = nextSeat(name);
+    const SeatInfo next = nextSeatNow ? *nextSeatNow : SeatInfo{};
+    const QString &nextName = next.name;
     _playerInTurn = nextName;
-    const QVariantMap second = recordFrom(nextPlayerShape(), {QStringLiteral("é o(a) próximo(a) a jogar"),
-                                                             QStringLiteral("EVTMSG_NPPV2"),
-                                                             QStringLiteral("nextPlayerToPlay"), _playerInTurn});
-    const QVariantMap event = recordFrom(discardMoveShape(),
-                                         {int(hand->size()), QStringLiteral("jogou uma carta no lixo"),
-                                          QStringLiteral("EVTMSG_CD"), QStringLiteral("cardDiscarted"),
-                                          seat, name, second});
     // The human's discard is told at once, inside the call.
-    sendEvent(event, robot ? turnRobotTime : -1);
+    const qint64 at = robot ? turnRobotTime : -1;
+    if (listening(at)) {
+        // The record that tells who is next, made once for each seat and shared.
+        QVariantMap second = nextSeatNow ? nextSeatNow->toldNext : QVariantMap();
+        if (second.isEmpty()) {
+            second = recordFrom(nextPlayerShape(), {QStringLiteral("é o(a) próximo(a) a jogar"),
+                                                    QStringLiteral("EVTMSG_NPPV2"), QStringLiteral("nextPlayerToPlay"),
+                                                    _playerInTurn});
+            if (nextSeatNow)
+                nextSeatNow->toldNext = second;
+        }
+        sendEvent(recordFrom(discardMoveShape(), {int(hand->size()), QStringLiteral("jogou uma carta no lixo"),
+                                                  QStringLiteral("EVTMSG_CD"), QStringLiteral("cardDiscarted"), seat,
+                                                  name, second}),
+                  at);
+    }
 
     if (isGameOver(true)) {
-        performGameOver(player, hand->isEmpty());
+        performGameOver(player.record, hand->isEmpty());
         return;
     }
-    if (isRobot(next)) {
+    if (next.robot) {
         if (!robot)
             turnRobotTime = 0;
         scheduleRobotTurn(nextName, Config::ROBOT_TIME_STEP);
@@ -1048,10 +1112,10 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
 
 void LocalServer::garbageToHand(const QString &playerName)
 {
-    const QVariantMap player = moverOf(playerName, "garbageToHand");
-    if (player.isEmpty() || !mayMove(player, "garbageToHand"))
+    const SeatInfo player = moverOf(playerName, "garbageToHand");
+    if (player.record.isEmpty() || !mayMove(player, "garbageToHand"))
         return;
-    const QString name = nameOf(player);
+    const QString &name = player.name;
     const Hand hand = _playersCards.value(name);
     if (!hand)
         return;
@@ -1060,24 +1124,26 @@ void LocalServer::garbageToHand(const QString &playerName)
     hand->append(_garbageCards);
     _garbageCards.clear();
     qint64 at = 0;
-    if (isRobot(player)) {
+    if (player.robot) {
         at = advanceRobotClock(Config::ROBOT_TIME_STEP);
-        arm(at, [name] {
-            if (Global::server)
-                Global::server->clearGarbage(name);
-        });
+        if (listening(at))
+            arm(at, [name] {
+                if (Global::server)
+                    Global::server->clearGarbage(name);
+            });
     }
-    sendEvent(moveEvent(QStringLiteral("garbageBought"), QStringLiteral("EVTMSG_GB"), QStringLiteral("comprou o lixo"),
+    if (listening(at))
+        sendEvent(moveEvent(QStringLiteral("garbageBought"), QStringLiteral("EVTMSG_GB"), QStringLiteral("comprou o lixo"),
                         player, int(hand->size())),
               at);
 }
 
 void LocalServer::garbageToHandFirstCard(const QString &playerName)
 {
-    const QVariantMap player = moverOf(playerName, "garbageToHandFirstCard");
-    if (player.isEmpty() || !mayMove(player, "garbageToHandFirstCard"))
+    const SeatInfo player = moverOf(playerName, "garbageToHandFirstCard");
+    if (player.record.isEmpty() || !mayMove(player, "garbageToHandFirstCard"))
         return;
-    const QString name = nameOf(player);
+    const QString &name = player.name;
     const Hand hand = _playersCards.value(name);
     if (!hand)
         return;
@@ -1087,9 +1153,9 @@ void LocalServer::garbageToHandFirstCard(const QString &playerName)
     }
     ICard *card = _garbageCards.takeLast();
     hand->append(card);
-    if (isRobot(player)) {
+    if (player.robot && listening(advanceRobotClock(Config::ROBOT_TIME_STEP))) {
         const QString code = card->getAsString();
-        arm(advanceRobotClock(Config::ROBOT_TIME_STEP), [name, code] {
+        arm(turnRobotTime, [name, code] {
             if (Global::server)
                 Global::server->clearGarbageFirstCard(name, code);
         });
@@ -1117,10 +1183,10 @@ void LocalServer::chatMsg(const QString &msg)
 void LocalServer::createCardGame(const QString &cardGameString, const QString &cardGameId, int cardGamePoints,
                                  bool isCanastra, bool isCleanCanastra, bool, const QString &playerName)
 {
-    const QVariantMap player = moverOf(playerName, "createCardGame");
-    if (player.isEmpty() || !mayMove(player, "createCardGame"))
+    const SeatInfo player = moverOf(playerName, "createCardGame");
+    if (player.record.isEmpty() || !mayMove(player, "createCardGame"))
         return;
-    const QString name = nameOf(player);
+    const QString &name = player.name;
     const Hand hand = _playersCards.value(name);
     const Melds melds = _tableCards.value(name);
     if (!hand || !melds)
@@ -1130,16 +1196,25 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
         return;
     }
     // Every code must be in the hand, repeats counted; nothing moves otherwise.
+    // (A hand holds cards of the card grammar only, so a code found in it is a valid one.)
     CardList remaining = *hand;
     CardList laid;
-    for (const QString &code : cardGameString.split(QLatin1Char(','))) {
-        ICard *card = CardCode::isValid(code) ? findCard(remaining, code) : nullptr;
+    const QStringView codes(cardGameString);
+    laid.reserve(codes.count(u',') + 1);
+    for (qsizetype from = 0;;) {
+        const qsizetype comma = codes.indexOf(u',', from);
+        const QStringView code = comma < 0 ? codes.sliced(from) : codes.sliced(from, comma - from);
+        ICard *card = findCard(remaining, code);
         if (!card) {
-            log(QStringLiteral("createCardGame of %1 refused: \"%2\" is not in the hand").arg(name, code.left(8)));
+            log(QStringLiteral("createCardGame of %1 refused: \"%2\" is not in the hand")
+                    .arg(name, code.left(8).toString()));
             return;
         }
         remaining.removeOne(card);
         laid.append(card);
+        if (comma < 0)
+            break;
+        from = comma + 1;
     }
     Meld meld;
     for (const Meld &m : std::as_const(*melds))
@@ -1155,7 +1230,7 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     }
     const bool isNew = !meld;
     if (isNew) {
-        meld = std::make_shared<LocalServerCardGame>(cardGameId, localeOf(player));
+        meld = std::make_shared<LocalServerCardGame>(cardGameId, player.locale);
         melds->append(meld);
     }
     meld->setCardGamePoints(cardGamePoints);
@@ -1164,27 +1239,30 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     meld->setCards(result);
     *hand = remaining;
 
-    const int points = meldEventPoints(player);
     qint64 at = 0;
-    if (isRobot(player)) {
+    if (player.robot) {
         at = advanceRobotClock(Config::ROBOT_TIME_STEP);
-        const QString seat = localeOf(player);
-        arm(at, [cardGameString, cardGameId, seat] {
-            if (Global::server)
-                Global::server->insertNewCardGame(cardGameString, cardGameId, seat);
-        });
+        const QString &seat = player.locale;
+        if (listening(at))
+            arm(at, [cardGameString, cardGameId, seat] {
+                if (Global::server)
+                    Global::server->insertNewCardGame(cardGameString, cardGameId, seat);
+            });
     }
-    const QVariantMap event =
-        isNew ? recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("criou um novo Jogo"),
-                                             QStringLiteral("EVTMSG_CNG"), QStringLiteral("createNewGame"),
-                                             localeOf(player), name})
-              : recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("inseriu carta(s) em um jogo"),
-                                             QStringLiteral("EVTMSG_UG"), QStringLiteral("updateGame"),
-                                             localeOf(player), name});
-    sendEvent(event, at);
+    if (listening(at)) {
+        const int points = meldEventPoints(player.record);
+        sendEvent(isNew ? recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("criou um novo Jogo"),
+                                                       QStringLiteral("EVTMSG_CNG"), QStringLiteral("createNewGame"),
+                                                       player.locale, name})
+                        : recordFrom(meldMoveShape(), {int(hand->size()), points,
+                                                       QStringLiteral("inseriu carta(s) em um jogo"),
+                                                       QStringLiteral("EVTMSG_UG"), QStringLiteral("updateGame"),
+                                                       player.locale, name}),
+                  at);
+    }
 
     if (isGameOver(false))
-        performGameOver(player, true);
+        performGameOver(player.record, true);
 }
 
 int LocalServer::meldEventPoints(const QVariantMap &player)
@@ -1292,6 +1370,8 @@ void LocalServer::performGameOver(const QVariantMap &a, bool isBeat)
         if (qMax(totalA, totalB) < _gameObject->getMaxPoints()) {
             const bool leaderA = totalA >= totalB;
             const QVariantMap leaderPartner = leaderA ? partnerA : partnerB;
+            if (!listening(delay))
+                return;
             sendEvent({{QStringLiteral("eventType"), QStringLiteral("gameOverMissingPoints")},
                        {QStringLiteral("eventMessageCode"), QStringLiteral("EVTMSG_GOMP")},
                        {QStringLiteral("eventMessage"),
@@ -1324,6 +1404,8 @@ void LocalServer::performGameOver(const QVariantMap &a, bool isBeat)
     const QString winnerMsg = four ? winner + QStringLiteral(" e ") + winnerPartner + QStringLiteral(" ganharam esta partida ")
                                    : winner + QStringLiteral(" ganhou esta partida ");
     const bool aBoardWins = tie || winsA;
+    if (!listening(delay))
+        return;
     sendEvent({{QStringLiteral("eventType"), QStringLiteral("gameOver")},
                {QStringLiteral("eventMessageCode"), isBeat ? QStringLiteral("EVTMSG_GOV2") : QStringLiteral("EVTMSG_GOV1")},
                {QStringLiteral("eventMessage"),

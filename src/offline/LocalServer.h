@@ -184,7 +184,7 @@ public:
     // The robot of a seated player who is no robot of this server yet, playing hand
     // (none when no hand runs); nullptr, and a log line, when nobody of that name sits.
     CanastaBaseRobot *addRobotFor(const QString &name, Hand hand);
-    const MeldRules &rules() const;
+    const MeldRules &rules() const { return *_rules; }
 
     // The robot clock in ms.
     qint64 turnRobotTime = 0;
@@ -215,33 +215,41 @@ protected:
     static QString localeOf(const QVariantMap &player);
 
 private:
+    struct SeatInfo;
+    static const MeldRules &rulesOf(GameType type);
     void registerOperations();
     static void buildOperations(OperationTable &table);
     QVariantMap genericNewEnterWaitFila(const QString &username, const QString &filterGameType,
                                         const QString &filterGamePartner, GameType gameType);
     void freshDeck();
     void deal(int amount);
-    void draw(const QVariantMap &player);
-    void takeDead(const QVariantMap &player);
+    void draw(const SeatInfo &player);
+    void takeDead(const SeatInfo &player);
     void clearHandsAndMelds();
 
-    // The player of an operation: the named one, the human without a name; empty (and a
-    // log line) when nobody of that name is seated.
-    QVariantMap moverOf(const QString &playerName, const char *operation) const;
+    // The player of an operation: the named one, the human without a name; an empty
+    // record (and a log line) when nobody of that name is seated.
+    SeatInfo moverOf(const QString &playerName, const char *operation) const;
     // Whether player may move now (the hand runs and it is his turn); logs a refusal.
-    bool mayMove(const QVariantMap &player, const char *operation) const;
+    bool mayMove(const SeatInfo &player, const char *operation) const;
     // The first card of the hand with that code, or nullptr.
-    static ICard *findCard(const CardList &hand, const QString &code);
+    static ICard *findCard(const CardList &hand, QStringView code);
 
     // Timers of this server; delay < 0 runs fn at once.
     void arm(qint64 delayMs, std::function<void()> fn);
     // Advances the robot clock by ms and answers the new value.
     qint64 advanceRobotClock(qint64 ms);
+    // Whether a facade is there to be told what happens. Without one nothing of what it
+    // would be told is built or armed; what would have been shown after delayMs (>= 0)
+    // still counts as shown then, so the end of a hand waits for it as before.
+    bool listening(qint64 delayMs);
     void sendEvent(const QVariantMap &event, qint64 delayMs);
     // At once for the human, at the robot clock for a robot (no advance).
-    qint64 eventDelayOf(const QVariantMap &player) const;
-    QVariantMap moveEvent(const QString &type, const QString &code, const QString &message, const QVariantMap &player,
+    qint64 eventDelayOf(const SeatInfo &player) const;
+    QVariantMap moveEvent(const QString &type, const QString &code, const QString &message, const SeatInfo &player,
                           int actualCards) const;
+    // The stock's count, told at once after a human's move, at the robot clock after a robot's.
+    void notifyCardsMount(bool robotMoved);
     void scheduleRobotTurn(const QString &name, qint64 delayMs);
     int seatCount() const;
     QStringList sidePlayerNames(const QVariantMap &player) const;
@@ -252,9 +260,17 @@ private:
     // from the records on the next lookup, so it never answers from an old record.
     struct SeatInfo {
         QVariantMap record;
-        QString name;   // nameOf(record)
-        QString locale; // localeOf(record)
+        QString name;       // nameOf(record)
+        QString locale;     // localeOf(record)
+        bool robot = false; // isRobot(record)
+        // Places in the table: the partner's seat (as partnerSeat finds it with four
+        // seats) and the seat in turn after this one with four and with two seats; -1
+        // for none.
+        int partner = -1, next4 = -1, next2 = -1;
+        // The second record of a discard that makes this seat next (made on first use).
+        mutable QVariantMap toldNext;
     };
+    static SeatInfo seatOf(const QVariantMap &record);
     const std::vector<SeatInfo> &seats() const;
     // The first seat whose player has that name (as getPlayer), or nullptr.
     const SeatInfo *seatNamed(const QString &name) const;
@@ -262,9 +278,12 @@ private:
     const SeatInfo *seatAt(const QString &locale) const;
     // The partner's seat of the player of that name (as getPartner), or nullptr.
     const SeatInfo *partnerSeat(const QString &name) const;
+    // The seat that plays after the player of that name (as getNextPlayerToPlay), or nullptr.
+    const SeatInfo *nextSeat(const QString &name) const;
 
     std::shared_ptr<GameObjectTO> _gameObject;
     GameType _gameType = GameType::Buraco;
+    const MeldRules *_rules; // the rules of _gameType
     QVariantMap _humanPlayer;
     int _robotIndex = 0;
     std::vector<std::unique_ptr<LocalServerCard>> _deck;

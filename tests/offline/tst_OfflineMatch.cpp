@@ -4,10 +4,82 @@
 #include "OfflineTestBed.h"
 #include "ScriptedRobot.h"
 #include "core/Global.h"
+#include "core/RandomSource.h"
 #include "core/data/GameObjectTO.h"
+#include "net/Server.h"
 #include "offline/LocalServer.h"
+#include "offline/robots/CanastaBaseRobot.h"
 
 #include <QtTest>
+
+namespace {
+
+QString codesOf(const CardList &cards)
+{
+    QStringList codes;
+    for (const ICard *c : cards)
+        codes << c->getAsString();
+    return codes.join(QLatin1Char(','));
+}
+
+// One seeded hand of the game's robots at every seat (the human's seat taken over),
+// to its end, with or without a facade to tell; answers what the table holds at the
+// end: every hand, meld and pile, and the robots' turns and clock.
+QString robotHand(const QString &edition, GameType game, int seats, quint64 seed, bool facade)
+{
+    RandomSource::seed(seed);
+    VirtualScheduler clock;
+    Scheduler::setInstance(&clock);
+    const QString previousEdition = Global::APP_KEY;
+    Global::APP_KEY = edition;
+    LocalServer *server = LocalServer::getInstance();
+    const QString partners = seats == 2 ? QStringLiteral("individual") : QStringLiteral("parceria");
+    switch (game) {
+    case GameType::Buraco: server->newEnterWaitFila(QStringLiteral("Player"), QStringLiteral("batida"), partners); break;
+    case GameType::BuracoFechado:
+        server->newEnterWaitFilaBuracoFechado(QStringLiteral("Player"), QStringLiteral("batida"), partners);
+        break;
+    case GameType::BuracoSTBL: server->newEnterWaitFilaBuracoSTBL(QStringLiteral("Player"), QStringLiteral("batida"), partners); break;
+    case GameType::Tranca: server->newEnterWaitFilaTranca(QStringLiteral("Player"), QStringLiteral("batida"), partners); break;
+    }
+    server->addPlayer(QVariantMap{{QStringLiteral("name"), QStringLiteral("Player")}});
+    for (int i = 1; i < seats; ++i)
+        server->addRobot(false);
+    for (QVariantMap &p : server->players())
+        p.insert(QStringLiteral("isRobot"), true);
+    QVariantMap human = server->humanPlayer();
+    human.insert(QStringLiteral("isRobot"), true);
+    server->setHumanPlayer(human);
+    server->addRobotFor(QStringLiteral("Player"), nullptr);
+    // A facade without a table screen: it is told everything and drops it.
+    std::unique_ptr<Server> told(facade ? new Server(QStringLiteral("offline")) : nullptr);
+    Global::server = told.get();
+    server->startGame();
+    server->simulateServerSort(11, QStringLiteral("all"), false);
+    clock.runUntilIdle(6LL * 3600 * 1000);
+
+    QString out = server->isHandOver() ? QStringLiteral("over") : QStringLiteral("running");
+    for (const QVariantMap &p : server->players()) {
+        const QString name = p.value(QStringLiteral("name")).toString();
+        out += QStringLiteral("\n%1: %2 |").arg(name, codesOf(*server->getPlayerCards(name)));
+        for (const auto &meld : *server->getPlayerCardGames(name))
+            out += QStringLiteral(" %1=%2").arg(meld->id(), codesOf(meld->cards()));
+    }
+    out += QStringLiteral("\npile %1\nstock %2\ndead %3\nclock %4\nturns")
+               .arg(codesOf(server->garbageCards()), codesOf(server->mountCards()), codesOf(server->deadCards()))
+               .arg(server->turnRobotTime);
+    for (const auto &robot : server->robots())
+        out += QStringLiteral(" %1").arg(robot->turnsStarted());
+    Global::server = nullptr;
+    LocalServer::clearInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    told.reset();
+    Scheduler::setInstance(nullptr);
+    Global::APP_KEY = previousEdition;
+    return out;
+}
+
+} // namespace
 
 class tst_OfflineMatch : public QObject
 {
@@ -77,6 +149,32 @@ private slots:
             if (type == u"updateGame")
                 ++m_seen[QStringLiteral("extension")];
         }
+    }
+
+    void nobodyListeningChangesNoMove_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("seats");
+        for (const char *g : {"B", "F", "S", "T"})
+            for (int seats : {2, 4})
+                QTest::addRow("%s %d seats", g, seats)
+                    << (QString::fromLatin1(g) == u"T" ? QStringLiteral("T") : QStringLiteral("BFS")) << QString::fromLatin1(g)
+                    << seats;
+    }
+
+    void nobodyListeningChangesNoMove()
+    {
+        // With no facade the server builds and arms nothing for the client; the robots
+        // must still make every move they make when a facade is told.
+        QFETCH(QString, edition);
+        QFETCH(QString, game);
+        QFETCH(int, seats);
+        const GameType type = *GameTypes::parse(game);
+        const quint64 seed = 4100 + quint64(seats);
+        const QString heard = robotHand(edition, type, seats, seed, true);
+        QVERIFY(heard.startsWith(QStringLiteral("over")));
+        QCOMPARE(robotHand(edition, type, seats, seed, false), heard);
     }
 
     void theMatchesCoveredEveryEnding()

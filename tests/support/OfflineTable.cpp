@@ -42,18 +42,37 @@ QVariantMap recordOf(const EventObjectTO &e)
 constexpr auto shapeOf = &RecordShape::shapeOf;
 constexpr auto recordFrom = &RecordShape::recordFrom;
 
-// The short record of an event (the table keeps no full records).
-QVariantMap shortRecordOf(const EventObjectTO &e)
+// The same text, known without comparing it: the very same characters (a text held by
+// a made record keeps its characters from being reused), null alike.
+bool sameText(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size() && a.isNull() == b.isNull();
+}
+
+} // namespace
+
+// The short record of an event (the table keeps no full records). Most events of a
+// match repeat one of a few short records (a type, a player, the next player) whose
+// texts come from the same few strings, so each is made once and shared by the events
+// that repeat it; a text of other characters only makes one more.
+QVariantMap OfflineTable::shortRecordOf(const EventObjectTO &e)
 {
     static const QVariantMap plain =
         shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"), QStringLiteral("winner")});
     static const QVariantMap withSecond = shapeOf({QStringLiteral("eventType"), QStringLiteral("playerName"),
                                                    QStringLiteral("secondEventObject"), QStringLiteral("winner")});
-    if (const auto second = e.getSecondEventObject())
-        return recordFrom(withSecond, {e.getEventType(), e.getPlayerName(), shortRecordOf(*second), e.getWinner()});
-    return recordFrom(plain, {e.getEventType(), e.getPlayerName(), e.getWinner()});
+    const QString type = e.getEventType(), player = e.getPlayerName(), winner = e.getWinner();
+    const auto second = e.getSecondEventObject();
+    const QVariantMap inner = second ? shortRecordOf(*second) : QVariantMap();
+    for (const ShortRecord &made : std::as_const(m_shortRecords))
+        if (sameText(made.type, type) && sameText(made.player, player) && sameText(made.winner, winner)
+            && made.hasSecond == bool(second) && made.second.isSharedWith(inner))
+            return made.record;
+    const QVariantMap record = second ? recordFrom(withSecond, {type, player, inner, winner})
+                                      : recordFrom(plain, {type, player, winner});
+    m_shortRecords.push_back(ShortRecord{type, player, winner, bool(second), inner, record});
+    return record;
 }
-} // namespace
 
 void OfflineTable::call(const QString &name, const QString &line)
 {

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <vector>
 
 #include "net/ServerClient.h"
 
@@ -57,4 +58,12 @@ public:
 private:
     void call(const QString &name, const QString &line);
     OfflineInvariantChecker *m_checker = nullptr;
+    // The short records made so far (shared by the events that repeat them).
+    struct ShortRecord {
+        QString type, player, winner;
+        bool hasSecond = false;
+        QVariantMap second, record;
+    };
+    QVariantMap shortRecordOf(const EventObjectTO &e);
+    std::vector<ShortRecord> m_shortRecords;
 };

@@ -140,6 +140,9 @@ qint32 Entity::toInt32(double d)
 
 QString Entity::textOf(const QVariant &v)
 {
+    // A text, most of what records hold, read in place (a null one holds the null text).
+    if (v.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(v.constData());
     if (!v.isValid() || v.isNull())
         return QString();
     const int t = v.typeId();
