@@ -1,9 +1,8 @@
 // The melding steps' quick reads against the longer ones they stand for: the suit
 // lists written in place are the robots' suit filters' lists (same cards, same order)
 // on random hands of both decks, cards of no deck value included, also when the list
-// they are written into held another; the faces read from the decoded facts are the
-// faces read through the accessors; and the first accepted meld of a listing comes back
-// the same from the memory as from the engine.
+// they are written into held another; and the first accepted meld of a listing comes
+// back the same from the memory as from the engine.
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotMeldCards.h"
@@ -77,8 +76,6 @@ private slots:
                 QCOMPARE(out, RobotCards::bySuitSecondWild(hand, natural));
                 QCOMPARE(held, heldCards);
             }
-            for (const ICard *c : hand)
-                QCOMPARE(RobotMeldCards::faceOf(c), RobotCards::faceOf(c));
         }
     }
 

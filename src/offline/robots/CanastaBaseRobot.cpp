@@ -457,10 +457,10 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
         char *at = key.data();
         *at++ = base.isEmpty() ? 'n' : 'x';
         for (const ICard *c : base)
-            *at++ = RobotMeldCards::faceOf(c);
+            *at++ = RobotCards::faceOf(c);
         *at++ = '|';
         for (const ICard *c : candidates)
-            *at++ = RobotMeldCards::faceOf(c);
+            *at++ = RobotCards::faceOf(c);
         std::span<const char> found;
         if (memo.answers.find(key, found)) {
             if (found.empty())

@@ -121,7 +121,7 @@ bool RobotMeldCards::keyOf(const MeldRules &r, char tag, const CardList &candida
     *at++ = '#';
     *at++ = tag;
     for (const ICard *c : candidates)
-        *at++ = faceOf(c);
+        *at++ = RobotCards::faceOf(c);
     return true;
 }
 

@@ -13,13 +13,6 @@
 class RobotMeldCards
 {
 public:
-    // RobotCards::faceOf, read from the facts a card decoded once when it has them.
-    static char faceOf(const ICard *c)
-    {
-        if (const ICard::Facts *f = c->facts())
-            return char(1 + f->suitRank * 16 + (f->number & 15));
-        return RobotCards::faceOf(c);
-    }
     // A card's facts, decoded once or read through its accessors.
     static ICard::Facts factsOf(const ICard *c)
     {
@@ -28,18 +21,18 @@ public:
         return ICard::readFacts(*c);
     }
 
-    // A set of faces (faceOf above).
+    // A set of faces (RobotCards::faceOf).
     class FaceSet
     {
     public:
         bool contains(const ICard *c) const
         {
-            const unsigned f = unsigned(quint8(faceOf(c)));
+            const unsigned f = unsigned(quint8(RobotCards::faceOf(c)));
             return (_bits[f >> 6] >> (f & 63)) & 1;
         }
         void insert(const ICard *c)
         {
-            const unsigned f = unsigned(quint8(faceOf(c)));
+            const unsigned f = unsigned(quint8(RobotCards::faceOf(c)));
             _bits[f >> 6] |= quint64(1) << (f & 63);
         }
 
