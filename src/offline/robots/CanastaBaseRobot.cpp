@@ -966,6 +966,23 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     return out;
 }
 
+void CanastaBaseRobot::byKind(int *out, const int *order, int n, const int *kinds, const int *sizes)
+{
+    QVarLengthArray<int, 32> groups[4]; // clean, clearable, open, dirty
+    for (int k = 0; k < n; ++k) {
+        const int i = order[k];
+        switch (kinds[i]) {
+        case Open: groups[2].append(i); break;
+        case Clean: groups[0].append(i); break;
+        case Clearable: groups[1].append(i); break;
+        default: groups[3].append(i); break;
+        }
+    }
+    RobotMeldCards::highestFirst(groups[2].data(), int(groups[2].size()), sizes);
+    for (const auto &g : groups)
+        out = std::copy(g.cbegin(), g.cend(), out);
+}
+
 bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simulation)
 {
     const auto melds = getMyCardGames();
@@ -1023,21 +1040,13 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
             (kind(current[i]) != Open ? canastas : sorted).append(i);
         sorted.append(canastas.constData(), canastas.size());
     } else {
-        QVarLengthArray<int, 32> groups[4]; // clean, clearable, open, dirty
-        for (const int i : std::as_const(order)) {
-            switch (kind(current[i])) {
-            case Open: groups[2].append(i); break;
-            case Clean: groups[0].append(i); break;
-            case Clearable: groups[1].append(i); break;
-            default: groups[3].append(i); break;
-            }
-        }
-        // Open melds by size, biggest first.
+        QVarLengthArray<int, 32> kinds(n);
+        for (const int i : std::as_const(order))
+            kinds[i] = kind(current[i]);
         for (int i = 0; i < n; ++i)
             key[i] = int(current[i]->cards().size());
-        RobotMeldCards::highestFirst(groups[2].data(), int(groups[2].size()), key.data());
-        for (const auto &g : groups)
-            sorted.append(g.constData(), g.size());
+        sorted.resize(n);
+        byKind(sorted.data(), order.data(), n, kinds.data(), key.data());
     }
     QList<Meld> list;
     bool same = sorted.size() == n;
@@ -1368,21 +1377,13 @@ void CanastaBaseRobot::improveOwnMelds()
         }
         RobotMeldCards::highestFirst(order.data(), n, key.data());
         if (!tranca) {
-            QVarLengthArray<int, 32> groups[4]; // clean, clearable, open, dirty
-            for (const int i : std::as_const(order)) {
-                switch (meldFact(MeldFact::KindInTurn, current[i]->cards())) {
-                case Open: groups[2].append(i); break;
-                case Clean: groups[0].append(i); break;
-                case Clearable: groups[1].append(i); break;
-                default: groups[3].append(i); break;
-                }
-            }
-            // Open melds by size, biggest first.
+            QVarLengthArray<int, 32> kinds(n);
+            for (const int i : std::as_const(order))
+                kinds[i] = meldFact(MeldFact::KindInTurn, current[i]->cards());
             for (int i = 0; i < n; ++i)
                 key[i] = int(current[i]->cards().size());
-            RobotMeldCards::highestFirst(groups[2].data(), int(groups[2].size()), key.data());
-            for (const auto &g : groups)
-                sorted.append(g.constData(), g.size());
+            sorted.resize(n);
+            byKind(sorted.data(), order.data(), n, kinds.data(), key.data());
         } else {
             sorted = order;
         }

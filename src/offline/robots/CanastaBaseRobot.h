@@ -202,6 +202,10 @@ protected:
         Count
     };
     enum MeldKind { Open, Clean, Clearable, Dirty };
+    // Writes the n places of order to out grouped by their melds' kinds (kinds[place]):
+    // clean, clearable, open (most cards first, by sizes[place]), dirty; within a kind
+    // as in order.
+    static void byKind(int *out, const int *order, int n, const int *kinds, const int *sizes);
     int meldFact(MeldFact fact, const CardList &cards) const;
 
     bool _hasDeadBought = false;
