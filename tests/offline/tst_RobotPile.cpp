@@ -39,6 +39,16 @@ class tst_RobotPile : public QObject
         return cards;
     }
 
+    // The deck's distinct card objects in a random order.
+    std::vector<LocalServerCard *> shuffledDeck(QRandomGenerator &random) const
+    {
+        std::vector<LocalServerCard *> pool;
+        for (const auto &c : _deck)
+            pool.push_back(c.get());
+        std::shuffle(pool.begin(), pool.end(), std::mt19937(random.generate()));
+        return pool;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -79,10 +89,7 @@ private slots:
         int refused = 0;
         for (int round = 0; round < 1500; ++round) {
             // Distinct card objects of one suit and a few others, as the robots' lists.
-            std::vector<LocalServerCard *> pool;
-            for (const auto &c : _deck)
-                pool.push_back(c.get());
-            std::shuffle(pool.begin(), pool.end(), std::mt19937(random.generate()));
+            const std::vector<LocalServerCard *> pool = shuffledDeck(random);
             const char suit = "PCEO"[random.bounded(4)];
             CardList cards;
             for (LocalServerCard *c : pool)
@@ -109,10 +116,7 @@ private slots:
         QRandomGenerator random(31 + quint32(game));
         int refused = 0;
         for (int round = 0; round < 1500; ++round) {
-            std::vector<LocalServerCard *> pool;
-            for (const auto &c : _deck)
-                pool.push_back(c.get());
-            std::shuffle(pool.begin(), pool.end(), std::mt19937(random.generate()));
+            const std::vector<LocalServerCard *> pool = shuffledDeck(random);
             // A meld of some cards of one suit, then candidates of that suit and others.
             const char suit = "PCEO"[random.bounded(4)];
             CardList some;
@@ -150,10 +154,7 @@ private slots:
         QRandomGenerator random(41 + quint32(game));
         int refused = 0;
         for (int round = 0; round < 3000; ++round) {
-            std::vector<LocalServerCard *> pool;
-            for (const auto &c : _deck)
-                pool.push_back(c.get());
-            std::shuffle(pool.begin(), pool.end(), std::mt19937(random.generate()));
+            const std::vector<LocalServerCard *> pool = shuffledDeck(random);
             ICard *top = pool.front();
             if (top->isJoker())
                 continue;
