@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <array>
+#include <bit>
 
 namespace {
 
@@ -17,21 +18,37 @@ constexpr int CANASTA = 100;
 // Longest list the engine ever validates: longer lists are refused by size first.
 constexpr int BUF = 16;
 
+// What a natural card adds to the shape of a list (see Shape): set on the card once,
+// or-ed into the shape of every list that takes it.
+enum ShapeFlag : quint8 {
+    MIXED_SUIT = 1,  // naturals of more than one suit
+    MIXED_NUMBER = 2, // naturals of more than one number
+    REPEATED = 4,    // a number twice among the naturals a run counts, or a number no
+                     // run has (no card of the grammar)
+    THREE = 8,       // a natural 3 where no meld takes one
+    NOT_PLAIN = 16,  // a natural other than a 3 to K or an ace of one of the four suits
+};
+
 // What the engine reads of a card, read once. Trivial, so the fixed arrays of them
 // below cost nothing to set up; infoOf() sets every field.
 struct CardInfo
 {
     ICard *card;
     int number;
-    int code; // number and suit: equal for cards of one code
     int points;
+    quint32 bit; // 1 << number for a natural a run counts by number (0 to 14), else 0
+    quint16 packed;  // ICard::Facts::packed
     char suit;
     quint8 suitRank; // ICard::Facts::suitRank
-    quint16 packed;  // ICard::Facts::packed
     bool wild;
-    bool ace; // an ace that is not a wild card
-    bool jk;  // the code is "JK"
+    bool ace;   // an ace that is not a wild card
+    bool apart; // such an ace where aces stand low or high: a run places it apart
+    bool jk;    // the code is "JK"
     bool red3;
+    quint8 marks; // the ShapeFlag values REPEATED, THREE and NOT_PLAIN this card sets
+
+    // Number and suit: equal for cards of one code.
+    int code() const { return number * 8 + suitRank; }
 };
 
 CardInfo infoFromFacts(const MeldVariant &v, ICard *card, const ICard::Facts &f)
@@ -39,15 +56,27 @@ CardInfo infoFromFacts(const MeldVariant &v, ICard *card, const ICard::Facts &f)
     CardInfo c;
     c.card = card;
     c.number = f.number;
-    c.code = f.number * 8 + f.suitRank;
     c.points = v.flatCardPoints ? 10 : f.points;
     c.suit = f.suit;
     c.suitRank = f.suitRank;
     c.packed = f.packed;
     c.wild = f.wild;
     c.ace = !f.wild && f.ace;
+    c.apart = c.ace && v.acesLowOrHigh;
     c.jk = f.jokerCard;
     c.red3 = f.red3;
+    c.bit = 0;
+    c.marks = 0;
+    if (!c.wild) {
+        const bool plain = f.suitRank < 4 && (c.ace ? f.number == 14 : f.number >= 3 && f.number <= 13);
+        c.marks = (plain ? 0 : NOT_PLAIN) | (v.loneRedThree && f.number == 3 ? THREE : 0);
+        if (!c.apart) {
+            if (f.number >= 0 && f.number <= 14)
+                c.bit = quint32(1) << f.number;
+            else
+                c.marks |= REPEATED;
+        }
+    }
     return c;
 }
 
@@ -160,7 +189,7 @@ void keepInputOrderOfEqualCodes(const CardInfo *const *in, Places &order)
     quint64 seen[2] = {0, 0};
     bool twice = false;
     for (int k = 0; k < order.n && !twice; ++k) {
-        const int code = in[order.at[size_t(k)]]->code;
+        const int code = in[order.at[size_t(k)]]->code();
         if (code < 0 || code >= 128) {
             twice = true; // no code of the grammar: take the long way
             break;
@@ -175,11 +204,190 @@ void keepInputOrderOfEqualCodes(const CardInfo *const *in, Places &order)
         for (int b = a + 1; b < order.n; ++b) {
             const int x = order.at[size_t(a)];
             const int y = order.at[size_t(b)];
-            if (y < x && in[x]->code == in[y]->code) {
+            if (y < x && in[x]->code() == in[y]->code()) {
                 order.at[size_t(a)] = quint8(y);
                 order.at[size_t(b)] = quint8(x);
             }
         }
+    }
+}
+
+// What the searches read of a list to tell whether it can be or become a meld, folded
+// card by card in list order: a search extends the list of one depth by one card.
+// Trivial and small, so a search's stack of them costs little to set up and copy;
+// emptyShape() is the shape of the empty list.
+struct Shape
+{
+    quint32 numbers; // the numbers of the naturals a run counts by number, as bits
+    int points;
+    int first; // number of the first natural
+    quint8 wilds, jokers, naturals;
+    quint8 aces; // aces placed apart (see CardInfo::apart)
+    qint8 firstWild; // place of the first wild card in the list, -1 before one
+    char suit;       // of the first natural
+    quint8 suitRank;
+    quint8 flags; // ShapeFlag
+
+    bool mixedSuit() const { return flags & MIXED_SUIT; }
+    bool sameNumber() const { return !(flags & MIXED_NUMBER); }
+    bool repeated() const { return flags & REPEATED; }
+    bool three() const { return flags & THREE; }
+    // Every natural is a 3 to K or an ace of one of the four suits.
+    bool plain() const { return !(flags & NOT_PLAIN); }
+    // Lowest and highest of numbers (numbers not 0).
+    int low() const { return std::countr_zero(numbers); }
+    int high() const { return 31 - std::countl_zero(numbers); }
+};
+
+constexpr Shape emptyShape()
+{
+    return Shape{.firstWild = -1};
+}
+
+// Folds in card c, the list's card at place `at`.
+inline void extend(Shape &s, const CardInfo &c, int at)
+{
+    s.points += c.points;
+    if (c.wild) {
+        if (s.wilds == 0)
+            s.firstWild = qint8(at);
+        ++s.wilds;
+        s.jokers += c.jk ? 1 : 0;
+        return;
+    }
+    if (s.naturals == 0) {
+        s.suit = c.suit;
+        s.suitRank = c.suitRank;
+        s.first = c.number;
+    } else {
+        s.flags |= (c.suit != s.suit ? MIXED_SUIT : 0) | (c.number != s.first ? MIXED_NUMBER : 0);
+    }
+    ++s.naturals;
+    s.flags |= c.marks | ((s.numbers & c.bit) ? REPEATED : 0);
+    s.numbers |= c.bit;
+    s.aces += c.apart ? 1 : 0;
+}
+
+// The numbers strictly between low and high, as bits.
+inline quint32 insideOf(int low, int high)
+{
+    return ((quint32(1) << high) - 1) & ~((quint32(2) << low) - 1);
+}
+
+// What validateInOrder() answers for a list of plain cards (see Shape::plain) of at
+// least MIN_GAME_SIZE cards, read from its shape where that is enough: a same-rank
+// group with at most one wild card, or a run of one suit with at most one wild card
+// and at most one ace (which stands low or high where aces may). Lists with two wild
+// cards beside the naturals, two aces and a wild card, or only wild cards are left to
+// validateInOrder().
+enum class Quick : quint8 { Valid, Refused, Unknown };
+
+// Where the one ace of a run stands, as validateInOrder() places it.
+enum class AceAt : quint8 {
+    None,         // no ace apart from the others (or aces count as high cards only)
+    High,         // after the K
+    Low,          // before the wild card that stands for the 2
+    HighAfterWild // the wild card stands for the K, the ace after it
+};
+
+Quick classify(const MeldVariant &v, const Shape &s, int n, const CardInfo *const *in, AceAt &ace)
+{
+    ace = AceAt::None;
+    if (n > v.maxGameSize)
+        return Quick::Refused;
+    if (s.naturals == 0)
+        return Quick::Unknown;
+    if (s.three() || s.wilds > v.maxWilds)
+        return Quick::Refused;
+    if (s.sameNumber() && s.wilds <= 1)
+        return v.sameRankMelds ? Quick::Valid : Quick::Refused;
+    if (s.mixedSuit() || s.aces > 2)
+        return Quick::Refused;
+    if (s.wilds > 1)
+        return Quick::Unknown;
+    if (s.repeated())
+        return Quick::Refused;
+    if (s.aces == 2) // without a wild card the second ace has no place
+        return s.wilds == 0 ? Quick::Refused : Quick::Unknown;
+    // Distinct numbers of one suit (besides the ace): a run when the one wild card (if
+    // any) fills the only number missing between the lowest and the highest.
+    const int missing = s.high() - s.low() + 1 - (s.naturals - s.aces);
+    if (missing > s.wilds)
+        return Quick::Refused;
+    if (s.aces == 0)
+        return Quick::Valid;
+    if (s.wilds == 0 || missing == 1) {
+        ace = AceAt::High;
+        return s.high() == 13 ? Quick::Valid : Quick::Refused;
+    }
+    // The wild card leads the run.
+    const CardInfo &wild = *in[s.firstWild];
+    if (wild.number == 2 && s.low() == 3)
+        ace = s.high() == 13 ? AceAt::High : AceAt::Low;
+    else if (v.jokerStandsForTwo && wild.jk && s.low() == 3 && s.high() != 13)
+        ace = AceAt::Low;
+    else if (s.high() == 12)
+        ace = AceAt::HighAfterWild;
+    else if (s.high() == 13)
+        ace = AceAt::High;
+    else
+        return Quick::Refused;
+    return Quick::Valid;
+}
+
+// The table order validateInOrder() gives a list that classify() finds Valid (ace as
+// classify() placed it): a same-rank group as the wild card, then the naturals by suit
+// from the one after the wild card's (list order within a suit); a run by number, the
+// wild card in the missing number's place, or first when none is missing, and the ace
+// at its end. No two cards of such a list share a code except within one suit of a
+// group, where list order is kept, so the order is also the one validate() leaves for
+// equal codes.
+void plainOrder(const CardInfo *const *in, int n, const Shape &s, AceAt ace, Places &out)
+{
+    out.n = n;
+    if (s.sameNumber() && s.wilds <= 1) {
+        int k = 0;
+        int firstRank = 0;
+        if (s.wilds == 1) {
+            out.at[size_t(k++)] = quint8(s.firstWild);
+            const int wildSuit = in[s.firstWild]->suitRank;
+            firstRank = wildSuit < 4 ? (wildSuit + 1) % 4 : 0;
+        }
+        for (int step = 0; step < 4; ++step) {
+            const int rank = (firstRank + step) % 4;
+            for (int i = 0; i < n; ++i) {
+                if (!in[i]->wild && in[i]->suitRank == rank)
+                    out.at[size_t(k++)] = quint8(i);
+            }
+        }
+        return;
+    }
+    // Places: the naturals by number from `shift`, the wild card at wildAt, the ace at
+    // aceAt.
+    int shift = 0;
+    int wildAt = 0;
+    if (s.wilds == 1) {
+        const quint32 missing = insideOf(s.low(), s.high()) & ~s.numbers;
+        if (missing != 0) {
+            wildAt = std::countr_zero(missing) - s.low();
+        } else {
+            wildAt = 0;
+            shift = 1;
+        }
+    }
+    int aceAt = n - 1;
+    if (ace == AceAt::Low) {
+        aceAt = 0;
+        ++shift;
+        ++wildAt;
+    } else if (ace == AceAt::HighAfterWild) {
+        shift = 0;
+        wildAt = n - 2;
+    }
+    for (int i = 0; i < n; ++i) {
+        const CardInfo &c = *in[i];
+        const int at = c.wild ? wildAt : (s.aces > 0 && c.ace) ? aceAt : c.number - s.low() + shift;
+        out.at[size_t(at)] = quint8(i);
     }
 }
 
@@ -225,24 +433,58 @@ public:
         return true;
     }
 
-    bool find(const Key &key, Verdict &verdict, Places &out) const
+    // From the cards' own facts, without reading them into CardInfo first: false also
+    // for a card without facts (a display card).
+    static bool keyOf(const MeldVariant &v, const CardList &cards, Key &key)
+    {
+        const int n = int(cards.size());
+        key.head = quint64(flagsOf(v)) | quint64(quint32(v.maxGameSize)) << 32;
+        key.tail = quint64(quint32(n)) | quint64(quint32(v.maxWilds)) << 32;
+        quint64 h = (key.head * 0x9e3779b97f4a7c15ull) ^ key.tail;
+        for (int i = 0; i < n; ++i) {
+            const ICard::Facts *f = cards[i]->facts();
+            if (!f || f->packed == ICard::NO_PACKED)
+                return false;
+            const quint16 k = f->packed;
+            key.cards[size_t(i >> 2)] |= quint64(k) << ((i & 3) * 16);
+            h = (h ^ k) * 0x100000001b3ull;
+        }
+        key.hash = h ^ (h >> 29);
+        return true;
+    }
+
+    // What the engine answers for a list: its verdict, its table order when a meld, its
+    // total and whether it is clean (a meld in that order that cleanInOrder() accepts).
+    struct Answer
+    {
+        Verdict verdict;
+        bool clean;
+        int total;
+        Places order;
+    };
+
+    bool find(const Key &key, Answer &a) const
     {
         const Entry &e = _entries[key.hash & (SIZE - 1)];
         if (!(e.key == key))
             return false;
-        verdict = e.verdict;
-        out.n = e.outCount;
-        out.at = e.out;
+        a.verdict = e.verdict;
+        a.clean = e.clean;
+        a.total = e.total;
+        a.order.n = e.outCount;
+        a.order.at = e.out;
         return true;
     }
 
-    void store(const Key &key, Verdict verdict, const Places &out)
+    void store(const Key &key, const Answer &a)
     {
         Entry &e = _entries[key.hash & (SIZE - 1)];
         e.key = key;
-        e.verdict = verdict;
-        e.outCount = quint8(out.n);
-        e.out = out.at;
+        e.verdict = a.verdict;
+        e.clean = a.clean;
+        e.total = a.total;
+        e.outCount = quint8(a.order.n);
+        e.out = a.order.at;
     }
 
     static ValidationMemo &local()
@@ -256,7 +498,9 @@ private:
     {
         Key key = emptyKey(); // an empty place matches no key
         Verdict verdict = Verdict::MinGame;
+        bool clean = false;
         quint8 outCount = 0;
+        int total = 0;
         std::array<quint8, BUF> out{};
     };
 
@@ -278,30 +522,6 @@ private:
 
     std::array<Entry, SIZE> _entries;
 };
-
-// Validates the list in (n cards, list order). On Valid, out holds the table order
-// as places of in.
-Verdict validate(const MeldVariant &v, const CardInfo *const *in, int n, Places &out)
-{
-    if (n < MeldRules::MIN_GAME_SIZE)
-        return validateInOrder(v, in, n, out);
-    ValidationMemo::Key key;
-    if (!ValidationMemo::keyOf(v, in, n, key)) {
-        const Verdict verdict = validateInOrder(v, in, n, out);
-        if (verdict == Verdict::Valid)
-            keepInputOrderOfEqualCodes(in, out);
-        return verdict;
-    }
-    ValidationMemo &memo = ValidationMemo::local();
-    Verdict verdict;
-    if (memo.find(key, verdict, out))
-        return verdict;
-    verdict = validateInOrder(v, in, n, out);
-    if (verdict == Verdict::Valid)
-        keepInputOrderOfEqualCodes(in, out);
-    memo.store(key, verdict, out);
-    return verdict;
-}
 
 Verdict validateInOrder(const MeldVariant &v, const CardInfo *const *in, int n, Places &out)
 {
@@ -506,6 +726,69 @@ struct Infos
     }
 };
 
+using Answer = ValidationMemo::Answer;
+
+// The answer for the list in (n cards, list order), worked out: a list of plain cards
+// read from its shape where that tells, any other validated.
+void judgeFresh(const MeldVariant &v, const CardInfo *const *in, int n, Answer &a)
+{
+    a.verdict = Verdict::MinGame;
+    bool read = false;
+    if (n >= MeldRules::MIN_GAME_SIZE && n <= BUF) {
+        Shape s = emptyShape();
+        for (int i = 0; i < n; ++i)
+            extend(s, *in[i], i);
+        AceAt ace;
+        if (s.plain() && classify(v, s, n, in, ace) == Quick::Valid) {
+            plainOrder(in, n, s, ace, a.order);
+            a.verdict = Verdict::Valid;
+            read = true;
+        }
+    }
+    if (!read) {
+        a.verdict = validateInOrder(v, in, n, a.order);
+        if (a.verdict == Verdict::Valid)
+            keepInputOrderOfEqualCodes(in, a.order);
+    }
+    const bool valid = a.verdict == Verdict::Valid;
+    a.clean = valid && cleanInOrder(v, in, a.order);
+    a.total = totalOf(v, in, n, valid, a.order);
+}
+
+// The answer for the list in, from the remembered answers when it was met before.
+void judge(const MeldVariant &v, const CardInfo *const *in, int n, Answer &a)
+{
+    ValidationMemo::Key key;
+    if (n < MeldRules::MIN_GAME_SIZE || !ValidationMemo::keyOf(v, in, n, key)) {
+        judgeFresh(v, in, n, a);
+        return;
+    }
+    ValidationMemo &memo = ValidationMemo::local();
+    if (memo.find(key, a))
+        return;
+    judgeFresh(v, in, n, a);
+    memo.store(key, a);
+}
+
+// The same for a list of cards (no longer than BUF): a list met before is answered
+// from its cards' facts alone.
+void judge(const MeldVariant &v, const CardList &cards, Answer &a)
+{
+    const int n = int(cards.size());
+    ValidationMemo::Key key;
+    if (n >= MeldRules::MIN_GAME_SIZE && ValidationMemo::keyOf(v, cards, key)) {
+        ValidationMemo &memo = ValidationMemo::local();
+        if (memo.find(key, a))
+            return;
+        const Infos infos(v, cards);
+        judgeFresh(v, infos.ptr.data(), n, a);
+        memo.store(key, a);
+        return;
+    }
+    const Infos infos(v, cards);
+    judge(v, infos.ptr.data(), n, a);
+}
+
 // Puts the list in the order given. A list already in that order is not written to, so
 // a list that shares its data with another (a copy to be scored) is not copied.
 void rewrite(CardList &cards, const Places &order)
@@ -608,12 +891,11 @@ MeldRules::Verdict MeldRules::verify(CardList &cards) const
         return Verdict::MinGame;
     if (n > _v.maxGameSize)
         return Verdict::MaxGame;
-    const Infos infos(_v, cards);
-    Places order;
-    const Verdict verdict = validate(_v, infos.ptr.data(), n, order);
-    if (verdict == Verdict::Valid)
-        rewrite(cards, order);
-    return verdict;
+    Answer a;
+    judge(_v, cards, a);
+    if (a.verdict == Verdict::Valid)
+        rewrite(cards, a.order);
+    return a.verdict;
 }
 
 bool MeldRules::isCanasta(CardList &cards) const
@@ -627,12 +909,12 @@ bool MeldRules::isCleanCanasta(CardList &cards) const
 {
     if (cards.size() < MIN_CANASTRA_SIZE || tooLong(_v, cards))
         return false;
-    const Infos infos(_v, cards);
-    Places order;
-    if (validate(_v, infos.ptr.data(), infos.n, order) != Verdict::Valid)
+    Answer a;
+    judge(_v, cards, a);
+    if (a.verdict != Verdict::Valid)
         return false;
-    rewrite(cards, order);
-    return cleanInOrder(_v, infos.ptr.data(), order);
+    rewrite(cards, a.order);
+    return a.clean;
 }
 
 namespace {
@@ -711,14 +993,21 @@ bool MeldRules::canastaCanBeCleared(CardList &cards) const
 
 int MeldRules::getValue(const ICard *card) const
 {
-    return infoOf(_v, const_cast<ICard *>(card)).points;
+    if (_v.flatCardPoints)
+        return 10;
+    const ICard::Facts *f = card->facts();
+    return f ? f->points : ICard::readFacts(*card).points;
 }
 
 int MeldRules::calculate(const CardList &cards) const
 {
+    if (_v.flatCardPoints)
+        return 10 * int(cards.size());
     int sum = 0;
-    for (const ICard *c : cards)
-        sum += getValue(c);
+    for (const ICard *c : cards) {
+        const ICard::Facts *f = c->facts();
+        sum += f ? f->points : ICard::readFacts(*c).points;
+    }
     return sum;
 }
 
@@ -726,12 +1015,11 @@ int MeldRules::calculateTotal(CardList &cards) const
 {
     if (cards.size() < MIN_CANASTRA_SIZE || tooLong(_v, cards))
         return calculate(cards);
-    const Infos infos(_v, cards);
-    Places order;
-    const bool valid = validate(_v, infos.ptr.data(), infos.n, order) == Verdict::Valid;
-    if (valid)
-        rewrite(cards, order);
-    return totalOf(_v, infos.ptr.data(), infos.n, valid, order);
+    Answer a;
+    judge(_v, cards, a);
+    if (a.verdict == Verdict::Valid)
+        rewrite(cards, a.order);
+    return a.total;
 }
 
 QString MeldRules::cardsToString(const CardList &cards)
@@ -890,73 +1178,13 @@ struct MeldRules::Search
 
 namespace {
 
-// What the searches read of a list to tell whether it can be or become a meld, folded
-// card by card in list order: a search extends the list of one depth by one card.
-// Trivial, so a search's stack of them costs nothing to set up; emptyShape() is the
-// shape of the empty list.
-struct Shape
-{
-    int wilds, jokers, naturals, aces;
-    int points;
-    bool mixedSuit, sameNumber, repeated;
-    bool three; // a natural 3 where no meld takes one
-    bool plain; // every natural is a 3 to K or an ace of one of the four suits
-    char suit;
-    quint8 suitRank;
-    int first;
-    quint32 numbers;
-    int low, high;
-};
-
-constexpr Shape emptyShape()
-{
-    return Shape{.sameNumber = true, .plain = true, .first = -1, .low = 99, .high = -1};
-}
-
-inline void extend(const MeldVariant &v, Shape &s, const CardInfo &c)
-{
-    s.points += c.points;
-    if (c.wild) {
-        ++s.wilds;
-        s.jokers += c.jk ? 1 : 0;
-        return;
-    }
-    if (v.loneRedThree && c.number == 3)
-        s.three = true;
-    if (s.naturals == 0) {
-        s.suit = c.suit;
-        s.suitRank = c.suitRank;
-        s.first = c.number;
-    } else {
-        s.mixedSuit = s.mixedSuit || c.suit != s.suit;
-        s.sameNumber = s.sameNumber && c.number == s.first;
-    }
-    ++s.naturals;
-    s.plain = s.plain && c.suitRank < 4
-              && (c.ace ? c.number == 14 : c.number >= 3 && c.number <= 13);
-    if (c.ace && v.acesLowOrHigh) {
-        ++s.aces;
-        return;
-    }
-    if (c.number < 0 || c.number > 14) {
-        s.repeated = true; // no card of the grammar: never part of a run
-        return;
-    }
-    const quint32 bit = quint32(1) << c.number;
-    s.repeated = s.repeated || (s.numbers & bit);
-    s.numbers |= bit;
-    s.low = std::min(s.low, c.number);
-    s.high = std::max(s.high, c.number);
-}
-
 // Numbers strictly inside the run's natural numbers that neither the list nor
 // `remaining` holds: a run fills at most one with a wild card.
 bool atMostOneMissing(const Shape &s, quint32 remaining)
 {
-    if (s.high <= s.low + 1)
+    if (s.high() <= s.low() + 1)
         return true;
-    const quint32 inside = ((quint32(1) << s.high) - 1) & ~((quint32(2) << s.low) - 1);
-    const quint32 missing = inside & ~s.numbers & ~remaining;
+    const quint32 missing = insideOf(s.low(), s.high()) & ~s.numbers & ~remaining;
     return (missing & (missing - 1)) == 0;
 }
 
@@ -965,7 +1193,7 @@ bool atMostOneMissing(const Shape &s, quint32 remaining)
 // adding cards cannot undo.
 bool mayGrowIntoMeld(const MeldVariant &v, const Shape &s, int n, const quint32 *remaining)
 {
-    if (n >= v.maxGameSize || s.three)
+    if (n >= v.maxGameSize || s.three())
         return false;
     if (s.naturals == 0) {
         if (s.wilds > v.maxWilds)
@@ -974,8 +1202,8 @@ bool mayGrowIntoMeld(const MeldVariant &v, const Shape &s, int n, const quint32 
     }
     if (s.wilds > v.maxWilds)
         return false;
-    const bool sameRank = v.sameRankMelds && s.sameNumber && s.wilds <= 1;
-    const bool run = !s.mixedSuit && !s.repeated && s.aces <= 2 && atMostOneMissing(s, remaining[s.suitRank]);
+    const bool sameRank = v.sameRankMelds && s.sameNumber() && s.wilds <= 1;
+    const bool run = !s.mixedSuit() && !s.repeated() && s.aces <= 2 && atMostOneMissing(s, remaining[s.suitRank]);
     return sameRank || run;
 }
 
@@ -984,19 +1212,19 @@ bool mayGrowIntoMeld(const MeldVariant &v, const Shape &s, int n, const quint32 
 // the plain ones is always validated.
 bool mayBeMeld(const MeldVariant &v, const Shape &s, int n)
 {
-    if (!s.plain || (v.loneRedThree && n == 1))
+    if (!s.plain() || (v.loneRedThree && n == 1))
         return true;
     if (n < MeldRules::MIN_GAME_SIZE || n > v.maxGameSize)
         return false;
     if (s.naturals == 0)
         return true;
-    if (s.three || s.wilds > v.maxWilds)
+    if (s.three() || s.wilds > v.maxWilds)
         return false;
-    if (s.sameNumber && s.wilds <= 1)
+    if (s.sameNumber() && s.wilds <= 1)
         return v.sameRankMelds;
     // A run: naturals of one suit, no number twice, at most one gap (one wild card
     // fills it), at most two aces.
-    return !s.mixedSuit && !s.repeated && s.aces <= 2 && atMostOneMissing(s, 0);
+    return !s.mixedSuit() && !s.repeated() && s.aces <= 2 && atMostOneMissing(s, 0);
 }
 
 // Most a meld of n cards with `points` card points can total.
@@ -1016,31 +1244,57 @@ int mostTotal(const MeldVariant &v, int n, int points)
 void MeldRules::runSearch(Search &s) const
 {
     const int nc = s.nc;
-    // shapes[n]: the shape of the first n cards of the list.
+    // shapes[n]: the shape of the first n cards of the list; places[n]: the candidates
+    // among them, as bits.
     std::array<Shape, BUF + 1> shapes;
+    std::array<quint64, BUF + 1> places;
     shapes[0] = emptyShape();
     for (int i = 0; i < s.baseCount; ++i) {
         s.list[size_t(i)] = &s.base[size_t(i)];
         shapes[size_t(i + 1)] = shapes[size_t(i)];
-        extend(_v, shapes[size_t(i + 1)], s.base[size_t(i)]);
+        extend(shapes[size_t(i + 1)], s.base[size_t(i)], i);
     }
+    places[size_t(s.baseCount)] = 0;
     if (s.baseCount > 0 && !mayGrowIntoMeld(_v, shapes[size_t(s.baseCount)], s.baseCount, s.suffixNumbers[0].data()))
         return;
 
     Places order;
+    Answer answer;
     auto visit = [&](int n) {
         const Shape &shape = shapes[size_t(n)];
-        if (!mayBeMeld(_v, shape, n))
+        // A list of plain cards is read from its shape where that tells (most lists the
+        // robots hand over); any other list is validated.
+        Quick quick = Quick::Unknown;
+        AceAt ace = AceAt::None;
+        if (shape.plain() && n >= MIN_GAME_SIZE) {
+            quick = classify(_v, shape, n, s.list.data(), ace);
+            if (quick == Quick::Refused)
+                return;
+        } else if (!mayBeMeld(_v, shape, n)) {
             return;
+        }
         // Only a total above these counts: a list that cannot reach it is not validated.
         if (!s.collectAll || s.extension) {
             const int most = mostTotal(_v, n, shape.points);
             if ((s.extension && most <= s.baseTotal) || (!s.collectAll && most <= s.bestTotal))
                 return;
         }
-        if (validate(_v, s.list.data(), n, order) != Verdict::Valid)
-            return;
-        const int total = totalOf(_v, s.list.data(), n, true, order);
+        int total = shape.points;
+        bool ordered = false;
+        if (quick == Quick::Valid) {
+            if (n >= MIN_CANASTRA_SIZE) {
+                plainOrder(s.list.data(), n, shape, ace, order);
+                ordered = true;
+                total = totalOf(_v, s.list.data(), n, true, order);
+            }
+        } else {
+            judge(_v, s.list.data(), n, answer);
+            if (answer.verdict != Verdict::Valid)
+                return;
+            order = answer.order;
+            ordered = true;
+            total = answer.total;
+        }
         if (s.extension && total <= s.baseTotal)
             return;
         if (s.collectAll) {
@@ -1050,19 +1304,17 @@ void MeldRules::runSearch(Search &s) const
             }
             ++s.collected;
             if (s.visitor) {
-                quint64 places = 0;
-                for (int k = 0; k < order.n; ++k) {
-                    const std::ptrdiff_t at = s.list[order.at[size_t(k)]] - s.candidates.data();
-                    if (at >= 0 && at < nc)
-                        places |= quint64(1) << at;
-                }
-                s.visitor(s.context, places, total);
+                s.visitor(s.context, places[size_t(n)], total);
                 return;
             }
+            if (!ordered)
+                plainOrder(s.list.data(), n, shape, ace, order);
             s.results.push_back({total, int(s.flat.size()), order.n});
             for (int k = 0; k < order.n; ++k)
                 s.flat.push_back(s.list[order.at[size_t(k)]]->card);
         } else if (total > s.bestTotal) {
+            if (!ordered)
+                plainOrder(s.list.data(), n, shape, ace, order);
             s.bestTotal = total;
             s.bestCount = order.n;
             for (int k = 0; k < order.n; ++k)
@@ -1073,7 +1325,8 @@ void MeldRules::runSearch(Search &s) const
         for (int j = from; j < nc && !s.overflow; ++j) {
             s.list[size_t(n)] = &s.candidates[size_t(j)];
             shapes[size_t(n + 1)] = shapes[size_t(n)];
-            extend(_v, shapes[size_t(n + 1)], s.candidates[size_t(j)]);
+            extend(shapes[size_t(n + 1)], s.candidates[size_t(j)], n);
+            places[size_t(n + 1)] = places[size_t(n)] | quint64(1) << j;
             visit(n + 1);
             // The last candidate has none after it to extend the list with.
             if (j + 1 < nc && mayGrowIntoMeld(_v, shapes[size_t(n + 1)], n + 1, s.suffixNumbers[size_t(j + 1)].data()))
