@@ -29,11 +29,9 @@ enum ShapeFlag : quint8 {
     NOT_PLAIN = 16,  // a natural other than a 3 to K or an ace of one of the four suits
 };
 
-// What the engine reads of a card, read once. Trivial, so the fixed arrays of them
-// below cost nothing to set up; infoOf() sets every field.
-struct CardInfo
+// What the engine reads of a card, besides the card itself.
+struct CardRead
 {
-    ICard *card;
     int number;
     int points;
     quint32 bit; // 1 << number for a natural a run counts by number (0 to 14), else 0
@@ -46,15 +44,21 @@ struct CardInfo
     bool jk;    // the code is "JK"
     bool red3;
     quint8 marks; // the ShapeFlag values REPEATED, THREE and NOT_PLAIN this card sets
+};
+
+// What the engine reads of a card, read once. Trivial, so the fixed arrays of them
+// below cost nothing to set up; CardReader sets every field.
+struct CardInfo : CardRead
+{
+    ICard *card;
 
     // Number and suit: equal for cards of one code.
     int code() const { return number * 8 + suitRank; }
 };
 
-CardInfo infoFromFacts(const MeldVariant &v, ICard *card, const ICard::Facts &f)
+CardRead readOf(const MeldVariant &v, const ICard::Facts &f)
 {
-    CardInfo c;
-    c.card = card;
+    CardRead c;
     c.number = f.number;
     c.points = v.flatCardPoints ? 10 : f.points;
     c.suit = f.suit;
@@ -80,19 +84,87 @@ CardInfo infoFromFacts(const MeldVariant &v, ICard *card, const ICard::Facts &f)
     return c;
 }
 
-// A card without facts of its own (a display card): read through its accessors.
-Q_NEVER_INLINE CardInfo infoRead(const MeldVariant &v, ICard *card)
+// What readOf() gives every packed word (ICard::Facts::packed), for the variant flags
+// that change it (card points, aces apart, the lone red 3). A packed word holds every
+// fact readOf() reads, so the table answers for any card that has one.
+class CardReadTable
 {
-    return infoFromFacts(v, card, ICard::readFacts(*card));
-}
+public:
+    static constexpr int WORDS = 1 << 11; // number 4 bits, suit 3, four flags
 
-inline CardInfo infoOf(const MeldVariant &v, ICard *card)
+    static const CardRead *of(const MeldVariant &v)
+    {
+        switch (int(v.flatCardPoints) | int(v.acesLowOrHigh) << 1 | int(v.loneRedThree) << 2) {
+        case 0: return table<0>();
+        case 1: return table<1>();
+        case 2: return table<2>();
+        case 3: return table<3>();
+        case 4: return table<4>();
+        case 5: return table<5>();
+        case 6: return table<6>();
+        default: return table<7>();
+        }
+    }
+
+private:
+    template <int FLAGS>
+    static const CardRead *table()
+    {
+        static const std::unique_ptr<std::array<CardRead, WORDS>> t = build(FLAGS);
+        return t->data();
+    }
+
+    static std::unique_ptr<std::array<CardRead, WORDS>> build(int flags)
+    {
+        MeldVariant v;
+        v.flatCardPoints = flags & 1;
+        v.acesLowOrHigh = flags & 2;
+        v.loneRedThree = flags & 4;
+        auto t = std::make_unique<std::array<CardRead, WORDS>>();
+        static const char suits[] = {'P', 'C', 'E', 'O', 'K', 'X', 0, 0};
+        for (int word = 0; word < WORDS; ++word) {
+            // The facts a card with this word has (those readOf() reads).
+            ICard::Facts f;
+            f.number = word & 15;
+            f.suit = suits[(word >> 4) & 7];
+            f.wild = word & (1 << 7);
+            f.ace = word & (1 << 8);
+            f.jokerCard = word & (1 << 9);
+            f.red3 = word & (1 << 10);
+            ICard::completeFacts(f);
+            (*t)[size_t(word)] = readOf(v, f);
+        }
+        return t;
+    }
+};
+
+// Reads cards for one variant.
+class CardReader
 {
-    Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
-    if (const ICard::Facts *f = card->facts())
-        return infoFromFacts(v, card, *f);
-    return infoRead(v, card);
-}
+public:
+    explicit CardReader(const MeldVariant &v)
+        : _v(v)
+        , _table(CardReadTable::of(v))
+    {
+    }
+
+    CardInfo operator()(ICard *card) const
+    {
+        Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
+        CardInfo c;
+        const ICard::Facts *f = card->facts();
+        if (f && f->packed != ICard::NO_PACKED)
+            static_cast<CardRead &>(c) = _table[f->packed];
+        else
+            static_cast<CardRead &>(c) = readOf(_v, f ? *f : ICard::readFacts(*card));
+        c.card = card;
+        return c;
+    }
+
+private:
+    const MeldVariant &_v;
+    const CardRead *_table;
+};
 
 // Single reads of a card, from its facts when it has them.
 bool wildOf(const ICard *c)
@@ -719,8 +791,9 @@ struct Infos
     {
         n = int(cards.size());
         Q_ASSERT(n <= BUF);
+        const CardReader read(v);
         for (int i = 0; i < n; ++i) {
-            info[size_t(i)] = infoOf(v, cards[i]);
+            info[size_t(i)] = read(cards[i]);
             ptr[size_t(i)] = &info[size_t(i)];
         }
     }
@@ -1160,16 +1233,17 @@ struct MeldRules::Search
     std::vector<ICard *> &flat = lease.buffers().flat;
     std::vector<Found> &results = lease.buffers().found;
 
+    CardReader read;
+
     Search(const MeldVariant &v, const CardList &cands)
+        : read(v)
     {
         Q_ASSERT(cands.size() <= MAX_CANDIDATES);
         nc = int(std::min<qsizetype>(cands.size(), MAX_CANDIDATES));
-        for (int j = 0; j < nc; ++j)
-            candidates[size_t(j)] = infoOf(v, cands[j]);
         suffixNumbers[size_t(nc)] = {0, 0, 0, 0, 0};
         for (int j = nc - 1; j >= 0; --j) {
+            const CardInfo &c = candidates[size_t(j)] = read(cands[j]);
             suffixNumbers[size_t(j)] = suffixNumbers[size_t(j + 1)];
-            const CardInfo &c = candidates[size_t(j)];
             if (!c.wild && c.number >= 0 && c.number <= 14)
                 suffixNumbers[size_t(j)][c.suitRank] |= quint32(1) << c.number;
         }
@@ -1415,7 +1489,7 @@ CardList MeldRules::createBestGame2(CardList &meld, const CardList &candidates) 
     s.baseTotal = baseTotal;
     s.baseCount = int(meld.size());
     for (int i = 0; i < s.baseCount; ++i)
-        s.base[size_t(i)] = infoOf(_v, meld[i]);
+        s.base[size_t(i)] = s.read(meld[i]);
     runSearch(s);
     CardList added(s.best.begin(), s.best.begin() + s.bestCount);
     for (ICard *own : std::as_const(meld)) {
@@ -1449,7 +1523,7 @@ QList<CardList> MeldRules::getBestPossibilities2(CardList &meld, const CardList 
     s.baseTotal = baseTotal;
     s.baseCount = int(meld.size());
     for (int i = 0; i < s.baseCount; ++i)
-        s.base[size_t(i)] = infoOf(_v, meld[i]);
+        s.base[size_t(i)] = s.read(meld[i]);
     runSearch(s);
     return sortedResults("getBestPossibilities2", s.overflow, s.flat, s.results);
 }
@@ -1472,7 +1546,7 @@ bool MeldRules::visitBestPossibilities(CardList &meld, const CardList &candidate
         s.baseTotal = baseTotal;
         s.baseCount = int(meld.size());
         for (int i = 0; i < s.baseCount; ++i)
-            s.base[size_t(i)] = infoOf(_v, meld[i]);
+            s.base[size_t(i)] = s.read(meld[i]);
     }
     runSearch(s);
     if (s.overflow) {
