@@ -456,9 +456,11 @@ void plainOrder(const CardInfo *const *in, int n, const Shape &s, AceAt ace, Pla
         shift = 0;
         wildAt = n - 2;
     }
+    // Aces apart are those of a run's ace (s.aces is 0 where aces count by number).
+    const int from = shift - s.low();
     for (int i = 0; i < n; ++i) {
         const CardInfo &c = *in[i];
-        const int at = c.wild ? wildAt : (s.aces > 0 && c.ace) ? aceAt : c.number - s.low() + shift;
+        const int at = c.wild ? wildAt : c.apart ? aceAt : c.number + from;
         out.at[size_t(at)] = quint8(i);
     }
 }
@@ -735,6 +737,15 @@ Verdict validateInOrder(const MeldVariant &v, const CardInfo *const *in, int n, 
     return Verdict::Valid;
 }
 
+// The clean test of a meld of one wild card whose table order starts with f, s: the
+// wild card is the run suit's own 2 in its place.
+bool ownTwoLeads(const CardInfo &f, const CardInfo &s)
+{
+    if (f.suit != s.suit)
+        return false;
+    return (f.ace && s.number == 2) || (f.number == 2 && s.number == 3);
+}
+
 // The clean test of a canasta already in table order.
 bool cleanInOrder(const MeldVariant &v, const CardInfo *const *in, const Places &order)
 {
@@ -751,11 +762,7 @@ bool cleanInOrder(const MeldVariant &v, const CardInfo *const *in, const Places 
         return true;
     if (!v.cleanWithOwnTwo || wilds > 1)
         return false;
-    const CardInfo &f = *in[order.at[0]];
-    const CardInfo &s = *in[order.at[1]];
-    if (f.suit != s.suit)
-        return false;
-    return (f.ace && s.number == 2) || (f.number == 2 && s.number == 3);
+    return ownTwoLeads(*in[order.at[0]], *in[order.at[1]]);
 }
 
 int pointsOf(const CardInfo *const *in, int n)
@@ -766,19 +773,37 @@ int pointsOf(const CardInfo *const *in, int n)
     return sum;
 }
 
+// What a meld of n cards earns besides its card points.
+int bonusOf(const MeldVariant &v, int n, bool clean)
+{
+    if (n < MeldRules::MIN_CANASTRA_SIZE)
+        return 0;
+    if (!clean)
+        return CANASTA;
+    if (v.royalBonuses && n == v.maxGameSize)
+        return REAL_CANASTA;
+    if (v.royalBonuses && n == v.maxGameSize - 1)
+        return HALF_REAL_CANASTA;
+    return CLEAN_CANASTA;
+}
+
 // Total of a list whose verdict is known (order is its table order when valid).
 int totalOf(const MeldVariant &v, const CardInfo *const *in, int n, bool valid, const Places &order)
 {
     const int points = pointsOf(in, n);
     if (!valid || n < MeldRules::MIN_CANASTRA_SIZE)
         return points;
-    if (!cleanInOrder(v, in, order))
-        return points + CANASTA;
-    if (v.royalBonuses && n == v.maxGameSize)
-        return points + REAL_CANASTA;
-    if (v.royalBonuses && n == v.maxGameSize - 1)
-        return points + HALF_REAL_CANASTA;
-    return points + CLEAN_CANASTA;
+    return points + bonusOf(v, n, cleanInOrder(v, in, order));
+}
+
+// cleanInOrder() of a list of plain cards (shape s) that classify() finds Valid, in
+// the order plainOrder() gave: its naturals are no 2s, so only its wild card, if any,
+// can make it dirty.
+bool plainClean(const MeldVariant &v, const Shape &s, const CardInfo *const *in, const Places &order)
+{
+    if (s.wilds == 0)
+        return true;
+    return v.cleanWithOwnTwo && s.wilds == 1 && ownTwoLeads(*in[order.at[0]], *in[order.at[1]]);
 }
 
 // Card infos of a list no longer than BUF.
@@ -806,7 +831,6 @@ using Answer = ValidationMemo::Answer;
 void judgeFresh(const MeldVariant &v, const CardInfo *const *in, int n, Answer &a)
 {
     a.verdict = Verdict::MinGame;
-    bool read = false;
     if (n >= MeldRules::MIN_GAME_SIZE && n <= BUF) {
         Shape s = emptyShape();
         for (int i = 0; i < n; ++i)
@@ -815,14 +839,14 @@ void judgeFresh(const MeldVariant &v, const CardInfo *const *in, int n, Answer &
         if (s.plain() && classify(v, s, n, in, ace) == Quick::Valid) {
             plainOrder(in, n, s, ace, a.order);
             a.verdict = Verdict::Valid;
-            read = true;
+            a.clean = plainClean(v, s, in, a.order);
+            a.total = s.points + bonusOf(v, n, a.clean);
+            return;
         }
     }
-    if (!read) {
-        a.verdict = validateInOrder(v, in, n, a.order);
-        if (a.verdict == Verdict::Valid)
-            keepInputOrderOfEqualCodes(in, a.order);
-    }
+    a.verdict = validateInOrder(v, in, n, a.order);
+    if (a.verdict == Verdict::Valid)
+        keepInputOrderOfEqualCodes(in, a.order);
     const bool valid = a.verdict == Verdict::Valid;
     a.clean = valid && cleanInOrder(v, in, a.order);
     a.total = totalOf(v, in, n, valid, a.order);
@@ -1217,8 +1241,11 @@ struct MeldRules::Search
     void *context = nullptr;
     int collected = 0;
 
-    // Per suit index, the numbers of the natural candidates from a place on.
+    // From each place on: per suit index, the numbers of the natural candidates; the
+    // number of wild candidates; the candidates' points.
     std::array<std::array<quint32, 5>, MAX_CANDIDATES + 1> suffixNumbers;
+    std::array<int, MAX_CANDIDATES + 1> suffixWilds;
+    std::array<int, MAX_CANDIDATES + 1> suffixPoints;
 
     // Walk state.
     std::array<const CardInfo *, BUF> list;
@@ -1241,11 +1268,15 @@ struct MeldRules::Search
         Q_ASSERT(cands.size() <= MAX_CANDIDATES);
         nc = int(std::min<qsizetype>(cands.size(), MAX_CANDIDATES));
         suffixNumbers[size_t(nc)] = {0, 0, 0, 0, 0};
+        suffixWilds[size_t(nc)] = 0;
+        suffixPoints[size_t(nc)] = 0;
         for (int j = nc - 1; j >= 0; --j) {
             const CardInfo &c = candidates[size_t(j)] = read(cands[j]);
             suffixNumbers[size_t(j)] = suffixNumbers[size_t(j + 1)];
             if (!c.wild && c.number >= 0 && c.number <= 14)
                 suffixNumbers[size_t(j)][c.suitRank] |= quint32(1) << c.number;
+            suffixWilds[size_t(j)] = suffixWilds[size_t(j + 1)] + (c.wild ? 1 : 0);
+            suffixPoints[size_t(j)] = suffixPoints[size_t(j + 1)] + c.points;
         }
     }
 };
@@ -1253,19 +1284,20 @@ struct MeldRules::Search
 namespace {
 
 // Numbers strictly inside the run's natural numbers that neither the list nor
-// `remaining` holds: a run fills at most one with a wild card.
-bool atMostOneMissing(const Shape &s, quint32 remaining)
+// `remaining` holds: a run fills at most one, with a wild card (the list and the
+// candidates left hold `wilds` of them).
+bool gapsFillable(const Shape &s, quint32 remaining, int wilds)
 {
     if (s.high() <= s.low() + 1)
         return true;
     const quint32 missing = insideOf(s.low(), s.high()) & ~s.numbers & ~remaining;
-    return (missing & (missing - 1)) == 0;
+    return missing == 0 || ((missing & (missing - 1)) == 0 && wilds > 0);
 }
 
 // False when no list made of the n cards of shape s and any further candidates (whose
-// natural numbers by suit index are `remaining`) can be a meld. Every test is one that
-// adding cards cannot undo.
-bool mayGrowIntoMeld(const MeldVariant &v, const Shape &s, int n, const quint32 *remaining)
+// natural numbers by suit index are `remaining`, and which hold `remainingWilds` wild
+// cards) can be a meld. Every test is one that adding cards cannot undo.
+bool mayGrowIntoMeld(const MeldVariant &v, const Shape &s, int n, const quint32 *remaining, int remainingWilds)
 {
     if (n >= v.maxGameSize || s.three())
         return false;
@@ -1277,7 +1309,8 @@ bool mayGrowIntoMeld(const MeldVariant &v, const Shape &s, int n, const quint32 
     if (s.wilds > v.maxWilds)
         return false;
     const bool sameRank = v.sameRankMelds && s.sameNumber() && s.wilds <= 1;
-    const bool run = !s.mixedSuit() && !s.repeated() && s.aces <= 2 && atMostOneMissing(s, remaining[s.suitRank]);
+    const bool run = !s.mixedSuit() && !s.repeated() && s.aces <= 2
+                     && gapsFillable(s, remaining[s.suitRank], s.wilds + remainingWilds);
     return sameRank || run;
 }
 
@@ -1298,7 +1331,7 @@ bool mayBeMeld(const MeldVariant &v, const Shape &s, int n)
         return v.sameRankMelds;
     // A run: naturals of one suit, no number twice, at most one gap (one wild card
     // fills it), at most two aces.
-    return !s.mixedSuit() && !s.repeated() && s.aces <= 2 && atMostOneMissing(s, 0);
+    return !s.mixedSuit() && !s.repeated() && s.aces <= 2 && gapsFillable(s, 0, s.wilds);
 }
 
 // Most a meld of n cards with `points` card points can total.
@@ -1329,7 +1362,8 @@ void MeldRules::runSearch(Search &s) const
         extend(shapes[size_t(i + 1)], s.base[size_t(i)], i);
     }
     places[size_t(s.baseCount)] = 0;
-    if (s.baseCount > 0 && !mayGrowIntoMeld(_v, shapes[size_t(s.baseCount)], s.baseCount, s.suffixNumbers[0].data()))
+    if (s.baseCount > 0
+        && !mayGrowIntoMeld(_v, shapes[size_t(s.baseCount)], s.baseCount, s.suffixNumbers[0].data(), s.suffixWilds[0]))
         return;
 
     Places order;
@@ -1359,7 +1393,7 @@ void MeldRules::runSearch(Search &s) const
             if (n >= MIN_CANASTRA_SIZE) {
                 plainOrder(s.list.data(), n, shape, ace, order);
                 ordered = true;
-                total = totalOf(_v, s.list.data(), n, true, order);
+                total += bonusOf(_v, n, plainClean(_v, shape, s.list.data(), order));
             }
         } else {
             judge(_v, s.list.data(), n, answer);
@@ -1383,9 +1417,12 @@ void MeldRules::runSearch(Search &s) const
             }
             if (!ordered)
                 plainOrder(s.list.data(), n, shape, ace, order);
-            s.results.push_back({total, int(s.flat.size()), order.n});
+            const size_t at = s.flat.size();
+            s.results.push_back({total, int(at), order.n});
+            s.flat.resize(at + size_t(order.n));
+            ICard **to = s.flat.data() + at;
             for (int k = 0; k < order.n; ++k)
-                s.flat.push_back(s.list[order.at[size_t(k)]]->card);
+                to[k] = s.list[order.at[size_t(k)]]->card;
         } else if (total > s.bestTotal) {
             if (!ordered)
                 plainOrder(s.list.data(), n, shape, ace, order);
@@ -1395,15 +1432,31 @@ void MeldRules::runSearch(Search &s) const
                 s.best[size_t(k)] = s.list[order.at[size_t(k)]]->card;
         }
     };
+    // A search for the best meld only needs the lists that can total more than the best
+    // so far (and than the base): the candidates from place j on add at most their points
+    // and nc - j cards, so once the lists through candidate j cannot pass it, neither can
+    // those through any later candidate.
+    const bool bounded = !s.collectAll;
     auto dfs = [&](auto &self, int from, int n) -> void {
         for (int j = from; j < nc && !s.overflow; ++j) {
-            s.list[size_t(n)] = &s.candidates[size_t(j)];
-            shapes[size_t(n + 1)] = shapes[size_t(n)];
-            extend(shapes[size_t(n + 1)], s.candidates[size_t(j)], n);
+            if (bounded) {
+                const int floor = std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
+                const int most = std::min(_v.maxGameSize, n + nc - j);
+                if (mostTotal(_v, most, shapes[size_t(n)].points + s.suffixPoints[size_t(j)]) <= floor)
+                    return;
+            }
+            const CardInfo &c = s.candidates[size_t(j)];
+            s.list[size_t(n)] = &c;
+            Shape &shape = shapes[size_t(n + 1)];
+            shape = shapes[size_t(n)];
+            extend(shape, c, n);
             places[size_t(n + 1)] = places[size_t(n)] | quint64(1) << j;
-            visit(n + 1);
+            // A list of one or two plain cards is a meld only as a lone red 3.
+            if (n + 1 >= MIN_GAME_SIZE || !shape.plain() || (_v.loneRedThree && n == 0))
+                visit(n + 1);
             // The last candidate has none after it to extend the list with.
-            if (j + 1 < nc && mayGrowIntoMeld(_v, shapes[size_t(n + 1)], n + 1, s.suffixNumbers[size_t(j + 1)].data()))
+            if (j + 1 < nc
+                && mayGrowIntoMeld(_v, shape, n + 1, s.suffixNumbers[size_t(j + 1)].data(), s.suffixWilds[size_t(j + 1)]))
                 self(self, j + 1, n + 1);
         }
     };
