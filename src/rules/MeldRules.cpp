@@ -348,10 +348,10 @@ inline quint32 insideOf(int low, int high)
 
 // What validateInOrder() answers for a list of plain cards (see Shape::plain) of at
 // least MIN_GAME_SIZE cards, read from its shape where that is enough: a same-rank
-// group with at most one wild card, or a run of one suit with at most one wild card
-// and at most one ace (which stands low or high where aces may). Lists with two wild
-// cards beside the naturals, two aces and a wild card, or only wild cards are left to
-// validateInOrder().
+// group with at most one wild card, a run of one suit with at most one wild card and
+// at most one ace (which stands low or high where aces may), or with two wild cards
+// and no ace. Lists with two wild cards and an ace, two aces and a wild card, or only
+// wild cards are left to validateInOrder().
 enum class Quick : quint8 { Valid, Refused, Unknown };
 
 // Where the one ace of a run stands, as validateInOrder() places it.
@@ -373,12 +373,23 @@ Quick classify(const MeldVariant &v, const Shape &s, int n, const CardInfo *cons
         return Quick::Refused;
     if (s.sameNumber() && s.wilds <= 1)
         return v.sameRankMelds ? Quick::Valid : Quick::Refused;
-    if (s.mixedSuit() || s.aces > 2)
+    if (s.mixedSuit() || s.aces > 2 || s.repeated())
         return Quick::Refused;
-    if (s.wilds > 1)
+    if (s.wilds == 2) {
+        if (s.aces > 0)
+            return Quick::Unknown;
+        // One of them must be the suit's own 2, in its place before the run's 3 (or
+        // before the other wild card standing for the 3): the run then spans 2 to its
+        // highest number with at most that one number missing.
+        bool own = false;
+        for (int i = 0; i < n; ++i)
+            own = own || (in[i]->wild && in[i]->suit == s.suit);
+        if (!own)
+            return Quick::Refused;
+        return s.high() - 2 - s.naturals <= 1 ? Quick::Valid : Quick::Refused;
+    }
+    if (s.wilds > 2)
         return Quick::Unknown;
-    if (s.repeated())
-        return Quick::Refused;
     if (s.aces == 2) // without a wild card the second ace has no place
         return s.wilds == 0 ? Quick::Refused : Quick::Unknown;
     // Distinct numbers of one suit (besides the ace): a run when the one wild card (if
@@ -412,8 +423,8 @@ Quick classify(const MeldVariant &v, const Shape &s, int n, const CardInfo *cons
 // from the one after the wild card's (list order within a suit); a run by number, the
 // wild card in the missing number's place, or first when none is missing, and the ace
 // at its end. No two cards of such a list share a code except within one suit of a
-// group, where list order is kept, so the order is also the one validate() leaves for
-// equal codes.
+// group, where list order is kept, and two 2s of one code, put in list order: the
+// order is also the one validate() leaves for equal codes.
 void plainOrder(const CardInfo *const *in, int n, const Shape &s, AceAt ace, Places &out)
 {
     out.n = n;
@@ -432,6 +443,39 @@ void plainOrder(const CardInfo *const *in, int n, const Shape &s, AceAt ace, Pla
                     out.at[size_t(k++)] = quint8(i);
             }
         }
+        return;
+    }
+    if (s.wilds == 2) {
+        // The own 2 (the later one when both are) stands for the 2; the other wild card
+        // fills the missing number, or leads when none is missing.
+        int own = -1, held = -1;
+        for (int i = 0; i < n; ++i) {
+            if (!in[i]->wild)
+                continue;
+            if (in[i]->suit == s.suit) {
+                held = own >= 0 ? own : held;
+                own = i;
+            } else {
+                held = i;
+            }
+        }
+        const quint32 missing = insideOf(2, s.high()) & ~s.numbers;
+        int from = -2, ownAt = 0, heldAt = 0;
+        if (missing != 0) {
+            heldAt = std::countr_zero(missing) - 2;
+        } else {
+            ownAt = 1;
+            from = -1;
+        }
+        // Two 2s of one code keep the order they came in.
+        if (in[own]->code() == in[held]->code() && (ownAt < heldAt) != (own < held))
+            std::swap(ownAt, heldAt);
+        for (int i = 0; i < n; ++i) {
+            if (!in[i]->wild)
+                out.at[size_t(in[i]->number + from)] = quint8(i);
+        }
+        out.at[size_t(ownAt)] = quint8(own);
+        out.at[size_t(heldAt)] = quint8(held);
         return;
     }
     // Places: the naturals by number from `shift`, the wild card at wildAt, the ace at
@@ -1452,7 +1496,7 @@ void MeldRules::runSearch(Search &s) const
             extend(shape, c, n);
             places[size_t(n + 1)] = places[size_t(n)] | quint64(1) << j;
             // A list of one or two plain cards is a meld only as a lone red 3.
-            if (n + 1 >= MIN_GAME_SIZE || !shape.plain() || (_v.loneRedThree && n == 0))
+            if (n + 1 >= MIN_GAME_SIZE || !shape.plain() || (_v.loneRedThree && n == 0 && c.red3))
                 visit(n + 1);
             // The last candidate has none after it to extend the list with.
             if (j + 1 < nc
