@@ -1481,8 +1481,12 @@ void MeldRules::runSearch(Search &s) const
     // and nc - j cards, so once the lists through candidate j cannot pass it, neither can
     // those through any later candidate.
     const bool bounded = !s.collectAll;
+    // Lists through candidate j hold at most n + nc - j cards: too few for a meld (but a
+    // lone red 3) from some j on.
+    const int fewest = _v.loneRedThree ? 1 : MIN_GAME_SIZE;
     auto dfs = [&](auto &self, int from, int n) -> void {
-        for (int j = from; j < nc && !s.overflow; ++j) {
+        const int last = std::min(nc, n + nc + 1 - (n == 0 ? fewest : MIN_GAME_SIZE));
+        for (int j = from; j < last && !s.overflow; ++j) {
             if (bounded) {
                 const int floor = std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
                 const int most = std::min(_v.maxGameSize, n + nc - j);
