@@ -870,12 +870,11 @@ struct Infos
 
 using Answer = ValidationMemo::Answer;
 
-// The answer for the list in (n cards, list order), worked out: a list of plain cards
-// read from its shape where that tells, any other validated.
-void judgeFresh(const MeldVariant &v, const CardInfo *const *in, int n, Answer &a)
+// The answer for the list in (n cards, list order), worked out: with readShape, a
+// list of plain cards is read from its shape where that tells; any other is validated.
+void judgeFresh(const MeldVariant &v, const CardInfo *const *in, int n, Answer &a, bool readShape = true)
 {
-    a.verdict = Verdict::MinGame;
-    if (n >= MeldRules::MIN_GAME_SIZE && n <= BUF) {
+    if (readShape && n >= MeldRules::MIN_GAME_SIZE && n <= BUF) {
         Shape s = emptyShape();
         for (int i = 0; i < n; ++i)
             extend(s, *in[i], i);
@@ -896,18 +895,19 @@ void judgeFresh(const MeldVariant &v, const CardInfo *const *in, int n, Answer &
     a.total = totalOf(v, in, n, valid, a.order);
 }
 
-// The answer for the list in, from the remembered answers when it was met before.
-void judge(const MeldVariant &v, const CardInfo *const *in, int n, Answer &a)
+// The answer for the list in, from the remembered answers when it was met before
+// (readShape as for judgeFresh()).
+void judge(const MeldVariant &v, const CardInfo *const *in, int n, Answer &a, bool readShape = true)
 {
     ValidationMemo::Key key;
     if (n < MeldRules::MIN_GAME_SIZE || !ValidationMemo::keyOf(v, in, n, key)) {
-        judgeFresh(v, in, n, a);
+        judgeFresh(v, in, n, a, readShape);
         return;
     }
     ValidationMemo &memo = ValidationMemo::local();
     if (memo.find(key, a))
         return;
-    judgeFresh(v, in, n, a);
+    judgeFresh(v, in, n, a, readShape);
     memo.store(key, a);
 }
 
@@ -1440,7 +1440,8 @@ void MeldRules::runSearch(Search &s) const
                 total += bonusOf(_v, n, plainClean(_v, shape, s.list.data(), order));
             }
         } else {
-            judge(_v, s.list.data(), n, answer);
+            // The shape did not tell: no need to read it again.
+            judge(_v, s.list.data(), n, answer, false);
             if (answer.verdict != Verdict::Valid)
                 return;
             order = answer.order;
