@@ -1561,10 +1561,11 @@ QList<CardList> sortedResults(const char *what, bool overflow, const std::vector
     } else {
         std::stable_sort(results.begin(), results.end(), higher);
     }
-    QList<CardList> out;
-    out.reserve(qsizetype(results.size()));
+    // Empty lists first, each then filled in place.
+    QList<CardList> out(qsizetype(results.size()));
+    CardList *to = out.data();
     for (const auto &r : results)
-        out.append(CardList(flat.begin() + r.begin, flat.begin() + r.begin + r.size));
+        *to++ = CardList(flat.begin() + r.begin, flat.begin() + r.begin + r.size);
     return out;
 }
 
