@@ -193,6 +193,79 @@ void BM_getBestPossibilities2_wholeSuit(benchmark::State &state)
     state.counters["melds"] = double(found);
 }
 
+// The searches as the computer players make them on every turn: small lists, many of
+// them. For 512 seeded eleven-card hands of two decks: each suit's cards with the
+// hand's wild cards, alone (createBestGame, getBestPossibilities) and as extensions of
+// a run of three to seven cards of that suit by one to three of them
+// (createBestGame2, getBestPossibilities2). One iteration is one hand's searches.
+void BM_robotTurnSearches(benchmark::State &state)
+{
+    const MeldRules &rules = rulesFor(int(state.range(0)));
+    std::mt19937 rng(99u);
+    Cards deck;
+    for (int copy = 0; copy < 2; ++copy)
+        for (const char *s : kSuits)
+            for (const char *v : kValues)
+                deck.add(QLatin1String(v) + QLatin1String(s));
+    deck.add(QStringLiteral("JK"));
+    deck.add(QStringLiteral("JK"));
+    Cards runs; // a run of three to seven, from 4, of each suit
+    struct Case
+    {
+        CardList candidates;
+        CardList meld; // empty for a search alone
+    };
+    std::vector<Case> cases;
+    std::vector<size_t> handStarts;
+    CardList runOf[4];
+    for (int suit = 0; suit < 4; ++suit)
+        for (int v = 3; v < 10; ++v)
+            runs.add(QLatin1String(kValues[v]) + QLatin1String(kSuits[suit]));
+    for (int suit = 0; suit < 4; ++suit)
+        runOf[suit] = runs.list.mid(suit * 7, 7);
+    for (int hand = 0; hand < 512; ++hand) {
+        handStarts.push_back(cases.size());
+        CardList h;
+        while (h.size() < 11) {
+            ICard *c = deck.list[int(rng() % quint32(deck.list.size()))];
+            if (!h.contains(c))
+                h.append(c);
+        }
+        const CardList wilds = MeldRules::jokersFromCardList(h);
+        for (int suit = 0; suit < 4; ++suit) {
+            CardList list = MeldRules::cardsByNipe(h, kSuits[suit][0]);
+            for (ICard *w : wilds)
+                if (!list.contains(w))
+                    list.append(w);
+            if (list.isEmpty())
+                continue;
+            cases.push_back({list, {}});
+            CardList some;
+            for (ICard *c : list)
+                if (some.size() < 1 + int(rng() % 3) && rng() % 2)
+                    some.append(c);
+            if (!some.isEmpty())
+                cases.push_back({some, runOf[suit].mid(0, 3 + int(rng() % 5))});
+        }
+    }
+    handStarts.push_back(cases.size());
+    size_t hand = 0;
+    for (auto _ : state) {
+        for (size_t i = handStarts[hand]; i < handStarts[hand + 1]; ++i) {
+            const Case &c = cases[i];
+            if (c.meld.isEmpty()) {
+                benchmark::DoNotOptimize(rules.createBestGame(c.candidates));
+                benchmark::DoNotOptimize(rules.getBestPossibilities(c.candidates));
+            } else {
+                CardList m1 = c.meld, m2 = c.meld;
+                benchmark::DoNotOptimize(rules.createBestGame2(m1, c.candidates));
+                benchmark::DoNotOptimize(rules.getBestPossibilities2(m2, c.candidates));
+            }
+        }
+        hand = (hand + 1) % (handStarts.size() - 1);
+    }
+}
+
 void gameArgs(benchmark::internal::Benchmark *b)
 {
     for (int game = 0; game < 4; ++game)
@@ -207,6 +280,7 @@ BENCHMARK(BM_createBestGame)->Apply(gameArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_getBestPossibilities)->Apply(gameArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_getBestPossibilities2)->Apply(gameArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_getBestPossibilities2_wholeSuit)->DenseRange(0, 3)->ArgName("game")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_robotTurnSearches)->DenseRange(0, 3)->ArgName("game")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_createBestGame_plainEnumeration)
     ->Args({11, 0})
     ->Args({16, 0})

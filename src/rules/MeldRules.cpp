@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <array>
+#include <bit>
 
 namespace {
 
@@ -17,53 +18,153 @@ constexpr int CANASTA = 100;
 // Longest list the engine ever validates: longer lists are refused by size first.
 constexpr int BUF = 16;
 
-// What the engine reads of a card, read once. Trivial, so the fixed arrays of them
-// below cost nothing to set up; infoOf() sets every field.
-struct CardInfo
-{
-    ICard *card;
-    int number;
-    int code; // number and suit: equal for cards of one code
-    int points;
-    char suit;
-    quint8 suitRank; // ICard::Facts::suitRank
-    quint16 packed;  // ICard::Facts::packed
-    bool wild;
-    bool ace; // an ace that is not a wild card
-    bool jk;  // the code is "JK"
-    bool red3;
+// What a natural card adds to the shape of a list (see Shape): set on the card once,
+// or-ed into the shape of every list that takes it.
+enum ShapeFlag : quint8 {
+    MIXED_SUIT = 1,  // naturals of more than one suit
+    MIXED_NUMBER = 2, // naturals of more than one number
+    REPEATED = 4,    // a number twice among the naturals a run counts, or a number no
+                     // run has (no card of the grammar)
+    THREE = 8,       // a natural 3 where no meld takes one
+    NOT_PLAIN = 16,  // a natural other than a 3 to K or an ace of one of the four suits
 };
 
-CardInfo infoFromFacts(const MeldVariant &v, ICard *card, const ICard::Facts &f)
+// What the engine reads of a card, besides the card itself.
+struct CardRead
 {
-    CardInfo c;
-    c.card = card;
+    int number;
+    int points;
+    quint32 bit; // 1 << number for a natural a run counts by number (0 to 14), else 0
+    quint16 packed;  // ICard::Facts::packed
+    char suit;
+    quint8 suitRank; // ICard::Facts::suitRank
+    bool wild;
+    bool ace;   // an ace that is not a wild card
+    bool apart; // such an ace where aces stand low or high: a run places it apart
+    bool jk;    // the code is "JK"
+    bool red3;
+    quint8 marks; // the ShapeFlag values REPEATED, THREE and NOT_PLAIN this card sets
+};
+
+// What the engine reads of a card, read once. Trivial, so the fixed arrays of them
+// below cost nothing to set up; CardReader sets every field.
+struct CardInfo : CardRead
+{
+    ICard *card;
+
+    // Number and suit: equal for cards of one code.
+    int code() const { return number * 8 + suitRank; }
+};
+
+CardRead readOf(const MeldVariant &v, const ICard::Facts &f)
+{
+    CardRead c;
     c.number = f.number;
-    c.code = f.number * 8 + f.suitRank;
     c.points = v.flatCardPoints ? 10 : f.points;
     c.suit = f.suit;
     c.suitRank = f.suitRank;
     c.packed = f.packed;
     c.wild = f.wild;
     c.ace = !f.wild && f.ace;
+    c.apart = c.ace && v.acesLowOrHigh;
     c.jk = f.jokerCard;
     c.red3 = f.red3;
+    c.bit = 0;
+    c.marks = 0;
+    if (!c.wild) {
+        const bool plain = f.suitRank < 4 && (c.ace ? f.number == 14 : f.number >= 3 && f.number <= 13);
+        c.marks = (plain ? 0 : NOT_PLAIN) | (v.loneRedThree && f.number == 3 ? THREE : 0);
+        if (!c.apart) {
+            if (f.number >= 0 && f.number <= 14)
+                c.bit = quint32(1) << f.number;
+            else
+                c.marks |= REPEATED;
+        }
+    }
     return c;
 }
 
-// A card without facts of its own (a display card): read through its accessors.
-Q_NEVER_INLINE CardInfo infoRead(const MeldVariant &v, ICard *card)
+// What readOf() gives every packed word (ICard::Facts::packed), for the variant flags
+// that change it (card points, aces apart, the lone red 3). A packed word holds every
+// fact readOf() reads, so the table answers for any card that has one.
+class CardReadTable
 {
-    return infoFromFacts(v, card, ICard::readFacts(*card));
-}
+public:
+    static constexpr int WORDS = 1 << 11; // number 4 bits, suit 3, four flags
 
-inline CardInfo infoOf(const MeldVariant &v, ICard *card)
+    static const CardRead *of(const MeldVariant &v)
+    {
+        switch (int(v.flatCardPoints) | int(v.acesLowOrHigh) << 1 | int(v.loneRedThree) << 2) {
+        case 0: return table<0>();
+        case 1: return table<1>();
+        case 2: return table<2>();
+        case 3: return table<3>();
+        case 4: return table<4>();
+        case 5: return table<5>();
+        case 6: return table<6>();
+        default: return table<7>();
+        }
+    }
+
+private:
+    template <int FLAGS>
+    static const CardRead *table()
+    {
+        static const std::unique_ptr<std::array<CardRead, WORDS>> t = build(FLAGS);
+        return t->data();
+    }
+
+    static std::unique_ptr<std::array<CardRead, WORDS>> build(int flags)
+    {
+        MeldVariant v;
+        v.flatCardPoints = flags & 1;
+        v.acesLowOrHigh = flags & 2;
+        v.loneRedThree = flags & 4;
+        auto t = std::make_unique<std::array<CardRead, WORDS>>();
+        static const char suits[] = {'P', 'C', 'E', 'O', 'K', 'X', 0, 0};
+        for (int word = 0; word < WORDS; ++word) {
+            // The facts a card with this word has (those readOf() reads).
+            ICard::Facts f;
+            f.number = word & 15;
+            f.suit = suits[(word >> 4) & 7];
+            f.wild = word & (1 << 7);
+            f.ace = word & (1 << 8);
+            f.jokerCard = word & (1 << 9);
+            f.red3 = word & (1 << 10);
+            ICard::completeFacts(f);
+            (*t)[size_t(word)] = readOf(v, f);
+        }
+        return t;
+    }
+};
+
+// Reads cards for one variant.
+class CardReader
 {
-    Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
-    if (const ICard::Facts *f = card->facts())
-        return infoFromFacts(v, card, *f);
-    return infoRead(v, card);
-}
+public:
+    explicit CardReader(const MeldVariant &v)
+        : _v(v)
+        , _table(CardReadTable::of(v))
+    {
+    }
+
+    CardInfo operator()(ICard *card) const
+    {
+        Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
+        CardInfo c;
+        const ICard::Facts *f = card->facts();
+        if (f && f->packed != ICard::NO_PACKED)
+            static_cast<CardRead &>(c) = _table[f->packed];
+        else
+            static_cast<CardRead &>(c) = readOf(_v, f ? *f : ICard::readFacts(*card));
+        c.card = card;
+        return c;
+    }
+
+private:
+    const MeldVariant &_v;
+    const CardRead *_table;
+};
 
 // Single reads of a card, from its facts when it has them.
 bool wildOf(const ICard *c)
@@ -160,7 +261,7 @@ void keepInputOrderOfEqualCodes(const CardInfo *const *in, Places &order)
     quint64 seen[2] = {0, 0};
     bool twice = false;
     for (int k = 0; k < order.n && !twice; ++k) {
-        const int code = in[order.at[size_t(k)]]->code;
+        const int code = in[order.at[size_t(k)]]->code();
         if (code < 0 || code >= 128) {
             twice = true; // no code of the grammar: take the long way
             break;
@@ -175,11 +276,236 @@ void keepInputOrderOfEqualCodes(const CardInfo *const *in, Places &order)
         for (int b = a + 1; b < order.n; ++b) {
             const int x = order.at[size_t(a)];
             const int y = order.at[size_t(b)];
-            if (y < x && in[x]->code == in[y]->code) {
+            if (y < x && in[x]->code() == in[y]->code()) {
                 order.at[size_t(a)] = quint8(y);
                 order.at[size_t(b)] = quint8(x);
             }
         }
+    }
+}
+
+// What the searches read of a list to tell whether it can be or become a meld, folded
+// card by card in list order: a search extends the list of one depth by one card.
+// Trivial and small, so a search's stack of them costs little to set up and copy;
+// emptyShape() is the shape of the empty list.
+struct Shape
+{
+    quint32 numbers; // the numbers of the naturals a run counts by number, as bits
+    int points;
+    int first; // number of the first natural
+    quint8 wilds, jokers, naturals;
+    quint8 aces; // aces placed apart (see CardInfo::apart)
+    qint8 firstWild; // place of the first wild card in the list, -1 before one
+    char suit;       // of the first natural
+    quint8 suitRank;
+    quint8 flags; // ShapeFlag
+
+    bool mixedSuit() const { return flags & MIXED_SUIT; }
+    bool sameNumber() const { return !(flags & MIXED_NUMBER); }
+    bool repeated() const { return flags & REPEATED; }
+    bool three() const { return flags & THREE; }
+    // Every natural is a 3 to K or an ace of one of the four suits.
+    bool plain() const { return !(flags & NOT_PLAIN); }
+    // Lowest and highest of numbers (numbers not 0).
+    int low() const { return std::countr_zero(numbers); }
+    int high() const { return 31 - std::countl_zero(numbers); }
+};
+
+constexpr Shape emptyShape()
+{
+    return Shape{.firstWild = -1};
+}
+
+// Folds in card c, the list's card at place `at`.
+inline void extend(Shape &s, const CardInfo &c, int at)
+{
+    s.points += c.points;
+    if (c.wild) {
+        if (s.wilds == 0)
+            s.firstWild = qint8(at);
+        ++s.wilds;
+        s.jokers += c.jk ? 1 : 0;
+        return;
+    }
+    if (s.naturals == 0) {
+        s.suit = c.suit;
+        s.suitRank = c.suitRank;
+        s.first = c.number;
+    } else {
+        s.flags |= (c.suit != s.suit ? MIXED_SUIT : 0) | (c.number != s.first ? MIXED_NUMBER : 0);
+    }
+    ++s.naturals;
+    s.flags |= c.marks | ((s.numbers & c.bit) ? REPEATED : 0);
+    s.numbers |= c.bit;
+    s.aces += c.apart ? 1 : 0;
+}
+
+// The numbers strictly between low and high, as bits.
+inline quint32 insideOf(int low, int high)
+{
+    return ((quint32(1) << high) - 1) & ~((quint32(2) << low) - 1);
+}
+
+// What validateInOrder() answers for a list of plain cards (see Shape::plain) of at
+// least MIN_GAME_SIZE cards, read from its shape where that is enough: a same-rank
+// group with at most one wild card, a run of one suit with at most one wild card and
+// at most one ace (which stands low or high where aces may), or with two wild cards
+// and no ace. Lists with two wild cards and an ace, two aces and a wild card, or only
+// wild cards are left to validateInOrder().
+enum class Quick : quint8 { Valid, Refused, Unknown };
+
+// Where the one ace of a run stands, as validateInOrder() places it.
+enum class AceAt : quint8 {
+    None,         // no ace apart from the others (or aces count as high cards only)
+    High,         // after the K
+    Low,          // before the wild card that stands for the 2
+    HighAfterWild // the wild card stands for the K, the ace after it
+};
+
+Quick classify(const MeldVariant &v, const Shape &s, int n, const CardInfo *const *in, AceAt &ace)
+{
+    ace = AceAt::None;
+    if (n > v.maxGameSize)
+        return Quick::Refused;
+    if (s.naturals == 0)
+        return Quick::Unknown;
+    if (s.three() || s.wilds > v.maxWilds)
+        return Quick::Refused;
+    if (s.sameNumber() && s.wilds <= 1)
+        return v.sameRankMelds ? Quick::Valid : Quick::Refused;
+    if (s.mixedSuit() || s.aces > 2 || s.repeated())
+        return Quick::Refused;
+    if (s.wilds == 2) {
+        if (s.aces > 0)
+            return Quick::Unknown;
+        // One of them must be the suit's own 2, in its place before the run's 3 (or
+        // before the other wild card standing for the 3): the run then spans 2 to its
+        // highest number with at most that one number missing.
+        bool own = false;
+        for (int i = 0; i < n; ++i)
+            own = own || (in[i]->wild && in[i]->suit == s.suit);
+        if (!own)
+            return Quick::Refused;
+        return s.high() - 2 - s.naturals <= 1 ? Quick::Valid : Quick::Refused;
+    }
+    if (s.wilds > 2)
+        return Quick::Unknown;
+    if (s.aces == 2) // without a wild card the second ace has no place
+        return s.wilds == 0 ? Quick::Refused : Quick::Unknown;
+    // Distinct numbers of one suit (besides the ace): a run when the one wild card (if
+    // any) fills the only number missing between the lowest and the highest.
+    const int missing = s.high() - s.low() + 1 - (s.naturals - s.aces);
+    if (missing > s.wilds)
+        return Quick::Refused;
+    if (s.aces == 0)
+        return Quick::Valid;
+    if (s.wilds == 0 || missing == 1) {
+        ace = AceAt::High;
+        return s.high() == 13 ? Quick::Valid : Quick::Refused;
+    }
+    // The wild card leads the run.
+    const CardInfo &wild = *in[s.firstWild];
+    if (wild.number == 2 && s.low() == 3)
+        ace = s.high() == 13 ? AceAt::High : AceAt::Low;
+    else if (v.jokerStandsForTwo && wild.jk && s.low() == 3 && s.high() != 13)
+        ace = AceAt::Low;
+    else if (s.high() == 12)
+        ace = AceAt::HighAfterWild;
+    else if (s.high() == 13)
+        ace = AceAt::High;
+    else
+        return Quick::Refused;
+    return Quick::Valid;
+}
+
+// The table order validateInOrder() gives a list that classify() finds Valid (ace as
+// classify() placed it): a same-rank group as the wild card, then the naturals by suit
+// from the one after the wild card's (list order within a suit); a run by number, the
+// wild card in the missing number's place, or first when none is missing, and the ace
+// at its end. No two cards of such a list share a code except within one suit of a
+// group, where list order is kept, and two 2s of one code, put in list order: the
+// order is also the one validate() leaves for equal codes.
+void plainOrder(const CardInfo *const *in, int n, const Shape &s, AceAt ace, Places &out)
+{
+    out.n = n;
+    if (s.sameNumber() && s.wilds <= 1) {
+        int k = 0;
+        int firstRank = 0;
+        if (s.wilds == 1) {
+            out.at[size_t(k++)] = quint8(s.firstWild);
+            const int wildSuit = in[s.firstWild]->suitRank;
+            firstRank = wildSuit < 4 ? (wildSuit + 1) % 4 : 0;
+        }
+        for (int step = 0; step < 4; ++step) {
+            const int rank = (firstRank + step) % 4;
+            for (int i = 0; i < n; ++i) {
+                if (!in[i]->wild && in[i]->suitRank == rank)
+                    out.at[size_t(k++)] = quint8(i);
+            }
+        }
+        return;
+    }
+    if (s.wilds == 2) {
+        // The own 2 (the later one when both are) stands for the 2; the other wild card
+        // fills the missing number, or leads when none is missing.
+        int own = -1, held = -1;
+        for (int i = 0; i < n; ++i) {
+            if (!in[i]->wild)
+                continue;
+            if (in[i]->suit == s.suit) {
+                held = own >= 0 ? own : held;
+                own = i;
+            } else {
+                held = i;
+            }
+        }
+        const quint32 missing = insideOf(2, s.high()) & ~s.numbers;
+        int from = -2, ownAt = 0, heldAt = 0;
+        if (missing != 0) {
+            heldAt = std::countr_zero(missing) - 2;
+        } else {
+            ownAt = 1;
+            from = -1;
+        }
+        // Two 2s of one code keep the order they came in.
+        if (in[own]->code() == in[held]->code() && (ownAt < heldAt) != (own < held))
+            std::swap(ownAt, heldAt);
+        for (int i = 0; i < n; ++i) {
+            if (!in[i]->wild)
+                out.at[size_t(in[i]->number + from)] = quint8(i);
+        }
+        out.at[size_t(ownAt)] = quint8(own);
+        out.at[size_t(heldAt)] = quint8(held);
+        return;
+    }
+    // Places: the naturals by number from `shift`, the wild card at wildAt, the ace at
+    // aceAt.
+    int shift = 0;
+    int wildAt = 0;
+    if (s.wilds == 1) {
+        const quint32 missing = insideOf(s.low(), s.high()) & ~s.numbers;
+        if (missing != 0) {
+            wildAt = std::countr_zero(missing) - s.low();
+        } else {
+            wildAt = 0;
+            shift = 1;
+        }
+    }
+    int aceAt = n - 1;
+    if (ace == AceAt::Low) {
+        aceAt = 0;
+        ++shift;
+        ++wildAt;
+    } else if (ace == AceAt::HighAfterWild) {
+        shift = 0;
+        wildAt = n - 2;
+    }
+    // Aces apart are those of a run's ace (s.aces is 0 where aces count by number).
+    const int from = shift - s.low();
+    for (int i = 0; i < n; ++i) {
+        const CardInfo &c = *in[i];
+        const int at = c.wild ? wildAt : c.apart ? aceAt : c.number + from;
+        out.at[size_t(at)] = quint8(i);
     }
 }
 
@@ -225,24 +551,58 @@ public:
         return true;
     }
 
-    bool find(const Key &key, Verdict &verdict, Places &out) const
+    // From the cards' own facts, without reading them into CardInfo first: false also
+    // for a card without facts (a display card).
+    static bool keyOf(const MeldVariant &v, const CardList &cards, Key &key)
+    {
+        const int n = int(cards.size());
+        key.head = quint64(flagsOf(v)) | quint64(quint32(v.maxGameSize)) << 32;
+        key.tail = quint64(quint32(n)) | quint64(quint32(v.maxWilds)) << 32;
+        quint64 h = (key.head * 0x9e3779b97f4a7c15ull) ^ key.tail;
+        for (int i = 0; i < n; ++i) {
+            const ICard::Facts *f = cards[i]->facts();
+            if (!f || f->packed == ICard::NO_PACKED)
+                return false;
+            const quint16 k = f->packed;
+            key.cards[size_t(i >> 2)] |= quint64(k) << ((i & 3) * 16);
+            h = (h ^ k) * 0x100000001b3ull;
+        }
+        key.hash = h ^ (h >> 29);
+        return true;
+    }
+
+    // What the engine answers for a list: its verdict, its table order when a meld, its
+    // total and whether it is clean (a meld in that order that cleanInOrder() accepts).
+    struct Answer
+    {
+        Verdict verdict;
+        bool clean;
+        int total;
+        Places order;
+    };
+
+    bool find(const Key &key, Answer &a) const
     {
         const Entry &e = _entries[key.hash & (SIZE - 1)];
         if (!(e.key == key))
             return false;
-        verdict = e.verdict;
-        out.n = e.outCount;
-        out.at = e.out;
+        a.verdict = e.verdict;
+        a.clean = e.clean;
+        a.total = e.total;
+        a.order.n = e.outCount;
+        a.order.at = e.out;
         return true;
     }
 
-    void store(const Key &key, Verdict verdict, const Places &out)
+    void store(const Key &key, const Answer &a)
     {
         Entry &e = _entries[key.hash & (SIZE - 1)];
         e.key = key;
-        e.verdict = verdict;
-        e.outCount = quint8(out.n);
-        e.out = out.at;
+        e.verdict = a.verdict;
+        e.clean = a.clean;
+        e.total = a.total;
+        e.outCount = quint8(a.order.n);
+        e.out = a.order.at;
     }
 
     static ValidationMemo &local()
@@ -256,7 +616,9 @@ private:
     {
         Key key = emptyKey(); // an empty place matches no key
         Verdict verdict = Verdict::MinGame;
+        bool clean = false;
         quint8 outCount = 0;
+        int total = 0;
         std::array<quint8, BUF> out{};
     };
 
@@ -278,30 +640,6 @@ private:
 
     std::array<Entry, SIZE> _entries;
 };
-
-// Validates the list in (n cards, list order). On Valid, out holds the table order
-// as places of in.
-Verdict validate(const MeldVariant &v, const CardInfo *const *in, int n, Places &out)
-{
-    if (n < MeldRules::MIN_GAME_SIZE)
-        return validateInOrder(v, in, n, out);
-    ValidationMemo::Key key;
-    if (!ValidationMemo::keyOf(v, in, n, key)) {
-        const Verdict verdict = validateInOrder(v, in, n, out);
-        if (verdict == Verdict::Valid)
-            keepInputOrderOfEqualCodes(in, out);
-        return verdict;
-    }
-    ValidationMemo &memo = ValidationMemo::local();
-    Verdict verdict;
-    if (memo.find(key, verdict, out))
-        return verdict;
-    verdict = validateInOrder(v, in, n, out);
-    if (verdict == Verdict::Valid)
-        keepInputOrderOfEqualCodes(in, out);
-    memo.store(key, verdict, out);
-    return verdict;
-}
 
 Verdict validateInOrder(const MeldVariant &v, const CardInfo *const *in, int n, Places &out)
 {
@@ -443,6 +781,15 @@ Verdict validateInOrder(const MeldVariant &v, const CardInfo *const *in, int n, 
     return Verdict::Valid;
 }
 
+// The clean test of a meld of one wild card whose table order starts with f, s: the
+// wild card is the run suit's own 2 in its place.
+bool ownTwoLeads(const CardInfo &f, const CardInfo &s)
+{
+    if (f.suit != s.suit)
+        return false;
+    return (f.ace && s.number == 2) || (f.number == 2 && s.number == 3);
+}
+
 // The clean test of a canasta already in table order.
 bool cleanInOrder(const MeldVariant &v, const CardInfo *const *in, const Places &order)
 {
@@ -459,11 +806,7 @@ bool cleanInOrder(const MeldVariant &v, const CardInfo *const *in, const Places 
         return true;
     if (!v.cleanWithOwnTwo || wilds > 1)
         return false;
-    const CardInfo &f = *in[order.at[0]];
-    const CardInfo &s = *in[order.at[1]];
-    if (f.suit != s.suit)
-        return false;
-    return (f.ace && s.number == 2) || (f.number == 2 && s.number == 3);
+    return ownTwoLeads(*in[order.at[0]], *in[order.at[1]]);
 }
 
 int pointsOf(const CardInfo *const *in, int n)
@@ -474,19 +817,37 @@ int pointsOf(const CardInfo *const *in, int n)
     return sum;
 }
 
+// What a meld of n cards earns besides its card points.
+int bonusOf(const MeldVariant &v, int n, bool clean)
+{
+    if (n < MeldRules::MIN_CANASTRA_SIZE)
+        return 0;
+    if (!clean)
+        return CANASTA;
+    if (v.royalBonuses && n == v.maxGameSize)
+        return REAL_CANASTA;
+    if (v.royalBonuses && n == v.maxGameSize - 1)
+        return HALF_REAL_CANASTA;
+    return CLEAN_CANASTA;
+}
+
 // Total of a list whose verdict is known (order is its table order when valid).
 int totalOf(const MeldVariant &v, const CardInfo *const *in, int n, bool valid, const Places &order)
 {
     const int points = pointsOf(in, n);
     if (!valid || n < MeldRules::MIN_CANASTRA_SIZE)
         return points;
-    if (!cleanInOrder(v, in, order))
-        return points + CANASTA;
-    if (v.royalBonuses && n == v.maxGameSize)
-        return points + REAL_CANASTA;
-    if (v.royalBonuses && n == v.maxGameSize - 1)
-        return points + HALF_REAL_CANASTA;
-    return points + CLEAN_CANASTA;
+    return points + bonusOf(v, n, cleanInOrder(v, in, order));
+}
+
+// cleanInOrder() of a list of plain cards (shape s) that classify() finds Valid, in
+// the order plainOrder() gave: its naturals are no 2s, so only its wild card, if any,
+// can make it dirty.
+bool plainClean(const MeldVariant &v, const Shape &s, const CardInfo *const *in, const Places &order)
+{
+    if (s.wilds == 0)
+        return true;
+    return v.cleanWithOwnTwo && s.wilds == 1 && ownTwoLeads(*in[order.at[0]], *in[order.at[1]]);
 }
 
 // Card infos of a list no longer than BUF.
@@ -499,12 +860,75 @@ struct Infos
     {
         n = int(cards.size());
         Q_ASSERT(n <= BUF);
+        const CardReader read(v);
         for (int i = 0; i < n; ++i) {
-            info[size_t(i)] = infoOf(v, cards[i]);
+            info[size_t(i)] = read(cards[i]);
             ptr[size_t(i)] = &info[size_t(i)];
         }
     }
 };
+
+using Answer = ValidationMemo::Answer;
+
+// The answer for the list in (n cards, list order), worked out: with readShape, a
+// list of plain cards is read from its shape where that tells; any other is validated.
+void judgeFresh(const MeldVariant &v, const CardInfo *const *in, int n, Answer &a, bool readShape = true)
+{
+    if (readShape && n >= MeldRules::MIN_GAME_SIZE && n <= BUF) {
+        Shape s = emptyShape();
+        for (int i = 0; i < n; ++i)
+            extend(s, *in[i], i);
+        AceAt ace;
+        if (s.plain() && classify(v, s, n, in, ace) == Quick::Valid) {
+            plainOrder(in, n, s, ace, a.order);
+            a.verdict = Verdict::Valid;
+            a.clean = plainClean(v, s, in, a.order);
+            a.total = s.points + bonusOf(v, n, a.clean);
+            return;
+        }
+    }
+    a.verdict = validateInOrder(v, in, n, a.order);
+    if (a.verdict == Verdict::Valid)
+        keepInputOrderOfEqualCodes(in, a.order);
+    const bool valid = a.verdict == Verdict::Valid;
+    a.clean = valid && cleanInOrder(v, in, a.order);
+    a.total = totalOf(v, in, n, valid, a.order);
+}
+
+// The answer for the list in, from the remembered answers when it was met before
+// (readShape as for judgeFresh()).
+void judge(const MeldVariant &v, const CardInfo *const *in, int n, Answer &a, bool readShape = true)
+{
+    ValidationMemo::Key key;
+    if (n < MeldRules::MIN_GAME_SIZE || !ValidationMemo::keyOf(v, in, n, key)) {
+        judgeFresh(v, in, n, a, readShape);
+        return;
+    }
+    ValidationMemo &memo = ValidationMemo::local();
+    if (memo.find(key, a))
+        return;
+    judgeFresh(v, in, n, a, readShape);
+    memo.store(key, a);
+}
+
+// The same for a list of cards (no longer than BUF): a list met before is answered
+// from its cards' facts alone.
+void judge(const MeldVariant &v, const CardList &cards, Answer &a)
+{
+    const int n = int(cards.size());
+    ValidationMemo::Key key;
+    if (n >= MeldRules::MIN_GAME_SIZE && ValidationMemo::keyOf(v, cards, key)) {
+        ValidationMemo &memo = ValidationMemo::local();
+        if (memo.find(key, a))
+            return;
+        const Infos infos(v, cards);
+        judgeFresh(v, infos.ptr.data(), n, a);
+        memo.store(key, a);
+        return;
+    }
+    const Infos infos(v, cards);
+    judge(v, infos.ptr.data(), n, a);
+}
 
 // Puts the list in the order given. A list already in that order is not written to, so
 // a list that shares its data with another (a copy to be scored) is not copied.
@@ -608,12 +1032,11 @@ MeldRules::Verdict MeldRules::verify(CardList &cards) const
         return Verdict::MinGame;
     if (n > _v.maxGameSize)
         return Verdict::MaxGame;
-    const Infos infos(_v, cards);
-    Places order;
-    const Verdict verdict = validate(_v, infos.ptr.data(), n, order);
-    if (verdict == Verdict::Valid)
-        rewrite(cards, order);
-    return verdict;
+    Answer a;
+    judge(_v, cards, a);
+    if (a.verdict == Verdict::Valid)
+        rewrite(cards, a.order);
+    return a.verdict;
 }
 
 bool MeldRules::isCanasta(CardList &cards) const
@@ -627,12 +1050,12 @@ bool MeldRules::isCleanCanasta(CardList &cards) const
 {
     if (cards.size() < MIN_CANASTRA_SIZE || tooLong(_v, cards))
         return false;
-    const Infos infos(_v, cards);
-    Places order;
-    if (validate(_v, infos.ptr.data(), infos.n, order) != Verdict::Valid)
+    Answer a;
+    judge(_v, cards, a);
+    if (a.verdict != Verdict::Valid)
         return false;
-    rewrite(cards, order);
-    return cleanInOrder(_v, infos.ptr.data(), order);
+    rewrite(cards, a.order);
+    return a.clean;
 }
 
 namespace {
@@ -711,14 +1134,21 @@ bool MeldRules::canastaCanBeCleared(CardList &cards) const
 
 int MeldRules::getValue(const ICard *card) const
 {
-    return infoOf(_v, const_cast<ICard *>(card)).points;
+    if (_v.flatCardPoints)
+        return 10;
+    const ICard::Facts *f = card->facts();
+    return f ? f->points : ICard::readFacts(*card).points;
 }
 
 int MeldRules::calculate(const CardList &cards) const
 {
+    if (_v.flatCardPoints)
+        return 10 * int(cards.size());
     int sum = 0;
-    for (const ICard *c : cards)
-        sum += getValue(c);
+    for (const ICard *c : cards) {
+        const ICard::Facts *f = c->facts();
+        sum += f ? f->points : ICard::readFacts(*c).points;
+    }
     return sum;
 }
 
@@ -726,12 +1156,11 @@ int MeldRules::calculateTotal(CardList &cards) const
 {
     if (cards.size() < MIN_CANASTRA_SIZE || tooLong(_v, cards))
         return calculate(cards);
-    const Infos infos(_v, cards);
-    Places order;
-    const bool valid = validate(_v, infos.ptr.data(), infos.n, order) == Verdict::Valid;
-    if (valid)
-        rewrite(cards, order);
-    return totalOf(_v, infos.ptr.data(), infos.n, valid, order);
+    Answer a;
+    judge(_v, cards, a);
+    if (a.verdict == Verdict::Valid)
+        rewrite(cards, a.order);
+    return a.total;
 }
 
 QString MeldRules::cardsToString(const CardList &cards)
@@ -856,8 +1285,11 @@ struct MeldRules::Search
     void *context = nullptr;
     int collected = 0;
 
-    // Per suit index, the numbers of the natural candidates from a place on.
+    // From each place on: per suit index, the numbers of the natural candidates; the
+    // number of wild candidates; the candidates' points.
     std::array<std::array<quint32, 5>, MAX_CANDIDATES + 1> suffixNumbers;
+    std::array<int, MAX_CANDIDATES + 1> suffixWilds;
+    std::array<int, MAX_CANDIDATES + 1> suffixPoints;
 
     // Walk state.
     std::array<const CardInfo *, BUF> list;
@@ -872,100 +1304,46 @@ struct MeldRules::Search
     std::vector<ICard *> &flat = lease.buffers().flat;
     std::vector<Found> &results = lease.buffers().found;
 
+    CardReader read;
+
     Search(const MeldVariant &v, const CardList &cands)
+        : read(v)
     {
         Q_ASSERT(cands.size() <= MAX_CANDIDATES);
         nc = int(std::min<qsizetype>(cands.size(), MAX_CANDIDATES));
-        for (int j = 0; j < nc; ++j)
-            candidates[size_t(j)] = infoOf(v, cands[j]);
         suffixNumbers[size_t(nc)] = {0, 0, 0, 0, 0};
+        suffixWilds[size_t(nc)] = 0;
+        suffixPoints[size_t(nc)] = 0;
         for (int j = nc - 1; j >= 0; --j) {
+            const CardInfo &c = candidates[size_t(j)] = read(cands[j]);
             suffixNumbers[size_t(j)] = suffixNumbers[size_t(j + 1)];
-            const CardInfo &c = candidates[size_t(j)];
             if (!c.wild && c.number >= 0 && c.number <= 14)
                 suffixNumbers[size_t(j)][c.suitRank] |= quint32(1) << c.number;
+            suffixWilds[size_t(j)] = suffixWilds[size_t(j + 1)] + (c.wild ? 1 : 0);
+            suffixPoints[size_t(j)] = suffixPoints[size_t(j + 1)] + c.points;
         }
     }
 };
 
 namespace {
 
-// What the searches read of a list to tell whether it can be or become a meld, folded
-// card by card in list order: a search extends the list of one depth by one card.
-// Trivial, so a search's stack of them costs nothing to set up; emptyShape() is the
-// shape of the empty list.
-struct Shape
-{
-    int wilds, jokers, naturals, aces;
-    int points;
-    bool mixedSuit, sameNumber, repeated;
-    bool three; // a natural 3 where no meld takes one
-    bool plain; // every natural is a 3 to K or an ace of one of the four suits
-    char suit;
-    quint8 suitRank;
-    int first;
-    quint32 numbers;
-    int low, high;
-};
-
-constexpr Shape emptyShape()
-{
-    return Shape{.sameNumber = true, .plain = true, .first = -1, .low = 99, .high = -1};
-}
-
-inline void extend(const MeldVariant &v, Shape &s, const CardInfo &c)
-{
-    s.points += c.points;
-    if (c.wild) {
-        ++s.wilds;
-        s.jokers += c.jk ? 1 : 0;
-        return;
-    }
-    if (v.loneRedThree && c.number == 3)
-        s.three = true;
-    if (s.naturals == 0) {
-        s.suit = c.suit;
-        s.suitRank = c.suitRank;
-        s.first = c.number;
-    } else {
-        s.mixedSuit = s.mixedSuit || c.suit != s.suit;
-        s.sameNumber = s.sameNumber && c.number == s.first;
-    }
-    ++s.naturals;
-    s.plain = s.plain && c.suitRank < 4
-              && (c.ace ? c.number == 14 : c.number >= 3 && c.number <= 13);
-    if (c.ace && v.acesLowOrHigh) {
-        ++s.aces;
-        return;
-    }
-    if (c.number < 0 || c.number > 14) {
-        s.repeated = true; // no card of the grammar: never part of a run
-        return;
-    }
-    const quint32 bit = quint32(1) << c.number;
-    s.repeated = s.repeated || (s.numbers & bit);
-    s.numbers |= bit;
-    s.low = std::min(s.low, c.number);
-    s.high = std::max(s.high, c.number);
-}
-
 // Numbers strictly inside the run's natural numbers that neither the list nor
-// `remaining` holds: a run fills at most one with a wild card.
-bool atMostOneMissing(const Shape &s, quint32 remaining)
+// `remaining` holds: a run fills at most one, with a wild card (the list and the
+// candidates left hold `wilds` of them).
+bool gapsFillable(const Shape &s, quint32 remaining, int wilds)
 {
-    if (s.high <= s.low + 1)
+    if (s.high() <= s.low() + 1)
         return true;
-    const quint32 inside = ((quint32(1) << s.high) - 1) & ~((quint32(2) << s.low) - 1);
-    const quint32 missing = inside & ~s.numbers & ~remaining;
-    return (missing & (missing - 1)) == 0;
+    const quint32 missing = insideOf(s.low(), s.high()) & ~s.numbers & ~remaining;
+    return missing == 0 || ((missing & (missing - 1)) == 0 && wilds > 0);
 }
 
 // False when no list made of the n cards of shape s and any further candidates (whose
-// natural numbers by suit index are `remaining`) can be a meld. Every test is one that
-// adding cards cannot undo.
-bool mayGrowIntoMeld(const MeldVariant &v, const Shape &s, int n, const quint32 *remaining)
+// natural numbers by suit index are `remaining`, and which hold `remainingWilds` wild
+// cards) can be a meld. Every test is one that adding cards cannot undo.
+bool mayGrowIntoMeld(const MeldVariant &v, const Shape &s, int n, const quint32 *remaining, int remainingWilds)
 {
-    if (n >= v.maxGameSize || s.three)
+    if (n >= v.maxGameSize || s.three())
         return false;
     if (s.naturals == 0) {
         if (s.wilds > v.maxWilds)
@@ -974,8 +1352,9 @@ bool mayGrowIntoMeld(const MeldVariant &v, const Shape &s, int n, const quint32 
     }
     if (s.wilds > v.maxWilds)
         return false;
-    const bool sameRank = v.sameRankMelds && s.sameNumber && s.wilds <= 1;
-    const bool run = !s.mixedSuit && !s.repeated && s.aces <= 2 && atMostOneMissing(s, remaining[s.suitRank]);
+    const bool sameRank = v.sameRankMelds && s.sameNumber() && s.wilds <= 1;
+    const bool run = !s.mixedSuit() && !s.repeated() && s.aces <= 2
+                     && gapsFillable(s, remaining[s.suitRank], s.wilds + remainingWilds);
     return sameRank || run;
 }
 
@@ -984,19 +1363,19 @@ bool mayGrowIntoMeld(const MeldVariant &v, const Shape &s, int n, const quint32 
 // the plain ones is always validated.
 bool mayBeMeld(const MeldVariant &v, const Shape &s, int n)
 {
-    if (!s.plain || (v.loneRedThree && n == 1))
+    if (!s.plain() || (v.loneRedThree && n == 1))
         return true;
     if (n < MeldRules::MIN_GAME_SIZE || n > v.maxGameSize)
         return false;
     if (s.naturals == 0)
         return true;
-    if (s.three || s.wilds > v.maxWilds)
+    if (s.three() || s.wilds > v.maxWilds)
         return false;
-    if (s.sameNumber && s.wilds <= 1)
+    if (s.sameNumber() && s.wilds <= 1)
         return v.sameRankMelds;
     // A run: naturals of one suit, no number twice, at most one gap (one wild card
     // fills it), at most two aces.
-    return !s.mixedSuit && !s.repeated && s.aces <= 2 && atMostOneMissing(s, 0);
+    return !s.mixedSuit() && !s.repeated() && s.aces <= 2 && gapsFillable(s, 0, s.wilds);
 }
 
 // Most a meld of n cards with `points` card points can total.
@@ -1016,31 +1395,59 @@ int mostTotal(const MeldVariant &v, int n, int points)
 void MeldRules::runSearch(Search &s) const
 {
     const int nc = s.nc;
-    // shapes[n]: the shape of the first n cards of the list.
+    // shapes[n]: the shape of the first n cards of the list; places[n]: the candidates
+    // among them, as bits.
     std::array<Shape, BUF + 1> shapes;
+    std::array<quint64, BUF + 1> places;
     shapes[0] = emptyShape();
     for (int i = 0; i < s.baseCount; ++i) {
         s.list[size_t(i)] = &s.base[size_t(i)];
         shapes[size_t(i + 1)] = shapes[size_t(i)];
-        extend(_v, shapes[size_t(i + 1)], s.base[size_t(i)]);
+        extend(shapes[size_t(i + 1)], s.base[size_t(i)], i);
     }
-    if (s.baseCount > 0 && !mayGrowIntoMeld(_v, shapes[size_t(s.baseCount)], s.baseCount, s.suffixNumbers[0].data()))
+    places[size_t(s.baseCount)] = 0;
+    if (s.baseCount > 0
+        && !mayGrowIntoMeld(_v, shapes[size_t(s.baseCount)], s.baseCount, s.suffixNumbers[0].data(), s.suffixWilds[0]))
         return;
 
     Places order;
+    Answer answer;
     auto visit = [&](int n) {
         const Shape &shape = shapes[size_t(n)];
-        if (!mayBeMeld(_v, shape, n))
+        // A list of plain cards is read from its shape where that tells (most lists the
+        // robots hand over); any other list is validated.
+        Quick quick = Quick::Unknown;
+        AceAt ace = AceAt::None;
+        if (shape.plain() && n >= MIN_GAME_SIZE) {
+            quick = classify(_v, shape, n, s.list.data(), ace);
+            if (quick == Quick::Refused)
+                return;
+        } else if (!mayBeMeld(_v, shape, n)) {
             return;
+        }
         // Only a total above these counts: a list that cannot reach it is not validated.
         if (!s.collectAll || s.extension) {
             const int most = mostTotal(_v, n, shape.points);
             if ((s.extension && most <= s.baseTotal) || (!s.collectAll && most <= s.bestTotal))
                 return;
         }
-        if (validate(_v, s.list.data(), n, order) != Verdict::Valid)
-            return;
-        const int total = totalOf(_v, s.list.data(), n, true, order);
+        int total = shape.points;
+        bool ordered = false;
+        if (quick == Quick::Valid) {
+            if (n >= MIN_CANASTRA_SIZE) {
+                plainOrder(s.list.data(), n, shape, ace, order);
+                ordered = true;
+                total += bonusOf(_v, n, plainClean(_v, shape, s.list.data(), order));
+            }
+        } else {
+            // The shape did not tell: no need to read it again.
+            judge(_v, s.list.data(), n, answer, false);
+            if (answer.verdict != Verdict::Valid)
+                return;
+            order = answer.order;
+            ordered = true;
+            total = answer.total;
+        }
         if (s.extension && total <= s.baseTotal)
             return;
         if (s.collectAll) {
@@ -1050,33 +1457,55 @@ void MeldRules::runSearch(Search &s) const
             }
             ++s.collected;
             if (s.visitor) {
-                quint64 places = 0;
-                for (int k = 0; k < order.n; ++k) {
-                    const std::ptrdiff_t at = s.list[order.at[size_t(k)]] - s.candidates.data();
-                    if (at >= 0 && at < nc)
-                        places |= quint64(1) << at;
-                }
-                s.visitor(s.context, places, total);
+                s.visitor(s.context, places[size_t(n)], total);
                 return;
             }
-            s.results.push_back({total, int(s.flat.size()), order.n});
+            if (!ordered)
+                plainOrder(s.list.data(), n, shape, ace, order);
+            const size_t at = s.flat.size();
+            s.results.push_back({total, int(at), order.n});
+            s.flat.resize(at + size_t(order.n));
+            ICard **to = s.flat.data() + at;
             for (int k = 0; k < order.n; ++k)
-                s.flat.push_back(s.list[order.at[size_t(k)]]->card);
+                to[k] = s.list[order.at[size_t(k)]]->card;
         } else if (total > s.bestTotal) {
+            if (!ordered)
+                plainOrder(s.list.data(), n, shape, ace, order);
             s.bestTotal = total;
             s.bestCount = order.n;
             for (int k = 0; k < order.n; ++k)
                 s.best[size_t(k)] = s.list[order.at[size_t(k)]]->card;
         }
     };
+    // A search for the best meld only needs the lists that can total more than the best
+    // so far (and than the base): the candidates from place j on add at most their points
+    // and nc - j cards, so once the lists through candidate j cannot pass it, neither can
+    // those through any later candidate.
+    const bool bounded = !s.collectAll;
+    // Lists through candidate j hold at most n + nc - j cards: too few for a meld (but a
+    // lone red 3) from some j on.
+    const int fewest = _v.loneRedThree ? 1 : MIN_GAME_SIZE;
     auto dfs = [&](auto &self, int from, int n) -> void {
-        for (int j = from; j < nc && !s.overflow; ++j) {
-            s.list[size_t(n)] = &s.candidates[size_t(j)];
-            shapes[size_t(n + 1)] = shapes[size_t(n)];
-            extend(_v, shapes[size_t(n + 1)], s.candidates[size_t(j)]);
-            visit(n + 1);
+        const int last = std::min(nc, n + nc + 1 - (n == 0 ? fewest : MIN_GAME_SIZE));
+        for (int j = from; j < last && !s.overflow; ++j) {
+            if (bounded) {
+                const int floor = std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
+                const int most = std::min(_v.maxGameSize, n + nc - j);
+                if (mostTotal(_v, most, shapes[size_t(n)].points + s.suffixPoints[size_t(j)]) <= floor)
+                    return;
+            }
+            const CardInfo &c = s.candidates[size_t(j)];
+            s.list[size_t(n)] = &c;
+            Shape &shape = shapes[size_t(n + 1)];
+            shape = shapes[size_t(n)];
+            extend(shape, c, n);
+            places[size_t(n + 1)] = places[size_t(n)] | quint64(1) << j;
+            // A list of one or two plain cards is a meld only as a lone red 3.
+            if (n + 1 >= MIN_GAME_SIZE || !shape.plain() || (_v.loneRedThree && n == 0 && c.red3))
+                visit(n + 1);
             // The last candidate has none after it to extend the list with.
-            if (j + 1 < nc && mayGrowIntoMeld(_v, shapes[size_t(n + 1)], n + 1, s.suffixNumbers[size_t(j + 1)].data()))
+            if (j + 1 < nc
+                && mayGrowIntoMeld(_v, shape, n + 1, s.suffixNumbers[size_t(j + 1)].data(), s.suffixWilds[size_t(j + 1)]))
                 self(self, j + 1, n + 1);
         }
     };
@@ -1132,10 +1561,11 @@ QList<CardList> sortedResults(const char *what, bool overflow, const std::vector
     } else {
         std::stable_sort(results.begin(), results.end(), higher);
     }
-    QList<CardList> out;
-    out.reserve(qsizetype(results.size()));
+    // Empty lists first, each then filled in place.
+    QList<CardList> out(qsizetype(results.size()));
+    CardList *to = out.data();
     for (const auto &r : results)
-        out.append(CardList(flat.begin() + r.begin, flat.begin() + r.begin + r.size));
+        *to++ = CardList(flat.begin() + r.begin, flat.begin() + r.begin + r.size);
     return out;
 }
 
@@ -1162,7 +1592,7 @@ CardList MeldRules::createBestGame2(CardList &meld, const CardList &candidates) 
     s.baseTotal = baseTotal;
     s.baseCount = int(meld.size());
     for (int i = 0; i < s.baseCount; ++i)
-        s.base[size_t(i)] = infoOf(_v, meld[i]);
+        s.base[size_t(i)] = s.read(meld[i]);
     runSearch(s);
     CardList added(s.best.begin(), s.best.begin() + s.bestCount);
     for (ICard *own : std::as_const(meld)) {
@@ -1196,7 +1626,7 @@ QList<CardList> MeldRules::getBestPossibilities2(CardList &meld, const CardList 
     s.baseTotal = baseTotal;
     s.baseCount = int(meld.size());
     for (int i = 0; i < s.baseCount; ++i)
-        s.base[size_t(i)] = infoOf(_v, meld[i]);
+        s.base[size_t(i)] = s.read(meld[i]);
     runSearch(s);
     return sortedResults("getBestPossibilities2", s.overflow, s.flat, s.results);
 }
@@ -1219,7 +1649,7 @@ bool MeldRules::visitBestPossibilities(CardList &meld, const CardList &candidate
         s.baseTotal = baseTotal;
         s.baseCount = int(meld.size());
         for (int i = 0; i < s.baseCount; ++i)
-            s.base[size_t(i)] = infoOf(_v, meld[i]);
+            s.base[size_t(i)] = s.read(meld[i]);
     }
     runSearch(s);
     if (s.overflow) {

@@ -1,5 +1,7 @@
 #include "RulesFixture.h"
 
+#include "rules/MeldRules.h"
+
 #include <QtTest>
 
 // Meld validation of the four games: the answer, and the caller's list afterwards
@@ -200,6 +202,45 @@ private slots:
             else
                 QCOMPARE(hand.cards, before);
         }
+    }
+
+    // Cards of one code (the decks hold each code twice) are interchangeable in a meld:
+    // the table order keeps the card objects of one code in the order they came in,
+    // and the best meld a search finds among the same cards is that same list.
+    void equalCodesKeepTheirOrder_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("cards");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QList<int>>("places"); // of the ordered cards in the given list
+        QTest::newRow("two own 2s, one for the 3") << "B" << "2C 4C 5C 2C" << "2C 2C 4C 5C" << QList<int>{0, 3, 1, 2};
+        QTest::newRow("two own 2s before a 3") << "B" << "2C 3C 4C 2C" << "2C 2C 3C 4C" << QList<int>{0, 3, 1, 2};
+        QTest::newRow("two own 2s, dirty canasta") << "S" << "2C 4C 5C 6C 7C 8C 9C 2C" << "2C 2C 4C 5C 6C 7C 8C 9C"
+                                                   << QList<int>{0, 7, 1, 2, 3, 4, 5, 6};
+        QTest::newRow("same rank, a code twice") << "F" << "7C 7P 7C" << "7P 7C 7C" << QList<int>{1, 0, 2};
+        QTest::newRow("same rank 3s with their own 2") << "F" << "3C 2C 3C 3C" << "2C 3C 3C 3C" << QList<int>{1, 0, 2, 3};
+        QTest::newRow("wild for the K before the ace") << "B" << "AC 2P JC QC" << "JC QC 2P AC" << QList<int>{2, 3, 1, 0};
+    }
+
+    void equalCodesKeepTheirOrder()
+    {
+        QFETCH(QString, game);
+        QFETCH(QString, cards);
+        QFETCH(QString, order);
+        QFETCH(QList<int>, places);
+        const RuleClass &rules = RuleClass::forGameType(game);
+        Hand hand(cards);
+        CardList list = hand.cards;
+        QCOMPARE(rules.verifyGame(list), QStringLiteral("validGame"));
+        QCOMPARE(codesOf(list), order);
+        QList<int> at;
+        for (ICard *c : std::as_const(list))
+            at << int(hand.cards.indexOf(c));
+        QCOMPARE(at, places);
+        const MeldRules &engine = game == u"F" ? MeldRules::buracoFechado()
+                                  : game == u"S" ? MeldRules::buracoSTBL()
+                                                 : MeldRules::buraco();
+        QCOMPARE(engine.createBestGame(hand.cards), list);
     }
 };
 
