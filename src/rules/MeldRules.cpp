@@ -1323,6 +1323,17 @@ struct MeldRules::Search
             suffixPoints[size_t(j)] = suffixPoints[size_t(j + 1)] + c.points;
         }
     }
+
+    // A search for the extensions of meld (its total read, so in table order), which
+    // must beat that total.
+    void extend(const CardList &meld, int total)
+    {
+        extension = true;
+        baseTotal = total;
+        baseCount = int(meld.size());
+        for (int i = 0; i < baseCount; ++i)
+            base[size_t(i)] = read(meld[i]);
+    }
 };
 
 namespace {
@@ -1534,14 +1545,20 @@ int extensionLimit(const CardList &meld)
                                                    : MeldRules::MAX_SEARCH_CANDIDATES;
 }
 
+// A listing that passed MAX_SEARCH_RESULTS answers nothing, and says so.
+void logOverflow(const char *what)
+{
+    Debug::print(QStringLiteral("%1: more than %2 melds; none listed")
+                     .arg(QLatin1String(what))
+                     .arg(MeldRules::MAX_SEARCH_RESULTS));
+}
+
 // The results by total, highest first; equal totals keep the order they were found in.
 QList<CardList> sortedResults(const char *what, bool overflow, const std::vector<ICard *> &flat,
                               std::vector<Found> &results)
 {
     if (overflow) {
-        Debug::print(QStringLiteral("%1: more than %2 melds; none listed")
-                         .arg(QLatin1String(what))
-                         .arg(MeldRules::MAX_SEARCH_RESULTS));
+        logOverflow(what);
         return {};
     }
     if (results.empty())
@@ -1588,11 +1605,7 @@ CardList MeldRules::createBestGame2(CardList &meld, const CardList &candidates) 
     if (meld.size() >= _v.maxGameSize)
         return {};
     Search s(_v, candidates);
-    s.extension = true;
-    s.baseTotal = baseTotal;
-    s.baseCount = int(meld.size());
-    for (int i = 0; i < s.baseCount; ++i)
-        s.base[size_t(i)] = s.read(meld[i]);
+    s.extend(meld, baseTotal);
     runSearch(s);
     CardList added(s.best.begin(), s.best.begin() + s.bestCount);
     for (ICard *own : std::as_const(meld)) {
@@ -1622,11 +1635,7 @@ QList<CardList> MeldRules::getBestPossibilities2(CardList &meld, const CardList 
         return {};
     Search s(_v, candidates);
     s.collectAll = true;
-    s.extension = true;
-    s.baseTotal = baseTotal;
-    s.baseCount = int(meld.size());
-    for (int i = 0; i < s.baseCount; ++i)
-        s.base[size_t(i)] = s.read(meld[i]);
+    s.extend(meld, baseTotal);
     runSearch(s);
     return sortedResults("getBestPossibilities2", s.overflow, s.flat, s.results);
 }
@@ -1637,25 +1646,18 @@ bool MeldRules::visitBestPossibilities(CardList &meld, const CardList &candidate
     const char *what = alone ? "getBestPossibilities" : "getBestPossibilities2";
     if (tooManyCandidates(what, candidates, alone ? MAX_SEARCH_CANDIDATES : extensionLimit(meld)))
         return false;
+    const int baseTotal = alone ? 0 : calculateTotal(meld);
+    if (!alone && meld.size() >= _v.maxGameSize)
+        return true;
     Search s(_v, candidates);
     s.collectAll = true;
     s.visitor = visit;
     s.context = context;
-    if (!alone) {
-        const int baseTotal = calculateTotal(meld);
-        if (meld.size() >= _v.maxGameSize)
-            return true;
-        s.extension = true;
-        s.baseTotal = baseTotal;
-        s.baseCount = int(meld.size());
-        for (int i = 0; i < s.baseCount; ++i)
-            s.base[size_t(i)] = s.read(meld[i]);
-    }
+    if (!alone)
+        s.extend(meld, baseTotal);
     runSearch(s);
     if (s.overflow) {
-        Debug::print(QStringLiteral("%1: more than %2 melds; none listed")
-                         .arg(QLatin1String(what))
-                         .arg(MAX_SEARCH_RESULTS));
+        logOverflow(what);
         return false;
     }
     return true;
