@@ -1341,7 +1341,7 @@ namespace {
 // Numbers strictly inside the run's natural numbers that neither the list nor
 // `remaining` holds: a run fills at most one, with a wild card (the list and the
 // candidates left hold `wilds` of them).
-bool gapsFillable(const Shape &s, quint32 remaining, int wilds)
+inline bool gapsFillable(const Shape &s, quint32 remaining, int wilds)
 {
     if (s.high() <= s.low() + 1)
         return true;
@@ -1352,7 +1352,7 @@ bool gapsFillable(const Shape &s, quint32 remaining, int wilds)
 // False when no list made of the n cards of shape s and any further candidates (whose
 // natural numbers by suit index are `remaining`, and which hold `remainingWilds` wild
 // cards) can be a meld. Every test is one that adding cards cannot undo.
-bool mayGrowIntoMeld(const MeldVariant &v, const Shape &s, int n, const quint32 *remaining, int remainingWilds)
+inline bool mayGrowIntoMeld(const MeldVariant &v, const Shape &s, int n, const quint32 *remaining, int remainingWilds)
 {
     if (n >= v.maxGameSize || s.three())
         return false;
@@ -1510,6 +1510,12 @@ void MeldRules::runSearch(Search &s) const
             Shape &shape = shapes[size_t(n + 1)];
             shape = shapes[size_t(n)];
             extend(shape, c, n);
+            // Naturals of more than one number that are also of more than one suit, repeat
+            // a number or hold three aces apart make neither a group nor a run, and no
+            // card added mends that; with only plain cards such a list is not validated.
+            if ((shape.flags & (MIXED_NUMBER | NOT_PLAIN)) == MIXED_NUMBER
+                && ((shape.flags & (MIXED_SUIT | REPEATED)) || shape.aces > 2))
+                continue;
             places[size_t(n + 1)] = places[size_t(n)] | quint64(1) << j;
             // A list of one or two plain cards is a meld only as a lone red 3.
             if (n + 1 >= MIN_GAME_SIZE || !shape.plain() || (_v.loneRedThree && n == 0 && c.red3))
