@@ -362,7 +362,7 @@ enum class AceAt : quint8 {
     HighAfterWild // the wild card stands for the K, the ace after it
 };
 
-Quick classify(const MeldVariant &v, const Shape &s, int n, const CardInfo *const *in, AceAt &ace)
+inline Quick classify(const MeldVariant &v, const Shape &s, int n, const CardInfo *const *in, AceAt &ace)
 {
     ace = AceAt::None;
     if (n > v.maxGameSize)
