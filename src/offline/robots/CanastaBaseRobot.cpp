@@ -629,7 +629,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<int> weight, sums;
         std::vector<char> candidate;
         std::vector<quint8> touchedBy;
-        std::vector<qsizetype> suitPlaces[4], asked;
+        std::vector<qsizetype> suitPlaces[4], asked, open;
+        std::vector<std::pair<const ICard *, qsizetype>> places;
         std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
         std::vector<const CardList *> questions[4];
         std::string key, tableKey, suitFaces[4];
@@ -645,12 +646,24 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         weight[size_t(i)] = hand[i]->isJoker() ? t.wildStart : 0;
     }
     // The place of a card in the hand (-1: not a hand card, such as a search's wild
-    // card); a hand holds each card once.
-    const auto placeOf = [&hand, handSize](const ICard *c) -> qsizetype {
-        for (qsizetype i = handSize - 1; i >= 0; --i)
-            if (hand[i] == c)
-                return i;
-        return -1;
+    // card); a hand holds each card once. Read from a small open-addressed table of the
+    // hand's cards by address.
+    std::vector<std::pair<const ICard *, qsizetype>> &places = buffers.places;
+    size_t width = 16;
+    while (width < size_t(handSize) * 2)
+        width *= 2;
+    places.assign(width, {nullptr, -1});
+    const auto slotOf = [width](const ICard *c) { return (quintptr(c) >> 4) * 0x9E3779B97F4A7C15ull >> 40 & (width - 1); };
+    for (qsizetype i = 0; i < handSize; ++i) {
+        size_t at = slotOf(hand[i]);
+        while (places[at].first)
+            at = (at + 1) & (width - 1);
+        places[at] = {hand[i], i};
+    }
+    const auto placeOf = [&places, &slotOf, width](const ICard *c) -> qsizetype {
+        for (size_t at = slotOf(c);; at = (at + 1) & (width - 1))
+            if (places[at].first == c || !places[at].first)
+                return places[at].second;
     };
     const auto add = [&](const ICard *c, int inc) {
         const qsizetype at = placeOf(c);
@@ -928,34 +941,38 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             while (!(done & (1 << suit)))
                 answerNext(suit);
     } else {
-        // Only the discard: a card's weight so far never falls. The lowest card of those whose suits are all answered (of equal
-        // weights the first in hand order) is beaten only by a card below it so far;
-        // a question none of whose cards is below it is never asked.
+        // Only the discard: a card's weight so far never falls. The lowest card of those
+        // whose suits are all answered (of equal weights the first in hand order) is
+        // beaten only by a card below it so far; a question none of whose cards is below
+        // it is never asked. A card once weighed whole keeps its weight, so the lowest of
+        // those is carried from one question to the next, and only the cards still open
+        // are read again; the next question is a suit of the lowest open card (the first
+        // of equals), while that card is below the lowest weighed whole.
+        std::vector<qsizetype> &open = buffers.open;
+        open.clear();
+        for (qsizetype i = 0; i < handSize; ++i)
+            if (candidate[size_t(i)])
+                open.push_back(i);
+        qsizetype lowest = -1; // of the cards weighed whole
+        const auto before = [&weight](qsizetype a, qsizetype b) {
+            return weight[size_t(a)] < weight[size_t(b)] || (weight[size_t(a)] == weight[size_t(b)] && a < b);
+        };
         for (;;) {
-            qsizetype lowest = -1; // of the cards weighed whole
-            for (qsizetype i = 0; i < handSize; ++i)
-                if (candidate[size_t(i)] && (touchedBy[size_t(i)] & ~done) == 0
-                    && (lowest < 0 || weight[size_t(i)] < weight[size_t(lowest)]))
+            qsizetype below = -1; // of the open cards
+            size_t kept = 0;
+            for (const qsizetype i : open) {
+                if (touchedBy[size_t(i)] & quint8(~done)) {
+                    open[kept++] = i;
+                    if (below < 0 || weight[size_t(i)] < weight[size_t(below)])
+                        below = i;
+                } else if (lowest < 0 || before(i, lowest)) {
                     lowest = i;
-            // A suit of the lowest card below that one (the first of equals).
-            int next = -1;
-            qsizetype below = -1;
-            for (qsizetype i = 0; i < handSize; ++i) {
-                const quint8 left = touchedBy[size_t(i)] & quint8(~done);
-                if (!candidate[size_t(i)] || left == 0)
-                    continue;
-                if (lowest >= 0
-                    && (weight[size_t(i)] > weight[size_t(lowest)]
-                        || (weight[size_t(i)] == weight[size_t(lowest)] && i > lowest)))
-                    continue;
-                if (below < 0 || weight[size_t(i)] < weight[size_t(below)]) {
-                    below = i;
-                    next = std::countr_zero(unsigned(left));
                 }
             }
-            if (next < 0)
+            open.resize(kept);
+            if (below < 0 || (lowest >= 0 && before(lowest, below)))
                 break;
-            answerNext(next);
+            answerNext(std::countr_zero(unsigned(touchedBy[size_t(below)] & quint8(~done))));
         }
     }
     QList<std::pair<ICard *, int>> out;
