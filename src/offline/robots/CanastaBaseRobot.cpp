@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 #include <bit>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 #include "core/Debug.h"
@@ -634,6 +635,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
         std::vector<const CardList *> questions[4];
         std::string key, tableKey, suitFaces[4];
+        CardList suitList[4];
     };
     thread_local Buffers buffers;
     // 1. Candidates and their start weights.
@@ -641,9 +643,12 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     std::vector<char> &candidate = buffers.candidate;
     weight.assign(size_t(handSize), 0);
     candidate.assign(size_t(handSize), 0);
+    bool anyWild = false;
     for (qsizetype i = 0; i < handSize; ++i) {
         candidate[size_t(i)] = hand[i]->getAsString() != cardFromMount;
-        weight[size_t(i)] = hand[i]->isJoker() ? t.wildStart : 0;
+        const bool wild = hand[i]->isJoker();
+        anyWild = anyWild || wild;
+        weight[size_t(i)] = wild ? t.wildStart : 0;
     }
     // The place of a card in the hand (-1: not a hand card, such as a search's wild
     // card); a hand holds each card once. Read from a small open-addressed table of the
@@ -694,13 +699,40 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     };
     // 2. The wild list and the suit lists (a hand without wild cards searches with a
     // 2 made for the searches).
-    CardList wild = MeldRules::jokersFromCardList(hand);
+    CardList wild = anyWild ? MeldRules::jokersFromCardList(hand) : CardList();
     if (wild.isEmpty())
         wild.append(searchTwo(0));
-    CardList suitList[4];
+    // The suit lists in one pass over the hand, as the suit filters make them: the first
+    // card of each value of the suit and, where the table says, a second wild card of
+    // it. A suit holding a card of no deck value (1 to 14) is made by the filter itself.
+    CardList *suitList = buffers.suitList;
+    quint32 taken[4] = {0, 0, 0, 0};
+    int wildsTaken[4] = {0, 0, 0, 0};
+    bool odd[4] = {false, false, false, false};
+    for (int suit = 0; suit < 4; ++suit)
+        suitList[suit].clear();
+    for (ICard *c : hand) {
+        const ICard::Facts *f = c->facts();
+        const int suit = suitIndex(f ? f->suit : c->suitLetter());
+        if (suit < 0 || odd[suit])
+            continue;
+        const int number = f ? f->number : c->getCardNumberValue();
+        if (number < 1 || number > 14) {
+            odd[suit] = true;
+            continue;
+        }
+        const bool isWild = f ? f->wild : c->isJoker();
+        const quint32 bit = quint32(1) << number;
+        if (!(taken[suit] & bit) || (t.secondTwoInSuit && isWild && wildsTaken[suit] <= 1)) {
+            suitList[suit].append(c);
+            taken[suit] |= bit;
+            wildsTaken[suit] += isWild ? 1 : 0;
+        }
+    }
     for (int suit = 0; suit < 4; ++suit) {
         CardList &list = suitList[suit];
-        list = suitCards(hand, suit);
+        if (odd[suit])
+            list = suitCards(hand, suit);
         for (ICard *w : std::as_const(wild))
             if (!list.contains(w))
                 list.append(w);
@@ -953,26 +985,27 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         for (qsizetype i = 0; i < handSize; ++i)
             if (candidate[size_t(i)])
                 open.push_back(i);
-        qsizetype lowest = -1; // of the cards weighed whole
-        const auto before = [&weight](qsizetype a, qsizetype b) {
-            return weight[size_t(a)] < weight[size_t(b)] || (weight[size_t(a)] == weight[size_t(b)] && a < b);
-        };
+        // A card by its weight, then its place: the lower the rank, the lower the card.
+        const auto rankOf = [&weight](qsizetype i) { return qint64(weight[size_t(i)]) * 65536 + i; };
+        constexpr qint64 NONE = std::numeric_limits<qint64>::max();
+        qint64 lowest = NONE; // of the cards weighed whole
         for (;;) {
-            qsizetype below = -1; // of the open cards
+            qint64 below = NONE; // of the open cards
             size_t kept = 0;
             for (const qsizetype i : open) {
+                const qint64 rank = rankOf(i);
                 if (touchedBy[size_t(i)] & quint8(~done)) {
                     open[kept++] = i;
-                    if (below < 0 || weight[size_t(i)] < weight[size_t(below)])
-                        below = i;
-                } else if (lowest < 0 || before(i, lowest)) {
-                    lowest = i;
+                    below = std::min(below, rank);
+                } else {
+                    lowest = std::min(lowest, rank);
                 }
             }
             open.resize(kept);
-            if (below < 0 || (lowest >= 0 && before(lowest, below)))
+            if (below == NONE || lowest < below)
                 break;
-            answerNext(std::countr_zero(unsigned(touchedBy[size_t(below)] & quint8(~done))));
+            const qsizetype at = qsizetype(below & 65535);
+            answerNext(std::countr_zero(unsigned(touchedBy[size_t(at)] & quint8(~done))));
         }
     }
     QList<std::pair<ICard *, int>> out;
