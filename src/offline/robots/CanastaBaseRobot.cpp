@@ -705,15 +705,21 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // The suit lists in one pass over the hand, as the suit filters make them: the first
     // card of each value of the suit and, where the table says, a second wild card of
     // it. A suit holding a card of no deck value (1 to 14) is made by the filter itself.
+    // With them, the place in the hand of each card of each suit list (-1: not a hand
+    // card).
     CardList *suitList = buffers.suitList;
+    std::vector<qsizetype> *suitPlaces = buffers.suitPlaces;
     quint32 taken[4] = {0, 0, 0, 0};
     int wildsTaken[4] = {0, 0, 0, 0};
     bool odd[4] = {false, false, false, false};
-    for (int suit = 0; suit < 4; ++suit)
+    for (int suit = 0; suit < 4; ++suit) {
         suitList[suit].clear();
-    for (ICard *c : hand) {
+        suitPlaces[suit].clear();
+    }
+    for (qsizetype i = 0; i < handSize; ++i) {
+        ICard *c = hand[i];
         const ICard::Facts *f = c->facts();
-        const int suit = suitIndex(f ? f->suit : c->suitLetter());
+        const int suit = f ? (f->suitRank < 4 ? int(f->suitRank) : -1) : suitIndex(c->suitLetter());
         if (suit < 0 || odd[suit])
             continue;
         const int number = f ? f->number : c->getCardNumberValue();
@@ -725,17 +731,24 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         const quint32 bit = quint32(1) << number;
         if (!(taken[suit] & bit) || (t.secondTwoInSuit && isWild && wildsTaken[suit] <= 1)) {
             suitList[suit].append(c);
+            suitPlaces[suit].push_back(i);
             taken[suit] |= bit;
             wildsTaken[suit] += isWild ? 1 : 0;
         }
     }
     for (int suit = 0; suit < 4; ++suit) {
         CardList &list = suitList[suit];
-        if (odd[suit])
+        if (odd[suit]) {
             list = suitCards(hand, suit);
+            suitPlaces[suit].clear();
+            for (const ICard *c : std::as_const(list))
+                suitPlaces[suit].push_back(placeOf(c));
+        }
         for (ICard *w : std::as_const(wild))
-            if (!list.contains(w))
+            if (!list.contains(w)) {
                 list.append(w);
+                suitPlaces[suit].push_back(placeOf(w));
+            }
     }
     // The table's increments in the keys of the remembered weights.
     std::string &tableKey = buffers.tableKey;
@@ -786,20 +799,13 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         DiscardTally::tally(r, base, old, list, kind == 'h' ? handInc : kind == 'o' ? ownInc : threatInc, sums.data());
         return memo.weights.remember(key, std::span<const int>(sums.data(), sums.size()));
     };
-    // The place in the hand of each card of each suit list (-1: not a hand card), and
-    // the suits whose lists hold each hand card.
-    std::vector<qsizetype> *suitPlaces = buffers.suitPlaces;
+    // The suits whose lists hold each hand card.
     std::vector<quint8> &touchedBy = buffers.touchedBy;
     touchedBy.assign(size_t(handSize), 0);
-    for (int suit = 0; suit < 4; ++suit) {
-        suitPlaces[suit].clear();
-        for (const ICard *c : std::as_const(suitList[suit])) {
-            const qsizetype at = placeOf(c);
-            suitPlaces[suit].push_back(at);
+    for (int suit = 0; suit < 4; ++suit)
+        for (const qsizetype at : suitPlaces[suit])
             if (at >= 0)
                 touchedBy[size_t(at)] |= quint8(1 << suit);
-        }
-    }
     const auto addList = [&](char kind, const CardList &meld, int suit) {
         const CardList &list = suitList[suit];
         const std::span<const int> w = listWeights(kind, meld, list);
