@@ -767,22 +767,25 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             suitFaces[suit].push_back(faceOf(c));
     }
     std::string &key = buffers.key;
+    // Made at its size, then written in place.
     const auto keyOf = [&](char kind, const CardList &meld, const CardList &list) {
-        key.assign(1, kind);
+        key.resize(size_t(2 + meld.size() + list.size()) + (tableId >= 0 ? 1 : tableKey.size()));
+        char *out = key.data();
+        *out++ = kind;
         if (tableId >= 0)
-            key.push_back(char(quint8(tableId)));
+            *out++ = char(quint8(tableId));
         else
-            key += tableKey;
+            out = std::copy(tableKey.cbegin(), tableKey.cend(), out);
         for (const ICard *c : meld)
-            key.push_back(faceOf(c));
-        key.push_back('|');
+            *out++ = faceOf(c);
+        *out++ = '|';
         for (int suit = 0; suit < 4; ++suit)
             if (&list == &suitList[suit]) {
-                key += suitFaces[suit];
+                std::copy(suitFaces[suit].cbegin(), suitFaces[suit].cend(), out);
                 return;
             }
         for (const ICard *c : list)
-            key.push_back(faceOf(c));
+            *out++ = faceOf(c);
     };
     // The weights a list's cards (by place) gain from the melds the engine lists for
     // them, alone (no meld) or with a meld; remembered by the faces like the engine's
