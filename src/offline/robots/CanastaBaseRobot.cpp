@@ -635,7 +635,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
         std::vector<const CardList *> questions[4];
         std::string key, tableKey, suitFaces[4];
-        CardList suitList[4];
+        CardList suitList[4], group[15];
     };
     thread_local Buffers buffers;
     // 1. Candidates and their start weights.
@@ -819,7 +819,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         }
     };
     // 4. Same-rank groups, by value.
-    CardList group[15];
+    CardList *group = buffers.group;
+    for (int v = 0; v < 15; ++v)
+        group[v].clear();
     if (t.sameRankLow > 0)
         for (ICard *c : hand)
             if (!c->isJoker() && c->getCardNumberValue() >= t.sameRankLow && c->getCardNumberValue() <= 14)
@@ -829,9 +831,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         const int v = natural->getCardNumberValue();
         return v >= 0 && v <= 14 ? group[v] : none;
     };
-    for (const CardList &g : group)
-        for (const ICard *c : g)
-            add(c, t.groupBySize ? int(g.size()) : 1);
+    for (int v = 0; v < 15; ++v)
+        for (const ICard *c : std::as_const(group[v]))
+            add(c, t.groupBySize ? int(group[v].size()) : 1);
     const auto naturalOf = [](const CardList &cards) -> const ICard * {
         for (const ICard *c : cards)
             if (!c->isJoker())
