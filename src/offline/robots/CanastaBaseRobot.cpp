@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 #include <bit>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 #include "core/Debug.h"
@@ -629,10 +630,12 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<int> weight, sums;
         std::vector<char> candidate;
         std::vector<quint8> touchedBy;
-        std::vector<qsizetype> suitPlaces[4], asked;
+        std::vector<qsizetype> suitPlaces[4], asked, open;
+        std::vector<std::pair<const ICard *, qsizetype>> places;
         std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
         std::vector<const CardList *> questions[4];
         std::string key, tableKey, suitFaces[4];
+        CardList suitList[4], group[15];
     };
     thread_local Buffers buffers;
     // 1. Candidates and their start weights.
@@ -640,17 +643,32 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     std::vector<char> &candidate = buffers.candidate;
     weight.assign(size_t(handSize), 0);
     candidate.assign(size_t(handSize), 0);
+    bool anyWild = false;
     for (qsizetype i = 0; i < handSize; ++i) {
         candidate[size_t(i)] = hand[i]->getAsString() != cardFromMount;
-        weight[size_t(i)] = hand[i]->isJoker() ? t.wildStart : 0;
+        const bool wild = hand[i]->isJoker();
+        anyWild = anyWild || wild;
+        weight[size_t(i)] = wild ? t.wildStart : 0;
     }
     // The place of a card in the hand (-1: not a hand card, such as a search's wild
-    // card); a hand holds each card once.
-    const auto placeOf = [&hand, handSize](const ICard *c) -> qsizetype {
-        for (qsizetype i = handSize - 1; i >= 0; --i)
-            if (hand[i] == c)
-                return i;
-        return -1;
+    // card); a hand holds each card once. Read from a small open-addressed table of the
+    // hand's cards by address.
+    std::vector<std::pair<const ICard *, qsizetype>> &places = buffers.places;
+    size_t width = 16;
+    while (width < size_t(handSize) * 2)
+        width *= 2;
+    places.assign(width, {nullptr, -1});
+    const auto slotOf = [width](const ICard *c) { return (quintptr(c) >> 4) * 0x9E3779B97F4A7C15ull >> 40 & (width - 1); };
+    for (qsizetype i = 0; i < handSize; ++i) {
+        size_t at = slotOf(hand[i]);
+        while (places[at].first)
+            at = (at + 1) & (width - 1);
+        places[at] = {hand[i], i};
+    }
+    const auto placeOf = [&places, &slotOf, width](const ICard *c) -> qsizetype {
+        for (size_t at = slotOf(c);; at = (at + 1) & (width - 1))
+            if (places[at].first == c || !places[at].first)
+                return places[at].second;
     };
     const auto add = [&](const ICard *c, int inc) {
         const qsizetype at = placeOf(c);
@@ -681,16 +699,56 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     };
     // 2. The wild list and the suit lists (a hand without wild cards searches with a
     // 2 made for the searches).
-    CardList wild = MeldRules::jokersFromCardList(hand);
+    CardList wild = anyWild ? MeldRules::jokersFromCardList(hand) : CardList();
     if (wild.isEmpty())
         wild.append(searchTwo(0));
-    CardList suitList[4];
+    // The suit lists in one pass over the hand, as the suit filters make them: the first
+    // card of each value of the suit and, where the table says, a second wild card of
+    // it. A suit holding a card of no deck value (1 to 14) is made by the filter itself.
+    // With them, the place in the hand of each card of each suit list (-1: not a hand
+    // card).
+    CardList *suitList = buffers.suitList;
+    std::vector<qsizetype> *suitPlaces = buffers.suitPlaces;
+    quint32 taken[4] = {0, 0, 0, 0};
+    int wildsTaken[4] = {0, 0, 0, 0};
+    bool odd[4] = {false, false, false, false};
+    for (int suit = 0; suit < 4; ++suit) {
+        suitList[suit].clear();
+        suitPlaces[suit].clear();
+    }
+    for (qsizetype i = 0; i < handSize; ++i) {
+        ICard *c = hand[i];
+        const ICard::Facts *f = c->facts();
+        const int suit = f ? (f->suitRank < 4 ? int(f->suitRank) : -1) : suitIndex(c->suitLetter());
+        if (suit < 0 || odd[suit])
+            continue;
+        const int number = f ? f->number : c->getCardNumberValue();
+        if (number < 1 || number > 14) {
+            odd[suit] = true;
+            continue;
+        }
+        const bool isWild = f ? f->wild : c->isJoker();
+        const quint32 bit = quint32(1) << number;
+        if (!(taken[suit] & bit) || (t.secondTwoInSuit && isWild && wildsTaken[suit] <= 1)) {
+            suitList[suit].append(c);
+            suitPlaces[suit].push_back(i);
+            taken[suit] |= bit;
+            wildsTaken[suit] += isWild ? 1 : 0;
+        }
+    }
     for (int suit = 0; suit < 4; ++suit) {
         CardList &list = suitList[suit];
-        list = suitCards(hand, suit);
+        if (odd[suit]) {
+            list = suitCards(hand, suit);
+            suitPlaces[suit].clear();
+            for (const ICard *c : std::as_const(list))
+                suitPlaces[suit].push_back(placeOf(c));
+        }
         for (ICard *w : std::as_const(wild))
-            if (!list.contains(w))
+            if (!list.contains(w)) {
                 list.append(w);
+                suitPlaces[suit].push_back(placeOf(w));
+            }
     }
     // The table's increments in the keys of the remembered weights.
     std::string &tableKey = buffers.tableKey;
@@ -709,22 +767,25 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             suitFaces[suit].push_back(faceOf(c));
     }
     std::string &key = buffers.key;
+    // Made at its size, then written in place.
     const auto keyOf = [&](char kind, const CardList &meld, const CardList &list) {
-        key.assign(1, kind);
+        key.resize(size_t(2 + meld.size() + list.size()) + (tableId >= 0 ? 1 : tableKey.size()));
+        char *out = key.data();
+        *out++ = kind;
         if (tableId >= 0)
-            key.push_back(char(quint8(tableId)));
+            *out++ = char(quint8(tableId));
         else
-            key += tableKey;
+            out = std::copy(tableKey.cbegin(), tableKey.cend(), out);
         for (const ICard *c : meld)
-            key.push_back(faceOf(c));
-        key.push_back('|');
+            *out++ = faceOf(c);
+        *out++ = '|';
         for (int suit = 0; suit < 4; ++suit)
             if (&list == &suitList[suit]) {
-                key += suitFaces[suit];
+                std::copy(suitFaces[suit].cbegin(), suitFaces[suit].cend(), out);
                 return;
             }
         for (const ICard *c : list)
-            key.push_back(faceOf(c));
+            *out++ = faceOf(c);
     };
     // The weights a list's cards (by place) gain from the melds the engine lists for
     // them, alone (no meld) or with a meld; remembered by the faces like the engine's
@@ -741,20 +802,13 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         DiscardTally::tally(r, base, old, list, kind == 'h' ? handInc : kind == 'o' ? ownInc : threatInc, sums.data());
         return memo.weights.remember(key, std::span<const int>(sums.data(), sums.size()));
     };
-    // The place in the hand of each card of each suit list (-1: not a hand card), and
-    // the suits whose lists hold each hand card.
-    std::vector<qsizetype> *suitPlaces = buffers.suitPlaces;
+    // The suits whose lists hold each hand card.
     std::vector<quint8> &touchedBy = buffers.touchedBy;
     touchedBy.assign(size_t(handSize), 0);
-    for (int suit = 0; suit < 4; ++suit) {
-        suitPlaces[suit].clear();
-        for (const ICard *c : std::as_const(suitList[suit])) {
-            const qsizetype at = placeOf(c);
-            suitPlaces[suit].push_back(at);
+    for (int suit = 0; suit < 4; ++suit)
+        for (const qsizetype at : suitPlaces[suit])
             if (at >= 0)
                 touchedBy[size_t(at)] |= quint8(1 << suit);
-        }
-    }
     const auto addList = [&](char kind, const CardList &meld, int suit) {
         const CardList &list = suitList[suit];
         const std::span<const int> w = listWeights(kind, meld, list);
@@ -765,7 +819,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         }
     };
     // 4. Same-rank groups, by value.
-    CardList group[15];
+    CardList *group = buffers.group;
+    for (int v = 0; v < 15; ++v)
+        group[v].clear();
     if (t.sameRankLow > 0)
         for (ICard *c : hand)
             if (!c->isJoker() && c->getCardNumberValue() >= t.sameRankLow && c->getCardNumberValue() <= 14)
@@ -775,9 +831,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         const int v = natural->getCardNumberValue();
         return v >= 0 && v <= 14 ? group[v] : none;
     };
-    for (const CardList &g : group)
-        for (const ICard *c : g)
-            add(c, t.groupBySize ? int(g.size()) : 1);
+    for (int v = 0; v < 15; ++v)
+        for (const ICard *c : std::as_const(group[v]))
+            add(c, t.groupBySize ? int(group[v].size()) : 1);
     const auto naturalOf = [](const CardList &cards) -> const ICard * {
         for (const ICard *c : cards)
             if (!c->isJoker())
@@ -928,34 +984,39 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             while (!(done & (1 << suit)))
                 answerNext(suit);
     } else {
-        // Only the discard: a card's weight so far never falls. The lowest card of those whose suits are all answered (of equal
-        // weights the first in hand order) is beaten only by a card below it so far;
-        // a question none of whose cards is below it is never asked.
+        // Only the discard: a card's weight so far never falls. The lowest card of those
+        // whose suits are all answered (of equal weights the first in hand order) is
+        // beaten only by a card below it so far; a question none of whose cards is below
+        // it is never asked. A card once weighed whole keeps its weight, so the lowest of
+        // those is carried from one question to the next, and only the cards still open
+        // are read again; the next question is a suit of the lowest open card (the first
+        // of equals), while that card is below the lowest weighed whole.
+        std::vector<qsizetype> &open = buffers.open;
+        open.clear();
+        for (qsizetype i = 0; i < handSize; ++i)
+            if (candidate[size_t(i)])
+                open.push_back(i);
+        // A card by its weight, then its place: the lower the rank, the lower the card.
+        const auto rankOf = [&weight](qsizetype i) { return qint64(weight[size_t(i)]) * 65536 + i; };
+        constexpr qint64 NONE = std::numeric_limits<qint64>::max();
+        qint64 lowest = NONE; // of the cards weighed whole
         for (;;) {
-            qsizetype lowest = -1; // of the cards weighed whole
-            for (qsizetype i = 0; i < handSize; ++i)
-                if (candidate[size_t(i)] && (touchedBy[size_t(i)] & ~done) == 0
-                    && (lowest < 0 || weight[size_t(i)] < weight[size_t(lowest)]))
-                    lowest = i;
-            // A suit of the lowest card below that one (the first of equals).
-            int next = -1;
-            qsizetype below = -1;
-            for (qsizetype i = 0; i < handSize; ++i) {
-                const quint8 left = touchedBy[size_t(i)] & quint8(~done);
-                if (!candidate[size_t(i)] || left == 0)
-                    continue;
-                if (lowest >= 0
-                    && (weight[size_t(i)] > weight[size_t(lowest)]
-                        || (weight[size_t(i)] == weight[size_t(lowest)] && i > lowest)))
-                    continue;
-                if (below < 0 || weight[size_t(i)] < weight[size_t(below)]) {
-                    below = i;
-                    next = std::countr_zero(unsigned(left));
+            qint64 below = NONE; // of the open cards
+            size_t kept = 0;
+            for (const qsizetype i : open) {
+                const qint64 rank = rankOf(i);
+                if (touchedBy[size_t(i)] & quint8(~done)) {
+                    open[kept++] = i;
+                    below = std::min(below, rank);
+                } else {
+                    lowest = std::min(lowest, rank);
                 }
             }
-            if (next < 0)
+            open.resize(kept);
+            if (below == NONE || lowest < below)
                 break;
-            answerNext(next);
+            const qsizetype at = qsizetype(below & 65535);
+            answerNext(std::countr_zero(unsigned(touchedBy[size_t(at)] & quint8(~done))));
         }
     }
     QList<std::pair<ICard *, int>> out;
