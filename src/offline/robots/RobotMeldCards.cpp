@@ -2,6 +2,9 @@
 
 #include "offline/robots/RobotMemo.h"
 
+#include <QVarLengthArray>
+#include <cstring>
+
 bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds)
 {
     if (cards.size() <= 1)
@@ -98,12 +101,12 @@ void RobotMeldCards::suitCards(const CardList &cards, char suit, Keep keep, Card
 void RobotMeldCards::suitCardsOfEach(const CardList &cards, Keep keep, CardList (&out)[4])
 {
     static constexpr char letters[4] = {'P', 'C', 'E', 'O'};
-    ICard **to[4];
+    // Gathered aside first (room for every card in each suit), each list then written
+    // once at its size.
+    const qsizetype size = cards.size();
+    QVarLengthArray<ICard *, 4 * 32> gathered(4 * size);
+    ICard **to[4] = {gathered.data(), gathered.data() + size, gathered.data() + 2 * size, gathered.data() + 3 * size};
     qsizetype n[4] = {0, 0, 0, 0};
-    for (int s = 0; s < 4; ++s) {
-        out[s].resize(cards.size());
-        to[s] = out[s].data();
-    }
     quint32 taken[4] = {0, 0, 0, 0};
     int wildsTaken[4] = {0, 0, 0, 0};
     quint32 unread = 0; // suits with a card of no deck value: read one by one
@@ -135,10 +138,13 @@ void RobotMeldCards::suitCardsOfEach(const CardList &cards, Keep keep, CardList 
         }
     }
     for (int s = 0; s < 4; ++s) {
-        if ((unread >> s) & 1)
+        if ((unread >> s) & 1) {
             suitCards(cards, letters[s], keep, out[s]);
-        else
+        } else {
             out[s].resize(n[s]);
+            if (n[s])
+                std::memcpy(out[s].data(), to[s], size_t(n[s]) * sizeof(ICard *));
+        }
     }
 }
 
