@@ -1,8 +1,8 @@
 // The melding steps' quick reads against the longer ones they stand for: the suit
-// lists written in place are the robots' suit filters' lists (same cards, same order)
-// on random hands of both decks, cards of no deck value included, also when the list
-// they are written into held another; and the first accepted meld of a listing comes
-// back the same from the memory as from the engine.
+// lists written in place (one suit or the four at once) are the robots' suit filters'
+// lists (same cards, same order) on random hands of both decks, cards of no deck value
+// included, also when the list they are written into held another; and the first
+// accepted meld of a listing comes back the same from the memory as from the engine.
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotMeldCards.h"
@@ -56,6 +56,7 @@ private slots:
         using Keep = RobotMeldCards::Keep;
         QRandomGenerator random(11);
         CardList out; // one list for all, as the melding steps keep it
+        CardList each[4];
         for (int round = 0; round < 300; ++round) {
             const CardList hand = randomHand(deck, random, 40);
             for (const char suit : {'P', 'C', 'E', 'O', 'K', char(0)}) {
@@ -65,6 +66,14 @@ private slots:
                 QCOMPARE(out, RobotCards::bySuitFirstOfValue(hand, suit));
                 RobotMeldCards::suitCards(hand, suit, Keep::SecondWild, out);
                 QCOMPARE(out, RobotCards::bySuitSecondWild(hand, suit));
+            }
+            // The four suits in one pass, into lists that held other cards.
+            for (const Keep keep : {Keep::All, Keep::FirstOfValue, Keep::SecondWild}) {
+                RobotMeldCards::suitCardsOfEach(hand, keep, each);
+                for (int place = 0; place < 4; ++place) {
+                    RobotMeldCards::suitCards(hand, "PCEO"[place], keep, out);
+                    QCOMPARE(each[place], out);
+                }
             }
             for (const ICard *natural : hand) {
                 // A list that shares the written one's cards keeps them.

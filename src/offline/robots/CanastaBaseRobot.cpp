@@ -1464,6 +1464,11 @@ void CanastaBaseRobot::improveOwnMelds()
     // One list for every meld's candidates (and one for its suit's cards).
     CardList candidates, suit;
     candidates.reserve(_myCards->size() + 2);
+    // The hand's four suit lists, read in one pass for the melds that ask and read
+    // again once the hand changes.
+    CardList (&handSuits)[4] = _handSuits;
+    const ICard *const *suitsRead = nullptr;
+    qsizetype suitsReadSize = -1;
     for (const Meld &m : list) {
         if (!handRuns() || _myCards->isEmpty())
             return;
@@ -1475,11 +1480,23 @@ void CanastaBaseRobot::improveOwnMelds()
         candidates.clear();
         if (run) {
             using Keep = RobotMeldCards::Keep;
-            RobotMeldCards::suitCards(*_myCards, natural, tranca ? Keep::FirstOfValue : Keep::All, suit);
+            const Keep keep = tranca ? Keep::FirstOfValue : Keep::All;
+            const ICard::Facts nf = RobotMeldCards::factsOf(natural);
+            const CardList *suitList = &suit;
+            if (nf.suitRank < 4 && nf.suit == "PCEO"[nf.suitRank]) {
+                if (suitsRead != _myCards->constData() || suitsReadSize != _myCards->size()) {
+                    RobotMeldCards::suitCardsOfEach(*_myCards, keep, handSuits);
+                    suitsRead = _myCards->constData();
+                    suitsReadSize = _myCards->size();
+                }
+                suitList = &handSuits[nf.suitRank];
+            } else {
+                RobotMeldCards::suitCards(*_myCards, natural, keep, suit);
+            }
             RobotMeldCards::FaceSet inBase, seen;
             for (const ICard *b : std::as_const(base))
                 inBase.insert(b);
-            for (ICard *c : std::as_const(suit)) {
+            for (ICard *c : *suitList) {
                 const ICard::Facts f = RobotMeldCards::factsOf(c);
                 const bool inMeld = !f.ace && inBase.contains(c);
                 if (inMeld || (tranca && f.wild))
@@ -1506,8 +1523,10 @@ void CanastaBaseRobot::improveOwnMelds()
         const CardList best = bestGame2(base, candidates);
         if (best.isEmpty())
             continue;
-        if (!MeldRules::hasJokers(best) && layMeld(best, m))
+        if (!MeldRules::hasJokers(best) && layMeld(best, m)) {
+            suitsRead = nullptr;
             continue;
+        }
         // The meld as the run test leaves it (in table order).
         CardList copy = base;
         if (!runsOnly)
@@ -1525,8 +1544,10 @@ void CanastaBaseRobot::improveOwnMelds()
                 continue;
             if (wild && !tranca && (buraco || run) && highCardRefused(p, buraco))
                 continue;
-            if (layMeld(added, m))
+            if (layMeld(added, m)) {
+                suitsRead = nullptr;
                 break;
+            }
         }
     }
 }
@@ -1587,9 +1608,16 @@ void CanastaBaseRobot::createOwnMelds()
                 copy.append(c);
     }
     QList<CardList> runs;
-    CardList candidates;
-    for (const char suit : {'P', 'C', 'E', 'O'}) {
-        RobotMeldCards::suitCards(copy, suit, RobotMeldCards::Keep::FirstOfValue, candidates);
+    // The four suits' lists in one pass (their memory kept from one call to the next);
+    // a suit whose cards a run took is read again.
+    thread_local CardList each[4];
+    RobotMeldCards::suitCardsOfEach(copy, RobotMeldCards::Keep::FirstOfValue, each);
+    quint32 taken = 0;
+    for (int place = 0; place < 4; ++place) {
+        const char suit = "PCEO"[place];
+        CardList &candidates = each[place];
+        if ((taken >> place) & 1)
+            RobotMeldCards::suitCards(copy, suit, RobotMeldCards::Keep::FirstOfValue, candidates);
         if (candidates.size() < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
             continue;
         CardList run = bestGame(candidates);
@@ -1602,6 +1630,7 @@ void CanastaBaseRobot::createOwnMelds()
         if (run.isEmpty())
             continue;
         removeFrom(copy, run);
+        taken |= RobotMeldCards::suitsOf(run);
         runs.append(run);
     }
     for (const CardList &run : std::as_const(runs)) {
@@ -1702,8 +1731,16 @@ void CanastaBaseRobot::goingOutPlan()
     QList<CardList> runs;
     // One list for every search's candidates (and one for a suit's cards).
     CardList candidates, suit;
-    for (const char letter : {'P', 'C', 'E', 'O'}) {
-        RobotMeldCards::suitCards(work, letter, tranca ? Keep::FirstOfValue : Keep::SecondWild, candidates);
+    // The four suits' lists in one pass (their memory kept from one call to the next);
+    // a suit whose cards were set aside is read again.
+    thread_local CardList each[4];
+    const Keep runKeep = tranca ? Keep::FirstOfValue : Keep::SecondWild;
+    RobotMeldCards::suitCardsOfEach(work, runKeep, each);
+    quint32 asideSuits = 0;
+    for (int place = 0; place < 4; ++place) {
+        CardList &candidates = each[place];
+        if ((asideSuits >> place) & 1)
+            RobotMeldCards::suitCards(work, "PCEO"[place], runKeep, candidates);
         int wildIn = 0;
         for (const ICard *c : std::as_const(candidates))
             wildIn += c->isJoker() ? 1 : 0;
@@ -1715,6 +1752,7 @@ void CanastaBaseRobot::goingOutPlan()
         if (run.isEmpty())
             continue;
         setAside(run);
+        asideSuits |= RobotMeldCards::suitsOf(run);
         runs.append(run);
     }
     for (CardList run : runs)
@@ -1727,6 +1765,8 @@ void CanastaBaseRobot::goingOutPlan()
     const auto melds = getMyCardGames();
     if (melds && !fechado && !RobotMeldCards::mayLeaveAtMostOne(work, *melds))
         return;
+    // The side melds' suit lists of the cards left (read once they are asked).
+    bool workSuitsRead = false;
     if (melds)
         for (const auto &m : std::as_const(*melds)) {
             CardList base = m->cards();
@@ -1740,11 +1780,23 @@ void CanastaBaseRobot::goingOutPlan()
             const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
             candidates.clear();
             if (run) {
-                RobotMeldCards::suitCards(work, natural, tranca ? Keep::FirstOfValue : Keep::All, suit);
+                const Keep keep = tranca ? Keep::FirstOfValue : Keep::All;
+                const ICard::Facts nf = RobotMeldCards::factsOf(natural);
+                const CardList *suitList = &suit;
+                if (nf.suitRank < 4 && nf.suit == "PCEO"[nf.suitRank]) {
+                    // Read again once cards are set aside.
+                    if (!workSuitsRead) {
+                        RobotMeldCards::suitCardsOfEach(work, keep, each);
+                        workSuitsRead = true;
+                    }
+                    suitList = &each[nf.suitRank];
+                } else {
+                    RobotMeldCards::suitCards(work, natural, keep, suit);
+                }
                 RobotMeldCards::FaceSet inBase, seen;
                 for (const ICard *b : std::as_const(base))
                     inBase.insert(b);
-                for (ICard *c : std::as_const(suit)) {
+                for (ICard *c : *suitList) {
                     const ICard::Facts f = RobotMeldCards::factsOf(c);
                     const bool inMeld = !f.ace && !f.wild && inBase.contains(c);
                     if (inMeld || (seen.contains(c) && !f.ace && !f.wild))
@@ -1779,6 +1831,7 @@ void CanastaBaseRobot::goingOutPlan()
                 if (canCreateGame(int(work.size() - best.size()), points - old, required(whole))) {
                     additions.append(Piece{m->id(), best, points, r.isCanasta(whole), r.isCleanCanasta(whole)});
                     setAside(best);
+                    workSuitsRead = false;
                     continue;
                 }
             }
@@ -1799,6 +1852,7 @@ void CanastaBaseRobot::goingOutPlan()
                     continue;
                 additions.append(Piece{m->id(), added, points, r.isCanasta(p), r.isCleanCanasta(p)});
                 setAside(added);
+                workSuitsRead = false;
                 break;
             }
         }

@@ -246,4 +246,6 @@ private:
         std::array<int, size_t(MeldFact::Count)> facts;
     };
     mutable std::array<HeldFacts, HELD_PLACES> _heldFacts;
+    // The hand's four suit lists while the own melds are improved (memory kept).
+    CardList _handSuits[4];
 };

@@ -2,6 +2,9 @@
 
 #include "offline/robots/RobotMemo.h"
 
+#include <QVarLengthArray>
+#include <cstring>
+
 bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds)
 {
     if (cards.size() <= 1)
@@ -93,6 +96,56 @@ void RobotMeldCards::suitCards(const CardList &cards, char suit, Keep keep, Card
         }
     }
     out.resize(n);
+}
+
+void RobotMeldCards::suitCardsOfEach(const CardList &cards, Keep keep, CardList (&out)[4])
+{
+    static constexpr char letters[4] = {'P', 'C', 'E', 'O'};
+    // Gathered aside first (room for every card in each suit), each list then written
+    // once at its size.
+    const qsizetype size = cards.size();
+    QVarLengthArray<ICard *, 4 * 32> gathered(4 * size);
+    ICard **to[4] = {gathered.data(), gathered.data() + size, gathered.data() + 2 * size, gathered.data() + 3 * size};
+    qsizetype n[4] = {0, 0, 0, 0};
+    quint32 taken[4] = {0, 0, 0, 0};
+    int wildsTaken[4] = {0, 0, 0, 0};
+    quint32 unread = 0; // suits with a card of no deck value: read one by one
+    ICard::Facts read;
+    for (ICard *c : cards) {
+        const ICard::Facts *f = c->facts();
+        if (!f) {
+            read = ICard::readFacts(*c);
+            f = &read;
+        }
+        const int s = f->suitRank;
+        // The place of a suit letter, but for a letter that reads otherwise.
+        if (s > 3 || f->suit != letters[s])
+            continue;
+        if (keep == Keep::All) {
+            to[s][n[s]++] = c;
+            continue;
+        }
+        const int v = f->number;
+        if (v < 1 || v > 14) {
+            unread |= quint32(1) << s;
+            continue;
+        }
+        const quint32 bit = quint32(1) << v;
+        if (!(taken[s] & bit) || (keep == Keep::SecondWild && f->wild && wildsTaken[s] <= 1)) {
+            to[s][n[s]++] = c;
+            taken[s] |= bit;
+            wildsTaken[s] += f->wild ? 1 : 0;
+        }
+    }
+    for (int s = 0; s < 4; ++s) {
+        if ((unread >> s) & 1) {
+            suitCards(cards, letters[s], keep, out[s]);
+        } else {
+            out[s].resize(n[s]);
+            if (n[s])
+                std::memcpy(out[s].data(), to[s], size_t(n[s]) * sizeof(ICard *));
+        }
+    }
 }
 
 void RobotMeldCards::suitCards(const CardList &cards, const ICard *natural, Keep keep, CardList &out)

@@ -46,6 +46,19 @@ public:
     static void suitCards(const CardList &cards, char suit, Keep keep, CardList &out);
     // The same for the suit of natural's.
     static void suitCards(const CardList &cards, const ICard *natural, Keep keep, CardList &out);
+    // The lists of the four suits at once, "PCEO" in that order: out[i] is suitCards of
+    // "PCEO"[i] (one pass over the cards).
+    static void suitCardsOfEach(const CardList &cards, Keep keep, CardList (&out)[4]);
+    // The places in "PCEO" of the suits of cards (a bit each; none for another suit).
+    static quint32 suitsOf(const CardList &cards)
+    {
+        quint32 bits = 0;
+        for (const ICard *c : cards) {
+            const ICard::Facts f = factsOf(c);
+            bits |= f.suitRank < 4 ? quint32(1) << f.suitRank : 0;
+        }
+        return bits;
+    }
 
     // The first meld of r.getBestPossibilities(candidates) that accept takes (none when
     // it takes none), remembered by the candidates' faces under tag (one tag for one
