@@ -702,53 +702,23 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     CardList wild = anyWild ? MeldRules::jokersFromCardList(hand) : CardList();
     if (wild.isEmpty())
         wild.append(searchTwo(0));
-    // The suit lists in one pass over the hand, as the suit filters make them: the first
+    // The suit lists in one pass over the hand, as the suit filters make them (the first
     // card of each value of the suit and, where the table says, a second wild card of
-    // it. A suit holding a card of no deck value (1 to 14) is made by the filter itself.
-    // With them, the place in the hand of each card of each suit list (-1: not a hand
-    // card).
+    // it), then the wild cards; with them, the place in the hand of each card of each
+    // suit list (-1: not a hand card).
     CardList *suitList = buffers.suitList;
     std::vector<qsizetype> *suitPlaces = buffers.suitPlaces;
-    quint32 taken[4] = {0, 0, 0, 0};
-    int wildsTaken[4] = {0, 0, 0, 0};
-    bool odd[4] = {false, false, false, false};
-    for (int suit = 0; suit < 4; ++suit) {
-        suitList[suit].clear();
-        suitPlaces[suit].clear();
-    }
-    for (qsizetype i = 0; i < handSize; ++i) {
-        ICard *c = hand[i];
-        const ICard::Facts *f = c->facts();
-        const int suit = f ? (f->suitRank < 4 ? int(f->suitRank) : -1) : suitIndex(c->suitLetter());
-        if (suit < 0 || odd[suit])
-            continue;
-        const int number = f ? f->number : c->getCardNumberValue();
-        if (number < 1 || number > 14) {
-            odd[suit] = true;
-            continue;
-        }
-        const bool isWild = f ? f->wild : c->isJoker();
-        const quint32 bit = quint32(1) << number;
-        if (!(taken[suit] & bit) || (t.secondTwoInSuit && isWild && wildsTaken[suit] <= 1)) {
-            suitList[suit].append(c);
-            suitPlaces[suit].push_back(i);
-            taken[suit] |= bit;
-            wildsTaken[suit] += isWild ? 1 : 0;
-        }
-    }
+    RobotMeldCards::suitCardsOfEach(hand, t.secondTwoInSuit ? RobotMeldCards::Keep::SecondWild
+                                                            : RobotMeldCards::Keep::FirstOfValue,
+                                    buffers.suitList);
     for (int suit = 0; suit < 4; ++suit) {
         CardList &list = suitList[suit];
-        if (odd[suit]) {
-            list = suitCards(hand, suit);
-            suitPlaces[suit].clear();
-            for (const ICard *c : std::as_const(list))
-                suitPlaces[suit].push_back(placeOf(c));
-        }
         for (ICard *w : std::as_const(wild))
-            if (!list.contains(w)) {
+            if (!list.contains(w))
                 list.append(w);
-                suitPlaces[suit].push_back(placeOf(w));
-            }
+        suitPlaces[suit].clear();
+        for (const ICard *c : std::as_const(list))
+            suitPlaces[suit].push_back(placeOf(c));
     }
     // The table's increments in the keys of the remembered weights.
     std::string &tableKey = buffers.tableKey;
