@@ -1745,6 +1745,31 @@ struct TakenValues
     }
 };
 
+// The cards of the suit letter, the first of each value; with secondWild, a second wild
+// card of the suit too. 0 matches no card.
+CardList firstOfValue(const CardList &cards, char suit, bool secondWild)
+{
+    CardList out;
+    if (suit == 0)
+        return out;
+    out.reserve(cards.size());
+    TakenValues taken;
+    int wildsTaken = 0;
+    quint8 key = 0;
+    QString other;
+    for (ICard *c : cards) {
+        if (letterOf(c) != suit)
+            continue;
+        const bool wild = secondWild && wildOf(c);
+        if (!taken.contains(c, key, other) || (wild && wildsTaken <= 1)) {
+            out.append(c);
+            taken.insert(key, other);
+            wildsTaken += wild ? 1 : 0;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 CardList MeldRules::jokersFromCardList(const CardList &cards)
@@ -1812,25 +1837,7 @@ CardList MeldRules::cardsByNipeWithSecondWild(const CardList &cards, const QStri
 
 CardList MeldRules::cardsByNipeWithSecondWild(const CardList &cards, char suit)
 {
-    CardList out;
-    if (suit == 0)
-        return out;
-    out.reserve(cards.size());
-    TakenValues taken;
-    int wildsTaken = 0;
-    quint8 key = 0;
-    QString other;
-    for (ICard *c : cards) {
-        if (letterOf(c) != suit)
-            continue;
-        const bool wild = wildOf(c);
-        if (!taken.contains(c, key, other) || (wild && wildsTaken <= 1)) {
-            out.append(c);
-            taken.insert(key, other);
-            wildsTaken += wild ? 1 : 0;
-        }
-    }
-    return out;
+    return firstOfValue(cards, suit, true);
 }
 
 CardList MeldRules::cardsByNipeFirstOfValue(const CardList &cards, const QString &suit)
@@ -1853,22 +1860,7 @@ CardList MeldRules::cardsByNipeFirstOfValue(const CardList &cards, const QString
 
 CardList MeldRules::cardsByNipeFirstOfValue(const CardList &cards, char suit)
 {
-    CardList out;
-    if (suit == 0)
-        return out;
-    out.reserve(cards.size());
-    TakenValues taken;
-    quint8 key = 0;
-    QString other;
-    for (ICard *c : cards) {
-        if (letterOf(c) != suit)
-            continue;
-        if (!taken.contains(c, key, other)) {
-            out.append(c);
-            taken.insert(key, other);
-        }
-    }
-    return out;
+    return firstOfValue(cards, suit, false);
 }
 
 bool MeldRules::hasJokers(const CardList &cards)

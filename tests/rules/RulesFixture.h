@@ -60,3 +60,16 @@ inline QString runOf(const QString &suit, int from, int to)
         out << QLatin1String(names[n]) + suit;
     return out.join(QLatin1Char(' '));
 }
+
+// Codes of two decks and four joker cards.
+inline QStringList twoDecks()
+{
+    QStringList codes;
+    for (int copy = 0; copy < 2; ++copy)
+        for (const char *s : {"P", "C", "E", "O"})
+            for (const char *v : {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"})
+                codes << QLatin1String(v) + QLatin1String(s);
+    for (int j = 0; j < 4; ++j)
+        codes << QStringLiteral("JK");
+    return codes;
+}

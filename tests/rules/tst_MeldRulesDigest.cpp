@@ -68,18 +68,6 @@ private:
         }
     }
 
-    static QStringList deck()
-    {
-        QStringList codes;
-        for (int copy = 0; copy < 2; ++copy)
-            for (const char *s : {"P", "C", "E", "O"})
-                for (const char *v : {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"})
-                    codes << QLatin1String(v) + QLatin1String(s);
-        for (int j = 0; j < 4; ++j)
-            codes << QStringLiteral("JK");
-        return codes;
-    }
-
     template <class T>
     static void shuffle(QList<T> &l, Rng &rng)
     {
@@ -92,7 +80,7 @@ private:
     // card made from a code outside the grammar.
     static QStringList listOf(Rng &rng)
     {
-        static const QStringList all = deck();
+        static const QStringList all = twoDecks();
         static const char *suits[] = {"P", "C", "E", "O"};
         static const char *odd[] = {"1P", "XX", "ZZ", "AK", "11C", "", "2K", "3"};
         QStringList codes;
@@ -194,7 +182,7 @@ private slots:
     void offlineCardsReadTheirCodes_data()
     {
         QTest::addColumn<QString>("code");
-        for (const QString &c : deck().mid(0, 53))
+        for (const QString &c : twoDecks().mid(0, 53))
             QTest::newRow(c.toLatin1().constData()) << c;
         for (const char *odd : {"", "X", "XX", "1P", "11C", "ZZ", "AK", "2K", "3K", "10", "100P", "AP ", "ap", "JKK", "J", "KP", "10X", "JC"})
             QTest::newRow(("odd '" + QByteArray(odd) + "'").constData()) << QString::fromLatin1(odd);

@@ -57,19 +57,6 @@ private:
         return MeldRules::buraco();
     }
 
-    // Codes of two decks and four joker cards.
-    static QStringList deck()
-    {
-        QStringList codes;
-        for (int copy = 0; copy < 2; ++copy)
-            for (const char *s : {"P", "C", "E", "O"})
-                for (const char *v : {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"})
-                    codes << QLatin1String(v) + QLatin1String(s);
-        for (int j = 0; j < 4; ++j)
-            codes << QStringLiteral("JK");
-        return codes;
-    }
-
     static QString valueName(int n)
     {
         static const char *names[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
@@ -86,7 +73,7 @@ private:
     // cards, a gap or a stray card, shuffled; sometimes plain random cards.
     static QStringList nearMeld(std::mt19937 &rng, int maxCards)
     {
-        static const QStringList all = deck();
+        static const QStringList all = twoDecks();
         static const char *suits[] = {"P", "C", "E", "O"};
         QStringList codes;
         const int kind = int(rng() % 10);
