@@ -2,10 +2,6 @@
 
 #include "rules/MeldRules.h"
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
-
 namespace {
 
 // What the filters read of a card: from its decoded facts when it has them (no call
@@ -24,57 +20,49 @@ inline Read readOf(const ICard *c)
     return {c->suitLetter(), c->getCardNumberValue(), c->isJoker()};
 }
 
-// Most cards a filter gathers on the stack before it makes its list.
-constexpr qsizetype STACK_CARDS = 64;
-
 } // namespace
 
-CardList RobotCards::filter(const CardList &cards, char suit, Keep keep)
+void RobotCards::filterInto(const CardList &cards, char suit, Keep keep, CardList &out)
 {
-    const qsizetype n = cards.size();
-    ICard *const *in = cards.constData();
-    // The kept cards are gathered first, so that the list is made once at its size
-    // (with room for the wild card or two the callers often add).
-    ICard *stack[STACK_CARDS];
-    std::unique_ptr<ICard *[]> heap;
-    ICard **kept = stack;
-    if (keep == Keep::All && n > STACK_CARDS) {
-        heap.reset(new ICard *[size_t(n)]);
-        kept = heap.get();
+    if (suit == 0) {
+        out.clear();
+        return;
     }
-    qsizetype count = 0;
+    // Written in place: room for every card, the size set once filled.
+    out.resize(cards.size());
+    ICard **to = out.data();
+    qsizetype n = 0;
     quint32 taken = 0;
     int wildsTaken = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        ICard *c = in[i];
+    for (ICard *c : cards) {
         const Read r = readOf(c);
         if (r.suit != suit)
             continue;
         if (keep == Keep::All) {
-            kept[count++] = c;
+            to[n++] = c;
             continue;
         }
         if (r.number < 1 || r.number > 14) {
             // Not a value of a deck: its number may not stand for its value text.
             const QString text = QString(QLatin1Char(suit));
-            return keep == Keep::SecondWild ? MeldRules::cardsByNipeWithSecondWild(cards, text)
-                                            : MeldRules::cardsByNipeFirstOfValue(cards, text);
+            out = keep == Keep::SecondWild ? MeldRules::cardsByNipeWithSecondWild(cards, text)
+                                           : MeldRules::cardsByNipeFirstOfValue(cards, text);
+            return;
         }
-        // At most one card of each of the 14 values and a second wild card: the stack
-        // always holds them.
         const quint32 bit = quint32(1) << r.number;
         if (!(taken & bit) || (keep == Keep::SecondWild && r.wild && wildsTaken <= 1)) {
-            kept[count++] = c;
+            to[n++] = c;
             taken |= bit;
             wildsTaken += r.wild ? 1 : 0;
         }
     }
+    out.resize(n);
+}
+
+CardList RobotCards::filter(const CardList &cards, char suit, Keep keep)
+{
     CardList out;
-    if (count == 0)
-        return out;
-    out.reserve(count + 2);
-    out.resize(count);
-    std::memcpy(out.data(), kept, size_t(count) * sizeof(ICard *));
+    filterInto(cards, suit, keep, out);
     return out;
 }
 

@@ -62,8 +62,11 @@ public:
     static CardList bySuitFirstOfValue(const CardList &cards, char suit);
     static CardList bySuitFirstOfValue(const CardList &cards, const ICard *natural);
 
-private:
     // Every card of the suit; the first of each value; that and a second wild card.
     enum class Keep { All, FirstOfValue, SecondWild };
+    // The filters written into out (its memory kept from one list to the next).
+    static void filterInto(const CardList &cards, char suit, Keep keep, CardList &out);
+
+private:
     static CardList filter(const CardList &cards, char suit, Keep keep);
 };

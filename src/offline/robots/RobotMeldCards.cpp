@@ -51,51 +51,7 @@ bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::s
 
 void RobotMeldCards::suitCards(const CardList &cards, char suit, Keep keep, CardList &out)
 {
-    if (suit == 0) {
-        out.clear();
-        return;
-    }
-    // Written in place: room for every card, the size set once filled.
-    out.resize(cards.size());
-    ICard **to = out.data();
-    qsizetype n = 0;
-    ICard::Facts read;
-    const auto factsOf = [&read](const ICard *c) {
-        const ICard::Facts *f = c->facts();
-        if (!f) {
-            read = ICard::readFacts(*c);
-            f = &read;
-        }
-        return f;
-    };
-    if (keep == Keep::All) {
-        for (ICard *c : cards)
-            if (factsOf(c)->suit == suit)
-                to[n++] = c;
-        out.resize(n);
-        return;
-    }
-    quint32 taken = 0;
-    int wildsTaken = 0;
-    for (ICard *c : cards) {
-        const ICard::Facts *f = factsOf(c);
-        if (f->suit != suit)
-            continue;
-        const int v = f->number;
-        if (v < 1 || v > 14) {
-            // Not a value of a deck: the filters read its value text.
-            out = keep == Keep::SecondWild ? RobotCards::bySuitSecondWild(cards, suit)
-                                           : RobotCards::bySuitFirstOfValue(cards, suit);
-            return;
-        }
-        const quint32 bit = quint32(1) << v;
-        if (!(taken & bit) || (keep == Keep::SecondWild && f->wild && wildsTaken <= 1)) {
-            to[n++] = c;
-            taken |= bit;
-            wildsTaken += f->wild ? 1 : 0;
-        }
-    }
-    out.resize(n);
+    RobotCards::filterInto(cards, suit, keep, out);
 }
 
 void RobotMeldCards::suitCardsOfEach(const CardList &cards, Keep keep, CardList (&out)[4])

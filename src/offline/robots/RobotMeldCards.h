@@ -42,7 +42,7 @@ public:
 
     // RobotCards::bySuit, bySuitFirstOfValue and bySuitSecondWild of the suit letter,
     // written into out (its memory kept from one list to the next).
-    enum class Keep { All, FirstOfValue, SecondWild };
+    using Keep = RobotCards::Keep;
     static void suitCards(const CardList &cards, char suit, Keep keep, CardList &out);
     // The same for the suit of natural's.
     static void suitCards(const CardList &cards, const ICard *natural, Keep keep, CardList &out);
