@@ -636,8 +636,28 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<const CardList *> questions[4];
         std::string key, tableKey, suitFaces[4];
         CardList suitList[4], group[15];
+        // The faces of the suit lists of the latest rankings of the robots that asked
+        // last, newest first (a robot made at the address of an earlier one only finds
+        // fewer answers from them).
+        struct Earlier
+        {
+            const CanastaBaseRobot *robot = nullptr;
+            std::array<DiscardTally::Faces, 2> faces[4];
+        };
+        std::array<Earlier, 8> earlier;
+        size_t nextEarlier = 0;
+        std::string longerKey;
     };
     thread_local Buffers buffers;
+    auto earlier = std::find_if(buffers.earlier.begin(), buffers.earlier.end(),
+                                [this](const Buffers::Earlier &e) { return e.robot == this; });
+    if (earlier == buffers.earlier.end()) {
+        earlier = buffers.earlier.begin() + qsizetype(buffers.nextEarlier++ % buffers.earlier.size());
+        earlier->robot = this;
+        for (auto &lists : earlier->faces)
+            for (DiscardTally::Faces &f : lists)
+                f.n = 0;
+    }
     // 1. Candidates and their start weights.
     std::vector<int> &weight = buffers.weight;
     std::vector<char> &candidate = buffers.candidate;
@@ -765,12 +785,12 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::span<const int> found;
         if (memo.weights.find(key, found))
             return found;
-        std::vector<int> &sums = buffers.sums;
-        sums.assign(size_t(list.size()), 0);
-        CardList base = meld;
-        const int old = meld.isEmpty() ? 0 : r.calculateTotal(base);
-        DiscardTally::tally(r, base, old, list, kind == 'h' ? handInc : kind == 'o' ? ownInc : threatInc, sums.data());
-        return memo.weights.remember(key, std::span<const int>(sums.data(), sums.size()));
+        int suit = 0;
+        while (suit < 3 && &list != &suitList[suit])
+            ++suit;
+        return DiscardTally::weigh(r, memo.weights, key, meld, list,
+                                   kind == 'h' ? handInc : kind == 'o' ? ownInc : threatInc, earlier->faces[suit],
+                                   buffers.sums, buffers.longerKey);
     };
     // The suits whose lists hold each hand card.
     std::vector<quint8> &touchedBy = buffers.touchedBy;
@@ -988,6 +1008,17 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             const qsizetype at = qsizetype(below & 65535);
             answerNext(std::countr_zero(unsigned(touchedBy[size_t(at)] & quint8(~done))));
         }
+    }
+    // This ranking's suit lists, for the next ones.
+    for (int suit = 0; suit < 4; ++suit) {
+        auto &lists = earlier->faces[suit];
+        const std::string &faces = suitFaces[suit];
+        if (faces.size() > DiscardTally::LONGER_MOST
+            || lists.front().view() == std::string_view(faces))
+            continue;
+        std::copy_backward(lists.begin(), lists.end() - 1, lists.end());
+        lists.front().n = quint8(faces.size());
+        std::copy(faces.cbegin(), faces.cend(), lists.front().at);
     }
     QList<std::pair<ICard *, int>> out;
     out.reserve(handSize);

@@ -45,3 +45,73 @@ bool DiscardTally::tally(const MeldRules &rules, CardList &base, int baseTotal, 
     std::fill(sums, sums + list.size(), 0);
     return false;
 }
+
+bool DiscardTally::everyMeldCounts(const Increment &inc, bool loneCards)
+{
+    switch (inc.rule) {
+    case Rule::One:
+    case Rule::BySize:
+        return true;
+    case Rule::HalfSize:
+        // Half of one card is nothing.
+        return !loneCards;
+    case Rule::Threat:
+        break;
+    }
+    // Up to 100 points: 1, or the size of the meld.
+    return inc.threat500 > 0 && inc.threat300 > 0 && inc.threat100 > 0;
+}
+
+bool DiscardTally::fromLonger(const RobotMemo::Table<int> &weights, const std::string &key, size_t listAt,
+                              std::span<const Faces> longer, int *sums, std::string &longerKey)
+{
+    const size_t n = key.size() - listAt;
+    for (const Faces &f : longer) {
+        const std::string_view faces = f.view();
+        if (faces.size() <= n)
+            continue;
+        // The places in the longer list of the list's faces, the first match of each in
+        // turn (any places that hold them in order will do: the cards left out must be in
+        // no meld, which the sums tell).
+        size_t at[LONGER_MOST];
+        size_t j = 0;
+        for (size_t i = 0; i < faces.size() && j < n; ++i)
+            if (faces[i] == key[listAt + j])
+                at[j++] = i;
+        if (j < n)
+            continue;
+        longerKey.assign(key, 0, listAt);
+        longerKey.append(faces);
+        std::span<const int> found;
+        if (!weights.find(longerKey, found) || found.size() != faces.size())
+            continue;
+        bool inNoMeld = true;
+        for (size_t i = 0, k = 0; i < faces.size() && inNoMeld; ++i) {
+            if (k < n && at[k] == i)
+                ++k;
+            else
+                inNoMeld = found[i] == 0;
+        }
+        if (!inNoMeld)
+            continue;
+        for (size_t k = 0; k < n; ++k)
+            sums[k] = found[at[k]];
+        return true;
+    }
+    return false;
+}
+
+std::span<const int> DiscardTally::weigh(const MeldRules &rules, RobotMemo::Table<int> &weights, const std::string &key,
+                                         const CardList &meld, const CardList &list, const Increment &inc,
+                                         std::span<const Faces> longer, std::vector<int> &sums, std::string &longerKey)
+{
+    sums.assign(size_t(list.size()), 0);
+    const size_t listAt = key.size() - size_t(list.size());
+    if (everyMeldCounts(inc, meld.isEmpty() && rules.variant().loneRedThree)
+        && fromLonger(weights, key, listAt, longer, sums.data(), longerKey))
+        return weights.remember(key, std::span<const int>(sums.data(), sums.size()));
+    CardList base = meld;
+    const int old = meld.isEmpty() ? 0 : rules.calculateTotal(base);
+    tally(rules, base, old, list, inc, sums.data());
+    return weights.remember(key, std::span<const int>(sums.data(), sums.size()));
+}

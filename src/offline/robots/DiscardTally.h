@@ -1,6 +1,12 @@
 #pragma once
 
 #include <QtGlobal>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "offline/robots/RobotMemo.h"
 
 #include "rules/ICard.h"
 
@@ -37,6 +43,35 @@ public:
     // bounds (it logs why).
     static bool tally(const MeldRules &rules, CardList &base, int baseTotal, const CardList &list,
                       const Increment &inc, int *sums);
+
+    // Whether every meld adds at least 1 to each card it takes, so that a card whose sum
+    // is 0 is in no meld. loneCards: a single card may be a meld of its own.
+    static bool everyMeldCounts(const Increment &inc, bool loneCards);
+
+    // The sums of a list read from those remembered for a longer list that holds the
+    // list's faces in their order and other cards whose sums are 0 (in no meld: see
+    // everyMeldCounts), the same question asked of both: the two lists have the same
+    // melds, so each card keeps its sum. key: the list's key in weights, its faces from
+    // listAt on; longer: the faces of the longer lists to try, in turn (a list of more
+    // than LONGER_MOST cards is not kept, so that no bound of the engine cut its
+    // answer); longerKey: memory for a longer list's key. False, sums untouched, where
+    // no such answer is remembered.
+    static constexpr size_t LONGER_MOST = 20;
+    struct Faces
+    {
+        quint8 n = 0;
+        char at[LONGER_MOST];
+        std::string_view view() const { return std::string_view(at, n); }
+    };
+    static bool fromLonger(const RobotMemo::Table<int> &weights, const std::string &key, size_t listAt,
+                           std::span<const Faces> longer, int *sums, std::string &longerKey);
+
+    // The weights of the question of key (not remembered), remembered: read from a
+    // longer list's (fromLonger) where every meld counts, else tallied; meld, list, inc
+    // as for tally (meld not in table order). sums and longerKey: memory.
+    static std::span<const int> weigh(const MeldRules &rules, RobotMemo::Table<int> &weights, const std::string &key,
+                                      const CardList &meld, const CardList &list, const Increment &inc,
+                                      std::span<const Faces> longer, std::vector<int> &sums, std::string &longerKey);
 
 private:
     // A visit's tally: the increments and the sums.
