@@ -631,11 +631,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<char> candidate;
         std::vector<quint8> touchedBy;
         std::vector<qsizetype> suitPlaces[4], asked, open;
-        std::vector<std::pair<const ICard *, qsizetype>> places;
         std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
         std::vector<const CardList *> questions[4];
         std::string key, tableKey, suitFaces[4];
         CardList suitList[4], group[15];
+        std::vector<qsizetype> groupPlaces[15];
         // The faces of the suit lists of the latest rankings of the robots that asked
         // last, newest first (a robot made at the address of an earlier one only finds
         // fewer answers from them).
@@ -666,32 +666,24 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     bool anyWild = false;
     for (qsizetype i = 0; i < handSize; ++i) {
         candidate[size_t(i)] = hand[i]->getAsString() != cardFromMount;
-        const bool wild = hand[i]->isJoker();
+        const ICard::Facts *f = hand[i]->facts();
+        const bool wild = f ? f->wild : hand[i]->isJoker();
         anyWild = anyWild || wild;
         weight[size_t(i)] = wild ? t.wildStart : 0;
     }
-    // The place of a card in the hand (-1: not a hand card, such as a search's wild
-    // card); a hand holds each card once. Read from a small open-addressed table of the
-    // hand's cards by address.
-    std::vector<std::pair<const ICard *, qsizetype>> &places = buffers.places;
-    size_t width = 16;
-    while (width < size_t(handSize) * 2)
-        width *= 2;
-    places.assign(width, {nullptr, -1});
-    const auto slotOf = [width](const ICard *c) { return (quintptr(c) >> 4) * 0x9E3779B97F4A7C15ull >> 40 & (width - 1); };
-    for (qsizetype i = 0; i < handSize; ++i) {
-        size_t at = slotOf(hand[i]);
-        while (places[at].first)
-            at = (at + 1) & (width - 1);
-        places[at] = {hand[i], i};
-    }
-    const auto placeOf = [&places, &slotOf, width](const ICard *c) -> qsizetype {
-        for (size_t at = slotOf(c);; at = (at + 1) & (width - 1))
-            if (places[at].first == c || !places[at].first)
-                return places[at].second;
+    // The place of a card in the hand from place from on, else before it (-1: not a hand
+    // card, such as a search's wild card); a hand holds each card once, and the lists
+    // read below keep the hand's order, so most reads walk on from the last one found.
+    const auto placeFrom = [&hand, handSize](const ICard *c, qsizetype from) -> qsizetype {
+        for (qsizetype i = from; i < handSize; ++i)
+            if (hand[i] == c)
+                return i;
+        for (qsizetype i = 0; i < from && i < handSize; ++i)
+            if (hand[i] == c)
+                return i;
+        return -1;
     };
-    const auto add = [&](const ICard *c, int inc) {
-        const qsizetype at = placeOf(c);
+    const auto addAt = [&](qsizetype at, int inc) {
         if (at >= 0 && candidate[size_t(at)])
             weight[size_t(at)] += inc;
     };
@@ -731,14 +723,27 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     RobotMeldCards::suitCardsOfEach(hand, t.secondTwoInSuit ? RobotMeldCards::Keep::SecondWild
                                                             : RobotMeldCards::Keep::FirstOfValue,
                                     buffers.suitList);
+    qsizetype wildPlaces[4];
+    const qsizetype wildCount = wild.size();
+    for (qsizetype k = 0; k < wildCount && k < 4; ++k)
+        wildPlaces[k] = placeFrom(wild[k], 0);
     for (int suit = 0; suit < 4; ++suit) {
         CardList &list = suitList[suit];
-        for (ICard *w : std::as_const(wild))
-            if (!list.contains(w))
+        std::vector<qsizetype> &at = suitPlaces[suit];
+        at.clear();
+        qsizetype from = 0;
+        for (const ICard *c : std::as_const(list)) {
+            const qsizetype place = placeFrom(c, from);
+            at.push_back(place);
+            from = place + 1;
+        }
+        for (qsizetype k = 0; k < wildCount; ++k) {
+            ICard *w = wild[k];
+            if (!list.contains(w)) {
                 list.append(w);
-        suitPlaces[suit].clear();
-        for (const ICard *c : std::as_const(list))
-            suitPlaces[suit].push_back(placeOf(c));
+                at.push_back(k < 4 ? wildPlaces[k] : placeFrom(w, 0));
+            }
+        }
     }
     // The table's increments in the keys of the remembered weights.
     std::string &tableKey = buffers.tableKey;
@@ -809,21 +814,33 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         }
     };
     // 4. Same-rank groups, by value.
+    // (Their cards, and their places in the hand.)
     CardList *group = buffers.group;
-    for (int v = 0; v < 15; ++v)
-        group[v].clear();
+    std::vector<qsizetype> *groupPlaces = buffers.groupPlaces;
+    quint32 groups = 0; // the values with a group
     if (t.sameRankLow > 0)
-        for (ICard *c : hand)
-            if (!c->isJoker() && c->getCardNumberValue() >= t.sameRankLow && c->getCardNumberValue() <= 14)
-                group[c->getCardNumberValue()].append(c);
-    const auto groupOf = [&group](const ICard *natural) -> const CardList & {
-        static const CardList none;
+        for (qsizetype i = 0; i < handSize; ++i) {
+            ICard *c = hand[i];
+            const int v = c->getCardNumberValue();
+            if (!c->isJoker() && v >= t.sameRankLow && v <= 14) {
+                if (!(groups & (quint32(1) << v))) {
+                    groups |= quint32(1) << v;
+                    group[v].clear();
+                    groupPlaces[v].clear();
+                }
+                group[v].append(c);
+                groupPlaces[v].push_back(i);
+            }
+        }
+    // The value of natural's group, -1 for none.
+    const auto groupOf = [groups](const ICard *natural) {
         const int v = natural->getCardNumberValue();
-        return v >= 0 && v <= 14 ? group[v] : none;
+        return v >= 0 && v <= 14 && (groups & (quint32(1) << v)) ? v : -1;
     };
     for (int v = 0; v < 15; ++v)
-        for (const ICard *c : std::as_const(group[v]))
-            add(c, t.groupBySize ? int(group[v].size()) : 1);
+        if (groups & (quint32(1) << v))
+            for (const qsizetype at : groupPlaces[v])
+                addAt(at, t.groupBySize ? int(group[v].size()) : 1);
     const auto naturalOf = [](const CardList &cards) -> const ICard * {
         for (const ICard *c : cards)
             if (!c->isJoker())
@@ -848,10 +865,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                 const int suit = suitIndex(natural->suitLetter());
                 if (suit >= 0)
                     ownRuns.emplace_back(&m->cards(), suit);
-            } else {
-                const CardList &g = groupOf(natural);
-                for (const ICard *c : g)
-                    add(c, t.groupBySize ? int(g.size()) : 1);
+            } else if (const int v = groupOf(natural); v >= 0) {
+                for (const qsizetype at : groupPlaces[v])
+                    addAt(at, t.groupBySize ? int(group[v].size()) : 1);
             }
         }
     // 6. The opposing melds a card would feed: same-rank melds here, runs by suit below.
@@ -869,9 +885,10 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             }
             // Each card of the group alone on the meld ('r'), remembered for the whole
             // group as the engine is asked it, card after card on one copy of the meld.
-            const CardList &g = groupOf(natural);
-            if (g.isEmpty())
+            const int v = groupOf(natural);
+            if (v < 0)
                 continue;
+            const CardList &g = group[v];
             keyOf('r', m->cards(), g);
             std::span<const int> w;
             if (!memo.weights.find(key, w)) {
@@ -887,7 +904,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                 w = memo.weights.remember(key, std::span<const int>(sums.data(), sums.size()));
             }
             for (qsizetype i = 0; i < g.size(); ++i)
-                add(g[i], w[size_t(i)]);
+                addAt(groupPlaces[v][size_t(i)], w[size_t(i)]);
         }
     // 7. The cards that join the best meld the pile's cards of their suit allow (a
     // suit of the pile without a wild card searches with a 2 made for the searches).
@@ -1020,11 +1037,12 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         lists.front().n = quint8(faces.size());
         std::copy(faces.cbegin(), faces.cend(), lists.front().at);
     }
-    QList<std::pair<ICard *, int>> out;
-    out.reserve(handSize);
+    // Made at its size, then written in place.
+    QList<std::pair<ICard *, int>> out(std::count(candidate.cbegin(), candidate.cend(), char(1)));
+    std::pair<ICard *, int> *to = out.data();
     for (qsizetype i = 0; i < handSize; ++i)
         if (candidate[size_t(i)])
-            out.append({hand[i], weight[size_t(i)]});
+            *to++ = {hand[i], weight[size_t(i)]};
     return out;
 }
 
