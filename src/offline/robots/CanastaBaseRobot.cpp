@@ -1022,8 +1022,17 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             open.resize(kept);
             if (below == NONE || lowest < below)
                 break;
+            // While a question adds nothing to that card and answers no suit whole, the
+            // card stays the lowest open one and no card is weighed whole anew: its next
+            // question follows without reading the cards again.
             const qsizetype at = qsizetype(below & 65535);
-            answerNext(std::countr_zero(unsigned(touchedBy[size_t(at)] & quint8(~done))));
+            for (;;) {
+                const int before = weight[size_t(at)];
+                const quint8 doneBefore = done;
+                answerNext(std::countr_zero(unsigned(touchedBy[size_t(at)] & quint8(~done))));
+                if (done != doneBefore || weight[size_t(at)] != before)
+                    break;
+            }
         }
     }
     // This ranking's suit lists, for the next ones.
