@@ -46,20 +46,11 @@ bool DiscardTally::tally(const MeldRules &rules, CardList &base, int baseTotal, 
     return false;
 }
 
-bool DiscardTally::everyMeldCounts(const Increment &inc, bool loneCards)
+bool DiscardTally::noMeldLowers(const Increment &inc)
 {
-    switch (inc.rule) {
-    case Rule::One:
-    case Rule::BySize:
-        return true;
-    case Rule::HalfSize:
-        // Half of one card is nothing.
-        return !loneCards;
-    case Rule::Threat:
-        break;
-    }
-    // Up to 100 points: 1, or the size of the meld.
-    return inc.threat500 > 0 && inc.threat300 > 0 && inc.threat100 > 0;
+    // Counts and sizes never lower a sum; the threats by the table (up to 100 points: 1
+    // or the meld's size).
+    return inc.rule != Rule::Threat || (inc.threat500 >= 0 && inc.threat300 >= 0 && inc.threat100 >= 0);
 }
 
 bool DiscardTally::fromLonger(const RobotMemo::Table<int> &weights, const std::string &key, size_t listAt,
@@ -107,8 +98,7 @@ std::span<const int> DiscardTally::weigh(const MeldRules &rules, RobotMemo::Tabl
 {
     sums.assign(size_t(list.size()), 0);
     const size_t listAt = key.size() - size_t(list.size());
-    if (everyMeldCounts(inc, meld.isEmpty() && rules.variant().loneRedThree)
-        && fromLonger(weights, key, listAt, longer, sums.data(), longerKey))
+    if (noMeldLowers(inc) && fromLonger(weights, key, listAt, longer, sums.data(), longerKey))
         return weights.remember(key, std::span<const int>(sums.data(), sums.size()));
     CardList base = meld;
     const int old = meld.isEmpty() ? 0 : rules.calculateTotal(base);

@@ -44,14 +44,15 @@ public:
     static bool tally(const MeldRules &rules, CardList &base, int baseTotal, const CardList &list,
                       const Increment &inc, int *sums);
 
-    // Whether every meld adds at least 1 to each card it takes, so that a card whose sum
-    // is 0 is in no meld. loneCards: a single card may be a meld of its own.
-    static bool everyMeldCounts(const Increment &inc, bool loneCards);
+    // Whether no meld adds less than 0 to its cards: then a card whose sum is 0 is only
+    // in melds that add nothing (to any of their cards), and a list without it has the
+    // same sums for every other card.
+    static bool noMeldLowers(const Increment &inc);
 
     // The sums of a list read from those remembered for a longer list that holds the
-    // list's faces in their order and other cards whose sums are 0 (in no meld: see
-    // everyMeldCounts), the same question asked of both: the two lists have the same
-    // melds, so each card keeps its sum. key: the list's key in weights, its faces from
+    // list's faces in their order and other cards whose sums are 0, the same question
+    // asked of both, where no meld lowers a sum (noMeldLowers): each card keeps its
+    // sum. key: the list's key in weights, its faces from
     // listAt on; longer: the faces of the longer lists to try, in turn (a list of more
     // than LONGER_MOST cards is not kept, so that no bound of the engine cut its
     // answer); longerKey: memory for a longer list's key. False, sums untouched, where
@@ -67,7 +68,7 @@ public:
                            std::span<const Faces> longer, int *sums, std::string &longerKey);
 
     // The weights of the question of key (not remembered), remembered: read from a
-    // longer list's (fromLonger) where every meld counts, else tallied; meld, list, inc
+    // longer list's (fromLonger) where no meld lowers a sum, else tallied; meld, list, inc
     // as for tally (meld not in table order). sums and longerKey: memory.
     static std::span<const int> weigh(const MeldRules &rules, RobotMemo::Table<int> &weights, const std::string &key,
                                       const CardList &meld, const CardList &list, const Increment &inc,

@@ -1,0 +1,161 @@
+// The discard ranking's tally read from a longer list's: on random lists of one suit and
+// wild cards of every game (a meld to extend or none, red 3s among them), a list less
+// cards whose sums are 0 gets from the longer list's remembered sums exactly what the
+// engine's own tally gives it; a list less a card of some meld, or a longer list not
+// remembered, gets nothing from it.
+#include "offline/LocalServer.h"
+#include "offline/robots/DiscardTally.h"
+#include "offline/robots/RobotCards.h"
+#include "offline/robots/RobotMemo.h"
+#include "rules/LocalServerCard.h"
+#include "rules/MeldRules.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const MeldRules &rulesOf(const QString &game)
+{
+    return game == QLatin1String("B")   ? MeldRules::buraco()
+           : game == QLatin1String("F") ? MeldRules::buracoFechado()
+           : game == QLatin1String("S") ? MeldRules::buracoSTBL()
+                                        : MeldRules::tranca();
+}
+
+std::string facesOf(const CardList &cards)
+{
+    std::string faces;
+    for (const ICard *c : cards)
+        faces.push_back(RobotCards::faceOf(c));
+    return faces;
+}
+
+std::vector<int> tallied(const MeldRules &r, const CardList &meld, const CardList &list, const DiscardTally::Increment &inc)
+{
+    std::vector<int> sums(size_t(list.size()), 0);
+    CardList base = meld;
+    const int old = meld.isEmpty() ? 0 : r.calculateTotal(base);
+    DiscardTally::tally(r, base, old, list, inc, sums.data());
+    return sums;
+}
+
+} // namespace
+
+class tst_RobotDiscardTally : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shorterListsReadTheLongerOnes_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<bool>("extend");
+        using Rule = DiscardTally::Rule;
+        for (const char *game : {"B", "F", "S", "T"})
+            for (const Rule rule : {Rule::One, Rule::BySize, Rule::HalfSize, Rule::Threat})
+                for (const bool extend : {false, true})
+                    QTest::addRow("%s rule %d %s", game, int(rule), extend ? "extension" : "alone")
+                        << QString::fromLatin1(game) << int(rule) << extend;
+    }
+    void shorterListsReadTheLongerOnes()
+    {
+        QFETCH(QString, game);
+        QFETCH(int, rule);
+        QFETCH(bool, extend);
+        const MeldRules &r = rulesOf(game);
+        const DiscardTally::Increment inc{DiscardTally::Rule(rule), 100, 50, 20, rule % 2 == 0};
+        QVERIFY(DiscardTally::noMeldLowers(inc));
+        std::vector<std::unique_ptr<LocalServerCard>> deck;
+        for (const QString &code : LocalServer::CARDS_JOKER())
+            deck.push_back(std::make_unique<LocalServerCard>(code));
+        static constexpr char SUITS[4] = {'P', 'C', 'E', 'O'};
+        QRandomGenerator random(11 + quint32(rule) * 2 + (extend ? 1 : 0));
+        RobotMemo::Table<int> weights;
+        std::string longerKey;
+        int derived = 0, refused = 0;
+        for (int round = 0; round < 300; ++round) {
+            const char suit = SUITS[random.bounded(4)];
+            // A suit list as the ranking makes it: natural cards of the suit (red 3s
+            // among them in two suits), then one or two wild cards.
+            CardList ofSuit, wild;
+            for (const auto &c : deck) {
+                if (c->isJoker())
+                    wild.append(c.get());
+                else if (c->suitLetter() == suit)
+                    ofSuit.append(c.get());
+            }
+            CardList list;
+            const int naturals = 2 + int(random.bounded(8));
+            while (list.size() < naturals) {
+                ICard *c = ofSuit[random.bounded(int(ofSuit.size()))];
+                if (!list.contains(c))
+                    list.append(c);
+            }
+            for (int k = 1 + int(random.bounded(2)); k > 0; --k)
+                list.append(wild[random.bounded(int(wild.size()))]);
+            // A meld of the suit to extend: the engine's best of other cards of it.
+            CardList meld;
+            if (extend) {
+                CardList others;
+                for (ICard *c : std::as_const(ofSuit))
+                    if (!list.contains(c) && random.bounded(2))
+                        others.append(c);
+                meld = r.createBestGame(others.mid(0, 8));
+                if (meld.isEmpty())
+                    continue;
+            }
+            const std::vector<int> longer = tallied(r, meld, list, inc);
+            std::string key = "q" + facesOf(meld) + "|";
+            const size_t listAt = key.size();
+            weights.remember(key + facesOf(list), std::span<const int>(longer.data(), longer.size()));
+            DiscardTally::Faces kept;
+            const std::string longerFaces = facesOf(list);
+            kept.n = quint8(longerFaces.size());
+            std::copy(longerFaces.cbegin(), longerFaces.cend(), kept.at);
+            // Less some of the cards whose sums are 0 (or less a card of a meld).
+            CardList shorter;
+            bool inMeldLeftOut = false;
+            const bool leaveOutMeldCard = random.bounded(4) == 0;
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                const bool free = longer[size_t(i)] == 0;
+                if ((free && random.bounded(2)) || (!free && leaveOutMeldCard && !inMeldLeftOut)) {
+                    inMeldLeftOut = inMeldLeftOut || !free;
+                    continue;
+                }
+                shorter.append(list[i]);
+            }
+            if (shorter.isEmpty() || shorter.size() == list.size())
+                continue;
+            const std::string shortKey = key + facesOf(shorter);
+            std::vector<int> sums(size_t(shorter.size()), -1);
+            const bool read = DiscardTally::fromLonger(weights, shortKey, listAt, std::span(&kept, 1), sums.data(),
+                                                       longerKey);
+            if (inMeldLeftOut) {
+                QVERIFY2(!read, qPrintable(MeldRules::cardsToString(list) + " / " + MeldRules::cardsToString(shorter)));
+                ++refused;
+                continue;
+            }
+            QVERIFY2(read, qPrintable(MeldRules::cardsToString(list) + " / " + MeldRules::cardsToString(shorter)));
+            QCOMPARE(sums, tallied(r, meld, shorter, inc));
+            ++derived;
+            // Another question of the same lists has no answer to read.
+            QVERIFY(!DiscardTally::fromLonger(weights, "w" + shortKey.substr(1), listAt, std::span(&kept, 1),
+                                              sums.data(), longerKey));
+        }
+        QVERIFY(derived > 20);
+        QVERIFY(refused > 5);
+    }
+
+    void negativeThreatsAreNotRead()
+    {
+        QVERIFY(!DiscardTally::noMeldLowers({DiscardTally::Rule::Threat, 100, -5, 20, false}));
+        QVERIFY(DiscardTally::noMeldLowers({DiscardTally::Rule::HalfSize, -5, -5, -5, false}));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_RobotDiscardTally)
+#include "tst_RobotDiscardTally.moc"
