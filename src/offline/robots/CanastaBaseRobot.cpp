@@ -634,7 +634,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
         std::vector<const CardList *> questions[4];
         std::string key, tableKey, suitFaces[4];
-        CardList suitList[4], group[15];
+        CardList suitList[4], group[15], pileList;
         std::vector<qsizetype> groupPlaces[15];
         // The faces of the suit lists of the latest rankings of the robots that asked
         // last, newest first (a robot made at the address of an earlier one only finds
@@ -705,10 +705,6 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                 return s;
         return -1;
     };
-    const auto suitCards = [&t](const CardList &cards, int suit) {
-        return t.secondTwoInSuit ? RobotCards::bySuitSecondWild(cards, SUIT_LETTERS[suit])
-                                 : RobotCards::bySuitFirstOfValue(cards, SUIT_LETTERS[suit]);
-    };
     // 2. The wild list and the suit lists (a hand without wild cards searches with a
     // 2 made for the searches).
     CardList wild = anyWild ? MeldRules::jokersFromCardList(hand) : CardList();
@@ -757,9 +753,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // The faces of the suit lists, read once: most keys end with one of them.
     std::string *suitFaces = buffers.suitFaces;
     for (int suit = 0; suit < 4; ++suit) {
-        suitFaces[suit].clear();
-        for (const ICard *c : std::as_const(suitList[suit]))
-            suitFaces[suit].push_back(faceOf(c));
+        const CardList &list = suitList[suit];
+        suitFaces[suit].resize(size_t(list.size()));
+        char *to = suitFaces[suit].data();
+        for (const ICard *c : list)
+            *to++ = faceOf(c);
     }
     std::string &key = buffers.key;
     // Made at its size, then written in place.
@@ -912,9 +910,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // of the pile's cards and of the hand cards asked about (the card asked about is
     // the search's last one, and no other card of it is that card).
     const CardList &pile = _server->getGarbageCards();
+    const RobotCards::Keep pileKeep = t.secondTwoInSuit ? RobotCards::Keep::SecondWild : RobotCards::Keep::FirstOfValue;
     std::vector<qsizetype> &asked = buffers.asked;
     const auto pileSuit = [&](int suit) {
-        CardList q = suitCards(pile, suit);
+        CardList &q = buffers.pileList;
+        RobotCards::filterInto(pile, SUIT_LETTERS[suit], pileKeep, q);
         if (q.isEmpty())
             return;
         if (!MeldRules::hasJokers(q))
@@ -939,7 +939,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         if (!memo.weights.find(key, joins)) {
             std::vector<int> &answer = buffers.sums;
             answer.clear();
-            CardList list = q;
+            CardList &list = q;
             list.append(nullptr);
             for (qsizetype i : asked) {
                 ICard *h = own[i];
@@ -955,21 +955,17 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // within its suit (and each wild card in every suit), one question after another:
     // the hand's melds, the side's runs, the opposing runs, the pile.
     std::vector<const CardList *> *questions = buffers.questions;
-    for (int suit = 0; suit < 4; ++suit) {
+    for (int suit = 0; suit < 4; ++suit)
         questions[suit].assign(1, nullptr);
-        for (const auto &[cards, s] : opposingRuns)
-            if (s == suit)
-                questions[suit].push_back(cards);
-        for (const auto &[cards, s] : ownRuns)
-            if (s == suit)
-                questions[suit].push_back(cards);
-        questions[suit].push_back(nullptr);
+    for (const auto &[cards, s] : opposingRuns)
+        questions[s].push_back(cards);
+    size_t ownOf[4] = {0, 0, 0, 0};
+    for (const auto &[cards, s] : ownRuns) {
+        questions[s].push_back(cards);
+        ++ownOf[s];
     }
-    const size_t ownOf[4] = {
-        size_t(std::count_if(ownRuns.begin(), ownRuns.end(), [](const auto &o) { return o.second == 0; })),
-        size_t(std::count_if(ownRuns.begin(), ownRuns.end(), [](const auto &o) { return o.second == 1; })),
-        size_t(std::count_if(ownRuns.begin(), ownRuns.end(), [](const auto &o) { return o.second == 2; })),
-        size_t(std::count_if(ownRuns.begin(), ownRuns.end(), [](const auto &o) { return o.second == 3; }))};
+    for (int suit = 0; suit < 4; ++suit)
+        questions[suit].push_back(nullptr);
     size_t answered[4] = {0, 0, 0, 0};
     quint8 done = 0; // the suits whose questions are all answered
     const auto answerNext = [&](int suit) {
