@@ -579,6 +579,20 @@ QVariantMap LocalServer::getNextPlayerToPlay(const QString &name) const
     return next ? next->record : QVariantMap();
 }
 
+QString LocalServer::getPlayerLocale(const QString &name) const
+{
+    const SeatInfo *s = seatNamed(name);
+    return s ? s->locale : QString();
+}
+
+QString LocalServer::getNextPlayerName(const QString &name) const
+{
+    if (name.isNull())
+        return nameOf(getNextPlayerToPlay(name));
+    const SeatInfo *next = nextSeat(name);
+    return next ? next->name : QString();
+}
+
 const LocalServer::SeatInfo *LocalServer::nextSeat(const QString &name) const
 {
     const SeatInfo *me = seatNamed(name);

@@ -87,7 +87,11 @@ const MeldRules &CanastaBaseRobot::rules() const
 
 bool CanastaBaseRobot::handRuns() const
 {
-    return _server && !_server->isHandOver() && _server->playerInTurn() == _name && _myCards;
+    if (!_server || _server->isHandOver() || !_myCards)
+        return false;
+    // The name in turn is most often the very text of this robot's name.
+    const QString &inTurn = _server->playerInTurn();
+    return (inTurn.constData() == _name.constData() && inTurn.size() == _name.size()) || inTurn == _name;
 }
 
 std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::getMyCardGames() const
@@ -99,8 +103,7 @@ std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::g
 {
     if (!_server)
         return nullptr;
-    const QString next = _server->getNextPlayerToPlay(_name).value(QStringLiteral("name")).toString();
-    return _server->getPlayerCardGames(next);
+    return _server->getPlayerCardGames(_server->getNextPlayerName(_name));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -303,18 +306,26 @@ void CanastaBaseRobot::makeCardGames()
 
 int CanastaBaseRobot::getNextCardGameIdForLocale()
 {
-    const QString seat = _server->getPlayer(_name).value(QStringLiteral("gameLocale")).toString();
+    const QString seat = _server->getPlayerLocale(_name);
     const int seatBase = seat == u"N" ? 1000 : seat == u"S" ? 2000 : seat == u"L" ? 3000 : 4000;
     // Never an id the side has already (a robot made by a takeover starts counting
     // again, a partner's meld may sit in the range).
     const auto melds = getMyCardGames();
     for (;;) {
         const int id = 99999 + seatBase + _currentCardGameIncrementId++;
-        const QString text = QString::number(id);
+        if (!melds || melds->isEmpty())
+            return id;
+        // The id's text (QString::number) written on the stack.
+        char16_t digits[16];
+        qsizetype at = 16;
+        for (unsigned v = unsigned(id < 0 ? -qint64(id) : id); v || at == 16; v /= 10)
+            digits[--at] = char16_t(u'0' + v % 10);
+        if (id < 0)
+            digits[--at] = u'-';
+        const QStringView text(digits + at, 16 - at);
         bool used = false;
-        if (melds)
-            for (const auto &m : std::as_const(*melds))
-                used = used || m->id() == text;
+        for (const auto &m : std::as_const(*melds))
+            used = used || m->id() == text;
         if (!used)
             return id;
     }
