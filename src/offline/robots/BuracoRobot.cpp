@@ -5,7 +5,6 @@
 #include "offline/robots/RobotPile.h"
 #include "rules/MeldRules.h"
 
-#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <span>
@@ -86,7 +85,7 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
     const RobotPile::SuitLists lists(pile);
     RobotPile::SuitSplit bySuit(pile);
     const RobotPile::RunNeighbours none(rules());
-    QVarLengthArray<ICard *, 18> found;
+    // The candidates of each meld, written in place (the list's memory kept).
     CardList candidates;
     for (const auto &m : std::as_const(*melds)) {
         const CardList &meld = m->cards();
@@ -113,7 +112,9 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
         RobotCards::FaceSet own;
         for (const ICard *c : meld)
             own.insert(c);
-        found.clear();
+        candidates.resize(qsizetype(suitCards.size()) + 1);
+        ICard **const found = candidates.data();
+        qsizetype n = 0;
         bool hasWild = false;
         int wilds = 0;
         for (ICard *c : suitCards) {
@@ -123,26 +124,25 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
                 hasWild = hasWild || c == pileWild;
             }
             if (wild || isAce(c) || !own.contains(c))
-                found.append(c);
+                found[n++] = c;
         }
         if (pileWild && wilds + meldWilds <= 1 && !hasWild)
-            found.append(pileWild);
-        if (found.isEmpty())
+            found[n++] = pileWild;
+        if (n == 0)
             continue;
         // An extension is made of candidates: none when none of them can be in a
         // meld with the meld's cards.
         RobotPile::RunNeighbours around = none;
         for (const ICard *c : meld)
             around.add(c);
-        for (const ICard *c : std::as_const(found))
-            around.add(c);
+        for (qsizetype i = 0; i < n; ++i)
+            around.add(found[i]);
         bool joins = false;
-        for (const ICard *c : std::as_const(found))
-            joins = joins || around.mayJoin(c);
+        for (qsizetype i = 0; i < n && !joins; ++i)
+            joins = around.mayJoin(found[i]);
         if (!joins)
             continue;
-        candidates.resize(found.size());
-        std::copy(found.cbegin(), found.cend(), candidates.begin());
+        candidates.resize(n);
         if (!bestGame2(meld, candidates).isEmpty())
             return true;
     }
