@@ -1,6 +1,7 @@
 #include "offline/LocalServer.h"
 
 #include <QPointer>
+#include <QVarLengthArray>
 
 #include "core/Config.h"
 #include "core/Debug.h"
@@ -1211,20 +1212,27 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     }
     // Every code must be in the hand, repeats counted; nothing moves otherwise.
     // (A hand holds cards of the card grammar only, so a code found in it is a valid one.)
-    CardList remaining = *hand;
+    // Each code takes the first card of it that no earlier code took (the hand's places
+    // marked, the hand left as it is until the meld is known to be valid).
+    const CardList &held = *hand;
+    QVarLengthArray<bool, 32> taken(held.size(), false);
     CardList laid;
     const QStringView codes(cardGameString);
     laid.reserve(codes.count(u',') + 1);
     for (qsizetype from = 0;;) {
         const qsizetype comma = codes.indexOf(u',', from);
         const QStringView code = comma < 0 ? codes.sliced(from) : codes.sliced(from, comma - from);
-        ICard *card = findCard(remaining, code);
+        ICard *card = nullptr;
+        for (qsizetype i = 0; i < held.size() && !card; ++i)
+            if (!taken[i] && sameCode(held[i], code)) {
+                taken[i] = true;
+                card = held[i];
+            }
         if (!card) {
             log(QStringLiteral("createCardGame of %1 refused: \"%2\" is not in the hand")
                     .arg(name, code.left(8).toString()));
             return;
         }
-        remaining.removeOne(card);
         laid.append(card);
         if (comma < 0)
             break;
@@ -1251,7 +1259,13 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     meld->setCanastra(isCanastra);
     meld->setCleanCanastra(isCleanCanastra);
     meld->setCards(result);
-    *hand = remaining;
+    // The hand less the cards laid, in its order.
+    ICard **const kept = hand->data();
+    qsizetype left = 0;
+    for (qsizetype i = 0; i < taken.size(); ++i)
+        if (!taken[i])
+            kept[left++] = kept[i];
+    hand->resize(left);
 
     qint64 at = 0;
     if (player.robot) {

@@ -324,8 +324,11 @@ int CanastaBaseRobot::getNextCardGameIdForLocale()
             digits[--at] = u'-';
         const QStringView text(digits + at, 16 - at);
         bool used = false;
-        for (const auto &m : std::as_const(*melds))
-            used = used || m->id() == text;
+        for (const auto &m : std::as_const(*melds)) {
+            // Ids of a side most often differ in their last digit already.
+            const QString own = m->id();
+            used = used || (own.size() == text.size() && own.back() == text.back() && own == text);
+        }
         if (!used)
             return id;
     }
