@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -43,21 +44,27 @@ bool BuracoRobot::verifyToTakeGarbage()
     const CardList &hand = *myCards();
     if (hand.size() <= 4 && pile.size() >= 2) {
         const auto theirs = getOpponentCardGames();
+        // Each opposing meld's run neighbours, gathered once for every hand card.
+        std::vector<RobotPile::RunNeighbours> ofMeld;
+        if (theirs) {
+            ofMeld.reserve(size_t(theirs->size()));
+            for (const auto &m : std::as_const(*theirs)) {
+                ofMeld.emplace_back(rules());
+                for (const ICard *c : m->cards())
+                    ofMeld.back().add(c);
+            }
+        }
         bool all = true;
         CardList one(1, nullptr);
         for (qsizetype i = 0; i < hand.size() && all; ++i) {
             one.first() = hand[i];
             bool fits = false;
             if (theirs)
-                for (const auto &m : std::as_const(*theirs)) {
-                    if (fits)
-                        break;
+                for (qsizetype k = 0; k < theirs->size() && !fits; ++k) {
                     // A card that cannot be in a run with the meld's cards adds nothing.
-                    RobotPile::RunNeighbours around(rules());
-                    for (const ICard *c : m->cards())
-                        around.add(c);
+                    RobotPile::RunNeighbours around = ofMeld[size_t(k)];
                     around.add(hand[i]);
-                    fits = around.mayJoin(hand[i]) && !bestGame2(m->cards(), one).isEmpty();
+                    fits = around.mayJoin(hand[i]) && !bestGame2(theirs->at(k)->cards(), one).isEmpty();
                 }
             all = fits;
         }

@@ -121,20 +121,25 @@ void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
         static const QString head = QStringLiteral("Robot: minha vez (");
         static const QString middle = QStringLiteral(") - _myCards = ");
         const CardList &cards = *_myCards;
+        // Each code read once (the deck's codes are shared texts: no count to touch).
+        QVarLengthArray<QString, 32> codes;
+        codes.reserve(cards.size());
         qsizetype size = head.size() + _name.size() + middle.size();
-        for (const ICard *c : cards)
-            size += c->getAsString().size() + 3;
+        for (const ICard *c : cards) {
+            codes.append(c->getAsString());
+            size += codes.back().size() + 3;
+        }
         QString line(size, Qt::Uninitialized);
         QChar *out = line.data();
         const auto put = [&out](const QString &text) { out = std::copy(text.constBegin(), text.constEnd(), out); };
         put(head);
         put(_name);
         put(middle);
-        for (qsizetype i = 0; i < cards.size(); ++i) {
+        for (qsizetype i = 0; i < codes.size(); ++i) {
             if (i > 0)
                 *out++ = QLatin1Char(',');
             *out++ = QLatin1Char('[');
-            put(cards[i]->getAsString());
+            put(codes[i]);
             *out++ = QLatin1Char(']');
         }
         line.truncate(out - line.constData());
