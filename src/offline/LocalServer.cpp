@@ -698,7 +698,10 @@ CanastaBaseRobot *LocalServer::addRobotFor(const QString &name, Hand hand)
 CardList LocalServer::allDeckCards() const
 {
     CardList out;
-    out.reserve(qsizetype(_deck.size()));
+    out.reserve(qsizetype(_freshDeck.size() + _deck.size()));
+    // The very objects the piles and hands point at (the server's own cards).
+    for (const LocalServerCard &c : _freshDeck)
+        out.append(const_cast<LocalServerCard *>(&c));
     for (const auto &c : _deck)
         out.append(c.get());
     return out;
@@ -834,9 +837,13 @@ void LocalServer::freshDeck()
         r->setMyCards(nullptr);
     turnRobotTime = 0;
     _deck.clear();
-    for (const QString &code : getAllCards()) {
-        _deck.push_back(std::make_unique<LocalServerCard>(code));
-        _mountCards.append(_deck.back().get());
+    _freshDeck.clear();
+    const QStringList codes = getAllCards();
+    _freshDeck.reserve(size_t(codes.size()));
+    _mountCards.reserve(codes.size());
+    for (const QString &code : codes) {
+        _freshDeck.emplace_back(code);
+        _mountCards.append(&_freshDeck.back());
     }
     Utils::shuffleVector(_mountCards);
     _deadCards = _mountCards.mid(0, DEAD_CARDS);

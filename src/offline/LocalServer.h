@@ -292,6 +292,9 @@ private:
     QVariantMap _humanPlayer;
     int _robotIndex = 0;
     std::vector<std::unique_ptr<LocalServerCard>> _deck;
+    // The cards of the last fresh deck, made in one block (never grown once made: the
+    // lists point at them); the cards made one by one are in _deck.
+    std::vector<LocalServerCard> _freshDeck;
     CardList _mountCards;
     CardList _deadCards;
     CardList _garbageCards;
