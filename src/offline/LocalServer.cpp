@@ -1100,8 +1100,9 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
         return;
 
     const SeatInfo *nextSeatNow = nextSeat(name);
-    const SeatInfo next = nextSeatNow ? *nextSeatNow : SeatInfo{};
-    const QString &nextName = next.name;
+    // Read once: the seat table may be made again while the discard is told.
+    const QString nextName = nextSeatNow ? nextSeatNow->name : QString();
+    const bool nextRobot = nextSeatNow && nextSeatNow->robot;
     _playerInTurn = nextName;
     // The human's discard is told at once, inside the call.
     const qint64 at = robot ? turnRobotTime : -1;
@@ -1125,7 +1126,7 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
         performGameOver(player.record, hand->isEmpty());
         return;
     }
-    if (next.robot) {
+    if (nextRobot) {
         if (!robot)
             turnRobotTime = 0;
         scheduleRobotTurn(nextName, Config::ROBOT_TIME_STEP);
