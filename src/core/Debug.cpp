@@ -52,7 +52,23 @@ void Debug::print(const QString &str, const QString &sender)
     int n = 0;
     for (quint64 c = quint64(s.counter); n == 0 || c != 0; c /= 10)
         digits[n++] = char16_t(u'0' + c % 10);
-    QString line(n + 1 + text.size(), Qt::Uninitialized);
+    // Written into the memory of the last line (a line printed while the handler runs
+    // takes its own; a long one is not kept).
+    thread_local QString last;
+    thread_local int depth = 0;
+    QString own;
+    QString &line = depth == 0 ? last : own;
+    struct Depth
+    {
+        int &d;
+        explicit Depth(int &d) : d(d) { ++d; }
+        ~Depth()
+        {
+            if (--d == 0 && last.capacity() > 4096)
+                last = QString();
+        }
+    } inside(depth);
+    line.resize(n + 1 + text.size());
     QChar *out = line.data();
     while (n > 0)
         *out++ = QChar(digits[--n]);

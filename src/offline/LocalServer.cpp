@@ -1,6 +1,7 @@
 #include "offline/LocalServer.h"
 
 #include <QPointer>
+#include <QVarLengthArray>
 
 #include "core/Config.h"
 #include "core/Debug.h"
@@ -579,6 +580,20 @@ QVariantMap LocalServer::getNextPlayerToPlay(const QString &name) const
     return next ? next->record : QVariantMap();
 }
 
+QString LocalServer::getPlayerLocale(const QString &name) const
+{
+    const SeatInfo *s = seatNamed(name);
+    return s ? s->locale : QString();
+}
+
+QString LocalServer::getNextPlayerName(const QString &name) const
+{
+    if (name.isNull())
+        return nameOf(getNextPlayerToPlay(name));
+    const SeatInfo *next = nextSeat(name);
+    return next ? next->name : QString();
+}
+
 const LocalServer::SeatInfo *LocalServer::nextSeat(const QString &name) const
 {
     const SeatInfo *me = seatNamed(name);
@@ -683,7 +698,10 @@ CanastaBaseRobot *LocalServer::addRobotFor(const QString &name, Hand hand)
 CardList LocalServer::allDeckCards() const
 {
     CardList out;
-    out.reserve(qsizetype(_deck.size()));
+    out.reserve(qsizetype(_freshDeck.size() + _deck.size()));
+    // The very objects the piles and hands point at (the server's own cards).
+    for (const LocalServerCard &c : _freshDeck)
+        out.append(const_cast<LocalServerCard *>(&c));
     for (const auto &c : _deck)
         out.append(c.get());
     return out;
@@ -819,9 +837,13 @@ void LocalServer::freshDeck()
         r->setMyCards(nullptr);
     turnRobotTime = 0;
     _deck.clear();
-    for (const QString &code : getAllCards()) {
-        _deck.push_back(std::make_unique<LocalServerCard>(code));
-        _mountCards.append(_deck.back().get());
+    _freshDeck.clear();
+    const QStringList codes = getAllCards();
+    _freshDeck.reserve(size_t(codes.size()));
+    _mountCards.reserve(codes.size());
+    for (const QString &code : codes) {
+        _freshDeck.emplace_back(code);
+        _mountCards.append(&_freshDeck.back());
     }
     Utils::shuffleVector(_mountCards);
     _deadCards = _mountCards.mid(0, DEAD_CARDS);
@@ -1078,8 +1100,9 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
         return;
 
     const SeatInfo *nextSeatNow = nextSeat(name);
-    const SeatInfo next = nextSeatNow ? *nextSeatNow : SeatInfo{};
-    const QString &nextName = next.name;
+    // Read once: the seat table may be made again while the discard is told.
+    const QString nextName = nextSeatNow ? nextSeatNow->name : QString();
+    const bool nextRobot = nextSeatNow && nextSeatNow->robot;
     _playerInTurn = nextName;
     // The human's discard is told at once, inside the call.
     const qint64 at = robot ? turnRobotTime : -1;
@@ -1103,7 +1126,7 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
         performGameOver(player.record, hand->isEmpty());
         return;
     }
-    if (next.robot) {
+    if (nextRobot) {
         if (!robot)
             turnRobotTime = 0;
         scheduleRobotTurn(nextName, Config::ROBOT_TIME_STEP);
@@ -1197,20 +1220,27 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     }
     // Every code must be in the hand, repeats counted; nothing moves otherwise.
     // (A hand holds cards of the card grammar only, so a code found in it is a valid one.)
-    CardList remaining = *hand;
+    // Each code takes the first card of it that no earlier code took (the hand's places
+    // marked, the hand left as it is until the meld is known to be valid).
+    const CardList &held = *hand;
+    QVarLengthArray<bool, 32> taken(held.size(), false);
     CardList laid;
     const QStringView codes(cardGameString);
     laid.reserve(codes.count(u',') + 1);
     for (qsizetype from = 0;;) {
         const qsizetype comma = codes.indexOf(u',', from);
         const QStringView code = comma < 0 ? codes.sliced(from) : codes.sliced(from, comma - from);
-        ICard *card = findCard(remaining, code);
+        ICard *card = nullptr;
+        for (qsizetype i = 0; i < held.size() && !card; ++i)
+            if (!taken[i] && sameCode(held[i], code)) {
+                taken[i] = true;
+                card = held[i];
+            }
         if (!card) {
             log(QStringLiteral("createCardGame of %1 refused: \"%2\" is not in the hand")
                     .arg(name, code.left(8).toString()));
             return;
         }
-        remaining.removeOne(card);
         laid.append(card);
         if (comma < 0)
             break;
@@ -1237,7 +1267,13 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     meld->setCanastra(isCanastra);
     meld->setCleanCanastra(isCleanCanastra);
     meld->setCards(result);
-    *hand = remaining;
+    // The hand less the cards laid, in its order.
+    ICard **const kept = hand->data();
+    qsizetype left = 0;
+    for (qsizetype i = 0; i < taken.size(); ++i)
+        if (!taken[i])
+            kept[left++] = kept[i];
+    hand->resize(left);
 
     qint64 at = 0;
     if (player.robot) {

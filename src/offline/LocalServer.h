@@ -105,6 +105,11 @@ public:
     QVariantMap getPartner(const QString &name) const;
     // Without a name, a seat drawn at random; with one, the next seat in turn order.
     QVariantMap getNextPlayerToPlay(const QString &name = QString()) const;
+    // What the records above hold under "gameLocale" and "name", read without a copy of
+    // the record: the seat of the player of that name, and the name of the player after
+    // him (name not null); empty when nobody matches.
+    QString getPlayerLocale(const QString &name) const;
+    QString getNextPlayerName(const QString &name) const;
     CanastaBaseRobot *getRobot(const QString &name) const;
     QString getNextLocale() const;
     QStringList getAllCards() const;
@@ -173,7 +178,7 @@ public:
     // Every card object of the current deck (in the order made).
     CardList allDeckCards() const;
     // The player whose turn it is; empty before the deal and once the hand is over.
-    QString playerInTurn() const { return _playerInTurn; }
+    const QString &playerInTurn() const { return _playerInTurn; }
     bool isDealt() const { return _dealt; }
     bool isHandOver() const { return _handOver; }
 
@@ -287,6 +292,9 @@ private:
     QVariantMap _humanPlayer;
     int _robotIndex = 0;
     std::vector<std::unique_ptr<LocalServerCard>> _deck;
+    // The cards of the last fresh deck, made in one block (never grown once made: the
+    // lists point at them); the cards made one by one are in _deck.
+    std::vector<LocalServerCard> _freshDeck;
     CardList _mountCards;
     CardList _deadCards;
     CardList _garbageCards;

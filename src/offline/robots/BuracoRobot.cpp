@@ -7,8 +7,22 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
 
 namespace {
+
+bool isWild(const ICard *c)
+{
+    const ICard::Facts *f = c->facts();
+    return f ? f->wild : c->isJoker();
+}
+
+bool isAce(const ICard *c)
+{
+    const ICard::Facts *f = c->facts();
+    return f ? f->ace : c->isAce();
+}
 
 int wildsIn(const CardList &cards)
 {
@@ -30,21 +44,27 @@ bool BuracoRobot::verifyToTakeGarbage()
     const CardList &hand = *myCards();
     if (hand.size() <= 4 && pile.size() >= 2) {
         const auto theirs = getOpponentCardGames();
+        // Each opposing meld's run neighbours, gathered once for every hand card.
+        std::vector<RobotPile::RunNeighbours> ofMeld;
+        if (theirs) {
+            ofMeld.reserve(size_t(theirs->size()));
+            for (const auto &m : std::as_const(*theirs)) {
+                ofMeld.emplace_back(rules());
+                for (const ICard *c : m->cards())
+                    ofMeld.back().add(c);
+            }
+        }
         bool all = true;
         CardList one(1, nullptr);
         for (qsizetype i = 0; i < hand.size() && all; ++i) {
             one.first() = hand[i];
             bool fits = false;
             if (theirs)
-                for (const auto &m : std::as_const(*theirs)) {
-                    if (fits)
-                        break;
+                for (qsizetype k = 0; k < theirs->size() && !fits; ++k) {
                     // A card that cannot be in a run with the meld's cards adds nothing.
-                    RobotPile::RunNeighbours around(rules());
-                    for (const ICard *c : m->cards())
-                        around.add(c);
+                    RobotPile::RunNeighbours around = ofMeld[size_t(k)];
                     around.add(hand[i]);
-                    fits = around.mayJoin(hand[i]) && !bestGame2(m->cards(), one).isEmpty();
+                    fits = around.mayJoin(hand[i]) && !bestGame2(theirs->at(k)->cards(), one).isEmpty();
                 }
             all = fits;
         }
@@ -63,56 +83,74 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
         return false;
     ICard *pileWild = nullptr;
     for (ICard *c : pile)
-        if (c->isJoker()) {
+        if (isWild(c)) {
             pileWild = c;
             break;
         }
-    // The pile's cards of each suit (a second 2 kept), split once for every meld.
+    // The pile's cards of each suit (a second 2 kept), split once for every meld: in
+    // place for plain cards, else through the suit filter.
+    const RobotPile::SuitLists lists(pile);
     RobotPile::SuitSplit bySuit(pile);
+    const RobotPile::RunNeighbours none(rules());
+    // The candidates of each meld, written in place (the list's memory kept).
     CardList candidates;
-    candidates.reserve(pile.size() + 1);
     for (const auto &m : std::as_const(*melds)) {
         const CardList &meld = m->cards();
         const ICard *natural = nullptr;
-        for (const ICard *c : meld)
-            if (!c->isJoker()) {
+        int meldWilds = 0;
+        for (const ICard *c : meld) {
+            if (isWild(c))
+                ++meldWilds;
+            else if (!natural)
                 natural = c;
-                break;
-            }
-        const CardList &suitCards = natural ? bySuit.of(natural) : bySuit.noSuit();
-        if (suitCards.isEmpty() && !pileWild)
+        }
+        std::span<ICard *const> suitCards;
+        const ICard::Facts *f = natural ? natural->facts() : nullptr;
+        if (lists.plain() && f && f->suitRank < 4) {
+            suitCards = lists.of(f->suitRank);
+        } else {
+            const CardList &list = natural ? bySuit.of(natural) : bySuit.noSuit();
+            suitCards = std::span<ICard *const>(list.constData(), size_t(list.size()));
+        }
+        if (suitCards.empty() && !pileWild)
             continue;
         // A card the meld holds already adds nothing (but an ace or a wild card may);
         // the pile's wild card joins a list and meld short of wild cards.
         RobotCards::FaceSet own;
         for (const ICard *c : meld)
             own.insert(c);
-        candidates.clear();
+        candidates.resize(qsizetype(suitCards.size()) + 1);
+        ICard **const found = candidates.data();
+        qsizetype n = 0;
         bool hasWild = false;
         int wilds = 0;
         for (ICard *c : suitCards) {
-            if (c->isJoker()) {
+            const bool wild = isWild(c);
+            if (wild) {
                 ++wilds;
                 hasWild = hasWild || c == pileWild;
             }
-            if (c->isAce() || c->isJoker() || !own.contains(c))
-                candidates.append(c);
+            if (wild || isAce(c) || !own.contains(c))
+                found[n++] = c;
         }
-        if (pileWild && wilds + wildsIn(meld) <= 1 && !hasWild)
-            candidates.append(pileWild);
-        if (candidates.isEmpty())
+        if (pileWild && wilds + meldWilds <= 1 && !hasWild)
+            found[n++] = pileWild;
+        if (n == 0)
             continue;
         // An extension is made of candidates: none when none of them can be in a
         // meld with the meld's cards.
-        RobotPile::RunNeighbours around(rules());
+        RobotPile::RunNeighbours around = none;
         for (const ICard *c : meld)
             around.add(c);
-        for (const ICard *c : std::as_const(candidates))
-            around.add(c);
+        for (qsizetype i = 0; i < n; ++i)
+            around.add(found[i]);
         bool joins = false;
-        for (const ICard *c : std::as_const(candidates))
-            joins = joins || around.mayJoin(c);
-        if (joins && !bestGame2(meld, candidates).isEmpty())
+        for (qsizetype i = 0; i < n && !joins; ++i)
+            joins = around.mayJoin(found[i]);
+        if (!joins)
+            continue;
+        candidates.resize(n);
+        if (!bestGame2(meld, candidates).isEmpty())
             return true;
     }
     return false;
@@ -127,17 +165,19 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
     const qsizetype maxSize = rules().variant().maxGameSize;
     // Each suit's cards of hand and pile (hand first), as the suit filter keeps them:
     // the first card of each value and a second 2; a suit's list is made only when a
-    // pile card is in it, since the engine's meld is made of the list's cards.
+    // pile card is in it, since the engine's meld is made of the list's cards. (A card
+    // is in one place only: a pile card is none of the hand's.)
     struct Suit
     {
-        std::array<ICard *, 16> cards; // 14 values and a second wild card at most
+        std::array<ICard *, 16> cards; // 13 values and a second wild card at most
         int size = 0;
         quint32 values = 0;
+        quint32 fromPile = 0; // the places of pile cards
         int wilds = 0;
-        bool fromPile = false;
     };
     std::array<Suit, 4> suits;
     ICard *firstWild = nullptr;
+    bool firstWildFromPile = false;
     bool plain = true;
     const auto take = [&](ICard *c, bool inPile) {
         const ICard::Facts *f = c->facts();
@@ -145,17 +185,23 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
             plain = false; // a card that may change, or of no deck value
             return;
         }
-        if (f->wild && !firstWild)
+        if (f->wild && !firstWild) {
             firstWild = c;
+            firstWildFromPile = inPile;
+        }
         if (f->suitRank >= 4)
             return;
         Suit &s = suits[f->suitRank];
         const quint32 bit = quint32(1) << f->number;
         if (!(s.values & bit) || (f->wild && s.wilds <= 1)) {
+            if (s.size == int(s.cards.size())) {
+                plain = false; // more than two decks hold
+                return;
+            }
+            s.fromPile |= inPile ? quint32(1) << s.size : 0u;
             s.cards[size_t(s.size++)] = c;
             s.values |= bit;
             s.wilds += f->wild ? 1 : 0;
-            s.fromPile = s.fromPile || inPile;
         }
     };
     for (ICard *c : hand)
@@ -164,27 +210,30 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
         take(c, true);
     if (!plain)
         return handCardsTakeGarbage(pile, maxSize);
+    const RobotPile::RunNeighbours none(rules());
     CardList candidates;
     for (Suit &s : suits) {
         const auto end = s.cards.begin() + s.size;
         const bool addWild = s.size < maxSize && s.wilds <= 1 && firstWild && std::find(s.cards.begin(), end, firstWild) == end;
-        if (!s.fromPile && !(addWild && pile.contains(firstWild)))
+        if (!s.fromPile && !(addWild && firstWildFromPile))
             continue;
-        candidates.clear();
-        candidates.reserve(s.size + 1);
-        for (auto it = s.cards.begin(); it != end; ++it)
-            candidates.append(*it);
-        if (addWild)
-            candidates.append(firstWild);
         // Nor when no pile card of the list can be in any meld of it.
-        RobotPile::RunNeighbours around(rules());
-        for (const ICard *c : std::as_const(candidates))
-            around.add(c);
+        RobotPile::RunNeighbours around = none;
+        for (auto it = s.cards.begin(); it != end; ++it)
+            around.add(*it);
+        if (addWild)
+            around.add(firstWild);
         bool joins = false;
-        for (qsizetype i = 0; i < candidates.size() && !joins; ++i)
-            joins = pile.contains(candidates[i]) && around.mayJoin(candidates[i]);
+        for (int i = 0; i < s.size && !joins; ++i)
+            joins = ((s.fromPile >> i) & 1) && around.mayJoin(s.cards[size_t(i)]);
+        if (!joins && addWild)
+            joins = firstWildFromPile && around.mayJoin(firstWild);
         if (!joins)
             continue;
+        candidates.resize(s.size + (addWild ? 1 : 0));
+        std::copy(s.cards.begin(), end, candidates.begin());
+        if (addWild)
+            candidates.last() = firstWild;
         const CardList best = bestGame(candidates);
         for (ICard *c : best)
             if (pile.contains(c))

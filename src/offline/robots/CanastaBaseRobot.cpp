@@ -87,7 +87,11 @@ const MeldRules &CanastaBaseRobot::rules() const
 
 bool CanastaBaseRobot::handRuns() const
 {
-    return _server && !_server->isHandOver() && _server->playerInTurn() == _name && _myCards;
+    if (!_server || _server->isHandOver() || !_myCards)
+        return false;
+    // The name in turn is most often the very text of this robot's name.
+    const QString &inTurn = _server->playerInTurn();
+    return (inTurn.constData() == _name.constData() && inTurn.size() == _name.size()) || inTurn == _name;
 }
 
 std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::getMyCardGames() const
@@ -99,8 +103,7 @@ std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::g
 {
     if (!_server)
         return nullptr;
-    const QString next = _server->getNextPlayerToPlay(_name).value(QStringLiteral("name")).toString();
-    return _server->getPlayerCardGames(next);
+    return _server->getPlayerCardGames(_server->getNextPlayerName(_name));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -118,20 +121,25 @@ void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
         static const QString head = QStringLiteral("Robot: minha vez (");
         static const QString middle = QStringLiteral(") - _myCards = ");
         const CardList &cards = *_myCards;
+        // Each code read once (the deck's codes are shared texts: no count to touch).
+        QVarLengthArray<QString, 32> codes;
+        codes.reserve(cards.size());
         qsizetype size = head.size() + _name.size() + middle.size();
-        for (const ICard *c : cards)
-            size += c->getAsString().size() + 3;
+        for (const ICard *c : cards) {
+            codes.append(c->getAsString());
+            size += codes.back().size() + 3;
+        }
         QString line(size, Qt::Uninitialized);
         QChar *out = line.data();
         const auto put = [&out](const QString &text) { out = std::copy(text.constBegin(), text.constEnd(), out); };
         put(head);
         put(_name);
         put(middle);
-        for (qsizetype i = 0; i < cards.size(); ++i) {
+        for (qsizetype i = 0; i < codes.size(); ++i) {
             if (i > 0)
                 *out++ = QLatin1Char(',');
             *out++ = QLatin1Char('[');
-            put(cards[i]->getAsString());
+            put(codes[i]);
             *out++ = QLatin1Char(']');
         }
         line.truncate(out - line.constData());
@@ -303,18 +311,29 @@ void CanastaBaseRobot::makeCardGames()
 
 int CanastaBaseRobot::getNextCardGameIdForLocale()
 {
-    const QString seat = _server->getPlayer(_name).value(QStringLiteral("gameLocale")).toString();
+    const QString seat = _server->getPlayerLocale(_name);
     const int seatBase = seat == u"N" ? 1000 : seat == u"S" ? 2000 : seat == u"L" ? 3000 : 4000;
     // Never an id the side has already (a robot made by a takeover starts counting
     // again, a partner's meld may sit in the range).
     const auto melds = getMyCardGames();
     for (;;) {
         const int id = 99999 + seatBase + _currentCardGameIncrementId++;
-        const QString text = QString::number(id);
+        if (!melds || melds->isEmpty())
+            return id;
+        // The id's text (QString::number) written on the stack.
+        char16_t digits[16];
+        qsizetype at = 16;
+        for (unsigned v = unsigned(id < 0 ? -qint64(id) : id); v || at == 16; v /= 10)
+            digits[--at] = char16_t(u'0' + v % 10);
+        if (id < 0)
+            digits[--at] = u'-';
+        const QStringView text(digits + at, 16 - at);
         bool used = false;
-        if (melds)
-            for (const auto &m : std::as_const(*melds))
-                used = used || m->id() == text;
+        for (const auto &m : std::as_const(*melds)) {
+            // Ids of a side most often differ in their last digit already.
+            const QString own = m->id();
+            used = used || (own.size() == text.size() && own.back() == text.back() && own == text);
+        }
         if (!used)
             return id;
     }

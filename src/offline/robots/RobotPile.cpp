@@ -137,3 +137,35 @@ const CardList &RobotPile::SuitSplit::noSuit()
     _other = MeldRules::cardsByNipeWithSecondWild(_cards, QString());
     return _other;
 }
+
+RobotPile::SuitLists::SuitLists(const CardList &cards)
+{
+    // As the suit filter keeps them: the first card of each value, and a wild card of
+    // the suit while no more than one is kept.
+    std::array<quint32, 4> taken{};
+    std::array<int, 4> wilds{};
+    for (ICard *c : cards) {
+        const ICard::Facts *f = c->facts();
+        if (!f) {
+            _plain = false;
+            return;
+        }
+        if (f->suitRank >= 4)
+            continue;
+        if (f->number < 1 || f->number > 14) {
+            _plain = false;
+            return;
+        }
+        const size_t s = f->suitRank;
+        const quint32 bit = quint32(1) << f->number;
+        if (!(taken[s] & bit) || (f->wild && wilds[s] <= 1)) {
+            if (_sizes[s] == int(_cards[s].size())) {
+                _plain = false; // more than two decks hold
+                return;
+            }
+            _cards[s][size_t(_sizes[s]++)] = c;
+            taken[s] |= bit;
+            wilds[s] += f->wild ? 1 : 0;
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "rules/ICard.h"
 
@@ -64,5 +65,23 @@ public:
         std::array<CardList, 4> _suits;
         std::array<bool, 4> _made{};
         CardList _other;
+    };
+
+    // The same lists of all four suits at once, in one pass and in place (no list
+    // made), for a list of cards that never change: plain() is false when a card is
+    // read through its accessors or has no deck value (ask a SuitSplit then).
+    class SuitLists
+    {
+    public:
+        explicit SuitLists(const CardList &cards);
+        bool plain() const { return _plain; }
+        // The cards of the suit of place s (P C E O: 0 to 3), in list order.
+        std::span<ICard *const> of(int s) const { return {_cards[size_t(s)].data(), size_t(_sizes[size_t(s)])}; }
+
+    private:
+        // 13 values and a second wild card at most (two decks).
+        std::array<std::array<ICard *, 16>, 4> _cards;
+        std::array<int, 4> _sizes{};
+        bool _plain = true;
     };
 };
