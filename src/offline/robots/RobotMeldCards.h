@@ -60,6 +60,14 @@ public:
         return bits;
     }
 
+    // Whether no candidate can join base, so that every extension of base by the
+    // candidates is empty, read from the faces alone (false: it may). Base holds two
+    // or more natural cards of one suit and distinct numbers, no ace: any meld that
+    // holds them is a run of that suit. Without a wild card among the candidates, a
+    // run grows only by cards of the suit whose numbers lie within one card, plus one
+    // for each of base's wild cards (each fills one gap), of base's natural numbers.
+    static bool nothingJoinsRun(const CardList &base, const CardList &candidates);
+
     // The first meld of r.getBestPossibilities(candidates) that accept takes (none when
     // it takes none), remembered by the candidates' faces under tag (one tag for one
     // accept, which reads nothing but the cards' faces).
