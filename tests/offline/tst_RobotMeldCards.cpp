@@ -180,6 +180,40 @@ private slots:
         QVERIFY(!RobotMeldCards::nothingJoinsRun(run, {cardOf("2C")}));
         QVERIFY(!RobotMeldCards::nothingJoinsRun({cardOf("5P"), cardOf("5C"), cardOf("5E")}, {cardOf("10P")}));
     }
+
+    // Where the quick read says candidates hold no meld, the engine's best meld of them
+    // is empty: one suit's lists and mixed lists, with and without red 3s, in every game.
+    void listsWithoutMeldGetNoMeld_data() { unreachableRunsGetNoExtension_data(); }
+    void listsWithoutMeldGetNoMeld()
+    {
+        QFETCH(int, game);
+        const MeldRules *rules[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),
+                                    &MeldRules::tranca()};
+        const MeldRules &r = *rules[game];
+        const auto deck = deckOf(LocalServer::CARDS_JOKER());
+        QRandomGenerator random(29 + quint32(game));
+        int none = 0, found = 0;
+        CardList suit;
+        for (int round = 0; round < 3000; ++round) {
+            CardList candidates = randomHand(deck, random, 9);
+            if (round % 2) {
+                RobotMeldCards::suitCards(candidates, "PCEO"[random.bounded(4)], RobotMeldCards::Keep::FirstOfValue, suit);
+                candidates = suit;
+            }
+            const bool empty = r.createBestGame(candidates).isEmpty();
+            if (RobotMeldCards::noMeldIn(candidates, r.variant().loneRedThree)) {
+                QVERIFY2(empty, qPrintable(MeldRules::cardsToString(candidates)));
+                ++none;
+            }
+            found += empty ? 0 : 1;
+        }
+        QVERIFY(none > 300);
+        QVERIFY(found > 300);
+        const CardList redThree{deck[13 * 0 + 1].get()}; // "3C"
+        QCOMPARE(redThree.first()->getAsString(), QStringLiteral("3C"));
+        QVERIFY(!RobotMeldCards::noMeldIn(redThree, true));
+        QVERIFY(RobotMeldCards::noMeldIn(redThree, false));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_RobotMeldCards)

@@ -451,12 +451,11 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
     // Fewer than three cards make no meld (but a lone red three where that is one).
     if (base.isEmpty() && candidates.size() < MeldRules::MIN_GAME_SIZE && !r.variant().loneRedThree)
         return {};
-    // A run no candidate can reach: no extension (read from the faces).
-    if (remembered && !base.isEmpty() && RobotMeldCards::nothingJoinsRun(base, candidates)) {
-#ifdef SPEEDMELD_CHECK
-        CardList copy = base;
-        if (!r.createBestGame2(copy, candidates).isEmpty()) { fprintf(stderr, "MISMATCH\n"); abort(); }
-#endif
+    // A run no candidate can reach, candidates that hold no meld: no answer (read from
+    // the faces).
+    if (remembered
+        && (base.isEmpty() ? RobotMeldCards::noMeldIn(candidates, r.variant().loneRedThree)
+                           : RobotMeldCards::nothingJoinsRun(base, candidates))) {
         return {};
     }
     RobotMemo &memo = RobotMemo::of(r);

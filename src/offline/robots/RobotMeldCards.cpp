@@ -147,6 +147,25 @@ bool RobotMeldCards::nothingJoinsRun(const CardList &base, const CardList &candi
     return true;
 }
 
+bool RobotMeldCards::noMeldIn(const CardList &candidates, bool loneRedThree)
+{
+    quint32 numbersOf[4] = {0, 0, 0, 0}; // bit of each number by suit place
+    quint8 ofNumber[16] = {};
+    for (const ICard *c : candidates) {
+        const ICard::Facts *f = c->facts();
+        if (!f || f->wild || f->jokerCard || f->number == 2 || f->suitRank > 3 || f->number < 1 || f->number > 14
+            || (loneRedThree && f->red3))
+            return false;
+        if (++ofNumber[f->number] >= MeldRules::MIN_GAME_SIZE)
+            return false;
+        numbersOf[f->suitRank] |= f->ace ? (quint32(1) << 1) | (quint32(1) << 14) : quint32(1) << f->number;
+    }
+    for (const quint32 numbers : numbersOf)
+        if (numbers & (numbers >> 1) & (numbers >> 2))
+            return false;
+    return true;
+}
+
 void RobotMeldCards::suitCards(const CardList &cards, char suit, Keep keep, CardList &out)
 {
     RobotCards::filterInto(cards, suit, keep, out);

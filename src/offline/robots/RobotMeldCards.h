@@ -68,6 +68,12 @@ public:
     // for each of base's wild cards (each fills one gap), of base's natural numbers.
     static bool nothingJoinsRun(const CardList &base, const CardList &candidates);
 
+    // Whether the candidates hold no meld at all, read from the faces alone (false: they
+    // may). Without a wild card, a meld takes three natural cards of one number, or
+    // three of one suit and following numbers (an ace at either end); where a lone red
+    // 3 is a meld (loneRedThree), a red 3 too.
+    static bool noMeldIn(const CardList &candidates, bool loneRedThree);
+
     // The first meld of r.getBestPossibilities(candidates) that accept takes (none when
     // it takes none), remembered by the candidates' faces under tag (one tag for one
     // accept, which reads nothing but the cards' faces).
