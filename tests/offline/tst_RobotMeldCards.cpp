@@ -182,7 +182,8 @@ private slots:
     }
 
     // Where the quick read says candidates hold no meld, the engine's best meld of them
-    // is empty: one suit's lists and mixed lists, with and without red 3s, in every game.
+    // is empty: one suit's lists and mixed lists, with wild cards or none, with and without
+    // red 3s, in every game.
     void listsWithoutMeldGetNoMeld_data() { unreachableRunsGetNoExtension_data(); }
     void listsWithoutMeldGetNoMeld()
     {
@@ -192,7 +193,7 @@ private slots:
         const MeldRules &r = *rules[game];
         const auto deck = deckOf(LocalServer::CARDS_JOKER());
         QRandomGenerator random(29 + quint32(game));
-        int none = 0, found = 0;
+        int none = 0, found = 0, withWild = 0;
         CardList suit;
         for (int round = 0; round < 3000; ++round) {
             CardList candidates = randomHand(deck, random, 9);
@@ -204,11 +205,14 @@ private slots:
             if (RobotMeldCards::noMeldIn(candidates, r.variant().loneRedThree)) {
                 QVERIFY2(empty, qPrintable(MeldRules::cardsToString(candidates)));
                 ++none;
+                for (const ICard *c : std::as_const(candidates))
+                    withWild += c->isJoker() ? 1 : 0;
             }
             found += empty ? 0 : 1;
         }
         QVERIFY(none > 300);
         QVERIFY(found > 300);
+        QVERIFY(withWild > 100);
         const CardList redThree{deck[13 * 0 + 1].get()}; // "3C"
         QCOMPARE(redThree.first()->getAsString(), QStringLiteral("3C"));
         QVERIFY(!RobotMeldCards::noMeldIn(redThree, true));

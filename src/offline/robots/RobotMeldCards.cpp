@@ -149,19 +149,30 @@ bool RobotMeldCards::nothingJoinsRun(const CardList &base, const CardList &candi
 
 bool RobotMeldCards::noMeldIn(const CardList &candidates, bool loneRedThree)
 {
-    quint32 numbersOf[4] = {0, 0, 0, 0}; // bit of each number by suit place
+    quint32 numbersOf[4] = {0, 0, 0, 0}; // bit of each natural number by suit place
     quint8 ofNumber[16] = {};
+    int wilds = 0; // cards that may stand for another (a 2 counted so in every game)
+    int most = 0;  // natural cards of one number
     for (const ICard *c : candidates) {
         const ICard::Facts *f = c->facts();
-        if (!f || f->wild || f->jokerCard || f->number == 2 || f->suitRank > 3 || f->number < 1 || f->number > 14
-            || (loneRedThree && f->red3))
+        if (!f || (loneRedThree && f->red3))
             return false;
-        if (++ofNumber[f->number] >= MeldRules::MIN_GAME_SIZE)
+        if (f->wild || f->jokerCard || f->number == 2) {
+            if (++wilds > 1)
+                return false;
+            continue;
+        }
+        if (f->suitRank > 3 || f->number < 1 || f->number > 14)
             return false;
+        most = std::max(most, int(++ofNumber[f->number]));
         numbersOf[f->suitRank] |= f->ace ? (quint32(1) << 1) | (quint32(1) << 14) : quint32(1) << f->number;
     }
+    // One wild card fills one place: two naturals of a number, or of a suit two
+    // numbers apart at most, would make a meld with it.
+    if (most + wilds >= MeldRules::MIN_GAME_SIZE)
+        return false;
     for (const quint32 numbers : numbersOf)
-        if (numbers & (numbers >> 1) & (numbers >> 2))
+        if (wilds ? numbers & ((numbers >> 1) | (numbers >> 2)) : numbers & (numbers >> 1) & (numbers >> 2))
             return false;
     return true;
 }

@@ -70,8 +70,9 @@ public:
 
     // Whether the candidates hold no meld at all, read from the faces alone (false: they
     // may). Without a wild card, a meld takes three natural cards of one number, or
-    // three of one suit and following numbers (an ace at either end); where a lone red
-    // 3 is a meld (loneRedThree), a red 3 too.
+    // three of one suit and following numbers (an ace at either end); with one, two
+    // natural cards of a number, or of a suit two numbers apart at most; where a lone
+    // red 3 is a meld (loneRedThree), a red 3 too.
     static bool noMeldIn(const CardList &candidates, bool loneRedThree);
 
     // The first meld of r.getBestPossibilities(candidates) that accept takes (none when
