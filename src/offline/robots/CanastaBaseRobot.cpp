@@ -1446,8 +1446,16 @@ void CanastaBaseRobot::improveOwnMelds()
     CardList (&handSuits)[4] = _handSuits;
     const ICard *const *suitsRead = nullptr;
     qsizetype suitsReadSize = -1;
+    // Whether the hand runs, read again after each lay (nothing else here reaches the
+    // server).
+    bool running = true;
+    const auto lay = [&](const CardList &add, const Meld &m) {
+        const bool laid = layMeld(add, m);
+        running = handRuns();
+        return laid;
+    };
     for (const Meld &m : list) {
-        if (!handRuns() || _myCards->isEmpty())
+        if (!running || _myCards->isEmpty())
             return;
         CardList base = m->cards();
         const ICard *natural = naturalOf(base);
@@ -1500,7 +1508,7 @@ void CanastaBaseRobot::improveOwnMelds()
         const CardList best = bestGame2(base, candidates);
         if (best.isEmpty())
             continue;
-        if (!MeldRules::hasJokers(best) && layMeld(best, m)) {
+        if (!MeldRules::hasJokers(best) && lay(best, m)) {
             suitsRead = nullptr;
             continue;
         }
@@ -1521,7 +1529,7 @@ void CanastaBaseRobot::improveOwnMelds()
                 continue;
             if (wild && !tranca && (buraco || run) && highCardRefused(p, buraco))
                 continue;
-            if (layMeld(added, m)) {
+            if (lay(added, m)) {
                 suitsRead = nullptr;
                 break;
             }
@@ -1573,10 +1581,6 @@ void CanastaBaseRobot::createOwnMelds()
             in += !tranca || !c->isJoker() ? 1 : 0;
         return in - int(meld.size());
     };
-    const auto removeFrom = [](CardList &from, const CardList &cards) {
-        for (ICard *c : cards)
-            from.removeOne(c);
-    };
     if (tranca) {
         layRankMelds(4, true);
         copy.reserve(_myCards->size());
@@ -1585,16 +1589,13 @@ void CanastaBaseRobot::createOwnMelds()
                 copy.append(c);
     }
     QList<CardList> runs;
-    // The four suits' lists in one pass (their memory kept from one call to the next);
-    // a suit whose cards a run took is read again.
+    // The four suits' lists in one pass (their memory kept from one call to the next).
+    // A suit's run takes only cards of its list, so that setting it aside leaves the
+    // other suits' lists as they are.
     thread_local CardList each[4];
     RobotMeldCards::suitCardsOfEach(copy, RobotMeldCards::Keep::FirstOfValue, each);
-    quint32 taken = 0;
     for (int place = 0; place < 4; ++place) {
-        const char suit = "PCEO"[place];
         CardList &candidates = each[place];
-        if ((taken >> place) & 1)
-            RobotMeldCards::suitCards(copy, suit, RobotMeldCards::Keep::FirstOfValue, candidates);
         if (candidates.size() < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
             continue;
         CardList run = bestGame(candidates);
@@ -1606,8 +1607,6 @@ void CanastaBaseRobot::createOwnMelds()
         }
         if (run.isEmpty())
             continue;
-        removeFrom(copy, run);
-        taken |= RobotMeldCards::suitsOf(run);
         runs.append(run);
     }
     for (const CardList &run : std::as_const(runs)) {

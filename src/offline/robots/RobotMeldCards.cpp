@@ -24,10 +24,11 @@ bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::s
     };
     for (const auto &m : melds) {
         for (const ICard *c : std::as_const(m->cards())) {
-            if (c->isJoker())
+            const ICard::Facts f = factsOf(c);
+            if (f.wild)
                 continue;
-            const quint32 bit = suitBit(c->suitLetter());
-            const int number = c->getCardNumberValue();
+            const quint32 bit = suitBit(f.suit);
+            const int number = f.number;
             // A suit or a number read otherwise: no bound.
             if (!bit || number < 0 || number > 63)
                 return true;
@@ -38,10 +39,11 @@ bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::s
     }
     int kept = 0;
     for (const ICard *c : cards) {
-        if (c->isJoker())
+        const ICard::Facts f = factsOf(c);
+        if (f.wild)
             continue;
-        const quint32 bit = suitBit(c->suitLetter());
-        const int number = c->getCardNumberValue();
+        const quint32 bit = suitBit(f.suit);
+        const int number = f.number;
         if (!bit || (suits & bit) || number < 0 || number > 63 || ((numbers >> number) & 1))
             continue;
         if (++kept > 1)
