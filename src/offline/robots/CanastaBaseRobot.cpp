@@ -1441,6 +1441,7 @@ void CanastaBaseRobot::improveOwnMelds()
     // One list for every meld's candidates (and one for its suit's cards).
     CardList candidates, suit;
     candidates.reserve(_myCards->size() + 2);
+    thread_local std::string additionsKey, places;
     // The hand's four suit lists, read in one pass for the melds that ask and read
     // again once the hand changes.
     CardList (&handSuits)[4] = _handSuits;
@@ -1512,27 +1513,74 @@ void CanastaBaseRobot::improveOwnMelds()
             suitsRead = nullptr;
             continue;
         }
-        // The meld as the run test leaves it (in table order).
-        CardList copy = base;
-        if (!runsOnly)
-            r.isSequenceGame(copy);
-        const QList<CardList> found = r.getBestPossibilities2(copy, candidates);
-        for (const CardList &p : found) {
-            CardList added;
-            bool wild = false;
-            for (ICard *c : p)
-                if (!base.contains(c)) {
-                    added.append(c);
-                    wild = wild || c->isJoker();
+        // The additions the guard may take, highest first, remembered by the faces as
+        // places in the candidates (the listing and the high-card test read nothing
+        // else of the cards; 255 ends an addition).
+        const bool guarded = !tranca && (buraco || run);
+        const auto refused = [&](const CardList &p, bool wild) { return wild && guarded && highCardRefused(p, buraco); };
+        std::string &key = additionsKey;
+        const bool remembered = RobotMeldCards::additionsKey(key, guarded ? (buraco ? 'B' : 'r') : 'o', base, candidates);
+        RobotMemo &memo = RobotMemo::of(r);
+        std::span<const char> found;
+        if (!remembered || !memo.answers.find(key, found)) {
+            // The meld as the run test leaves it (in table order).
+            CardList copy = base;
+            if (!runsOnly)
+                r.isSequenceGame(copy);
+            const QList<CardList> listed = r.getBestPossibilities2(copy, candidates);
+            places.clear();
+            bool placed = true;
+            for (const CardList &p : listed) {
+                const size_t start = places.size();
+                bool wild = false;
+                for (ICard *c : p)
+                    if (!base.contains(c)) {
+                        const qsizetype at = candidates.indexOf(c);
+                        placed = placed && at >= 0 && at < 255;
+                        places.push_back(char(quint8(at)));
+                        wild = wild || c->isJoker();
+                    }
+                if (places.size() == start || refused(p, wild))
+                    places.resize(start);
+                else
+                    places.push_back(char(quint8(255)));
+            }
+            if (!placed) {
+                // A card of no place (never so from a hand): laid as listed.
+                for (const CardList &p : listed) {
+                    CardList added;
+                    bool wild = false;
+                    for (ICard *c : p)
+                        if (!base.contains(c)) {
+                            added.append(c);
+                            wild = wild || c->isJoker();
+                        }
+                    if (added.isEmpty() || refused(p, wild))
+                        continue;
+                    if (lay(added, m)) {
+                        suitsRead = nullptr;
+                        break;
+                    }
                 }
-            if (added.isEmpty())
                 continue;
-            if (wild && !tranca && (buraco || run) && highCardRefused(p, buraco))
+            }
+            if (remembered)
+                memo.answers.remember(key, std::span<const char>(places.data(), places.size()));
+            found = std::span<const char>(places.data(), places.size());
+        }
+        // Kept aside: a lay may write the memory.
+        const std::string additions(found.begin(), found.end());
+        CardList added;
+        for (const char at : additions) {
+            if (quint8(at) != 255) {
+                added.append(candidates[qsizetype(quint8(at))]);
                 continue;
+            }
             if (lay(added, m)) {
                 suitsRead = nullptr;
                 break;
             }
+            added.clear();
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <memory>
+#include <string>
 
 #include "offline/robots/RobotCards.h"
 #include "rules/ICard.h"
@@ -74,6 +75,27 @@ public:
     // natural cards of a number, or of a suit two numbers apart at most; where a lone
     // red 3 is a meld (loneRedThree), a red 3 too.
     static bool noMeldIn(const CardList &candidates, bool loneRedThree);
+
+    // The key of an answer about base and candidates by their faces, under tag, in key;
+    // false for candidates past the engine's bounds (asked every time: the engine says
+    // why it answers nothing).
+    static bool additionsKey(std::string &key, char tag, const CardList &base, const CardList &candidates)
+    {
+        const qsizetype limit = base.size() >= MeldRules::MIN_GAME_SIZE ? MeldRules::MAX_EXTENSION_CANDIDATES
+                                                                        : MeldRules::MAX_SEARCH_CANDIDATES;
+        if (candidates.size() > limit)
+            return false;
+        key.resize(size_t(base.size() + candidates.size() + 3));
+        char *at = key.data();
+        *at++ = '+';
+        *at++ = tag;
+        for (const ICard *c : base)
+            *at++ = RobotCards::faceOf(c);
+        *at++ = '|';
+        for (const ICard *c : candidates)
+            *at++ = RobotCards::faceOf(c);
+        return true;
+    }
 
     // The first meld of r.getBestPossibilities(candidates) that accept takes (none when
     // it takes none), remembered by the candidates' faces under tag (one tag for one
