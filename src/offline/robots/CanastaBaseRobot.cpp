@@ -1371,6 +1371,9 @@ bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool us
 
 namespace {
 
+// Most places (cards and ends) of the additions one answer remembers.
+constexpr size_t MAX_REMEMBERED_ADDITIONS = 24;
+
 // No wild card goes on a run of high cards: a meld (table order) whose first card, or
 // the card after a wild first card, is above this value takes none from the hand.
 constexpr int MIN_CARD_NUMBER_TO_DIRTY_GAME = 6;
@@ -1564,7 +1567,8 @@ void CanastaBaseRobot::improveOwnMelds()
                 }
                 continue;
             }
-            if (remembered)
+            // Long listings stay out of the memory (its room is for many short answers).
+            if (remembered && places.size() <= MAX_REMEMBERED_ADDITIONS)
                 memo.answers.remember(key, std::span<const char>(places.data(), places.size()));
             found = std::span<const char>(places.data(), places.size());
         }
