@@ -1487,14 +1487,15 @@ void CanastaBaseRobot::improveOwnMelds()
                 inBase.insert(b);
             for (ICard *c : *suitList) {
                 const ICard::Facts f = RobotMeldCards::factsOf(c);
-                const bool inMeld = !f.ace && inBase.contains(c);
+                const char face = RobotCards::faceOf(c);
+                const bool inMeld = !f.ace && inBase.containsFace(face);
                 if (inMeld || (tranca && f.wild))
                     continue;
                 // A second copy of a code makes the same melds, but for an ace (both
                 // ends of a run) and a 2 (natural and wild).
-                if (seen.contains(c) && !f.ace && f.number != 2)
+                if (seen.containsFace(face) && !f.ace && f.number != 2)
                     continue;
-                seen.insert(c);
+                seen.insertFace(face);
                 candidates.append(c);
             }
         } else if (fechado || tranca) {
@@ -1826,10 +1827,11 @@ void CanastaBaseRobot::goingOutPlan()
                     inBase.insert(b);
                 for (ICard *c : *suitList) {
                     const ICard::Facts f = RobotMeldCards::factsOf(c);
-                    const bool inMeld = !f.ace && !f.wild && inBase.contains(c);
-                    if (inMeld || (seen.contains(c) && !f.ace && !f.wild))
+                    const char face = RobotCards::faceOf(c);
+                    const bool inMeld = !f.ace && !f.wild && inBase.containsFace(face);
+                    if (inMeld || (seen.containsFace(face) && !f.ace && !f.wild))
                         continue;
-                    seen.insert(c);
+                    seen.insertFace(face);
                     candidates.append(c);
                 }
             } else {

@@ -31,9 +31,16 @@ public:
             const unsigned f = unsigned(quint8(RobotCards::faceOf(c)));
             return (_bits[f >> 6] >> (f & 63)) & 1;
         }
-        void insert(const ICard *c)
+        void insert(const ICard *c) { insertFace(RobotCards::faceOf(c)); }
+        // The same by a face read once.
+        bool containsFace(char face) const
         {
-            const unsigned f = unsigned(quint8(RobotCards::faceOf(c)));
+            const unsigned f = unsigned(quint8(face));
+            return (_bits[f >> 6] >> (f & 63)) & 1;
+        }
+        void insertFace(char face)
+        {
+            const unsigned f = unsigned(quint8(face));
             _bits[f >> 6] |= quint64(1) << (f & 63);
         }
 
