@@ -2,10 +2,12 @@
 // lists written in place (one suit or the four at once) are the robots' suit filters'
 // lists (same cards, same order) on random hands of both decks, cards of no deck value
 // included, also when the list they are written into held another; and the first
-// accepted meld of a listing comes back the same from the memory as from the engine.
+// accepted meld of a listing comes back the same from the memory as from the engine;
+// a base no candidate can reach gets no extension from the engine either.
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotMeldCards.h"
+#include "rules/CardCode.h"
 #include "rules/LocalServerCard.h"
 #include "rules/MeldRules.h"
 
@@ -112,6 +114,109 @@ private slots:
             found += expected.isEmpty() ? 0 : 1;
         }
         QVERIFY(found > 20);
+    }
+
+    // Where the quick read says no candidate can join a base, the engine's best
+    // extension is empty: runs of every length, with a wild card in a gap or at an
+    // end, and lists that are no run at all, against random candidates, in every game.
+    void unreachableRunsGetNoExtension_data()
+    {
+        QTest::addColumn<int>("game");
+        QTest::newRow("Buraco") << 0;
+        QTest::newRow("Buraco Fechado") << 1;
+        QTest::newRow("Buraco STBL") << 2;
+        QTest::newRow("Tranca") << 3;
+    }
+    void unreachableRunsGetNoExtension()
+    {
+        QFETCH(int, game);
+        const MeldRules *rules[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),
+                                    &MeldRules::tranca()};
+        const MeldRules &r = *rules[game];
+        const auto deck = deckOf(LocalServer::CARDS_JOKER());
+        const auto cardOf = [&deck](const QString &code) -> ICard * {
+            for (const auto &c : deck)
+                if (c->getAsString() == code)
+                    return c.get();
+            return nullptr;
+        };
+        const char *const values[] = {"3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+        QRandomGenerator random(17 + quint32(game));
+        int unreachable = 0, extended = 0;
+        for (int round = 0; round < 3000; ++round) {
+            CardList base;
+            if (round % 4 == 3) {
+                base = randomHand(deck, random, 8);
+            } else {
+                const QString suit = QString(QLatin1Char("PCEO"[random.bounded(4)]));
+                const int length = 2 + int(random.bounded(6));
+                const int first = int(random.bounded(11 - length + 1));
+                for (int k = 0; k < length; ++k)
+                    base.append(cardOf(QLatin1String(values[first + k]) + suit));
+                // A wild card in a gap or at an end.
+                const int wild = int(random.bounded(3));
+                ICard *w = random.bounded(2) ? cardOf(CardCode::JOKER) : cardOf("2" + QString(QLatin1Char("PCEO"[random.bounded(4)])));
+                if (wild == 1 && length > 2)
+                    base[1 + int(random.bounded(length - 2))] = w;
+                else if (wild == 2)
+                    base.append(w);
+            }
+            const CardList candidates = randomHand(deck, random, 6);
+            CardList copy = base;
+            const bool empty = r.createBestGame2(copy, candidates).isEmpty();
+            if (RobotMeldCards::nothingJoinsRun(base, candidates)) {
+                QVERIFY2(empty, qPrintable(MeldRules::cardsToString(base) + " | " + MeldRules::cardsToString(candidates)));
+                ++unreachable;
+            }
+            extended += empty ? 0 : 1;
+        }
+        QVERIFY(unreachable > 300);
+        QVERIFY(extended > 300);
+        // Plain cases: far cards and another suit's; a card beside the run, a wild card.
+        const CardList run{cardOf("5P"), cardOf("6P"), cardOf("7P")};
+        QVERIFY(RobotMeldCards::nothingJoinsRun(run, {cardOf("10P"), cardOf("6C"), cardOf("AP")}));
+        QVERIFY(!RobotMeldCards::nothingJoinsRun(run, {cardOf("8P")}));
+        QVERIFY(!RobotMeldCards::nothingJoinsRun(run, {cardOf("10P"), cardOf(CardCode::JOKER)}));
+        QVERIFY(!RobotMeldCards::nothingJoinsRun(run, {cardOf("2C")}));
+        QVERIFY(!RobotMeldCards::nothingJoinsRun({cardOf("5P"), cardOf("5C"), cardOf("5E")}, {cardOf("10P")}));
+    }
+
+    // Where the quick read says candidates hold no meld, the engine's best meld of them
+    // is empty: one suit's lists and mixed lists, with wild cards or none, with and without
+    // red 3s, in every game.
+    void listsWithoutMeldGetNoMeld_data() { unreachableRunsGetNoExtension_data(); }
+    void listsWithoutMeldGetNoMeld()
+    {
+        QFETCH(int, game);
+        const MeldRules *rules[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),
+                                    &MeldRules::tranca()};
+        const MeldRules &r = *rules[game];
+        const auto deck = deckOf(LocalServer::CARDS_JOKER());
+        QRandomGenerator random(29 + quint32(game));
+        int none = 0, found = 0, withWild = 0;
+        CardList suit;
+        for (int round = 0; round < 3000; ++round) {
+            CardList candidates = randomHand(deck, random, 9);
+            if (round % 2) {
+                RobotMeldCards::suitCards(candidates, "PCEO"[random.bounded(4)], RobotMeldCards::Keep::FirstOfValue, suit);
+                candidates = suit;
+            }
+            const bool empty = r.createBestGame(candidates).isEmpty();
+            if (RobotMeldCards::noMeldIn(candidates, r.variant().loneRedThree)) {
+                QVERIFY2(empty, qPrintable(MeldRules::cardsToString(candidates)));
+                ++none;
+                for (const ICard *c : std::as_const(candidates))
+                    withWild += c->isJoker() ? 1 : 0;
+            }
+            found += empty ? 0 : 1;
+        }
+        QVERIFY(none > 300);
+        QVERIFY(found > 300);
+        QVERIFY(withWild > 100);
+        const CardList redThree{deck[13 * 0 + 1].get()}; // "3C"
+        QCOMPARE(redThree.first()->getAsString(), QStringLiteral("3C"));
+        QVERIFY(!RobotMeldCards::noMeldIn(redThree, true));
+        QVERIFY(RobotMeldCards::noMeldIn(redThree, false));
     }
 };
 

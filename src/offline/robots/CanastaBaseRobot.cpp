@@ -470,6 +470,13 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
     // Fewer than three cards make no meld (but a lone red three where that is one).
     if (base.isEmpty() && candidates.size() < MeldRules::MIN_GAME_SIZE && !r.variant().loneRedThree)
         return {};
+    // A run no candidate can reach, candidates that hold no meld: no answer (read from
+    // the faces).
+    if (remembered
+        && (base.isEmpty() ? RobotMeldCards::noMeldIn(candidates, r.variant().loneRedThree)
+                           : RobotMeldCards::nothingJoinsRun(base, candidates))) {
+        return {};
+    }
     RobotMemo &memo = RobotMemo::of(r);
     std::string &key = memo.key;
     if (remembered) {
@@ -1437,6 +1444,9 @@ bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool us
 
 namespace {
 
+// Most places (cards and ends) of the additions one answer remembers.
+constexpr size_t MAX_REMEMBERED_ADDITIONS = 24;
+
 // No wild card goes on a run of high cards: a meld (table order) whose first card, or
 // the card after a wild first card, is above this value takes none from the hand.
 constexpr int MIN_CARD_NUMBER_TO_DIRTY_GAME = 6;
@@ -1507,13 +1517,22 @@ void CanastaBaseRobot::improveOwnMelds()
     // One list for every meld's candidates (and one for its suit's cards).
     CardList candidates, suit;
     candidates.reserve(_myCards->size() + 2);
+    thread_local std::string additionsKey, places;
     // The hand's four suit lists, read in one pass for the melds that ask and read
     // again once the hand changes.
     CardList (&handSuits)[4] = _handSuits;
     const ICard *const *suitsRead = nullptr;
     qsizetype suitsReadSize = -1;
+    // Whether the hand runs, read again after each lay (nothing else here reaches the
+    // server).
+    bool running = true;
+    const auto lay = [&](const CardList &add, const Meld &m) {
+        const bool laid = layMeld(add, m);
+        running = handRuns();
+        return laid;
+    };
     for (const Meld &m : list) {
-        if (!handRuns() || _myCards->isEmpty())
+        if (!running || _myCards->isEmpty())
             return;
         CardList base = m->cards();
         const ICard *natural = naturalOf(base);
@@ -1541,14 +1560,15 @@ void CanastaBaseRobot::improveOwnMelds()
                 inBase.insert(b);
             for (ICard *c : *suitList) {
                 const ICard::Facts f = RobotMeldCards::factsOf(c);
-                const bool inMeld = !f.ace && inBase.contains(c);
+                const char face = RobotCards::faceOf(c);
+                const bool inMeld = !f.ace && inBase.containsFace(face);
                 if (inMeld || (tranca && f.wild))
                     continue;
                 // A second copy of a code makes the same melds, but for an ace (both
                 // ends of a run) and a 2 (natural and wild).
-                if (seen.contains(c) && !f.ace && f.number != 2)
+                if (seen.containsFace(face) && !f.ace && f.number != 2)
                     continue;
-                seen.insert(c);
+                seen.insertFace(face);
                 candidates.append(c);
             }
         } else if (fechado || tranca) {
@@ -1566,31 +1586,79 @@ void CanastaBaseRobot::improveOwnMelds()
         const CardList best = bestGame2(base, candidates);
         if (best.isEmpty())
             continue;
-        if (!MeldRules::hasJokers(best) && layMeld(best, m)) {
+        if (!MeldRules::hasJokers(best) && lay(best, m)) {
             suitsRead = nullptr;
             continue;
         }
-        // The meld as the run test leaves it (in table order).
-        CardList copy = base;
-        if (!runsOnly)
-            r.isSequenceGame(copy);
-        const QList<CardList> found = r.getBestPossibilities2(copy, candidates);
-        for (const CardList &p : found) {
-            CardList added;
-            bool wild = false;
-            for (ICard *c : p)
-                if (!base.contains(c)) {
-                    added.append(c);
-                    wild = wild || c->isJoker();
+        // The additions the guard may take, highest first, remembered by the faces as
+        // places in the candidates (the listing and the high-card test read nothing
+        // else of the cards; 255 ends an addition).
+        const bool guarded = !tranca && (buraco || run);
+        const auto refused = [&](const CardList &p, bool wild) { return wild && guarded && highCardRefused(p, buraco); };
+        std::string &key = additionsKey;
+        const bool remembered = RobotMeldCards::additionsKey(key, guarded ? (buraco ? 'B' : 'r') : 'o', base, candidates);
+        RobotMemo &memo = RobotMemo::of(r);
+        std::span<const char> found;
+        if (!remembered || !memo.answers.find(key, found)) {
+            // The meld as the run test leaves it (in table order).
+            CardList copy = base;
+            if (!runsOnly)
+                r.isSequenceGame(copy);
+            const QList<CardList> listed = r.getBestPossibilities2(copy, candidates);
+            places.clear();
+            bool placed = true;
+            for (const CardList &p : listed) {
+                const size_t start = places.size();
+                bool wild = false;
+                for (ICard *c : p)
+                    if (!base.contains(c)) {
+                        const qsizetype at = candidates.indexOf(c);
+                        placed = placed && at >= 0 && at < 255;
+                        places.push_back(char(quint8(at)));
+                        wild = wild || c->isJoker();
+                    }
+                if (places.size() == start || refused(p, wild))
+                    places.resize(start);
+                else
+                    places.push_back(char(quint8(255)));
+            }
+            if (!placed) {
+                // A card of no place (never so from a hand): laid as listed.
+                for (const CardList &p : listed) {
+                    CardList added;
+                    bool wild = false;
+                    for (ICard *c : p)
+                        if (!base.contains(c)) {
+                            added.append(c);
+                            wild = wild || c->isJoker();
+                        }
+                    if (added.isEmpty() || refused(p, wild))
+                        continue;
+                    if (lay(added, m)) {
+                        suitsRead = nullptr;
+                        break;
+                    }
                 }
-            if (added.isEmpty())
                 continue;
-            if (wild && !tranca && (buraco || run) && highCardRefused(p, buraco))
+            }
+            // Long listings stay out of the memory (its room is for many short answers).
+            if (remembered && places.size() <= MAX_REMEMBERED_ADDITIONS)
+                memo.answers.remember(key, std::span<const char>(places.data(), places.size()));
+            found = std::span<const char>(places.data(), places.size());
+        }
+        // Kept aside: a lay may write the memory.
+        const std::string additions(found.begin(), found.end());
+        CardList added;
+        for (const char at : additions) {
+            if (quint8(at) != 255) {
+                added.append(candidates[qsizetype(quint8(at))]);
                 continue;
-            if (layMeld(added, m)) {
+            }
+            if (lay(added, m)) {
                 suitsRead = nullptr;
                 break;
             }
+            added.clear();
         }
     }
 }
@@ -1639,10 +1707,6 @@ void CanastaBaseRobot::createOwnMelds()
             in += !tranca || !c->isJoker() ? 1 : 0;
         return in - int(meld.size());
     };
-    const auto removeFrom = [](CardList &from, const CardList &cards) {
-        for (ICard *c : cards)
-            from.removeOne(c);
-    };
     if (tranca) {
         layRankMelds(4, true);
         copy.reserve(_myCards->size());
@@ -1651,16 +1715,13 @@ void CanastaBaseRobot::createOwnMelds()
                 copy.append(c);
     }
     QList<CardList> runs;
-    // The four suits' lists in one pass (their memory kept from one call to the next);
-    // a suit whose cards a run took is read again.
+    // The four suits' lists in one pass (their memory kept from one call to the next).
+    // A suit's run takes only cards of its list, so that setting it aside leaves the
+    // other suits' lists as they are.
     thread_local CardList each[4];
     RobotMeldCards::suitCardsOfEach(copy, RobotMeldCards::Keep::FirstOfValue, each);
-    quint32 taken = 0;
     for (int place = 0; place < 4; ++place) {
-        const char suit = "PCEO"[place];
         CardList &candidates = each[place];
-        if ((taken >> place) & 1)
-            RobotMeldCards::suitCards(copy, suit, RobotMeldCards::Keep::FirstOfValue, candidates);
         if (candidates.size() < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
             continue;
         CardList run = bestGame(candidates);
@@ -1672,8 +1733,6 @@ void CanastaBaseRobot::createOwnMelds()
         }
         if (run.isEmpty())
             continue;
-        removeFrom(copy, run);
-        taken |= RobotMeldCards::suitsOf(run);
         runs.append(run);
     }
     for (const CardList &run : std::as_const(runs)) {
@@ -1841,10 +1900,11 @@ void CanastaBaseRobot::goingOutPlan()
                     inBase.insert(b);
                 for (ICard *c : *suitList) {
                     const ICard::Facts f = RobotMeldCards::factsOf(c);
-                    const bool inMeld = !f.ace && !f.wild && inBase.contains(c);
-                    if (inMeld || (seen.contains(c) && !f.ace && !f.wild))
+                    const char face = RobotCards::faceOf(c);
+                    const bool inMeld = !f.ace && !f.wild && inBase.containsFace(face);
+                    if (inMeld || (seen.containsFace(face) && !f.ace && !f.wild))
                         continue;
-                    seen.insert(c);
+                    seen.insertFace(face);
                     candidates.append(c);
                 }
             } else {

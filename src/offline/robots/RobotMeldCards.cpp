@@ -2,6 +2,7 @@
 
 #include "offline/robots/RobotMemo.h"
 
+#include <algorithm>
 #include <QVarLengthArray>
 #include <cstring>
 
@@ -23,10 +24,11 @@ bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::s
     };
     for (const auto &m : melds) {
         for (const ICard *c : std::as_const(m->cards())) {
-            if (c->isJoker())
+            const ICard::Facts f = factsOf(c);
+            if (f.wild)
                 continue;
-            const quint32 bit = suitBit(c->suitLetter());
-            const int number = c->getCardNumberValue();
+            const quint32 bit = suitBit(f.suit);
+            const int number = f.number;
             // A suit or a number read otherwise: no bound.
             if (!bit || number < 0 || number > 63)
                 return true;
@@ -37,15 +39,143 @@ bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::s
     }
     int kept = 0;
     for (const ICard *c : cards) {
-        if (c->isJoker())
+        const ICard::Facts f = factsOf(c);
+        if (f.wild)
             continue;
-        const quint32 bit = suitBit(c->suitLetter());
-        const int number = c->getCardNumberValue();
+        const quint32 bit = suitBit(f.suit);
+        const int number = f.number;
         if (!bit || (suits & bit) || number < 0 || number > 63 || ((numbers >> number) & 1))
             continue;
         if (++kept > 1)
             return false;
     }
+    return true;
+}
+
+namespace {
+
+// What nothingJoinsRun() reads of a base: the suit place of its natural cards and the
+// numbers a candidate must lie within to join (none: no bound).
+struct RunWindow
+{
+    int suit = -1;
+    int from = 0, to = 0;
+};
+
+RunWindow runWindowOf(const CardList &base)
+{
+    RunWindow none;
+    int suit = -1;
+    int low = 15, high = -1, wilds = 0, naturals = 0;
+    quint32 numbers = 0;
+    for (const ICard *c : base) {
+        const ICard::Facts *f = c->facts();
+        if (!f)
+            return none;
+        if (f->wild || f->jokerCard) {
+            ++wilds;
+            continue;
+        }
+        // An ace may stand at either end; numbers read otherwise: no bound.
+        if (f->ace || f->number < 3 || f->number > 13 || f->suitRank > 3)
+            return none;
+        if (suit < 0)
+            suit = f->suitRank;
+        else if (suit != f->suitRank)
+            return none;
+        const quint32 bit = quint32(1) << f->number;
+        if (numbers & bit)
+            return none;
+        numbers |= bit;
+        ++naturals;
+        low = std::min(low, f->number);
+        high = std::max(high, f->number);
+    }
+    if (naturals < 2)
+        return none;
+    return RunWindow{suit, low - 1 - wilds, high + 1 + wilds};
+}
+
+// The windows of the bases asked lately (mostly the table's melds), with the lists
+// held so that their cards stay as they were: a held list never changes in place (a
+// change to a shared list copies it first), so the same place and size is the same
+// list of cards.
+struct HeldWindow
+{
+    CardList cards;
+    RunWindow window;
+};
+constexpr size_t HELD_WINDOWS = 32;
+
+const RunWindow &heldWindowOf(const CardList &base)
+{
+    thread_local HeldWindow held[HELD_WINDOWS];
+    const quintptr at = quintptr(base.constData());
+    HeldWindow &h = held[((at >> 4) ^ (at >> 12) ^ quintptr(base.size())) % HELD_WINDOWS];
+    if (h.cards.constData() != base.constData() || h.cards.size() != base.size()) {
+        h.cards = base;
+        h.window = runWindowOf(base);
+    }
+    return h.window;
+}
+
+} // namespace
+
+bool RobotMeldCards::nothingJoinsRun(const CardList &base, const CardList &candidates)
+{
+    if (base.isEmpty())
+        return false;
+    const RunWindow &w = heldWindowOf(base);
+    if (w.suit < 0)
+        return false;
+    for (const ICard *c : candidates) {
+        const ICard::Facts *f = c->facts();
+        if (!f || f->wild || f->jokerCard || f->number == 2)
+            return false;
+        if (f->suitRank != w.suit) {
+            // A natural card of another suit joins no run of this one.
+            if (f->suitRank > 3)
+                return false;
+            continue;
+        }
+        if (f->ace) {
+            if (w.from <= 1 || w.to >= 14)
+                return false;
+            continue;
+        }
+        if (f->number < 1 || f->number > 14 || (f->number >= w.from && f->number <= w.to))
+            return false;
+    }
+    return true;
+}
+
+bool RobotMeldCards::noMeldIn(const CardList &candidates, bool loneRedThree)
+{
+    quint32 numbersOf[4] = {0, 0, 0, 0}; // bit of each natural number by suit place
+    quint8 ofNumber[16] = {};
+    int wilds = 0; // cards that may stand for another (a 2 counted so in every game)
+    int most = 0;  // natural cards of one number
+    for (const ICard *c : candidates) {
+        const ICard::Facts *f = c->facts();
+        if (!f || (loneRedThree && f->red3))
+            return false;
+        if (f->wild || f->jokerCard || f->number == 2) {
+            if (++wilds > 1)
+                return false;
+            continue;
+        }
+        if (f->suitRank > 3 || f->number < 1 || f->number > 14)
+            return false;
+        most = std::max(most, int(++ofNumber[f->number]));
+        numbersOf[f->suitRank] |= f->ace ? (quint32(1) << 1) | (quint32(1) << 14) : quint32(1) << f->number;
+    }
+    // One wild card fills one place: two naturals of a number, or of a suit two
+    // numbers apart at most, would make a meld with it.
+    if (most + wilds >= MeldRules::MIN_GAME_SIZE)
+        return false;
+    for (const quint32 numbers : numbersOf)
+        if (wilds ? numbers & ((numbers >> 1) | (numbers >> 2)) : numbers & (numbers >> 1) & (numbers >> 2))
+            return false;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <memory>
+#include <string>
 
 #include "offline/robots/RobotCards.h"
 #include "rules/ICard.h"
@@ -30,9 +31,16 @@ public:
             const unsigned f = unsigned(quint8(RobotCards::faceOf(c)));
             return (_bits[f >> 6] >> (f & 63)) & 1;
         }
-        void insert(const ICard *c)
+        void insert(const ICard *c) { insertFace(RobotCards::faceOf(c)); }
+        // The same by a face read once.
+        bool containsFace(char face) const
         {
-            const unsigned f = unsigned(quint8(RobotCards::faceOf(c)));
+            const unsigned f = unsigned(quint8(face));
+            return (_bits[f >> 6] >> (f & 63)) & 1;
+        }
+        void insertFace(char face)
+        {
+            const unsigned f = unsigned(quint8(face));
             _bits[f >> 6] |= quint64(1) << (f & 63);
         }
 
@@ -58,6 +66,42 @@ public:
             bits |= f.suitRank < 4 ? quint32(1) << f.suitRank : 0;
         }
         return bits;
+    }
+
+    // Whether no candidate can join base, so that every extension of base by the
+    // candidates is empty, read from the faces alone (false: it may). Base holds two
+    // or more natural cards of one suit and distinct numbers, no ace: any meld that
+    // holds them is a run of that suit. Without a wild card among the candidates, a
+    // run grows only by cards of the suit whose numbers lie within one card, plus one
+    // for each of base's wild cards (each fills one gap), of base's natural numbers.
+    static bool nothingJoinsRun(const CardList &base, const CardList &candidates);
+
+    // Whether the candidates hold no meld at all, read from the faces alone (false: they
+    // may). Without a wild card, a meld takes three natural cards of one number, or
+    // three of one suit and following numbers (an ace at either end); with one, two
+    // natural cards of a number, or of a suit two numbers apart at most; where a lone
+    // red 3 is a meld (loneRedThree), a red 3 too.
+    static bool noMeldIn(const CardList &candidates, bool loneRedThree);
+
+    // The key of an answer about base and candidates by their faces, under tag, in key;
+    // false for candidates past the engine's bounds (asked every time: the engine says
+    // why it answers nothing).
+    static bool additionsKey(std::string &key, char tag, const CardList &base, const CardList &candidates)
+    {
+        const qsizetype limit = base.size() >= MeldRules::MIN_GAME_SIZE ? MeldRules::MAX_EXTENSION_CANDIDATES
+                                                                        : MeldRules::MAX_SEARCH_CANDIDATES;
+        if (candidates.size() > limit)
+            return false;
+        key.resize(size_t(base.size() + candidates.size() + 3));
+        char *at = key.data();
+        *at++ = '+';
+        *at++ = tag;
+        for (const ICard *c : base)
+            *at++ = RobotCards::faceOf(c);
+        *at++ = '|';
+        for (const ICard *c : candidates)
+            *at++ = RobotCards::faceOf(c);
+        return true;
     }
 
     // The first meld of r.getBestPossibilities(candidates) that accept takes (none when
