@@ -1403,6 +1403,245 @@ int mostTotal(const MeldVariant &v, int n, int points)
 
 } // namespace
 
+namespace {
+
+thread_local bool directWalkOn = true;
+
+bool directWalk()
+{
+    return directWalkOn;
+}
+
+// Whether the list of candidate places a comes before the list b in the order the
+// subsets are walked depth first (each list before the lists it begins).
+inline bool walkedBefore(quint64 a, quint64 b)
+{
+    const int d = std::countr_zero(a ^ b);
+    if ((a >> d) & 1)
+        return (b >> d) != 0;
+    return (a >> d) == 0;
+}
+
+// The lists the callers hand over most: the cards of one suit, no number twice, at
+// most two wild cards in the list and its meld together, every card plain, and a meld
+// (if any) of that suit that holds a natural card. Every meld among them is a run, and
+// a run has no more gaps between its lowest and highest counted numbers than it has
+// wild cards. So rather than walking the subsets one by one, this takes the lists
+// straight from the candidates by number (the lowest and highest natural taken, and
+// which one or two between them are left out, each a gap), keeps those classify() does
+// not refuse (it reads only their numbers, wild cards and ace), puts them in the order
+// the walk meets them and hands each to the visit the walk makes: the same lists are
+// judged in the same order with the same bounds, and every list left out is one the
+// walk would have refused. False, with nothing visited, for any other list: the walk
+// takes it then.
+template <class Search, class Visit>
+bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &shapes, std::array<quint64, BUF + 1> &places,
+                Visit &visit)
+{
+    const int nc = s.nc;
+    const int base = s.baseCount;
+    const Shape &bs = shapes[size_t(base)];
+    if (bs.flags & (MIXED_SUIT | REPEATED | THREE | NOT_PLAIN))
+        return false;
+    if (base > 0 && bs.naturals == 0)
+        return false;
+    // Naturals of another suit, or of a number the base holds, never join a base of two
+    // numbers or more (such a list is of neither a group nor a run): they are left out.
+    const bool runBase = base > 0 && !bs.sameNumber();
+    char suit = base > 0 ? bs.suit : char(0);
+    int wilds = bs.wilds;
+    int aces = bs.aces;
+    quint64 wildPlaces = 0;
+    int acePlace = -1;
+    quint32 numbers = 0; // of the natural candidates taken
+    std::array<quint8, 15> placeOf{};
+    for (int j = 0; j < nc; ++j) {
+        const CardInfo &c = s.candidates[size_t(j)];
+        if (c.marks)
+            return false;
+        if (c.wild) {
+            if (++wilds > 2)
+                return false;
+            wildPlaces |= quint64(1) << j;
+            continue;
+        }
+        if (suit == 0)
+            suit = c.suit;
+        if (c.suit != suit || (c.bit & bs.numbers)) {
+            if (runBase)
+                continue;
+            return false;
+        }
+        if (c.apart) {
+            if (++aces > 1)
+                return false;
+            acePlace = j;
+            continue;
+        }
+        if (c.bit & numbers)
+            return false;
+        numbers |= c.bit;
+        placeOf[size_t(std::countr_zero(c.bit))] = quint8(j);
+    }
+    // The natural candidates by number, and what classify() reads of the base: its
+    // counted numbers, its wild cards (the first, and whether one is of the suit).
+    std::array<quint8, 15> nat;
+    std::array<qint8, 15> natNumber;
+    int k = 0;
+    for (quint32 r = numbers; r; r &= r - 1) {
+        const int number = std::countr_zero(r);
+        natNumber[size_t(k)] = qint8(number);
+        nat[size_t(k++)] = placeOf[size_t(number)];
+    }
+    int baseCounted = 0;
+    for (quint32 r = bs.numbers; r; r &= r - 1)
+        ++baseCounted;
+    const int baseLow = bs.numbers ? std::countr_zero(bs.numbers) : 99;
+    const int baseHigh = bs.numbers ? 31 - std::countl_zero(bs.numbers) : -1;
+    const CardInfo *baseLead = nullptr;
+    bool baseOwn = false;
+    for (int i = 0; i < base && bs.wilds > 0; ++i) {
+        const CardInfo &c = s.base[size_t(i)];
+        if (c.wild) {
+            baseOwn = baseOwn || c.suit == suit;
+            baseLead = baseLead ? baseLead : &c;
+        }
+    }
+
+    // The lists classify() finds a meld (or cannot tell, to be judged), as candidate
+    // places; those it refuses are not kept. Each is read as classify() reads it: its
+    // length, its counted numbers (lowest, highest and how many), its wild cards and
+    // whether it holds the ace.
+    constexpr int MOST = 256;
+    std::array<quint64, MOST> lists;
+    int count = 0;
+    const quint64 aceBit = acePlace >= 0 ? quint64(1) << acePlace : 0;
+    const int maxWilds = std::min(v.maxWilds, 2);
+    // Every subset of the wild candidates (at most two), with and without the ace.
+    for (quint64 w = wildPlaces;; w = (w - 1) & wildPlaces) {
+        int wildsTaken = bs.wilds;
+        bool own = baseOwn;
+        const CardInfo *lead = baseLead;
+        for (quint64 r = w; r; r &= r - 1) {
+            const CardInfo &c = s.candidates[size_t(std::countr_zero(r))];
+            ++wildsTaken;
+            own = own || c.suit == suit;
+            lead = lead ? lead : &c;
+        }
+        if (wildsTaken <= maxWilds) {
+            for (int withAce = 0; withAce < (aceBit ? 2 : 1); ++withAce) {
+                const bool ace = withAce == 1 || bs.aces > 0;
+                const quint64 extra = withAce ? w | aceBit : w;
+                const int fixed = base + (wildsTaken - bs.wilds) + withAce; // cards besides the naturals taken
+                // What classify() answers for a list of n cards whose counted numbers
+                // run from low to high, `counted` of them: false where it refuses.
+                const auto passes = [&](int n, int low, int high, int counted) {
+                    if (n < MeldRules::MIN_GAME_SIZE || n > v.maxGameSize)
+                        return false;
+                    if (counted == 0)
+                        return true; // only an ace besides wild cards: for the judge
+                    if (wildsTaken == 2)
+                        return ace || (own && high - 2 - counted <= 1);
+                    const int missing = high - low + 1 - counted;
+                    if (missing > wildsTaken)
+                        return false;
+                    if (!ace)
+                        return true;
+                    if (wildsTaken == 0 || missing == 1)
+                        return high == 13;
+                    return (lead->number == 2 && low == 3) || (v.jokerStandsForTwo && lead->jk && low == 3 && high != 13)
+                           || high == 12 || high == 13;
+                };
+                const auto keep = [&](quint64 taken) {
+                    if (count < MOST)
+                        lists[size_t(count)] = taken;
+                    ++count;
+                };
+                if (passes(fixed, baseLow, baseHigh, baseCounted))
+                    keep(extra);
+                for (int i = 0; i < k; ++i) {
+                    const int low = std::min(baseLow, int(natNumber[size_t(i)]));
+                    quint64 taken = 0;
+                    for (int j = i; j < k; ++j) {
+                        taken |= quint64(1) << nat[size_t(j)];
+                        const int high = std::max(baseHigh, int(natNumber[size_t(j)]));
+                        const int counted = baseCounted + (j - i + 1);
+                        const int spare = wildsTaken - (high - low + 1 - counted);
+                        if (spare < 0) {
+                            // Past the base's numbers, a higher natural only adds gaps.
+                            if (natNumber[size_t(j)] > baseHigh)
+                                break;
+                            continue;
+                        }
+                        const int n = fixed + (j - i + 1);
+                        if (passes(n, low, high, counted))
+                            keep(extra | taken);
+                        // Leave out one or two of the naturals between the lowest and
+                        // highest: each one a gap more.
+                        for (int a = i + 1; a < j && spare >= 1; ++a) {
+                            const quint64 la = taken & ~(quint64(1) << nat[size_t(a)]);
+                            if (passes(n - 1, low, high, counted - 1))
+                                keep(extra | la);
+                            for (int b = a + 1; b < j && spare >= 2; ++b) {
+                                if (passes(n - 2, low, high, counted - 2))
+                                    keep(extra | (la & ~(quint64(1) << nat[size_t(b)])));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        if (w == 0)
+            break;
+    }
+    if (count > MOST)
+        return false;
+
+    // In walk order, each list then visited as the walk visits it.
+    if (count <= 16) {
+        for (int i = 1; i < count; ++i) {
+            const quint64 x = lists[size_t(i)];
+            int j = i;
+            for (; j > 0 && walkedBefore(x, lists[size_t(j - 1)]); --j)
+                lists[size_t(j)] = lists[size_t(j - 1)];
+            lists[size_t(j)] = x;
+        }
+    } else {
+        std::sort(lists.begin(), lists.begin() + count, [](quint64 a, quint64 b) { return walkedBefore(a, b); });
+    }
+    for (int m = 0; m < count && !s.overflow; ++m) {
+        // The bound visit() tests first, read before the list is made.
+        if (!s.collectAll || s.extension) {
+            int points = bs.points;
+            int n = base;
+            for (quint64 r = lists[size_t(m)]; r; r &= r - 1, ++n)
+                points += s.candidates[size_t(std::countr_zero(r))].points;
+            const int most = mostTotal(v, n, points);
+            if ((s.extension && most <= s.baseTotal) || (!s.collectAll && most <= s.bestTotal))
+                continue;
+        }
+        Shape shape = bs;
+        int n = base;
+        for (quint64 r = lists[size_t(m)]; r; r &= r - 1) {
+            const CardInfo &c = s.candidates[size_t(std::countr_zero(r))];
+            s.list[size_t(n)] = &c;
+            extend(shape, c, n);
+            ++n;
+        }
+        shapes[size_t(n)] = shape;
+        places[size_t(n)] = lists[size_t(m)];
+        visit(n);
+    }
+    return true;
+}
+
+} // namespace
+
+void MeldRules::setDirectWalk(bool on)
+{
+    directWalkOn = on;
+}
+
 void MeldRules::runSearch(Search &s) const
 {
     const int nc = s.nc;
@@ -1488,6 +1727,8 @@ void MeldRules::runSearch(Search &s) const
                 s.best[size_t(k)] = s.list[order.at[size_t(k)]]->card;
         }
     };
+    if (directWalk() && walkDirect(_v, s, shapes, places, visit))
+        return;
     // A search for the best meld only needs the lists that can total more than the best
     // so far (and than the base): the candidates from place j on add at most their points
     // and nc - j cards, so once the lists through candidate j cannot pass it, neither can
