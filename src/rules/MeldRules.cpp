@@ -1286,7 +1286,8 @@ struct MeldRules::Search
     int collected = 0;
 
     // From each place on: per suit index, the numbers of the natural candidates; the
-    // number of wild candidates; the candidates' points.
+    // number of wild candidates; the candidates' points. Only the subset walk reads
+    // them past place 0 (fillSuffixes() sets them); place 0 is set with the candidates.
     std::array<std::array<quint32, 5>, MAX_CANDIDATES + 1> suffixNumbers;
     std::array<int, MAX_CANDIDATES + 1> suffixWilds;
     std::array<int, MAX_CANDIDATES + 1> suffixPoints;
@@ -1311,11 +1312,25 @@ struct MeldRules::Search
     {
         Q_ASSERT(cands.size() <= MAX_CANDIDATES);
         nc = int(std::min<qsizetype>(cands.size(), MAX_CANDIDATES));
+        std::array<quint32, 5> numbers = {0, 0, 0, 0, 0};
+        int wilds = 0;
+        for (int j = 0; j < nc; ++j) {
+            const CardInfo &c = candidates[size_t(j)] = read(cands[j]);
+            if (!c.wild && c.number >= 0 && c.number <= 14)
+                numbers[c.suitRank] |= quint32(1) << c.number;
+            wilds += c.wild ? 1 : 0;
+        }
+        suffixNumbers[0] = numbers;
+        suffixWilds[0] = wilds;
+    }
+
+    void fillSuffixes()
+    {
         suffixNumbers[size_t(nc)] = {0, 0, 0, 0, 0};
         suffixWilds[size_t(nc)] = 0;
         suffixPoints[size_t(nc)] = 0;
         for (int j = nc - 1; j >= 0; --j) {
-            const CardInfo &c = candidates[size_t(j)] = read(cands[j]);
+            const CardInfo &c = candidates[size_t(j)];
             suffixNumbers[size_t(j)] = suffixNumbers[size_t(j + 1)];
             if (!c.wild && c.number >= 0 && c.number <= 14)
                 suffixNumbers[size_t(j)][c.suitRank] |= quint32(1) << c.number;
@@ -1422,9 +1437,10 @@ inline bool walkedBefore(quint64 a, quint64 b)
     return (a >> d) == 0;
 }
 
-// The lists the callers hand over most: the cards of one suit, no number twice, at
-// most two wild cards in the list and its meld together, every card plain, and a meld
-// (if any) of that suit that holds a natural card. Every meld among them is a run, and
+// The lists the callers hand over most: the cards of one suit, no number twice, one
+// ace at most, every card plain, and a meld (if any) of that suit that holds a natural
+// card; at most two wild cards without a meld (with one, the lists that would hold
+// more wild cards than a meld takes are refused). Every meld among them is a run, and
 // a run has no more gaps between its lowest and highest counted numbers than it has
 // wild cards. So rather than walking the subsets one by one, this takes the lists
 // straight from the candidates by number (the lowest and highest natural taken, and
@@ -1449,10 +1465,10 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     // numbers or more (such a list is of neither a group nor a run): they are left out.
     const bool runBase = base > 0 && !bs.sameNumber();
     char suit = base > 0 ? bs.suit : char(0);
-    int wilds = bs.wilds;
+    int wilds = 0; // wild candidates
     int aces = bs.aces;
     quint64 wildPlaces = 0;
-    int acePlace = -1;
+    quint64 acePlaces = 0;
     quint32 numbers = 0; // of the natural candidates taken
     std::array<quint8, 15> placeOf{};
     for (int j = 0; j < nc; ++j) {
@@ -1460,7 +1476,7 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
         if (c.marks)
             return false;
         if (c.wild) {
-            if (++wilds > 2)
+            if (++wilds > 6)
                 return false;
             wildPlaces |= quint64(1) << j;
             continue;
@@ -1472,10 +1488,11 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                 continue;
             return false;
         }
+        // A second ace: the few lists that hold two the walk takes as cheaply.
         if (c.apart) {
             if (++aces > 1)
                 return false;
-            acePlace = j;
+            acePlaces |= quint64(1) << j;
             continue;
         }
         if (c.bit & numbers)
@@ -1508,16 +1525,64 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
         }
     }
 
-    // The lists classify() finds a meld (or cannot tell, to be judged), as candidate
-    // places; those it refuses are not kept. Each is read as classify() reads it: its
-    // length, its counted numbers (lowest, highest and how many), its wild cards and
-    // whether it holds the ace.
+    // Without a meld, three wild cards can be a meld of their own: the walk takes those.
+    // With one, a list of more wild cards than a meld takes is refused.
+    if (base == 0 && wilds > 2)
+        return false;
+    const int maxWilds = std::min(v.maxWilds, 2);
+
+    // The sets of natural candidates a list can take with the meld's naturals: their
+    // places, and the lowest, highest and how many of the counted numbers the list then
+    // has. A run has no more gaps among those than wild cards (at most maxWilds), so a
+    // set is its lowest and highest natural taken and the one or two between them left
+    // out (each a gap); the empty set first.
+    struct Naturals
+    {
+        quint64 taken;
+        qint8 low, high, counted, gaps;
+    };
     constexpr int MOST = 256;
+    std::array<Naturals, MOST> sets;
+    int setCount = 0;
+    auto addSet = [&](quint64 taken, int low, int high, int counted) {
+        if (setCount < MOST)
+            sets[size_t(setCount)] = {taken, qint8(low), qint8(high), qint8(counted), qint8(high - low + 1 - counted)};
+        ++setCount;
+    };
+    if (bs.numbers == 0 || baseHigh - baseLow + 1 - baseCounted <= maxWilds)
+        addSet(0, baseLow, baseHigh, baseCounted);
+    for (int i = 0; i < k; ++i) {
+        const int low = std::min(baseLow, int(natNumber[size_t(i)]));
+        quint64 taken = 0;
+        for (int j = i; j < k; ++j) {
+            taken |= quint64(1) << nat[size_t(j)];
+            const int high = std::max(baseHigh, int(natNumber[size_t(j)]));
+            const int counted = baseCounted + (j - i + 1);
+            const int spare = maxWilds - (high - low + 1 - counted);
+            if (spare < 0) {
+                // Past the meld's numbers, a higher natural only adds gaps.
+                if (natNumber[size_t(j)] > baseHigh)
+                    break;
+                continue;
+            }
+            addSet(taken, low, high, counted);
+            for (int a = i + 1; a < j && spare >= 1; ++a) {
+                const quint64 la = taken & ~(quint64(1) << nat[size_t(a)]);
+                addSet(la, low, high, counted - 1);
+                for (int b = a + 1; b < j && spare >= 2; ++b)
+                    addSet(la & ~(quint64(1) << nat[size_t(b)]), low, high, counted - 2);
+            }
+        }
+    }
+    if (setCount > MOST)
+        return false;
+
+    // The lists classify() finds a meld (or cannot tell, to be judged), as candidate
+    // places: each set of naturals with each set of wild and ace candidates, read as
+    // classify() reads it (its length, counted numbers, wild cards and aces); those it
+    // refuses are not kept.
     std::array<quint64, MOST> lists;
     int count = 0;
-    const quint64 aceBit = acePlace >= 0 ? quint64(1) << acePlace : 0;
-    const int maxWilds = std::min(v.maxWilds, 2);
-    // Every subset of the wild candidates (at most two), with and without the ace.
     for (quint64 w = wildPlaces;; w = (w - 1) & wildPlaces) {
         int wildsTaken = bs.wilds;
         bool own = baseOwn;
@@ -1528,74 +1593,42 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
             own = own || c.suit == suit;
             lead = lead ? lead : &c;
         }
-        if (wildsTaken <= maxWilds) {
-            for (int withAce = 0; withAce < (aceBit ? 2 : 1); ++withAce) {
-                const bool ace = withAce == 1 || bs.aces > 0;
-                const quint64 extra = withAce ? w | aceBit : w;
-                const int fixed = base + (wildsTaken - bs.wilds) + withAce; // cards besides the naturals taken
-                // What classify() answers for a list of n cards whose counted numbers
-                // run from low to high, `counted` of them: false where it refuses.
-                const auto passes = [&](int n, int low, int high, int counted) {
-                    if (n < MeldRules::MIN_GAME_SIZE || n > v.maxGameSize)
-                        return false;
-                    if (counted == 0)
-                        return true; // only an ace besides wild cards: for the judge
-                    if (wildsTaken == 2)
-                        return ace || (own && high - 2 - counted <= 1);
-                    const int missing = high - low + 1 - counted;
-                    if (missing > wildsTaken)
-                        return false;
-                    if (!ace)
-                        return true;
-                    if (wildsTaken == 0 || missing == 1)
-                        return high == 13;
-                    return (lead->number == 2 && low == 3) || (v.jokerStandsForTwo && lead->jk && low == 3 && high != 13)
-                           || high == 12 || high == 13;
-                };
-                const auto keep = [&](quint64 taken) {
-                    if (count < MOST)
-                        lists[size_t(count)] = taken;
-                    ++count;
-                };
-                if (passes(fixed, baseLow, baseHigh, baseCounted))
-                    keep(extra);
-                for (int i = 0; i < k; ++i) {
-                    const int low = std::min(baseLow, int(natNumber[size_t(i)]));
-                    quint64 taken = 0;
-                    for (int j = i; j < k; ++j) {
-                        taken |= quint64(1) << nat[size_t(j)];
-                        const int high = std::max(baseHigh, int(natNumber[size_t(j)]));
-                        const int counted = baseCounted + (j - i + 1);
-                        const int spare = wildsTaken - (high - low + 1 - counted);
-                        if (spare < 0) {
-                            // Past the base's numbers, a higher natural only adds gaps.
-                            if (natNumber[size_t(j)] > baseHigh)
-                                break;
-                            continue;
-                        }
-                        const int n = fixed + (j - i + 1);
-                        if (passes(n, low, high, counted))
-                            keep(extra | taken);
-                        // Leave out one or two of the naturals between the lowest and
-                        // highest: each one a gap more.
-                        for (int a = i + 1; a < j && spare >= 1; ++a) {
-                            const quint64 la = taken & ~(quint64(1) << nat[size_t(a)]);
-                            if (passes(n - 1, low, high, counted - 1))
-                                keep(extra | la);
-                            for (int b = a + 1; b < j && spare >= 2; ++b) {
-                                if (passes(n - 2, low, high, counted - 2))
-                                    keep(extra | (la & ~(quint64(1) << nat[size_t(b)])));
-                            }
-                        }
-                    }
-                }
+        // With and without the ace candidate (at most one ace in all).
+        for (quint64 aceSet = acePlaces; wildsTaken <= maxWilds; aceSet = (aceSet - 1) & acePlaces) {
+            const int acesTaken = bs.aces + int(aceSet != 0);
+            const quint64 extra = w | aceSet;
+            // Cards besides the naturals taken.
+            const int fixed = base + (wildsTaken - bs.wilds) + (acesTaken - bs.aces) - baseCounted;
+            for (int m = 0; m < setCount; ++m) {
+                const Naturals &t = sets[size_t(m)];
+                const int n = fixed + t.counted;
+                if (n < MeldRules::MIN_GAME_SIZE || n > v.maxGameSize || t.gaps > wildsTaken)
+                    continue;
+                bool pass;
+                if (t.counted == 0)
+                    pass = true; // aces and wild cards only: for the judge
+                else if (wildsTaken == 2)
+                    pass = acesTaken > 0 || (own && t.high - 2 - t.counted <= 1);
+                else if (acesTaken == 0)
+                    pass = true;
+                else if (wildsTaken == 0 || t.gaps == 1)
+                    pass = t.high == 13;
+                else
+                    pass = (lead->number == 2 && t.low == 3)
+                           || (v.jokerStandsForTwo && lead->jk && t.low == 3 && t.high != 13) || t.high == 12
+                           || t.high == 13;
+                if (!pass)
+                    continue;
+                if (count == MOST)
+                    return false;
+                lists[size_t(count++)] = extra | t.taken;
             }
+            if (aceSet == 0)
+                break;
         }
         if (w == 0)
             break;
     }
-    if (count > MOST)
-        return false;
 
     // In walk order, each list then visited as the walk visits it.
     if (count <= 16) {
@@ -1685,9 +1718,14 @@ void MeldRules::runSearch(Search &s) const
         bool ordered = false;
         if (quick == Quick::Valid) {
             if (n >= MIN_CANASTRA_SIZE) {
-                plainOrder(s.list.data(), n, shape, ace, order);
-                ordered = true;
-                total += bonusOf(_v, n, plainClean(_v, shape, s.list.data(), order));
+                // Only a lone wild card needs the order to tell clean from dirty.
+                bool clean = shape.wilds == 0;
+                if (shape.wilds == 1 && _v.cleanWithOwnTwo) {
+                    plainOrder(s.list.data(), n, shape, ace, order);
+                    ordered = true;
+                    clean = plainClean(_v, shape, s.list.data(), order);
+                }
+                total += bonusOf(_v, n, clean);
             }
         } else {
             // The shape did not tell: no need to read it again.
@@ -1729,6 +1767,7 @@ void MeldRules::runSearch(Search &s) const
     };
     if (directWalk() && walkDirect(_v, s, shapes, places, visit))
         return;
+    s.fillSuffixes();
     // A search for the best meld only needs the lists that can total more than the best
     // so far (and than the base): the candidates from place j on add at most their points
     // and nc - j cards, so once the lists through candidate j cannot pass it, neither can

@@ -44,7 +44,8 @@ private:
         const QString suit = QLatin1String(suits[suitAt]);
         std::vector<int> values{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
         std::shuffle(values.begin(), values.end(), rng);
-        const int naturals = 1 + int(rng() % 8);
+        // Now and then nearly the whole suit, for the long runs (an ace at each end).
+        const int naturals = rng() % 6 == 0 ? 9 + int(rng() % 4) : 1 + int(rng() % 8);
         QStringList codes;
         for (int i = 0; i < naturals; ++i)
             codes << valueName(values[size_t(i)]) + suit;
@@ -56,18 +57,21 @@ private:
         }
         if (rng() % 8 == 0)
             codes << codes.first();
+        if (rng() % 6 == 0)
+            codes << QStringLiteral("A") + suit;
         if (rng() % 8 == 0)
             codes << valueName(values[0]) + QLatin1String(suits[(suitAt + 1 + int(rng() % 3)) % 4]);
         std::shuffle(codes.begin(), codes.end(), rng);
         return codes;
     }
 
-    // A meld of the same suit to extend: a run of three to six cards, some with a wild
-    // card in it, in table order (what the callers hand over).
+    // A meld of the same suit to extend: a run of three to six cards (now and then up
+    // to twelve), some with a wild card in it, in table order (what the callers hand
+    // over).
     static QStringList runBase(std::mt19937 &rng, const QString &suit)
     {
         const int from = 1 + int(rng() % 10);
-        const int len = 3 + int(rng() % 4);
+        const int len = rng() % 5 == 0 ? 3 + int(rng() % 10) : 3 + int(rng() % 4);
         QStringList codes;
         for (int n = from; n < from + len && n <= 14; ++n)
             codes << (n == from + 1 && rng() % 4 == 0 ? QStringLiteral("2C") : valueName(n) + suit);
