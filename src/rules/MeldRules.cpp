@@ -1448,8 +1448,9 @@ inline bool walkedBefore(quint64 a, quint64 b)
 // not refuse (it reads only their numbers, wild cards and ace), puts them in the order
 // the walk meets them and hands each to the visit the walk makes: the same lists are
 // judged in the same order with the same bounds, and every list left out is one the
-// walk would have refused. False, with nothing visited, for any other list: the walk
-// takes it then.
+// walk would have refused. False, with nothing visited, for any other list, and for
+// the best extension of a meld (whose bounds prune the walk's branches early, so the
+// walk is as cheap): the walk takes those.
 template <class Search, class Visit>
 bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &shapes, std::array<quint64, BUF + 1> &places,
                 Visit &visit)
@@ -1457,6 +1458,8 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     const int nc = s.nc;
     const int base = s.baseCount;
     const Shape &bs = shapes[size_t(base)];
+    if (s.extension && !s.collectAll)
+        return false;
     if (bs.flags & (MIXED_SUIT | REPEATED | THREE | NOT_PLAIN))
         return false;
     if (base > 0 && bs.naturals == 0)
