@@ -7,6 +7,13 @@
 #include <array>
 #include <bit>
 
+// A lambda folded into each place that calls it, where the compiler can be told so.
+#if defined(__GNUC__)
+#define INLINE_LAMBDA __attribute__((always_inline))
+#else
+#define INLINE_LAMBDA
+#endif
+
 namespace {
 
 // Bonuses of the score tables (the same values in all four).
@@ -1698,7 +1705,7 @@ void MeldRules::runSearch(Search &s) const
 
     Places order;
     Answer answer;
-    auto visit = [&](int n) {
+    auto visit = [&](int n) INLINE_LAMBDA {
         const Shape &shape = shapes[size_t(n)];
         // A list of plain cards is read from its shape where that tells (most lists the
         // robots hand over); any other list is validated.
