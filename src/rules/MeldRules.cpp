@@ -1480,7 +1480,7 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     quint64 wildPlaces = 0;
     quint64 acePlaces = 0;
     quint32 numbers = 0; // of the natural candidates taken
-    std::array<quint8, 15> placeOf{};
+    std::array<quint8, 15> placeOf; // read only at the numbers taken
     for (int j = 0; j < nc; ++j) {
         const CardInfo &c = s.candidates[size_t(j)];
         if (c.marks)
@@ -1520,9 +1520,8 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
         natNumber[size_t(k)] = qint8(number);
         nat[size_t(k++)] = placeOf[size_t(number)];
     }
-    int baseCounted = 0;
-    for (quint32 r = bs.numbers; r; r &= r - 1)
-        ++baseCounted;
+    // No number twice in the meld: each natural but its ace counts one.
+    const int baseCounted = bs.naturals - bs.aces;
     const int baseLow = bs.numbers ? std::countr_zero(bs.numbers) : 99;
     const int baseHigh = bs.numbers ? 31 - std::countl_zero(bs.numbers) : -1;
     const CardInfo *baseLead = nullptr;
