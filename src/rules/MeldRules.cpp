@@ -1498,7 +1498,7 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                 continue;
             return false;
         }
-        // A second ace: the few lists that hold two the walk takes as cheaply.
+        // One ace in all: the few lists with a second one the walk takes as cheaply.
         if (c.apart) {
             if (++aces > 1)
                 return false;
