@@ -7,6 +7,13 @@
 #include <array>
 #include <bit>
 
+// A lambda folded into each place that calls it, where the compiler can be told so.
+#if defined(__GNUC__)
+#define INLINE_LAMBDA __attribute__((always_inline))
+#else
+#define INLINE_LAMBDA
+#endif
+
 namespace {
 
 // Bonuses of the score tables (the same values in all four).
@@ -1286,7 +1293,8 @@ struct MeldRules::Search
     int collected = 0;
 
     // From each place on: per suit index, the numbers of the natural candidates; the
-    // number of wild candidates; the candidates' points.
+    // number of wild candidates; the candidates' points. Only the subset walk reads
+    // them past place 0 (fillSuffixes() sets them); place 0 is set with the candidates.
     std::array<std::array<quint32, 5>, MAX_CANDIDATES + 1> suffixNumbers;
     std::array<int, MAX_CANDIDATES + 1> suffixWilds;
     std::array<int, MAX_CANDIDATES + 1> suffixPoints;
@@ -1311,11 +1319,25 @@ struct MeldRules::Search
     {
         Q_ASSERT(cands.size() <= MAX_CANDIDATES);
         nc = int(std::min<qsizetype>(cands.size(), MAX_CANDIDATES));
+        std::array<quint32, 5> numbers = {0, 0, 0, 0, 0};
+        int wilds = 0;
+        for (int j = 0; j < nc; ++j) {
+            const CardInfo &c = candidates[size_t(j)] = read(cands[j]);
+            if (!c.wild && c.number >= 0 && c.number <= 14)
+                numbers[c.suitRank] |= quint32(1) << c.number;
+            wilds += c.wild ? 1 : 0;
+        }
+        suffixNumbers[0] = numbers;
+        suffixWilds[0] = wilds;
+    }
+
+    void fillSuffixes()
+    {
         suffixNumbers[size_t(nc)] = {0, 0, 0, 0, 0};
         suffixWilds[size_t(nc)] = 0;
         suffixPoints[size_t(nc)] = 0;
         for (int j = nc - 1; j >= 0; --j) {
-            const CardInfo &c = candidates[size_t(j)] = read(cands[j]);
+            const CardInfo &c = candidates[size_t(j)];
             suffixNumbers[size_t(j)] = suffixNumbers[size_t(j + 1)];
             if (!c.wild && c.number >= 0 && c.number <= 14)
                 suffixNumbers[size_t(j)][c.suitRank] |= quint32(1) << c.number;
@@ -1403,6 +1425,265 @@ int mostTotal(const MeldVariant &v, int n, int points)
 
 } // namespace
 
+namespace {
+
+thread_local bool directWalkOn = true;
+
+bool directWalk()
+{
+    return directWalkOn;
+}
+
+// Whether the list of candidate places a comes before the list b in the order the
+// subsets are walked depth first (each list before the lists it begins).
+inline bool walkedBefore(quint64 a, quint64 b)
+{
+    const int d = std::countr_zero(a ^ b);
+    if ((a >> d) & 1)
+        return (b >> d) != 0;
+    return (a >> d) == 0;
+}
+
+// The lists the callers hand over most: the cards of one suit, no number twice, one
+// ace at most, every card plain, and a meld (if any) of that suit that holds a natural
+// card; at most two wild cards without a meld (with one, the lists that would hold
+// more wild cards than a meld takes are refused). Every meld among them is a run, and
+// a run has no more gaps between its lowest and highest counted numbers than it has
+// wild cards. So rather than walking the subsets one by one, this takes the lists
+// straight from the candidates by number (the lowest and highest natural taken, and
+// which one or two between them are left out, each a gap), keeps those classify() does
+// not refuse (it reads only their numbers, wild cards and ace), puts them in the order
+// the walk meets them and hands each to the visit the walk makes: the same lists are
+// judged in the same order with the same bounds, and every list left out is one the
+// walk would have refused. False, with nothing visited, for any other list, and for
+// the best extension of a meld (whose bounds prune the walk's branches early, so the
+// walk is as cheap): the walk takes those.
+template <class Search, class Visit>
+bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &shapes, std::array<quint64, BUF + 1> &places,
+                Visit &visit)
+{
+    const int nc = s.nc;
+    const int base = s.baseCount;
+    const Shape &bs = shapes[size_t(base)];
+    if (s.extension && !s.collectAll)
+        return false;
+    if (bs.flags & (MIXED_SUIT | REPEATED | THREE | NOT_PLAIN))
+        return false;
+    if (base > 0 && bs.naturals == 0)
+        return false;
+    // Naturals of another suit, or of a number the base holds, never join a base of two
+    // numbers or more (such a list is of neither a group nor a run): they are left out.
+    const bool runBase = base > 0 && !bs.sameNumber();
+    char suit = base > 0 ? bs.suit : char(0);
+    int wilds = 0; // wild candidates
+    int aces = bs.aces;
+    quint64 wildPlaces = 0;
+    quint64 acePlaces = 0;
+    quint32 numbers = 0; // of the natural candidates taken
+    std::array<quint8, 15> placeOf; // read only at the numbers taken
+    for (int j = 0; j < nc; ++j) {
+        const CardInfo &c = s.candidates[size_t(j)];
+        if (c.marks)
+            return false;
+        if (c.wild) {
+            if (++wilds > 6)
+                return false;
+            wildPlaces |= quint64(1) << j;
+            continue;
+        }
+        if (suit == 0)
+            suit = c.suit;
+        if (c.suit != suit || (c.bit & bs.numbers)) {
+            if (runBase)
+                continue;
+            return false;
+        }
+        // One ace in all: the few lists with a second one the walk takes as cheaply.
+        if (c.apart) {
+            if (++aces > 1)
+                return false;
+            acePlaces |= quint64(1) << j;
+            continue;
+        }
+        if (c.bit & numbers)
+            return false;
+        numbers |= c.bit;
+        placeOf[size_t(std::countr_zero(c.bit))] = quint8(j);
+    }
+    // The natural candidates by number, and what classify() reads of the base: its
+    // counted numbers, its wild cards (the first, and whether one is of the suit).
+    std::array<quint8, 15> nat;
+    std::array<qint8, 15> natNumber;
+    int k = 0;
+    for (quint32 r = numbers; r; r &= r - 1) {
+        const int number = std::countr_zero(r);
+        natNumber[size_t(k)] = qint8(number);
+        nat[size_t(k++)] = placeOf[size_t(number)];
+    }
+    // No number twice in the meld: each natural but its ace counts one.
+    const int baseCounted = bs.naturals - bs.aces;
+    const int baseLow = bs.numbers ? std::countr_zero(bs.numbers) : 99;
+    const int baseHigh = bs.numbers ? 31 - std::countl_zero(bs.numbers) : -1;
+    const CardInfo *baseLead = nullptr;
+    bool baseOwn = false;
+    for (int i = 0; i < base && bs.wilds > 0; ++i) {
+        const CardInfo &c = s.base[size_t(i)];
+        if (c.wild) {
+            baseOwn = baseOwn || c.suit == suit;
+            baseLead = baseLead ? baseLead : &c;
+        }
+    }
+
+    // Without a meld, three wild cards can be a meld of their own: the walk takes those.
+    // With one, a list of more wild cards than a meld takes is refused.
+    if (base == 0 && wilds > 2)
+        return false;
+    const int maxWilds = std::min(v.maxWilds, 2);
+
+    // The sets of natural candidates a list can take with the meld's naturals: their
+    // places, and the lowest, highest and how many of the counted numbers the list then
+    // has. A run has no more gaps among those than wild cards (at most maxWilds), so a
+    // set is its lowest and highest natural taken and the one or two between them left
+    // out (each a gap); the empty set first.
+    struct Naturals
+    {
+        quint64 taken;
+        qint8 low, high, counted, gaps;
+    };
+    constexpr int MOST = 256;
+    std::array<Naturals, MOST> sets;
+    int setCount = 0;
+    auto addSet = [&](quint64 taken, int low, int high, int counted) {
+        if (setCount < MOST)
+            sets[size_t(setCount)] = {taken, qint8(low), qint8(high), qint8(counted), qint8(high - low + 1 - counted)};
+        ++setCount;
+    };
+    if (bs.numbers == 0 || baseHigh - baseLow + 1 - baseCounted <= maxWilds)
+        addSet(0, baseLow, baseHigh, baseCounted);
+    for (int i = 0; i < k; ++i) {
+        const int low = std::min(baseLow, int(natNumber[size_t(i)]));
+        quint64 taken = 0;
+        for (int j = i; j < k; ++j) {
+            taken |= quint64(1) << nat[size_t(j)];
+            const int high = std::max(baseHigh, int(natNumber[size_t(j)]));
+            const int counted = baseCounted + (j - i + 1);
+            const int spare = maxWilds - (high - low + 1 - counted);
+            if (spare < 0) {
+                // Past the meld's numbers, a higher natural only adds gaps.
+                if (natNumber[size_t(j)] > baseHigh)
+                    break;
+                continue;
+            }
+            addSet(taken, low, high, counted);
+            for (int a = i + 1; a < j && spare >= 1; ++a) {
+                const quint64 la = taken & ~(quint64(1) << nat[size_t(a)]);
+                addSet(la, low, high, counted - 1);
+                for (int b = a + 1; b < j && spare >= 2; ++b)
+                    addSet(la & ~(quint64(1) << nat[size_t(b)]), low, high, counted - 2);
+            }
+        }
+    }
+    if (setCount > MOST)
+        return false;
+
+    // The lists classify() finds a meld (or cannot tell, to be judged), as candidate
+    // places: each set of naturals with each set of wild and ace candidates, read as
+    // classify() reads it (its length, counted numbers, wild cards and aces); those it
+    // refuses are not kept.
+    std::array<quint64, MOST> lists;
+    int count = 0;
+    for (quint64 w = wildPlaces;; w = (w - 1) & wildPlaces) {
+        int wildsTaken = bs.wilds;
+        bool own = baseOwn;
+        const CardInfo *lead = baseLead;
+        for (quint64 r = w; r; r &= r - 1) {
+            const CardInfo &c = s.candidates[size_t(std::countr_zero(r))];
+            ++wildsTaken;
+            own = own || c.suit == suit;
+            lead = lead ? lead : &c;
+        }
+        // With and without the ace candidate (at most one ace in all).
+        for (quint64 aceSet = acePlaces; wildsTaken <= maxWilds; aceSet = (aceSet - 1) & acePlaces) {
+            const int acesTaken = bs.aces + int(aceSet != 0);
+            const quint64 extra = w | aceSet;
+            // Cards besides the naturals taken.
+            const int fixed = base + (wildsTaken - bs.wilds) + (acesTaken - bs.aces) - baseCounted;
+            for (int m = 0; m < setCount; ++m) {
+                const Naturals &t = sets[size_t(m)];
+                const int n = fixed + t.counted;
+                if (n < MeldRules::MIN_GAME_SIZE || n > v.maxGameSize || t.gaps > wildsTaken)
+                    continue;
+                bool pass;
+                if (t.counted == 0)
+                    pass = true; // aces and wild cards only: for the judge
+                else if (wildsTaken == 2)
+                    pass = acesTaken > 0 || (own && t.high - 2 - t.counted <= 1);
+                else if (acesTaken == 0)
+                    pass = true;
+                else if (wildsTaken == 0 || t.gaps == 1)
+                    pass = t.high == 13;
+                else
+                    pass = (lead->number == 2 && t.low == 3)
+                           || (v.jokerStandsForTwo && lead->jk && t.low == 3 && t.high != 13) || t.high == 12
+                           || t.high == 13;
+                if (!pass)
+                    continue;
+                if (count == MOST)
+                    return false;
+                lists[size_t(count++)] = extra | t.taken;
+            }
+            if (aceSet == 0)
+                break;
+        }
+        if (w == 0)
+            break;
+    }
+
+    // In walk order, each list then visited as the walk visits it.
+    if (count <= 16) {
+        for (int i = 1; i < count; ++i) {
+            const quint64 x = lists[size_t(i)];
+            int j = i;
+            for (; j > 0 && walkedBefore(x, lists[size_t(j - 1)]); --j)
+                lists[size_t(j)] = lists[size_t(j - 1)];
+            lists[size_t(j)] = x;
+        }
+    } else {
+        std::sort(lists.begin(), lists.begin() + count, [](quint64 a, quint64 b) { return walkedBefore(a, b); });
+    }
+    for (int m = 0; m < count && !s.overflow; ++m) {
+        // The bound visit() tests first, read before the list is made.
+        if (!s.collectAll || s.extension) {
+            int points = bs.points;
+            int n = base;
+            for (quint64 r = lists[size_t(m)]; r; r &= r - 1, ++n)
+                points += s.candidates[size_t(std::countr_zero(r))].points;
+            const int most = mostTotal(v, n, points);
+            if ((s.extension && most <= s.baseTotal) || (!s.collectAll && most <= s.bestTotal))
+                continue;
+        }
+        Shape shape = bs;
+        int n = base;
+        for (quint64 r = lists[size_t(m)]; r; r &= r - 1) {
+            const CardInfo &c = s.candidates[size_t(std::countr_zero(r))];
+            s.list[size_t(n)] = &c;
+            extend(shape, c, n);
+            ++n;
+        }
+        shapes[size_t(n)] = shape;
+        places[size_t(n)] = lists[size_t(m)];
+        visit(n);
+    }
+    return true;
+}
+
+} // namespace
+
+void MeldRules::setDirectWalk(bool on)
+{
+    directWalkOn = on;
+}
+
 void MeldRules::runSearch(Search &s) const
 {
     const int nc = s.nc;
@@ -1423,7 +1704,7 @@ void MeldRules::runSearch(Search &s) const
 
     Places order;
     Answer answer;
-    auto visit = [&](int n) {
+    auto visit = [&](int n) INLINE_LAMBDA {
         const Shape &shape = shapes[size_t(n)];
         // A list of plain cards is read from its shape where that tells (most lists the
         // robots hand over); any other list is validated.
@@ -1446,9 +1727,14 @@ void MeldRules::runSearch(Search &s) const
         bool ordered = false;
         if (quick == Quick::Valid) {
             if (n >= MIN_CANASTRA_SIZE) {
-                plainOrder(s.list.data(), n, shape, ace, order);
-                ordered = true;
-                total += bonusOf(_v, n, plainClean(_v, shape, s.list.data(), order));
+                // Only a lone wild card needs the order to tell clean from dirty.
+                bool clean = shape.wilds == 0;
+                if (shape.wilds == 1 && _v.cleanWithOwnTwo) {
+                    plainOrder(s.list.data(), n, shape, ace, order);
+                    ordered = true;
+                    clean = plainClean(_v, shape, s.list.data(), order);
+                }
+                total += bonusOf(_v, n, clean);
             }
         } else {
             // The shape did not tell: no need to read it again.
@@ -1488,6 +1774,9 @@ void MeldRules::runSearch(Search &s) const
                 s.best[size_t(k)] = s.list[order.at[size_t(k)]]->card;
         }
     };
+    if (directWalk() && walkDirect(_v, s, shapes, places, visit))
+        return;
+    s.fillSuffixes();
     // A search for the best meld only needs the lists that can total more than the best
     // so far (and than the base): the candidates from place j on add at most their points
     // and nc - j cards, so once the lists through candidate j cannot pass it, neither can

@@ -1,0 +1,172 @@
+#include "RulesFixture.h"
+
+#include "rules/MeldRules.h"
+
+#include <QtTest>
+
+#include <random>
+#include <utility>
+#include <vector>
+
+// The searches pick the melds of a suit's distinct cards with a wild card or two straight
+// from the candidates' numbers; every other list is walked subset by subset. Both ways
+// must answer the same, order and ties included: here over thousands of seeded lists of
+// every game (aces low or high or high only, 2s and joker cards as wild cards), alone and
+// as extensions of a meld, each search asked both ways.
+class tst_SearchWalks : public QObject
+{
+    Q_OBJECT
+
+private:
+    static const MeldRules &rulesOf(int game)
+    {
+        switch (game) {
+        case 1: return MeldRules::buracoFechado();
+        case 2: return MeldRules::buracoSTBL();
+        case 3: return MeldRules::tranca();
+        default: return MeldRules::buraco();
+        }
+    }
+
+    static QString valueName(int n)
+    {
+        static const char *names[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+        return QLatin1String(names[n]);
+    }
+
+    // Cards of one suit, no value twice, and up to three wild cards (a 2 of the suit
+    // among them now and then), shuffled; now and then a card that takes the list out
+    // of that shape: a value twice, another suit.
+    static QStringList suitList(std::mt19937 &rng)
+    {
+        static const char *suits[] = {"P", "C", "E", "O"};
+        const int suitAt = int(rng() % 4);
+        const QString suit = QLatin1String(suits[suitAt]);
+        std::vector<int> values{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+        std::shuffle(values.begin(), values.end(), rng);
+        // Now and then nearly the whole suit, for the long runs (an ace at each end).
+        const int naturals = rng() % 6 == 0 ? 9 + int(rng() % 4) : 1 + int(rng() % 8);
+        QStringList codes;
+        for (int i = 0; i < naturals; ++i)
+            codes << valueName(values[size_t(i)]) + suit;
+        const int wilds = int(rng() % 7 == 0 ? 3 : rng() % 3);
+        for (int i = 0; i < wilds; ++i) {
+            const int pick = int(rng() % 6);
+            codes << (pick == 5 ? QStringLiteral("JK") : pick == 4 ? QStringLiteral("2") + suit
+                                                                   : QStringLiteral("2") + QLatin1String(suits[pick]));
+        }
+        if (rng() % 8 == 0)
+            codes << codes.first();
+        if (rng() % 6 == 0)
+            codes << QStringLiteral("A") + suit;
+        if (rng() % 8 == 0)
+            codes << valueName(values[0]) + QLatin1String(suits[(suitAt + 1 + int(rng() % 3)) % 4]);
+        std::shuffle(codes.begin(), codes.end(), rng);
+        return codes;
+    }
+
+    // A meld of the same suit to extend: a run of three to six cards (now and then up
+    // to twelve), some with a wild card in it, in table order (what the callers hand
+    // over).
+    static QStringList runBase(std::mt19937 &rng, const QString &suit)
+    {
+        const int from = 1 + int(rng() % 10);
+        const int len = rng() % 5 == 0 ? 3 + int(rng() % 10) : 3 + int(rng() % 4);
+        QStringList codes;
+        for (int n = from; n < from + len && n <= 14; ++n)
+            codes << (n == from + 1 && rng() % 4 == 0 ? QStringLiteral("2C") : valueName(n) + suit);
+        return codes;
+    }
+
+    // Every search answered as (melds in order, each as its cards' places in `from`).
+    struct Answers
+    {
+        QList<int> best, best2, meld2;
+        QList<QList<int>> all, all2;
+        std::vector<std::pair<quint64, int>> visited;
+        bool visitedOk = false;
+        bool operator==(const Answers &o) const
+        {
+            return best == o.best && best2 == o.best2 && meld2 == o.meld2 && all == o.all && all2 == o.all2
+                   && visited == o.visited && visitedOk == o.visitedOk;
+        }
+    };
+
+    static QList<int> placesOf(const CardList &list, const CardList &from)
+    {
+        QList<int> out;
+        for (const ICard *c : list)
+            out << int(from.indexOf(c));
+        return out;
+    }
+
+    static Answers ask(const MeldRules &rules, const CardList &meld, const CardList &cands, const CardList &from)
+    {
+        Answers a;
+        a.best = placesOf(rules.createBestGame(cands), from);
+        for (const CardList &m : rules.getBestPossibilities(cands))
+            a.all << placesOf(m, from);
+        CardList m1 = meld, m2 = meld, m3 = meld;
+        a.best2 = placesOf(rules.createBestGame2(m1, cands), from);
+        a.meld2 = placesOf(m1, from);
+        for (const CardList &m : rules.getBestPossibilities2(m2, cands))
+            a.all2 << placesOf(m, from);
+        a.visitedOk = rules.visitBestPossibilities(m3, cands, [](void *c, quint64 places, int total) {
+            static_cast<std::vector<std::pair<quint64, int>> *>(c)->emplace_back(places, total);
+        }, &a.visited);
+        return a;
+    }
+
+private slots:
+    void cleanup() { MeldRules::setDirectWalk(true); }
+
+    void bothWalksAnswerTheSame_data()
+    {
+        QTest::addColumn<int>("game");
+        QTest::newRow("Buraco") << 0;
+        QTest::newRow("Buraco Fechado") << 1;
+        QTest::newRow("Buraco STBL") << 2;
+        QTest::newRow("Tranca") << 3;
+    }
+
+    void bothWalksAnswerTheSame()
+    {
+        QFETCH(int, game);
+        const MeldRules &rules = rulesOf(game);
+        std::mt19937 rng(7000u + unsigned(game));
+        int found = 0;
+        for (int round = 0; round < 4000; ++round) {
+            const QStringList codes = suitList(rng);
+            // The meld: none, a run of the list's suit, or the list's first card or two.
+            const int kind = int(rng() % 3);
+            const QString suit = codes.first().right(1) == u"K" ? QStringLiteral("P") : codes.first().right(1);
+            const QStringList meldCodes = kind == 1 ? runBase(rng, suit) : QStringList();
+            Hand hand;
+            for (const QString &c : meldCodes)
+                hand.add(c, round % 9 == 8);
+            for (const QString &c : codes)
+                hand.add(c, round % 9 == 8);
+            CardList meld = hand.cards.mid(0, meldCodes.size());
+            CardList cands = hand.cards.mid(meldCodes.size());
+            if (kind == 2 && cands.size() > 2) {
+                const int head = 1 + int(rng() % 2);
+                meld = cands.mid(0, head);
+                cands = cands.mid(head);
+            }
+
+            MeldRules::setDirectWalk(false);
+            const Answers walked = ask(rules, meld, cands, hand.cards);
+            MeldRules::setDirectWalk(true);
+            const Answers direct = ask(rules, meld, cands, hand.cards);
+            if (!(direct == walked))
+                QFAIL(qPrintable(QStringLiteral("meld '%1', candidates '%2': the direct walk answers otherwise")
+                                     .arg(codesOf(meld), codesOf(cands))));
+            found += walked.all.size() + walked.all2.size();
+        }
+        // The lists are near melds: most rounds find some.
+        QVERIFY(found > 4000);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SearchWalks)
+#include "tst_SearchWalks.moc"
