@@ -673,6 +673,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::array<Earlier, 8> earlier;
         size_t nextEarlier = 0;
         std::string longerKey;
+        // The table's place in the memory that read it last (a known text keeps its
+        // place).
+        const RobotMemo *tableMemo = nullptr;
+        std::string lastTableKey;
+        int lastTableId = -1;
     };
     thread_local Buffers buffers;
     auto earlier = std::find_if(buffers.earlier.begin(), buffers.earlier.end(),
@@ -775,7 +780,12 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // In the keys, the table's place among the tables the memory has seen (one a game
     // as a rule): one byte in place of the increments (a key of the increments
     // themselves has a 0 byte where a key of a place has a face or '|').
-    const int tableId = memo.placeOf(tableKey);
+    if (buffers.tableMemo != &memo || buffers.lastTableKey != tableKey || buffers.lastTableId < 0) {
+        buffers.lastTableId = memo.placeOf(tableKey);
+        buffers.tableMemo = &memo;
+        buffers.lastTableKey = tableKey;
+    }
+    const int tableId = buffers.lastTableId;
     // The faces of the suit lists, read once: most keys end with one of them.
     std::string *suitFaces = buffers.suitFaces;
     for (int suit = 0; suit < 4; ++suit) {
