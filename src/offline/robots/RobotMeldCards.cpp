@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QVarLengthArray>
 #include <cstring>
+#include <vector>
 
 bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds)
 {
@@ -186,12 +187,26 @@ void RobotMeldCards::suitCards(const CardList &cards, char suit, Keep keep, Card
 
 void RobotMeldCards::suitCardsOfEach(const CardList &cards, Keep keep, CardList (&out)[4])
 {
+    thread_local SuitSplit split;
+    splitSuits(cards, keep, split);
+    for (int s = 0; s < 4; ++s) {
+        const std::span<ICard *const> list = split.of(s);
+        out[s].resize(qsizetype(list.size()));
+        if (!list.empty())
+            std::memcpy(out[s].data(), list.data(), list.size() * sizeof(ICard *));
+    }
+}
+
+void RobotMeldCards::splitSuits(const CardList &cards, Keep keep, SuitSplit &out)
+{
     static constexpr char letters[4] = {'P', 'C', 'E', 'O'};
-    // Gathered aside first (room for every card in each suit), each list then written
-    // once at its size.
+    // Room for every card in each suit.
     const qsizetype size = cards.size();
-    QVarLengthArray<ICard *, 4 * 32> gathered(4 * size);
-    ICard **to[4] = {gathered.data(), gathered.data() + size, gathered.data() + 2 * size, gathered.data() + 3 * size};
+    out._stride = size;
+    if (out._lists.size() < size_t(4 * size))
+        out._lists.resize(size_t(4 * size));
+    ICard **to[4] = {out._lists.data(), out._lists.data() + size, out._lists.data() + 2 * size,
+                     out._lists.data() + 3 * size};
     qsizetype n[4] = {0, 0, 0, 0};
     quint32 taken[4] = {0, 0, 0, 0};
     int wildsTaken[4] = {0, 0, 0, 0};
@@ -225,12 +240,14 @@ void RobotMeldCards::suitCardsOfEach(const CardList &cards, Keep keep, CardList 
     }
     for (int s = 0; s < 4; ++s) {
         if ((unread >> s) & 1) {
-            suitCards(cards, letters[s], keep, out[s]);
-        } else {
-            out[s].resize(n[s]);
-            if (n[s])
-                std::memcpy(out[s].data(), to[s], size_t(n[s]) * sizeof(ICard *));
+            // A suit with a card of no deck value: read by its filter (a part of the
+            // cards, so within the suit's room).
+            CardList list;
+            suitCards(cards, letters[s], keep, list);
+            n[s] = std::min(list.size(), size);
+            std::copy(list.cbegin(), list.cbegin() + n[s], to[s]);
         }
+        out._n[s] = n[s];
     }
 }
 
