@@ -1770,7 +1770,7 @@ void CanastaBaseRobot::goingOutPlan()
         bool clean = false;
         int newId = 0; // a new meld's id, written out only when the plan is laid
     };
-    QList<Piece> additions, news;
+    QVarLengthArray<Piece, 8> additions, news;
     CardList work = *_myCards;
     CardList wilds = MeldRules::jokersFromCardList(work);
     const auto setAside = [&](const CardList &cards) {
@@ -1788,7 +1788,7 @@ void CanastaBaseRobot::goingOutPlan()
         Piece p;
         p.newId = getNextCardGameIdForLocale();
         p.cards = meld;
-        news.append(p);
+        news.append(std::move(p));
     };
     const auto rankMelds = [&] {
         // The natural cards of each value and the wild cards, counted first: most
@@ -1838,7 +1838,7 @@ void CanastaBaseRobot::goingOutPlan()
     // Runs: every suit's best run is set aside first; the guard counts the cards left
     // after all of them.
     using Keep = RobotMeldCards::Keep;
-    QList<CardList> runs;
+    QVarLengthArray<CardList, 4> runs; // one a suit at most
     // One list for every search's candidates (and one for a suit's cards).
     CardList candidates, suit;
     // The four suits' lists in one pass (their memory kept from one call to the next);
@@ -1989,9 +1989,10 @@ void CanastaBaseRobot::goingOutPlan()
         p.clean = r.isCleanCanasta(meld);
         p.id = QString::number(p.newId);
     }
-    for (const Piece &p : additions + news) {
-        if (!handRuns())
-            return;
-        _server->createCardGame(codesOf(p.cards), p.id, p.points, p.canasta, p.clean, false, _name);
-    }
+    for (const auto *pieces : {&additions, &news})
+        for (const Piece &p : *pieces) {
+            if (!handRuns())
+                return;
+            _server->createCardGame(codesOf(p.cards), p.id, p.points, p.canasta, p.clean, false, _name);
+        }
 }
