@@ -197,20 +197,18 @@ void RobotMeldCards::suitCardsOfEach(const CardList &cards, Keep keep, CardList 
     }
 }
 
-void RobotMeldCards::splitSuits(const CardList &cards, Keep keep, SuitSplit &out)
+namespace {
+
+// The pass of splitSuits() for one way of keeping cards; the suits with a card of no
+// deck value (read one by one then) in the answer.
+template<RobotCards::Keep keep>
+quint32 splitPass(const CardList &cards, ICard **const (&to)[4], qsizetype (&n)[4])
 {
+    using Keep = RobotCards::Keep;
     static constexpr char letters[4] = {'P', 'C', 'E', 'O'};
-    // Room for every card in each suit.
-    const qsizetype size = cards.size();
-    out._stride = size;
-    if (out._lists.size() < size_t(4 * size))
-        out._lists.resize(size_t(4 * size));
-    ICard **to[4] = {out._lists.data(), out._lists.data() + size, out._lists.data() + 2 * size,
-                     out._lists.data() + 3 * size};
-    qsizetype n[4] = {0, 0, 0, 0};
     quint32 taken[4] = {0, 0, 0, 0};
     int wildsTaken[4] = {0, 0, 0, 0};
-    quint32 unread = 0; // suits with a card of no deck value: read one by one
+    quint32 unread = 0;
     ICard::Facts read;
     for (ICard *c : cards) {
         const ICard::Facts *f = c->facts();
@@ -222,21 +220,50 @@ void RobotMeldCards::splitSuits(const CardList &cards, Keep keep, SuitSplit &out
         // The place of a suit letter, but for a letter that reads otherwise.
         if (s > 3 || f->suit != letters[s])
             continue;
-        if (keep == Keep::All) {
+        if constexpr (keep == Keep::All) {
             to[s][n[s]++] = c;
-            continue;
+        } else {
+            const int v = f->number;
+            if (v < 1 || v > 14) {
+                unread |= quint32(1) << s;
+                continue;
+            }
+            const quint32 bit = quint32(1) << v;
+            if constexpr (keep == Keep::FirstOfValue) {
+                if (!(taken[s] & bit)) {
+                    to[s][n[s]++] = c;
+                    taken[s] |= bit;
+                }
+            } else {
+                if (!(taken[s] & bit) || (f->wild && wildsTaken[s] <= 1)) {
+                    to[s][n[s]++] = c;
+                    taken[s] |= bit;
+                    wildsTaken[s] += f->wild ? 1 : 0;
+                }
+            }
         }
-        const int v = f->number;
-        if (v < 1 || v > 14) {
-            unread |= quint32(1) << s;
-            continue;
-        }
-        const quint32 bit = quint32(1) << v;
-        if (!(taken[s] & bit) || (keep == Keep::SecondWild && f->wild && wildsTaken[s] <= 1)) {
-            to[s][n[s]++] = c;
-            taken[s] |= bit;
-            wildsTaken[s] += f->wild ? 1 : 0;
-        }
+    }
+    return unread;
+}
+
+} // namespace
+
+void RobotMeldCards::splitSuits(const CardList &cards, Keep keep, SuitSplit &out)
+{
+    static constexpr char letters[4] = {'P', 'C', 'E', 'O'};
+    // Room for every card in each suit.
+    const qsizetype size = cards.size();
+    out._stride = size;
+    if (out._lists.size() < size_t(4 * size))
+        out._lists.resize(size_t(4 * size));
+    ICard **const to[4] = {out._lists.data(), out._lists.data() + size, out._lists.data() + 2 * size,
+                           out._lists.data() + 3 * size};
+    qsizetype n[4] = {0, 0, 0, 0};
+    quint32 unread = 0; // suits with a card of no deck value: read one by one
+    switch (keep) {
+    case Keep::All: unread = splitPass<Keep::All>(cards, to, n); break;
+    case Keep::FirstOfValue: unread = splitPass<Keep::FirstOfValue>(cards, to, n); break;
+    case Keep::SecondWild: unread = splitPass<Keep::SecondWild>(cards, to, n); break;
     }
     for (int s = 0; s < 4; ++s) {
         if ((unread >> s) & 1) {
