@@ -1530,7 +1530,7 @@ void CanastaBaseRobot::improveOwnMelds()
     thread_local std::string additionsKey, places;
     // The hand's four suit lists, read in one pass for the melds that ask and read
     // again once the hand changes.
-    CardList (&handSuits)[4] = _handSuits;
+    thread_local RobotMeldCards::SuitSplit handSplit;
     const ICard *const *suitsRead = nullptr;
     qsizetype suitsReadSize = -1;
     // Whether the hand runs, read again after each lay (nothing else here reaches the
@@ -1554,21 +1554,22 @@ void CanastaBaseRobot::improveOwnMelds()
             using Keep = RobotMeldCards::Keep;
             const Keep keep = tranca ? Keep::FirstOfValue : Keep::All;
             const ICard::Facts nf = RobotMeldCards::factsOf(natural);
-            const CardList *suitList = &suit;
+            std::span<ICard *const> suitList;
             if (nf.suitRank < 4 && nf.suit == "PCEO"[nf.suitRank]) {
                 if (suitsRead != _myCards->constData() || suitsReadSize != _myCards->size()) {
-                    RobotMeldCards::suitCardsOfEach(*_myCards, keep, handSuits);
+                    RobotMeldCards::splitSuits(*_myCards, keep, handSplit);
                     suitsRead = _myCards->constData();
                     suitsReadSize = _myCards->size();
                 }
-                suitList = &handSuits[nf.suitRank];
+                suitList = handSplit.of(nf.suitRank);
             } else {
                 RobotMeldCards::suitCards(*_myCards, natural, keep, suit);
+                suitList = std::span<ICard *const>(suit.constData(), size_t(suit.size()));
             }
             RobotMeldCards::FaceSet inBase, seen;
             for (const ICard *b : std::as_const(base))
                 inBase.insert(b);
-            for (ICard *c : *suitList) {
+            for (ICard *c : suitList) {
                 const ICard::Facts f = RobotMeldCards::factsOf(c);
                 const char face = RobotCards::faceOf(c);
                 const bool inMeld = !f.ace && inBase.containsFace(face);
@@ -1729,11 +1730,15 @@ void CanastaBaseRobot::createOwnMelds()
     // A suit's run takes only cards of its list, so that setting it aside leaves the
     // other suits' lists as they are.
     thread_local CardList each[4];
-    RobotMeldCards::suitCardsOfEach(copy, RobotMeldCards::Keep::FirstOfValue, each);
+    thread_local RobotMeldCards::SuitSplit split;
+    RobotMeldCards::splitSuits(copy, RobotMeldCards::Keep::FirstOfValue, split);
     for (int place = 0; place < 4; ++place) {
-        CardList &candidates = each[place];
-        if (candidates.size() < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
+        const std::span<ICard *const> list = split.of(place);
+        if (qsizetype(list.size()) < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
             continue;
+        CardList &candidates = each[place];
+        candidates.resize(qsizetype(list.size()));
+        std::copy(list.begin(), list.end(), candidates.begin());
         CardList run = bestGame(candidates);
         if (!tranca && !run.isEmpty() && MeldRules::hasJokers(run) && highCardRefused(run, buraco)) {
             // The best run spends a wild card on high cards: the best that does not.
@@ -1773,14 +1778,17 @@ void CanastaBaseRobot::goingOutPlan()
         int points = 0;
         bool canasta = false;
         bool clean = false;
+        int newId = 0; // a new meld's id, written out only when the plan is laid
     };
-    QList<Piece> additions, news;
+    QVarLengthArray<Piece, 8> additions, news;
     CardList work = *_myCards;
     CardList wilds = MeldRules::jokersFromCardList(work);
     const auto setAside = [&](const CardList &cards) {
         for (ICard *c : cards) {
             work.removeOne(c);
-            wilds.removeOne(c);
+            // Only wild cards are in wilds.
+            if (RobotMeldCards::factsOf(c).wild)
+                wilds.removeOne(c);
         }
     };
     const auto required = [&](CardList &meld) { return requiresCleanCanasta() ? r.isCleanCanasta(meld) : r.isCanasta(meld); };
@@ -1788,9 +1796,9 @@ void CanastaBaseRobot::goingOutPlan()
     // same reads on the same cards).
     const auto planNew = [&](const CardList &meld) {
         Piece p;
-        p.id = QString::number(getNextCardGameIdForLocale());
+        p.newId = getNextCardGameIdForLocale();
         p.cards = meld;
-        news.append(p);
+        news.append(std::move(p));
     };
     const auto rankMelds = [&] {
         // The natural cards of each value and the wild cards, counted first: most
@@ -1840,22 +1848,31 @@ void CanastaBaseRobot::goingOutPlan()
     // Runs: every suit's best run is set aside first; the guard counts the cards left
     // after all of them.
     using Keep = RobotMeldCards::Keep;
-    QList<CardList> runs;
+    QVarLengthArray<CardList, 4> runs; // one a suit at most
     // One list for every search's candidates (and one for a suit's cards).
     CardList candidates, suit;
     // The four suits' lists in one pass (their memory kept from one call to the next);
     // a suit whose cards were set aside is read again.
     thread_local CardList each[4];
     const Keep runKeep = tranca ? Keep::FirstOfValue : Keep::SecondWild;
-    RobotMeldCards::suitCardsOfEach(work, runKeep, each);
+    thread_local RobotMeldCards::SuitSplit runSplit, sideSplit;
+    RobotMeldCards::splitSuits(work, runKeep, runSplit);
     quint32 asideSuits = 0;
     for (int place = 0; place < 4; ++place) {
         CardList &candidates = each[place];
-        if ((asideSuits >> place) & 1)
+        if ((asideSuits >> place) & 1) {
             RobotMeldCards::suitCards(work, "PCEO"[place], runKeep, candidates);
+        } else {
+            // A list that stays short of a meld with a wild card added is not written.
+            const std::span<ICard *const> list = runSplit.of(place);
+            if (qsizetype(list.size()) + (wilds.isEmpty() ? 0 : 1) < MeldRules::MIN_GAME_SIZE)
+                continue;
+            candidates.resize(qsizetype(list.size()));
+            std::copy(list.begin(), list.end(), candidates.begin());
+        }
         int wildIn = 0;
         for (const ICard *c : std::as_const(candidates))
-            wildIn += c->isJoker() ? 1 : 0;
+            wildIn += RobotMeldCards::factsOf(c).wild ? 1 : 0;
         if (candidates.size() < maxGameSize && wildIn <= 1 && !wilds.isEmpty() && !candidates.contains(wilds.first()))
             candidates.append(wilds.first());
         if (candidates.size() < MeldRules::MIN_GAME_SIZE)
@@ -1887,28 +1904,29 @@ void CanastaBaseRobot::goingOutPlan()
                 continue;
             int meldWilds = 0;
             for (const ICard *c : std::as_const(base))
-                meldWilds += c->isJoker() ? 1 : 0;
+                meldWilds += RobotMeldCards::factsOf(c).wild ? 1 : 0;
             const bool runsOnly = !(fechado || tranca);
             const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
             candidates.clear();
             if (run) {
                 const Keep keep = tranca ? Keep::FirstOfValue : Keep::All;
                 const ICard::Facts nf = RobotMeldCards::factsOf(natural);
-                const CardList *suitList = &suit;
+                std::span<ICard *const> suitList;
                 if (nf.suitRank < 4 && nf.suit == "PCEO"[nf.suitRank]) {
                     // Read again once cards are set aside.
                     if (!workSuitsRead) {
-                        RobotMeldCards::suitCardsOfEach(work, keep, each);
+                        RobotMeldCards::splitSuits(work, keep, sideSplit);
                         workSuitsRead = true;
                     }
-                    suitList = &each[nf.suitRank];
+                    suitList = sideSplit.of(nf.suitRank);
                 } else {
                     RobotMeldCards::suitCards(work, natural, keep, suit);
+                    suitList = std::span<ICard *const>(suit.constData(), size_t(suit.size()));
                 }
                 RobotMeldCards::FaceSet inBase, seen;
                 for (const ICard *b : std::as_const(base))
                     inBase.insert(b);
-                for (ICard *c : *suitList) {
+                for (ICard *c : suitList) {
                     const ICard::Facts f = RobotMeldCards::factsOf(c);
                     const char face = RobotCards::faceOf(c);
                     const bool inMeld = !f.ace && !f.wild && inBase.containsFace(face);
@@ -1927,7 +1945,7 @@ void CanastaBaseRobot::goingOutPlan()
             }
             int wildIn = 0;
             for (const ICard *c : std::as_const(candidates))
-                wildIn += c->isJoker() ? 1 : 0;
+                wildIn += RobotMeldCards::factsOf(c).wild ? 1 : 0;
             if (!wilds.isEmpty() && wildIn + meldWilds <= 1 && !candidates.contains(wilds.first()))
                 candidates.append(wilds.first());
             if (candidates.isEmpty() || candidates.size() > MeldRules::MAX_EXTENSION_CANDIDATES)
@@ -1979,10 +1997,12 @@ void CanastaBaseRobot::goingOutPlan()
         p.points = r.calculateTotal(meld);
         p.canasta = r.isCanasta(meld);
         p.clean = r.isCleanCanasta(meld);
+        p.id = QString::number(p.newId);
     }
-    for (const Piece &p : additions + news) {
-        if (!handRuns())
-            return;
-        _server->createCardGame(codesOf(p.cards), p.id, p.points, p.canasta, p.clean, false, _name);
-    }
+    for (const auto *pieces : {&additions, &news})
+        for (const Piece &p : *pieces) {
+            if (!handRuns())
+                return;
+            _server->createCardGame(codesOf(p.cards), p.id, p.points, p.canasta, p.clean, false, _name);
+        }
 }

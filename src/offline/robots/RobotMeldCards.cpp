@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QVarLengthArray>
 #include <cstring>
+#include <vector>
 
 bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds)
 {
@@ -186,16 +187,28 @@ void RobotMeldCards::suitCards(const CardList &cards, char suit, Keep keep, Card
 
 void RobotMeldCards::suitCardsOfEach(const CardList &cards, Keep keep, CardList (&out)[4])
 {
+    thread_local SuitSplit split;
+    splitSuits(cards, keep, split);
+    for (int s = 0; s < 4; ++s) {
+        const std::span<ICard *const> list = split.of(s);
+        out[s].resize(qsizetype(list.size()));
+        if (!list.empty())
+            std::memcpy(out[s].data(), list.data(), list.size() * sizeof(ICard *));
+    }
+}
+
+namespace {
+
+// The pass of splitSuits() for one way of keeping cards; the suits with a card of no
+// deck value (read one by one then) in the answer.
+template<RobotCards::Keep keep>
+quint32 splitPass(const CardList &cards, ICard **const (&to)[4], qsizetype (&n)[4])
+{
+    using Keep = RobotCards::Keep;
     static constexpr char letters[4] = {'P', 'C', 'E', 'O'};
-    // Gathered aside first (room for every card in each suit), each list then written
-    // once at its size.
-    const qsizetype size = cards.size();
-    QVarLengthArray<ICard *, 4 * 32> gathered(4 * size);
-    ICard **to[4] = {gathered.data(), gathered.data() + size, gathered.data() + 2 * size, gathered.data() + 3 * size};
-    qsizetype n[4] = {0, 0, 0, 0};
     quint32 taken[4] = {0, 0, 0, 0};
     int wildsTaken[4] = {0, 0, 0, 0};
-    quint32 unread = 0; // suits with a card of no deck value: read one by one
+    quint32 unread = 0;
     ICard::Facts read;
     for (ICard *c : cards) {
         const ICard::Facts *f = c->facts();
@@ -207,30 +220,61 @@ void RobotMeldCards::suitCardsOfEach(const CardList &cards, Keep keep, CardList 
         // The place of a suit letter, but for a letter that reads otherwise.
         if (s > 3 || f->suit != letters[s])
             continue;
-        if (keep == Keep::All) {
+        if constexpr (keep == Keep::All) {
             to[s][n[s]++] = c;
-            continue;
+        } else {
+            const int v = f->number;
+            if (v < 1 || v > 14) {
+                unread |= quint32(1) << s;
+                continue;
+            }
+            const quint32 bit = quint32(1) << v;
+            if constexpr (keep == Keep::FirstOfValue) {
+                if (!(taken[s] & bit)) {
+                    to[s][n[s]++] = c;
+                    taken[s] |= bit;
+                }
+            } else {
+                if (!(taken[s] & bit) || (f->wild && wildsTaken[s] <= 1)) {
+                    to[s][n[s]++] = c;
+                    taken[s] |= bit;
+                    wildsTaken[s] += f->wild ? 1 : 0;
+                }
+            }
         }
-        const int v = f->number;
-        if (v < 1 || v > 14) {
-            unread |= quint32(1) << s;
-            continue;
-        }
-        const quint32 bit = quint32(1) << v;
-        if (!(taken[s] & bit) || (keep == Keep::SecondWild && f->wild && wildsTaken[s] <= 1)) {
-            to[s][n[s]++] = c;
-            taken[s] |= bit;
-            wildsTaken[s] += f->wild ? 1 : 0;
-        }
+    }
+    return unread;
+}
+
+} // namespace
+
+void RobotMeldCards::splitSuits(const CardList &cards, Keep keep, SuitSplit &out)
+{
+    static constexpr char letters[4] = {'P', 'C', 'E', 'O'};
+    // Room for every card in each suit.
+    const qsizetype size = cards.size();
+    out._stride = size;
+    if (out._lists.size() < size_t(4 * size))
+        out._lists.resize(size_t(4 * size));
+    ICard **const to[4] = {out._lists.data(), out._lists.data() + size, out._lists.data() + 2 * size,
+                           out._lists.data() + 3 * size};
+    qsizetype n[4] = {0, 0, 0, 0};
+    quint32 unread = 0; // suits with a card of no deck value: read one by one
+    switch (keep) {
+    case Keep::All: unread = splitPass<Keep::All>(cards, to, n); break;
+    case Keep::FirstOfValue: unread = splitPass<Keep::FirstOfValue>(cards, to, n); break;
+    case Keep::SecondWild: unread = splitPass<Keep::SecondWild>(cards, to, n); break;
     }
     for (int s = 0; s < 4; ++s) {
         if ((unread >> s) & 1) {
-            suitCards(cards, letters[s], keep, out[s]);
-        } else {
-            out[s].resize(n[s]);
-            if (n[s])
-                std::memcpy(out[s].data(), to[s], size_t(n[s]) * sizeof(ICard *));
+            // A suit with a card of no deck value: read by its filter (a part of the
+            // cards, so within the suit's room).
+            CardList list;
+            suitCards(cards, letters[s], keep, list);
+            n[s] = std::min(list.size(), size);
+            std::copy(list.cbegin(), list.cbegin() + n[s], to[s]);
         }
+        out._n[s] = n[s];
     }
 }
 

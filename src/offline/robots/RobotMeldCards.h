@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <memory>
+#include <span>
+#include <vector>
 #include <string>
 
 #include "offline/robots/RobotCards.h"
@@ -57,6 +59,24 @@ public:
     // The lists of the four suits at once, "PCEO" in that order: out[i] is suitCards of
     // "PCEO"[i] (one pass over the cards).
     static void suitCardsOfEach(const CardList &cards, Keep keep, CardList (&out)[4]);
+    // The same lists read in place (no list written), of(i) for "PCEO"[i]: splitSuits()
+    // writes them into a split kept by the caller (its memory kept from one hand to the
+    // next).
+    class SuitSplit
+    {
+    public:
+        std::span<ICard *const> of(int place) const
+        {
+            return std::span<ICard *const>(_lists.data() + place * _stride, size_t(_n[place]));
+        }
+
+    private:
+        friend class RobotMeldCards;
+        qsizetype _stride = 0;
+        qsizetype _n[4] = {0, 0, 0, 0};
+        std::vector<ICard *> _lists; // four lists of _stride places each
+    };
+    static void splitSuits(const CardList &cards, Keep keep, SuitSplit &out);
     // The places in "PCEO" of the suits of cards (a bit each; none for another suit).
     static quint32 suitsOf(const CardList &cards)
     {
