@@ -246,6 +246,4 @@ private:
         std::array<int, size_t(MeldFact::Count)> facts;
     };
     mutable std::array<HeldFacts, HELD_PLACES> _heldFacts;
-    // The hand's four suit lists while the own melds are improved (memory kept).
-    CardList _handSuits[4];
 };
