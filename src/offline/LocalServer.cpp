@@ -710,14 +710,36 @@ CardList LocalServer::allDeckCards() const
 // ---------------------------------------------------------------------------------------
 // Timers, events, the robot clock
 
-void LocalServer::arm(qint64 delayMs, std::function<void()> fn)
+template <class F>
+void LocalServer::arm(qint64 delayMs, F fn)
 {
+    constexpr bool takesServer = std::is_invocable_v<F &, LocalServer &>;
     if (delayMs < 0) {
-        fn();
+        if constexpr (takesServer)
+            fn(*this);
+        else
+            fn();
         return;
     }
-    _lastShownAt = qMax(_lastShownAt, Scheduler::nowMs() + delayMs);
-    timers.append(Scheduler::after(this, delayMs, std::move(fn)));
+    Scheduler *scheduler = Scheduler::instance();
+    _lastShownAt = qMax(_lastShownAt, scheduler->now() + delayMs);
+    // A fired timer's id leaves the list at once, so a server that lives through many
+    // hands keeps only the ids still to fire.
+    timers.append(scheduler->arm(this, delayMs, [this, fn = std::move(fn)]() mutable {
+        forgetTimer(Scheduler::instance()->firingId());
+        if constexpr (takesServer)
+            fn(*this);
+        else
+            fn();
+    }));
+}
+
+void LocalServer::forgetTimer(Scheduler::TimerId id)
+{
+    // Timers mostly fire in the order armed: the id is near the front.
+    const qsizetype at = timers.indexOf(id);
+    if (at >= 0)
+        timers.remove(at);
 }
 
 qint64 LocalServer::advanceRobotClock(qint64 ms)
@@ -768,19 +790,19 @@ void LocalServer::scheduleRobotTurn(const QString &name, qint64 delayMs)
     for (size_t i = 0; i < _robots.size(); ++i) {
         if (_robots[i]->name() != name)
             continue;
-        arm(delayMs, [this, i] {
-            CanastaBaseRobot *robot = _robots[i].get();
-            if (!_handOver && _playerInTurn == robot->name())
+        arm(delayMs, [i](LocalServer &s) {
+            CanastaBaseRobot *robot = s._robots[i].get();
+            if (!s._handOver && s._playerInTurn == robot->name())
                 robot->turnStart(false);
         });
         return;
     }
-    arm(delayMs, [this, name] {
+    arm(delayMs, [name](LocalServer &s) {
         // A turn that is no longer due (the hand ended, another player is in turn)
         // does not start.
-        if (_handOver || _playerInTurn != name)
+        if (s._handOver || s._playerInTurn != name)
             return;
-        if (CanastaBaseRobot *robot = getRobot(name))
+        if (CanastaBaseRobot *robot = s.getRobot(name))
             robot->turnStart(false);
     });
 }
