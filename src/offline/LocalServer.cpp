@@ -2,6 +2,8 @@
 
 #include <QPointer>
 #include <QVarLengthArray>
+#include <algorithm>
+#include <type_traits>
 
 #include "core/Config.h"
 #include "core/Debug.h"
@@ -78,7 +80,10 @@ bool isNone(const QVariant &v)
 // of a code, and every "JK", are interchangeable).
 bool sameCode(const ICard *card, QStringView code)
 {
-    return card->getAsString() == code;
+    // As QString == QStringView, written out: codes are two or three characters, and
+    // most cards of a hand differ in length or in the first one.
+    const QString text = card->getAsString();
+    return text.size() == code.size() && std::equal(text.cbegin(), text.cend(), code.cbegin());
 }
 
 constexpr auto shapeOf = &RecordShape::shapeOf;
@@ -491,34 +496,46 @@ int LocalServer::seatCount() const
 
 const std::vector<LocalServer::SeatInfo> &LocalServer::seats() const
 {
-    bool current = _seats.size() == size_t(_players.size());
-    for (qsizetype i = 0; current && i < _players.size(); ++i)
-        current = _players.at(i).isSharedWith(_seats[size_t(i)].record);
-    if (!current) {
-        _seats.clear();
-        _seats.reserve(size_t(_players.size()));
-        for (const QVariantMap &p : _players)
-            _seats.push_back(seatOf(p));
-        // Each seat's partner and the seats after it, found once as seatAt finds them.
-        const auto firstAt = [this](QStringView locale) {
-            for (size_t i = 0; i < _seats.size(); ++i)
-                if (_seats[i].locale == locale)
-                    return int(i);
-            return -1;
-        };
-        for (SeatInfo &seat : _seats) {
-            const QString &at = seat.locale;
-            seat.partner = at == u"N" ? firstAt(u"S")
-                           : at == u"S" ? firstAt(u"N")
-                           : at == u"L" ? firstAt(u"O")
-                           : at == u"O" ? firstAt(u"L")
-                                        : -1;
-            // Four seats turn N, O, S, L; two N, S; a seat off the round is followed by N.
-            seat.next4 = firstAt(at == u"N" ? u"O" : at == u"O" ? u"S" : at == u"S" ? u"L" : u"N");
-            seat.next2 = firstAt(at == u"N" ? u"S" : u"N");
-        }
+    // Asked by every lookup: the test that the table is current stays a short loop,
+    // the making of it apart.
+    const qsizetype n = _players.size();
+    if (size_t(n) == _seats.size()) {
+        const QVariantMap *records = _players.constData();
+        const SeatInfo *seat = _seats.data();
+        qsizetype i = 0;
+        while (i < n && records[i].isSharedWith(seat[i].record))
+            ++i;
+        if (i == n)
+            return _seats;
     }
+    remakeSeats();
     return _seats;
+}
+
+void LocalServer::remakeSeats() const
+{
+    _seats.clear();
+    _seats.reserve(size_t(_players.size()));
+    for (const QVariantMap &p : _players)
+        _seats.push_back(seatOf(p));
+    // Each seat's partner and the seats after it, found once as seatAt finds them.
+    const auto firstAt = [this](QStringView locale) {
+        for (size_t i = 0; i < _seats.size(); ++i)
+            if (_seats[i].locale == locale)
+                return int(i);
+        return -1;
+    };
+    for (SeatInfo &seat : _seats) {
+        const QString &at = seat.locale;
+        seat.partner = at == u"N" ? firstAt(u"S")
+                       : at == u"S" ? firstAt(u"N")
+                       : at == u"L" ? firstAt(u"O")
+                       : at == u"O" ? firstAt(u"L")
+                                    : -1;
+        // Four seats turn N, O, S, L; two N, S; a seat off the round is followed by N.
+        seat.next4 = firstAt(at == u"N" ? u"O" : at == u"O" ? u"S" : at == u"S" ? u"L" : u"N");
+        seat.next2 = firstAt(at == u"N" ? u"S" : u"N");
+    }
 }
 
 LocalServer::SeatInfo LocalServer::seatOf(const QVariantMap &record)
@@ -1246,9 +1263,17 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     // marked, the hand left as it is until the meld is known to be valid).
     const CardList &held = *hand;
     QVarLengthArray<bool, 32> taken(held.size(), false);
-    CardList laid;
+    Meld meld;
+    for (const Meld &m : std::as_const(*melds))
+        if (m->id() == cardGameId)
+            meld = m;
+    // The meld as it will be: the existing cards followed by the laid ones, in one list
+    // made at its size; valid or nothing changes. Validation puts it in table order.
     const QStringView codes(cardGameString);
-    laid.reserve(codes.count(u',') + 1);
+    CardList result;
+    result.reserve((meld ? meld->cards().size() : 0) + codes.count(u',') + 1);
+    if (meld)
+        result.append(meld->cards());
     for (qsizetype from = 0;;) {
         const qsizetype comma = codes.indexOf(u',', from);
         const QStringView code = comma < 0 ? codes.sliced(from) : codes.sliced(from, comma - from);
@@ -1263,18 +1288,11 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
                     .arg(name, code.left(8).toString()));
             return;
         }
-        laid.append(card);
+        result.append(card);
         if (comma < 0)
             break;
         from = comma + 1;
     }
-    Meld meld;
-    for (const Meld &m : std::as_const(*melds))
-        if (m->id() == cardGameId)
-            meld = m;
-    // The meld as it will be: the existing cards followed by the laid ones; valid or
-    // nothing changes. Validation puts the list in table order.
-    CardList result = meld ? meld->cards() + laid : laid;
     if (rules().verify(result) != MeldRules::Verdict::Valid) {
         log(QStringLiteral("createCardGame of %1 refused: %2 is no valid meld")
                 .arg(name, meld ? QStringLiteral("the extension of ") + cardGameId : QStringLiteral("the new meld")));

@@ -283,6 +283,8 @@ private:
     };
     static SeatInfo seatOf(const QVariantMap &record);
     const std::vector<SeatInfo> &seats() const;
+    // Makes the seat table again from _players.
+    void remakeSeats() const;
     // The first seat whose player has that name (as getPlayer), or nullptr.
     const SeatInfo *seatNamed(const QString &name) const;
     // The first seat at that locale (as getPlayerByLocale), or nullptr.
