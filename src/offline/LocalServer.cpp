@@ -78,12 +78,16 @@ bool isNone(const QVariant &v)
 
 // A card object of a list whose code is that text (value and suit alike: the two copies
 // of a code, and every "JK", are interchangeable).
+// As QString == QStringView, written out: codes are two or three characters, and most
+// cards of a hand differ in length or in the first one.
+bool sameText(const QString &text, QStringView code)
+{
+    return text.size() == code.size() && std::equal(text.cbegin(), text.cend(), code.cbegin());
+}
+
 bool sameCode(const ICard *card, QStringView code)
 {
-    // As QString == QStringView, written out: codes are two or three characters, and
-    // most cards of a hand differ in length or in the first one.
-    const QString text = card->getAsString();
-    return text.size() == code.size() && std::equal(text.cbegin(), text.cend(), code.cbegin());
+    return sameText(card->getAsString(), code);
 }
 
 constexpr auto shapeOf = &RecordShape::shapeOf;
@@ -1263,9 +1267,14 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     // marked, the hand left as it is until the meld is known to be valid).
     const CardList &held = *hand;
     QVarLengthArray<bool, 32> taken(held.size(), false);
+    // The hand's codes, read once for all the codes laid.
+    QVarLengthArray<QString, 32> heldCodes;
+    heldCodes.reserve(held.size());
+    for (const ICard *c : held)
+        heldCodes.append(c->getAsString());
     Meld meld;
     for (const Meld &m : std::as_const(*melds))
-        if (m->id() == cardGameId)
+        if (sameText(m->id(), cardGameId))
             meld = m;
     // The meld as it will be: the existing cards followed by the laid ones, in one list
     // made at its size; valid or nothing changes. Validation puts it in table order.
@@ -1279,7 +1288,7 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
         const QStringView code = comma < 0 ? codes.sliced(from) : codes.sliced(from, comma - from);
         ICard *card = nullptr;
         for (qsizetype i = 0; i < held.size() && !card; ++i)
-            if (!taken[i] && sameCode(held[i], code)) {
+            if (!taken[i] && sameText(heldCodes[i], code)) {
                 taken[i] = true;
                 card = held[i];
             }
