@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 
 #include "core/Debug.h"
@@ -75,82 +76,118 @@ Scheduler::TimerId Scheduler::arm(QObject *owner, qint64 delayMs, Callback fn, b
     if (!owner || !fn)
         return 0;
     delayMs = qBound<qint64>(0, delayMs, MAX_DELAY_MS);
-    // Ids only grow, so a new timer goes in last; so does its queue key most of the
-    // time (the hints save the searches, a wrong one only costs the search).
+    // Ids only grow, so a new timer goes in last.
     const TimerId id = m_nextId++;
-    Entry &e = m_timers.try_emplace(m_timers.end(), id)->second;
+    Entry &e = m_timers.emplace_back();
+    e.id = id;
     e.owner = owner;
     e.ownerKey = owner;
     e.due = now() + delayMs;
     e.period = repeat ? qMax<qint64>(1, delayMs) : 0;
     e.seq = m_nextSeq++;
     e.fn = std::move(fn);
-    m_queue.emplace_hint(m_queue.end(), Key{e.due, e.seq}, id);
+    enqueue(Key{e.due, e.seq}, id);
     watchOwner(owner);
     scheduleWake();
     return id;
 }
 
+std::vector<Scheduler::Entry>::iterator Scheduler::placeOf(TimerId id)
+{
+    return std::lower_bound(m_timers.begin(), m_timers.end(), id,
+                            [](const Entry &e, TimerId wanted) { return e.id < wanted; });
+}
+
+const Scheduler::Entry *Scheduler::entryOf(TimerId id) const
+{
+    const auto it = std::lower_bound(m_timers.begin(), m_timers.end(), id,
+                                     [](const Entry &e, TimerId wanted) { return e.id < wanted; });
+    return it != m_timers.end() && it->id == id ? &*it : nullptr;
+}
+
+void Scheduler::enqueue(const Key &key, TimerId id)
+{
+    // A new key has the highest arm order, so it goes after every key due no later;
+    // most often that is the end.
+    auto at = m_queue.end();
+    while (at != m_queue.begin() && key < std::prev(at)->key)
+        --at;
+    m_queue.insert(at, Queued{key, id});
+}
+
+void Scheduler::dequeue(const Key &key)
+{
+    const auto it = std::lower_bound(m_queue.begin(), m_queue.end(), key,
+                                     [](const Queued &q, const Key &k) { return q.key < k; });
+    if (it != m_queue.end() && !(key < it->key))
+        m_queue.erase(it);
+}
+
 void Scheduler::watchOwner(QObject *owner)
 {
+    // Timers come in runs of one owner: the last one watched needs no lookup.
+    if (owner == m_lastWatched)
+        return;
+    m_lastWatched = owner;
     if (m_watched.contains(owner))
         return;
     m_watched.insert(owner, QObject::connect(owner, &QObject::destroyed, [this, owner] {
         m_watched.remove(owner);
+        if (m_lastWatched == owner)
+            m_lastWatched = nullptr;
         cancelAll(owner);
     }));
 }
 
 void Scheduler::cancel(TimerId id)
 {
-    auto it = m_timers.find(id);
-    if (it == m_timers.end())
+    const auto it = placeOf(id);
+    if (it == m_timers.end() || it->id != id)
         return;
-    m_queue.erase(Key{it->second.due, it->second.seq});
+    dequeue(Key{it->due, it->seq});
     m_timers.erase(it);
 }
 
 void Scheduler::cancelAll(QObject *owner)
 {
-    for (auto it = m_timers.begin(); it != m_timers.end();) {
-        if (it->second.ownerKey == owner) {
-            m_queue.erase(Key{it->second.due, it->second.seq});
-            it = m_timers.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const auto gone = std::remove_if(m_timers.begin(), m_timers.end(), [this, owner](const Entry &e) {
+        if (e.ownerKey != owner)
+            return false;
+        dequeue(Key{e.due, e.seq});
+        return true;
+    });
+    m_timers.erase(gone, m_timers.end());
 }
 
 qint64 Scheduler::nextDue() const
 {
-    return m_queue.empty() ? -1 : m_queue.begin()->first.due;
+    return m_queue.empty() ? -1 : m_queue.front().key.due;
 }
 
 int Scheduler::fireDue(qint64 until)
 {
     // A callback may run a nested event loop (a wait for the keychain) that in turn
     // waits for a timer: passes may nest. Nothing below holds on to a queue position
-    // across a callback, so a nested pass only takes timers off the queue first.
-    // Timers armed (or re-armed) from here on belong to the next pass.
+    // or an entry across a callback, so a nested pass only takes timers off the queue
+    // first. Timers armed (or re-armed) from here on belong to the next pass.
     const quint64 passStart = m_nextSeq;
     int fired = 0;
     while (!m_queue.empty()) {
         auto next = m_queue.end();
-        for (auto q = m_queue.begin(); q != m_queue.end() && q->first.due <= until; ++q) {
-            if (q->first.seq < passStart) {
+        for (auto q = m_queue.begin(); q != m_queue.end() && q->key.due <= until; ++q) {
+            if (q->key.seq < passStart) {
                 next = q;
                 break;
             }
         }
         if (next == m_queue.end())
             break;
-        const TimerId id = next->second;
+        const TimerId id = next->id;
         m_queue.erase(next);
-        auto it = m_timers.find(id);
-        if (it == m_timers.end())
+        const auto it = placeOf(id);
+        if (it == m_timers.end() || it->id != id)
             continue;
-        Entry &e = it->second;
+        Entry &e = *it;
         if (!e.owner) { // owner already gone
             m_timers.erase(it);
             continue;
@@ -160,12 +197,15 @@ int Scheduler::fireDue(qint64 until)
         if (e.period > 0) {
             e.due += e.period;
             e.seq = m_nextSeq++;
-            m_queue.emplace(Key{e.due, e.seq}, id);
+            enqueue(Key{e.due, e.seq}, id);
         } else {
             m_timers.erase(it);
         }
         ++fired;
+        const TimerId outer = m_firing;
+        m_firing = id;
         runGuarded(fn);
+        m_firing = outer;
         afterCallback();
     }
     scheduleWake();

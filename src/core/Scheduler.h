@@ -4,8 +4,8 @@
 #include <QHash>
 #include <QPointer>
 #include <functional>
-#include <map>
 #include <memory>
+#include <vector>
 
 class QTimer;
 
@@ -62,13 +62,17 @@ public:
     void cancel(TimerId id);
     // Cancels every timer of owner.
     void cancelAll(QObject *owner);
-    bool isArmed(TimerId id) const { return m_timers.count(id) != 0; }
+    bool isArmed(TimerId id) const { return entryOf(id) != nullptr; }
     int pendingCount() const { return int(m_timers.size()); }
+    // The id of the timer whose callback runs now (the innermost one while passes nest);
+    // 0 outside every callback.
+    TimerId firingId() const { return m_firing; }
 
     virtual qint64 now() const = 0;
 
 protected:
     struct Entry {
+        TimerId id = 0;
         QPointer<QObject> owner;
         QObject *ownerKey = nullptr;
         qint64 due = 0;
@@ -93,12 +97,26 @@ private:
         quint64 seq;
         bool operator<(const Key &o) const { return due != o.due ? due < o.due : seq < o.seq; }
     };
+    struct Queued {
+        Key key;
+        TimerId id;
+    };
     void watchOwner(QObject *owner);
-    std::map<TimerId, Entry> m_timers;
-    std::map<Key, TimerId> m_queue;
+    const Entry *entryOf(TimerId id) const;
+    // Where the entry of id is (or would go) in m_timers.
+    std::vector<Entry>::iterator placeOf(TimerId id);
+    void enqueue(const Key &key, TimerId id);
+    void dequeue(const Key &key);
+    // The armed timers in id order (ids only grow, so a new one goes last) and the
+    // queue in (due, arm order) order: a handful of timers is the common case, and
+    // flat lists keep arming and firing free of per-timer allocations.
+    std::vector<Entry> m_timers;
+    std::vector<Queued> m_queue;
     QHash<QObject *, QMetaObject::Connection> m_watched;
+    QObject *m_lastWatched = nullptr;
     quint64 m_nextId = 1;
     quint64 m_nextSeq = 1;
+    TimerId m_firing = 0;
 };
 
 class RealScheduler : public Scheduler

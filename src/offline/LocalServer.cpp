@@ -2,6 +2,8 @@
 
 #include <QPointer>
 #include <QVarLengthArray>
+#include <algorithm>
+#include <type_traits>
 
 #include "core/Config.h"
 #include "core/Debug.h"
@@ -76,9 +78,16 @@ bool isNone(const QVariant &v)
 
 // A card object of a list whose code is that text (value and suit alike: the two copies
 // of a code, and every "JK", are interchangeable).
+// As QString == QStringView, written out: codes are two or three characters, and most
+// cards of a hand differ in length or in the first one.
+bool sameText(const QString &text, QStringView code)
+{
+    return text.size() == code.size() && std::equal(text.cbegin(), text.cend(), code.cbegin());
+}
+
 bool sameCode(const ICard *card, QStringView code)
 {
-    return card->getAsString() == code;
+    return sameText(card->getAsString(), code);
 }
 
 constexpr auto shapeOf = &RecordShape::shapeOf;
@@ -491,34 +500,46 @@ int LocalServer::seatCount() const
 
 const std::vector<LocalServer::SeatInfo> &LocalServer::seats() const
 {
-    bool current = _seats.size() == size_t(_players.size());
-    for (qsizetype i = 0; current && i < _players.size(); ++i)
-        current = _players.at(i).isSharedWith(_seats[size_t(i)].record);
-    if (!current) {
-        _seats.clear();
-        _seats.reserve(size_t(_players.size()));
-        for (const QVariantMap &p : _players)
-            _seats.push_back(seatOf(p));
-        // Each seat's partner and the seats after it, found once as seatAt finds them.
-        const auto firstAt = [this](QStringView locale) {
-            for (size_t i = 0; i < _seats.size(); ++i)
-                if (_seats[i].locale == locale)
-                    return int(i);
-            return -1;
-        };
-        for (SeatInfo &seat : _seats) {
-            const QString &at = seat.locale;
-            seat.partner = at == u"N" ? firstAt(u"S")
-                           : at == u"S" ? firstAt(u"N")
-                           : at == u"L" ? firstAt(u"O")
-                           : at == u"O" ? firstAt(u"L")
-                                        : -1;
-            // Four seats turn N, O, S, L; two N, S; a seat off the round is followed by N.
-            seat.next4 = firstAt(at == u"N" ? u"O" : at == u"O" ? u"S" : at == u"S" ? u"L" : u"N");
-            seat.next2 = firstAt(at == u"N" ? u"S" : u"N");
-        }
+    // Asked by every lookup: the test that the table is current stays a short loop,
+    // the making of it apart.
+    const qsizetype n = _players.size();
+    if (size_t(n) == _seats.size()) {
+        const QVariantMap *records = _players.constData();
+        const SeatInfo *seat = _seats.data();
+        qsizetype i = 0;
+        while (i < n && records[i].isSharedWith(seat[i].record))
+            ++i;
+        if (i == n)
+            return _seats;
     }
+    remakeSeats();
     return _seats;
+}
+
+void LocalServer::remakeSeats() const
+{
+    _seats.clear();
+    _seats.reserve(size_t(_players.size()));
+    for (const QVariantMap &p : _players)
+        _seats.push_back(seatOf(p));
+    // Each seat's partner and the seats after it, found once as seatAt finds them.
+    const auto firstAt = [this](QStringView locale) {
+        for (size_t i = 0; i < _seats.size(); ++i)
+            if (_seats[i].locale == locale)
+                return int(i);
+        return -1;
+    };
+    for (SeatInfo &seat : _seats) {
+        const QString &at = seat.locale;
+        seat.partner = at == u"N" ? firstAt(u"S")
+                       : at == u"S" ? firstAt(u"N")
+                       : at == u"L" ? firstAt(u"O")
+                       : at == u"O" ? firstAt(u"L")
+                                    : -1;
+        // Four seats turn N, O, S, L; two N, S; a seat off the round is followed by N.
+        seat.next4 = firstAt(at == u"N" ? u"O" : at == u"O" ? u"S" : at == u"S" ? u"L" : u"N");
+        seat.next2 = firstAt(at == u"N" ? u"S" : u"N");
+    }
 }
 
 LocalServer::SeatInfo LocalServer::seatOf(const QVariantMap &record)
@@ -710,14 +731,36 @@ CardList LocalServer::allDeckCards() const
 // ---------------------------------------------------------------------------------------
 // Timers, events, the robot clock
 
-void LocalServer::arm(qint64 delayMs, std::function<void()> fn)
+template <class F>
+void LocalServer::arm(qint64 delayMs, F fn)
 {
+    constexpr bool takesServer = std::is_invocable_v<F &, LocalServer &>;
     if (delayMs < 0) {
-        fn();
+        if constexpr (takesServer)
+            fn(*this);
+        else
+            fn();
         return;
     }
-    _lastShownAt = qMax(_lastShownAt, Scheduler::nowMs() + delayMs);
-    timers.append(Scheduler::after(this, delayMs, std::move(fn)));
+    Scheduler *scheduler = Scheduler::instance();
+    _lastShownAt = qMax(_lastShownAt, scheduler->now() + delayMs);
+    // A fired timer's id leaves the list at once, so a server that lives through many
+    // hands keeps only the ids still to fire.
+    timers.append(scheduler->arm(this, delayMs, [this, fn = std::move(fn)]() mutable {
+        forgetTimer(Scheduler::instance()->firingId());
+        if constexpr (takesServer)
+            fn(*this);
+        else
+            fn();
+    }));
+}
+
+void LocalServer::forgetTimer(Scheduler::TimerId id)
+{
+    // Timers mostly fire in the order armed: the id is near the front.
+    const qsizetype at = timers.indexOf(id);
+    if (at >= 0)
+        timers.remove(at);
 }
 
 qint64 LocalServer::advanceRobotClock(qint64 ms)
@@ -768,19 +811,19 @@ void LocalServer::scheduleRobotTurn(const QString &name, qint64 delayMs)
     for (size_t i = 0; i < _robots.size(); ++i) {
         if (_robots[i]->name() != name)
             continue;
-        arm(delayMs, [this, i] {
-            CanastaBaseRobot *robot = _robots[i].get();
-            if (!_handOver && _playerInTurn == robot->name())
+        arm(delayMs, [i](LocalServer &s) {
+            CanastaBaseRobot *robot = s._robots[i].get();
+            if (!s._handOver && s._playerInTurn == robot->name())
                 robot->turnStart(false);
         });
         return;
     }
-    arm(delayMs, [this, name] {
+    arm(delayMs, [name](LocalServer &s) {
         // A turn that is no longer due (the hand ended, another player is in turn)
         // does not start.
-        if (_handOver || _playerInTurn != name)
+        if (s._handOver || s._playerInTurn != name)
             return;
-        if (CanastaBaseRobot *robot = getRobot(name))
+        if (CanastaBaseRobot *robot = s.getRobot(name))
             robot->turnStart(false);
     });
 }
@@ -1224,15 +1267,28 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     // marked, the hand left as it is until the meld is known to be valid).
     const CardList &held = *hand;
     QVarLengthArray<bool, 32> taken(held.size(), false);
-    CardList laid;
+    // The hand's codes, read once for all the codes laid.
+    QVarLengthArray<QString, 32> heldCodes;
+    heldCodes.reserve(held.size());
+    for (const ICard *c : held)
+        heldCodes.append(c->getAsString());
+    Meld meld;
+    for (const Meld &m : std::as_const(*melds))
+        if (sameText(m->id(), cardGameId))
+            meld = m;
+    // The meld as it will be: the existing cards followed by the laid ones, in one list
+    // made at its size; valid or nothing changes. Validation puts it in table order.
     const QStringView codes(cardGameString);
-    laid.reserve(codes.count(u',') + 1);
+    CardList result;
+    result.reserve((meld ? meld->cards().size() : 0) + codes.count(u',') + 1);
+    if (meld)
+        result.append(meld->cards());
     for (qsizetype from = 0;;) {
         const qsizetype comma = codes.indexOf(u',', from);
         const QStringView code = comma < 0 ? codes.sliced(from) : codes.sliced(from, comma - from);
         ICard *card = nullptr;
         for (qsizetype i = 0; i < held.size() && !card; ++i)
-            if (!taken[i] && sameCode(held[i], code)) {
+            if (!taken[i] && sameText(heldCodes[i], code)) {
                 taken[i] = true;
                 card = held[i];
             }
@@ -1241,18 +1297,11 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
                     .arg(name, code.left(8).toString()));
             return;
         }
-        laid.append(card);
+        result.append(card);
         if (comma < 0)
             break;
         from = comma + 1;
     }
-    Meld meld;
-    for (const Meld &m : std::as_const(*melds))
-        if (m->id() == cardGameId)
-            meld = m;
-    // The meld as it will be: the existing cards followed by the laid ones; valid or
-    // nothing changes. Validation puts the list in table order.
-    CardList result = meld ? meld->cards() + laid : laid;
     if (rules().verify(result) != MeldRules::Verdict::Valid) {
         log(QStringLiteral("createCardGame of %1 refused: %2 is no valid meld")
                 .arg(name, meld ? QStringLiteral("the extension of ") + cardGameId : QStringLiteral("the new meld")));

@@ -193,7 +193,8 @@ public:
 
     // The robot clock in ms.
     qint64 turnRobotTime = 0;
-    // Every timer armed by this server.
+    // Every timer armed by this server that has not fired yet (killAllTimers() stops
+    // them all).
     QList<Scheduler::TimerId> timers;
 
     // The end test: a player went out (empty hand with the side's dead pile taken or
@@ -240,8 +241,13 @@ private:
     // The first card of the hand with that code, or nullptr.
     static ICard *findCard(const CardList &hand, QStringView code);
 
-    // Timers of this server; delay < 0 runs fn at once.
-    void arm(qint64 delayMs, std::function<void()> fn);
+    // Timers of this server; delay < 0 runs fn at once. fn is called with no argument
+    // or with the server (a callback that reaches the server through its argument stays
+    // small enough to need no allocation of its own).
+    template <class F>
+    void arm(qint64 delayMs, F fn);
+    // A timer of this server fired or was stopped: its id leaves timers.
+    void forgetTimer(Scheduler::TimerId id);
     // Advances the robot clock by ms and answers the new value.
     qint64 advanceRobotClock(qint64 ms);
     // Whether a facade is there to be told what happens. Without one nothing of what it
@@ -277,6 +283,8 @@ private:
     };
     static SeatInfo seatOf(const QVariantMap &record);
     const std::vector<SeatInfo> &seats() const;
+    // Makes the seat table again from _players.
+    void remakeSeats() const;
     // The first seat whose player has that name (as getPlayer), or nullptr.
     const SeatInfo *seatNamed(const QString &name) const;
     // The first seat at that locale (as getPlayerByLocale), or nullptr.

@@ -134,6 +134,61 @@ private slots:
         QCOMPARE(ticks, 3);
     }
 
+    // Many timers armed, cancelled and re-armed from inside callbacks fire exactly as
+    // a plain model of the rules says: in (due, arm order) order, cancelled ones never,
+    // each seeing its own id as the firing one.
+    void manyTimersFireInDueThenArmOrder()
+    {
+        ScopedVirtualScheduler vs;
+        QObject owner;
+        struct Model {
+            qint64 due;
+            int order;
+            bool cancelled = false;
+        };
+        std::vector<Model> model;
+        std::vector<Scheduler::TimerId> ids;
+        QList<int> fired, expected;
+        quint64 rng = 12345;
+        const auto next = [&rng](int n) {
+            rng = rng * 6364136223846793005ULL + 1442695040888963407ULL;
+            return int((rng >> 33) % quint64(n));
+        };
+        std::function<void(int)> armOne = [&](int depth) {
+            const int k = int(model.size());
+            const qint64 delay = next(50);
+            model.push_back({vs->now() + delay, k});
+            ids.push_back(Scheduler::after(&owner, delay, [&, k, depth] {
+                QCOMPARE(vs->firingId(), ids[size_t(k)]);
+                fired << k;
+                if (depth < 2 && next(3) == 0)
+                    armOne(depth + 1);
+                if (next(4) == 0) {
+                    const int victim = next(int(model.size()));
+                    model[size_t(victim)].cancelled = true;
+                    Scheduler::stop(ids[size_t(victim)]);
+                }
+            }));
+        };
+        for (int i = 0; i < 300; ++i)
+            armOne(0);
+        QCOMPARE(vs->firingId(), Scheduler::TimerId(0));
+        vs->runUntilIdle();
+        QCOMPARE(vs->pendingCount(), 0);
+        QCOMPARE(vs->firingId(), Scheduler::TimerId(0));
+        // Replay: the armed-before-now timers fire by (due, order); a cancel after a
+        // timer fired changes nothing.
+        QList<int> seen = fired;
+        std::sort(seen.begin(), seen.end(), [&](int a, int b) {
+            return model[size_t(a)].due != model[size_t(b)].due ? model[size_t(a)].due < model[size_t(b)].due : a < b;
+        });
+        QCOMPARE(fired, seen);
+        for (size_t k = 0; k < model.size(); ++k)
+            if (!model[k].cancelled)
+                QVERIFY2(fired.contains(int(k)), "an armed timer never fired");
+        QCOMPARE(QSet<int>(fired.begin(), fired.end()).size(), fired.size());
+    }
+
     void realSchedulerDefersZero()
     {
         QObject owner;

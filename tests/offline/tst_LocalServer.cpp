@@ -889,6 +889,25 @@ private slots:
         QVERIFY(s->timers.isEmpty());
         expectClean(*bed);
     }
+
+    // A server plays many turns: the list of its timers keeps only those still to fire
+    // (it used to keep every id ever armed until killAllTimers()).
+    void timersKeepOnlyWhatIsStillToFire()
+    {
+        auto bed = dealtTable("B", 4, "batida", false);
+        LocalServer *s = bed->server();
+        for (int round = 0; round < 4; ++round) {
+            QCOMPARE(s->playerInTurn(), bed->humanName());
+            s->cardToGarbage(s->getPlayerCards(bed->humanName())->first()->getAsString(), false);
+            QVERIFY(!s->timers.isEmpty());
+            do {
+                for (Scheduler::TimerId id : std::as_const(s->timers))
+                    QVERIFY(Scheduler::instance()->isArmed(id));
+            } while (bed->clock().runNext());
+            QVERIFY(s->timers.isEmpty());
+        }
+        expectClean(*bed);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_LocalServer)
