@@ -3,6 +3,7 @@
 #include "rules/CardFace.h"
 #include "rules/ICard.h"
 #include "rules/LocalServerCard.h"
+#include "rules/MeldRules.h"
 #include "rules/RuleClass.h"
 
 #include <QString>
@@ -34,6 +35,17 @@ struct Hand
         return cards.last();
     }
 };
+
+// The rules of a game by its number: 0 Buraco, 1 Fechado, 2 STBL, 3 Tranca.
+inline const MeldRules &rulesOf(int game)
+{
+    switch (game) {
+    case 1: return MeldRules::buracoFechado();
+    case 2: return MeldRules::buracoSTBL();
+    case 3: return MeldRules::tranca();
+    default: return MeldRules::buraco();
+    }
+}
 
 inline QString codesOf(const CardList &cards)
 {

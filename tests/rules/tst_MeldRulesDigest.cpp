@@ -58,16 +58,6 @@ private:
         }
     };
 
-    static const MeldRules &rulesOf(int game)
-    {
-        switch (game) {
-        case 1: return MeldRules::buracoFechado();
-        case 2: return MeldRules::buracoSTBL();
-        case 3: return MeldRules::tranca();
-        default: return MeldRules::buraco();
-        }
-    }
-
     template <class T>
     static void shuffle(QList<T> &l, Rng &rng)
     {

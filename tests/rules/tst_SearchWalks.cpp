@@ -18,16 +18,6 @@ class tst_SearchWalks : public QObject
     Q_OBJECT
 
 private:
-    static const MeldRules &rulesOf(int game)
-    {
-        switch (game) {
-        case 1: return MeldRules::buracoFechado();
-        case 2: return MeldRules::buracoSTBL();
-        case 3: return MeldRules::tranca();
-        default: return MeldRules::buraco();
-        }
-    }
-
     static QString valueName(int n)
     {
         static const char *names[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
