@@ -12,18 +12,6 @@
 
 namespace {
 
-bool isWild(const ICard *c)
-{
-    const ICard::Facts *f = c->facts();
-    return f ? f->wild : c->isJoker();
-}
-
-bool isAce(const ICard *c)
-{
-    const ICard::Facts *f = c->facts();
-    return f ? f->ace : c->isAce();
-}
-
 int wildsIn(const CardList &cards)
 {
     int n = 0;
@@ -83,7 +71,7 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
         return false;
     ICard *pileWild = nullptr;
     for (ICard *c : pile)
-        if (isWild(c)) {
+        if (RobotCards::isWild(c)) {
             pileWild = c;
             break;
         }
@@ -99,7 +87,7 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
         const ICard *natural = nullptr;
         int meldWilds = 0;
         for (const ICard *c : meld) {
-            if (isWild(c))
+            if (RobotCards::isWild(c))
                 ++meldWilds;
             else if (!natural)
                 natural = c;
@@ -125,12 +113,12 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
         bool hasWild = false;
         int wilds = 0;
         for (ICard *c : suitCards) {
-            const bool wild = isWild(c);
+            const bool wild = RobotCards::isWild(c);
             if (wild) {
                 ++wilds;
                 hasWild = hasWild || c == pileWild;
             }
-            if (wild || isAce(c) || !own.contains(c))
+            if (wild || RobotCards::isAce(c) || !own.contains(c))
                 found[n++] = c;
         }
         if (pileWild && wilds + meldWilds <= 1 && !hasWild)

@@ -1553,7 +1553,7 @@ void CanastaBaseRobot::improveOwnMelds()
         if (run) {
             using Keep = RobotMeldCards::Keep;
             const Keep keep = tranca ? Keep::FirstOfValue : Keep::All;
-            const ICard::Facts nf = RobotMeldCards::factsOf(natural);
+            const ICard::Facts nf = RobotCards::factsOf(natural);
             std::span<ICard *const> suitList;
             if (nf.suitRank < 4 && nf.suit == "PCEO"[nf.suitRank]) {
                 if (suitsRead != _myCards->constData() || suitsReadSize != _myCards->size()) {
@@ -1570,7 +1570,7 @@ void CanastaBaseRobot::improveOwnMelds()
             for (const ICard *b : std::as_const(base))
                 inBase.insert(b);
             for (ICard *c : suitList) {
-                const ICard::Facts f = RobotMeldCards::factsOf(c);
+                const ICard::Facts f = RobotCards::factsOf(c);
                 const char face = RobotCards::faceOf(c);
                 const bool inMeld = !f.ace && inBase.containsFace(face);
                 if (inMeld || (tranca && f.wild))
@@ -1585,7 +1585,7 @@ void CanastaBaseRobot::improveOwnMelds()
         } else if (fechado || tranca) {
             const int number = natural->getCardNumberValue();
             for (ICard *c : std::as_const(*_myCards)) {
-                const ICard::Facts f = RobotMeldCards::factsOf(c);
+                const ICard::Facts f = RobotCards::factsOf(c);
                 if (!f.wild && f.number == number)
                     candidates.append(c);
             }
@@ -1787,7 +1787,7 @@ void CanastaBaseRobot::goingOutPlan()
         for (ICard *c : cards) {
             work.removeOne(c);
             // Only wild cards are in wilds.
-            if (RobotMeldCards::factsOf(c).wild)
+            if (RobotCards::factsOf(c).wild)
                 wilds.removeOne(c);
         }
     };
@@ -1872,7 +1872,7 @@ void CanastaBaseRobot::goingOutPlan()
         }
         int wildIn = 0;
         for (const ICard *c : std::as_const(candidates))
-            wildIn += RobotMeldCards::factsOf(c).wild ? 1 : 0;
+            wildIn += RobotCards::factsOf(c).wild ? 1 : 0;
         if (candidates.size() < maxGameSize && wildIn <= 1 && !wilds.isEmpty() && !candidates.contains(wilds.first()))
             candidates.append(wilds.first());
         if (candidates.size() < MeldRules::MIN_GAME_SIZE)
@@ -1904,13 +1904,13 @@ void CanastaBaseRobot::goingOutPlan()
                 continue;
             int meldWilds = 0;
             for (const ICard *c : std::as_const(base))
-                meldWilds += RobotMeldCards::factsOf(c).wild ? 1 : 0;
+                meldWilds += RobotCards::factsOf(c).wild ? 1 : 0;
             const bool runsOnly = !(fechado || tranca);
             const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
             candidates.clear();
             if (run) {
                 const Keep keep = tranca ? Keep::FirstOfValue : Keep::All;
-                const ICard::Facts nf = RobotMeldCards::factsOf(natural);
+                const ICard::Facts nf = RobotCards::factsOf(natural);
                 std::span<ICard *const> suitList;
                 if (nf.suitRank < 4 && nf.suit == "PCEO"[nf.suitRank]) {
                     // Read again once cards are set aside.
@@ -1927,7 +1927,7 @@ void CanastaBaseRobot::goingOutPlan()
                 for (const ICard *b : std::as_const(base))
                     inBase.insert(b);
                 for (ICard *c : suitList) {
-                    const ICard::Facts f = RobotMeldCards::factsOf(c);
+                    const ICard::Facts f = RobotCards::factsOf(c);
                     const char face = RobotCards::faceOf(c);
                     const bool inMeld = !f.ace && !f.wild && inBase.containsFace(face);
                     if (inMeld || (seen.containsFace(face) && !f.ace && !f.wild))
@@ -1938,14 +1938,14 @@ void CanastaBaseRobot::goingOutPlan()
             } else {
                 const int number = natural->getCardNumberValue();
                 for (ICard *c : std::as_const(work)) {
-                    const ICard::Facts f = RobotMeldCards::factsOf(c);
+                    const ICard::Facts f = RobotCards::factsOf(c);
                     if (!f.wild && f.number == number)
                         candidates.append(c);
                 }
             }
             int wildIn = 0;
             for (const ICard *c : std::as_const(candidates))
-                wildIn += RobotMeldCards::factsOf(c).wild ? 1 : 0;
+                wildIn += RobotCards::factsOf(c).wild ? 1 : 0;
             if (!wilds.isEmpty() && wildIn + meldWilds <= 1 && !candidates.contains(wilds.first()))
                 candidates.append(wilds.first());
             if (candidates.isEmpty() || candidates.size() > MeldRules::MAX_EXTENSION_CANDIDATES)

@@ -13,6 +13,37 @@
 class RobotCards
 {
 public:
+    // A card's facts, decoded once or read through its accessors.
+    static ICard::Facts factsOf(const ICard *c)
+    {
+        if (const ICard::Facts *f = c->facts())
+            return *f;
+        return ICard::readFacts(*c);
+    }
+    // isJoker() and isAce(), from the decoded facts where the card has them.
+    static bool isWild(const ICard *c)
+    {
+        const ICard::Facts *f = c->facts();
+        return f ? f->wild : c->isJoker();
+    }
+    static bool isAce(const ICard *c)
+    {
+        const ICard::Facts *f = c->facts();
+        return f ? f->ace : c->isAce();
+    }
+    // The place of a suit letter: "P" 0, "C" 1, "E" 2, "O" 3, any other 4 (the
+    // facts' suitRank).
+    static int suitPlace(char letter)
+    {
+        switch (letter) {
+        case 'P': return 0;
+        case 'C': return 1;
+        case 'E': return 2;
+        case 'O': return 3;
+        default: return 4;
+        }
+    }
+
     // A card's face in one byte (suit and number; the joker card has a suit of its
     // own): equal faces, equal codes.
     static char faceOf(const ICard *c)
@@ -21,29 +52,24 @@ public:
         // places, P C E O and any other, and number).
         if (const ICard::Facts *f = c->facts())
             return char(1 + f->suitRank * 16 + (f->number & 15));
-        int suit = 4;
-        switch (c->suitLetter()) {
-        case 'P': suit = 0; break;
-        case 'C': suit = 1; break;
-        case 'E': suit = 2; break;
-        case 'O': suit = 3; break;
-        default: break;
-        }
-        return char(1 + suit * 16 + (c->getCardNumberValue() & 15));
+        return char(1 + suitPlace(c->suitLetter()) * 16 + (c->getCardNumberValue() & 15));
     }
 
     // A set of faces (the codes of a list, without their texts).
     class FaceSet
     {
     public:
-        bool contains(const ICard *c) const
+        bool contains(const ICard *c) const { return containsFace(faceOf(c)); }
+        void insert(const ICard *c) { insertFace(faceOf(c)); }
+        // The same by a face read once.
+        bool containsFace(char face) const
         {
-            const unsigned f = unsigned(quint8(faceOf(c)));
+            const unsigned f = unsigned(quint8(face));
             return (_bits[f >> 6] >> (f & 63)) & 1;
         }
-        void insert(const ICard *c)
+        void insertFace(char face)
         {
-            const unsigned f = unsigned(quint8(faceOf(c)));
+            const unsigned f = unsigned(quint8(face));
             _bits[f >> 6] |= quint64(1) << (f & 63);
         }
 

@@ -14,18 +14,10 @@ bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::s
     // The suit letters and the numbers a side meld's addition may take.
     quint32 suits = 0; // bit of a letter's place in "PCEO"
     quint64 numbers = 0;
-    const auto suitBit = [](char letter) -> quint32 {
-        switch (letter) {
-        case 'P': return 1;
-        case 'C': return 2;
-        case 'E': return 4;
-        case 'O': return 8;
-        default: return 0;
-        }
-    };
+    const auto suitBit = [](char letter) -> quint32 { return (quint32(1) << RobotCards::suitPlace(letter)) & 15; };
     for (const auto &m : melds) {
         for (const ICard *c : std::as_const(m->cards())) {
-            const ICard::Facts f = factsOf(c);
+            const ICard::Facts f = RobotCards::factsOf(c);
             if (f.wild)
                 continue;
             const quint32 bit = suitBit(f.suit);
@@ -40,7 +32,7 @@ bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::s
     }
     int kept = 0;
     for (const ICard *c : cards) {
-        const ICard::Facts f = factsOf(c);
+        const ICard::Facts f = RobotCards::factsOf(c);
         if (f.wild)
             continue;
         const quint32 bit = suitBit(f.suit);

@@ -16,39 +16,8 @@
 class RobotMeldCards
 {
 public:
-    // A card's facts, decoded once or read through its accessors.
-    static ICard::Facts factsOf(const ICard *c)
-    {
-        if (const ICard::Facts *f = c->facts())
-            return *f;
-        return ICard::readFacts(*c);
-    }
-
     // A set of faces (RobotCards::faceOf).
-    class FaceSet
-    {
-    public:
-        bool contains(const ICard *c) const
-        {
-            const unsigned f = unsigned(quint8(RobotCards::faceOf(c)));
-            return (_bits[f >> 6] >> (f & 63)) & 1;
-        }
-        void insert(const ICard *c) { insertFace(RobotCards::faceOf(c)); }
-        // The same by a face read once.
-        bool containsFace(char face) const
-        {
-            const unsigned f = unsigned(quint8(face));
-            return (_bits[f >> 6] >> (f & 63)) & 1;
-        }
-        void insertFace(char face)
-        {
-            const unsigned f = unsigned(quint8(face));
-            _bits[f >> 6] |= quint64(1) << (f & 63);
-        }
-
-    private:
-        quint64 _bits[4] = {0, 0, 0, 0};
-    };
+    using FaceSet = RobotCards::FaceSet;
 
     // RobotCards::bySuit, bySuitFirstOfValue and bySuitSecondWild of the suit letter,
     // written into out (its memory kept from one list to the next).
@@ -82,7 +51,7 @@ public:
     {
         quint32 bits = 0;
         for (const ICard *c : cards) {
-            const ICard::Facts f = factsOf(c);
+            const ICard::Facts f = RobotCards::factsOf(c);
             bits |= f.suitRank < 4 ? quint32(1) << f.suitRank : 0;
         }
         return bits;

@@ -113,15 +113,8 @@ bool RobotPile::RunNeighbours::mayJoin(const ICard *c) const
 
 const CardList &RobotPile::SuitSplit::of(const ICard *natural)
 {
-    int at = -1;
-    switch (natural->suitLetter()) {
-    case 'P': at = 0; break;
-    case 'C': at = 1; break;
-    case 'E': at = 2; break;
-    case 'O': at = 3; break;
-    default: break;
-    }
-    if (at < 0) {
+    const int at = RobotCards::suitPlace(natural->suitLetter());
+    if (at > 3) {
         _other = RobotCards::bySuitSecondWild(_cards, natural);
         return _other;
     }
