@@ -3,6 +3,7 @@
 // hands of both decks, cards of no deck value included; equal faces are equal codes;
 // and the remembered answers come back as they were kept, also after the memory
 // starts again.
+#include "RobotTestDecks.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotMemo.h"
@@ -33,10 +34,7 @@ private slots:
     {
         QFETCH(bool, jokers);
         QFETCH(QStringList, extra);
-        const QStringList codes = (jokers ? LocalServer::CARDS_JOKER() : LocalServer::CARDS()) + extra;
-        std::vector<std::unique_ptr<LocalServerCard>> deck;
-        for (const QString &code : codes)
-            deck.push_back(std::make_unique<LocalServerCard>(code));
+        const TestDeck deck = deckOf((jokers ? LocalServer::CARDS_JOKER() : LocalServer::CARDS()) + extra);
         QRandomGenerator random(7);
         for (int round = 0; round < 300; ++round) {
             CardList hand;
@@ -61,9 +59,7 @@ private slots:
 
     void equalFacesAreEqualCodes()
     {
-        std::vector<std::unique_ptr<LocalServerCard>> deck;
-        for (const QString &code : LocalServer::CARDS_JOKER())
-            deck.push_back(std::make_unique<LocalServerCard>(code));
+        const TestDeck deck = deckOf(LocalServer::CARDS_JOKER());
         for (const auto &a : deck) {
             RobotCards::FaceSet set;
             set.insert(a.get());

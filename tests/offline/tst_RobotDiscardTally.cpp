@@ -3,6 +3,7 @@
 // cards whose sums are 0 gets from the longer list's remembered sums exactly what the
 // engine's own tally gives it; a list less a card of some meld, or a longer list not
 // remembered, gets nothing from it.
+#include "RobotTestDecks.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/DiscardTally.h"
 #include "offline/robots/RobotCards.h"
@@ -69,9 +70,7 @@ private slots:
         const MeldRules &r = rulesOf(game);
         const DiscardTally::Increment inc{DiscardTally::Rule(rule), 100, 50, 20, rule % 2 == 0};
         QVERIFY(DiscardTally::noMeldLowers(inc));
-        std::vector<std::unique_ptr<LocalServerCard>> deck;
-        for (const QString &code : LocalServer::CARDS_JOKER())
-            deck.push_back(std::make_unique<LocalServerCard>(code));
+        const TestDeck deck = deckOf(LocalServer::CARDS_JOKER());
         static constexpr char SUITS[4] = {'P', 'C', 'E', 'O'};
         QRandomGenerator random(11 + quint32(rule) * 2 + (extend ? 1 : 0));
         RobotMemo::Table<int> weights;

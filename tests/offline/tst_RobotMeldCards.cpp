@@ -4,6 +4,7 @@
 // included, also when the list they are written into held another; and the first
 // accepted meld of a listing comes back the same from the memory as from the engine;
 // a base no candidate can reach gets no extension from the engine either.
+#include "RobotTestDecks.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotMeldCards.h"
@@ -17,14 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::unique_ptr<LocalServerCard>> deckOf(const QStringList &codes)
-{
-    std::vector<std::unique_ptr<LocalServerCard>> deck;
-    for (const QString &code : codes)
-        deck.push_back(std::make_unique<LocalServerCard>(code));
-    return deck;
-}
 
 CardList randomHand(const std::vector<std::unique_ptr<LocalServerCard>> &deck, QRandomGenerator &random, int most)
 {
@@ -119,20 +112,11 @@ private slots:
     // Where the quick read says no candidate can join a base, the engine's best
     // extension is empty: runs of every length, with a wild card in a gap or at an
     // end, and lists that are no run at all, against random candidates, in every game.
-    void unreachableRunsGetNoExtension_data()
-    {
-        QTest::addColumn<int>("game");
-        QTest::newRow("Buraco") << 0;
-        QTest::newRow("Buraco Fechado") << 1;
-        QTest::newRow("Buraco STBL") << 2;
-        QTest::newRow("Tranca") << 3;
-    }
+    void unreachableRunsGetNoExtension_data() { addGameRows(); }
     void unreachableRunsGetNoExtension()
     {
         QFETCH(int, game);
-        const MeldRules *rules[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),
-                                    &MeldRules::tranca()};
-        const MeldRules &r = *rules[game];
+        const MeldRules &r = rulesOfGame(game);
         const auto deck = deckOf(LocalServer::CARDS_JOKER());
         const auto cardOf = [&deck](const QString &code) -> ICard * {
             for (const auto &c : deck)
@@ -188,9 +172,7 @@ private slots:
     void listsWithoutMeldGetNoMeld()
     {
         QFETCH(int, game);
-        const MeldRules *rules[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),
-                                    &MeldRules::tranca()};
-        const MeldRules &r = *rules[game];
+        const MeldRules &r = rulesOfGame(game);
         const auto deck = deckOf(LocalServer::CARDS_JOKER());
         QRandomGenerator random(29 + quint32(game));
         int none = 0, found = 0, withWild = 0;

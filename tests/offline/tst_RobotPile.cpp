@@ -4,6 +4,7 @@
 // engine's melds, candidates none of which may join extend no meld, and a top card
 // that may open no meld with a hand opens none; a kept suit split gives the very
 // lists of the suit filter.
+#include "RobotTestDecks.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotPile.h"
@@ -21,14 +22,7 @@ class tst_RobotPile : public QObject
 {
     Q_OBJECT
 
-    std::vector<std::unique_ptr<LocalServerCard>> _deck;
-
-    static const MeldRules &rulesOf(int game)
-    {
-        const MeldRules *games[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),
-                                    &MeldRules::tranca()};
-        return *games[game];
-    }
+    TestDeck _deck;
 
     CardList randomCards(QRandomGenerator &random, int most)
     {
@@ -50,24 +44,13 @@ class tst_RobotPile : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        for (const QString &code : LocalServer::CARDS_JOKER())
-            _deck.push_back(std::make_unique<LocalServerCard>(code));
-    }
+    void initTestCase() { _deck = deckOf(LocalServer::CARDS_JOKER()); }
 
-    void holdsMeldIsTheEnginesAnswer_data()
-    {
-        QTest::addColumn<int>("game");
-        QTest::newRow("buraco") << 0;
-        QTest::newRow("fechado") << 1;
-        QTest::newRow("stbl") << 2;
-        QTest::newRow("tranca") << 3;
-    }
+    void holdsMeldIsTheEnginesAnswer_data() { addGameRows(); }
     void holdsMeldIsTheEnginesAnswer()
     {
         QFETCH(int, game);
-        const MeldRules &rules = rulesOf(game);
+        const MeldRules &rules = rulesOfGame(game);
         QRandomGenerator random(11 + quint32(game));
         int holding = 0;
         for (int round = 0; round < 3000; ++round) {
@@ -84,7 +67,7 @@ private slots:
     void aCardThatMayNotJoinIsInNoMeld()
     {
         QFETCH(int, game);
-        const MeldRules &rules = rulesOf(game);
+        const MeldRules &rules = rulesOfGame(game);
         QRandomGenerator random(23 + quint32(game));
         int refused = 0;
         for (int round = 0; round < 1500; ++round) {
@@ -112,7 +95,7 @@ private slots:
     void noCandidateThatMayJoinExtendsNothing()
     {
         QFETCH(int, game);
-        const MeldRules &rules = rulesOf(game);
+        const MeldRules &rules = rulesOfGame(game);
         QRandomGenerator random(31 + quint32(game));
         int refused = 0;
         for (int round = 0; round < 1500; ++round) {
@@ -150,7 +133,7 @@ private slots:
     void aTopCardThatMayNotOpenOpensNothing()
     {
         QFETCH(int, game);
-        const MeldRules &rules = rulesOf(game);
+        const MeldRules &rules = rulesOfGame(game);
         QRandomGenerator random(41 + quint32(game));
         int refused = 0;
         for (int round = 0; round < 3000; ++round) {

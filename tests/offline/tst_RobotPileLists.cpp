@@ -2,6 +2,7 @@
 // both decks (repeated codes, both 2s of a suit, jokers), each suit's list is the one
 // RobotCards::bySuitSecondWild makes, card objects and order alike; and a card that
 // decodes no facts sends the list to the filter.
+#include "RobotTestDecks.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotPile.h"
@@ -40,14 +41,10 @@ class tst_RobotPileLists : public QObject
 {
     Q_OBJECT
 
-    std::vector<std::unique_ptr<LocalServerCard>> _deck;
+    TestDeck _deck;
 
 private slots:
-    void initTestCase()
-    {
-        for (const QString &code : LocalServer::CARDS_JOKER())
-            _deck.push_back(std::make_unique<LocalServerCard>(code));
-    }
+    void initTestCase() { _deck = deckOf(LocalServer::CARDS_JOKER()); }
 
     void eachSuitIsTheSuitFilter()
     {
