@@ -1152,10 +1152,8 @@ int MeldRules::calculate(const CardList &cards) const
     if (_v.flatCardPoints)
         return 10 * int(cards.size());
     int sum = 0;
-    for (const ICard *c : cards) {
-        const ICard::Facts *f = c->facts();
-        sum += f ? f->points : ICard::readFacts(*c).points;
-    }
+    for (const ICard *c : cards)
+        sum += getValue(c);
     return sum;
 }
 
@@ -1522,8 +1520,8 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     }
     // No number twice in the meld: each natural but its ace counts one.
     const int baseCounted = bs.naturals - bs.aces;
-    const int baseLow = bs.numbers ? std::countr_zero(bs.numbers) : 99;
-    const int baseHigh = bs.numbers ? 31 - std::countl_zero(bs.numbers) : -1;
+    const int baseLow = bs.numbers ? bs.low() : 99;
+    const int baseHigh = bs.numbers ? bs.high() : -1;
     const CardInfo *baseLead = nullptr;
     bool baseOwn = false;
     for (int i = 0; i < base && bs.wilds > 0; ++i) {
