@@ -1427,11 +1427,6 @@ namespace {
 
 thread_local bool directWalkOn = true;
 
-bool directWalk()
-{
-    return directWalkOn;
-}
-
 // Whether the list of candidate places a comes before the list b in the order the
 // subsets are walked depth first (each list before the lists it begins).
 inline bool walkedBefore(quint64 a, quint64 b)
@@ -1772,7 +1767,7 @@ void MeldRules::runSearch(Search &s) const
                 s.best[size_t(k)] = s.list[order.at[size_t(k)]]->card;
         }
     };
-    if (directWalk() && walkDirect(_v, s, shapes, places, visit))
+    if (directWalkOn && walkDirect(_v, s, shapes, places, visit))
         return;
     s.fillSuffixes();
     // A search for the best meld only needs the lists that can total more than the best
