@@ -1152,10 +1152,8 @@ int MeldRules::calculate(const CardList &cards) const
     if (_v.flatCardPoints)
         return 10 * int(cards.size());
     int sum = 0;
-    for (const ICard *c : cards) {
-        const ICard::Facts *f = c->facts();
-        sum += f ? f->points : ICard::readFacts(*c).points;
-    }
+    for (const ICard *c : cards)
+        sum += getValue(c);
     return sum;
 }
 
@@ -1429,11 +1427,6 @@ namespace {
 
 thread_local bool directWalkOn = true;
 
-bool directWalk()
-{
-    return directWalkOn;
-}
-
 // Whether the list of candidate places a comes before the list b in the order the
 // subsets are walked depth first (each list before the lists it begins).
 inline bool walkedBefore(quint64 a, quint64 b)
@@ -1522,8 +1515,8 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     }
     // No number twice in the meld: each natural but its ace counts one.
     const int baseCounted = bs.naturals - bs.aces;
-    const int baseLow = bs.numbers ? std::countr_zero(bs.numbers) : 99;
-    const int baseHigh = bs.numbers ? 31 - std::countl_zero(bs.numbers) : -1;
+    const int baseLow = bs.numbers ? bs.low() : 99;
+    const int baseHigh = bs.numbers ? bs.high() : -1;
     const CardInfo *baseLead = nullptr;
     bool baseOwn = false;
     for (int i = 0; i < base && bs.wilds > 0; ++i) {
@@ -1774,7 +1767,7 @@ void MeldRules::runSearch(Search &s) const
                 s.best[size_t(k)] = s.list[order.at[size_t(k)]]->card;
         }
     };
-    if (directWalk() && walkDirect(_v, s, shapes, places, visit))
+    if (directWalkOn && walkDirect(_v, s, shapes, places, visit))
         return;
     s.fillSuffixes();
     // A search for the best meld only needs the lists that can total more than the best

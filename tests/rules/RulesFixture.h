@@ -47,6 +47,12 @@ inline const MeldRules &rulesOf(int game)
     }
 }
 
+// The same by its letter: "F", "S", "T", else Buraco.
+inline const MeldRules &rulesOf(const QString &game)
+{
+    return rulesOf(game == u"F" ? 1 : game == u"S" ? 2 : game == u"T" ? 3 : 0);
+}
+
 inline QString codesOf(const CardList &cards)
 {
     QStringList out;
@@ -63,13 +69,19 @@ inline QString codesOf(const QList<CardList> &lists)
     return out.join(QLatin1String(" | "));
 }
 
+// The value part of a card code by number (1 and 14 are both the ace).
+inline QString valueName(int n)
+{
+    static const char *names[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    return QLatin1String(names[n]);
+}
+
 // "3C 4C ... 9C" style ranges are spelled out in full by this helper.
 inline QString runOf(const QString &suit, int from, int to)
 {
-    static const char *names[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
     QStringList out;
     for (int n = from; n <= to; ++n)
-        out << QLatin1String(names[n]) + suit;
+        out << valueName(n) + suit;
     return out.join(QLatin1Char(' '));
 }
 

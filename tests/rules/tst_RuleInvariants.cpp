@@ -46,23 +46,6 @@ class tst_RuleInvariants : public QObject
     Q_OBJECT
 
 private:
-    static const MeldRules &rulesOf(const QString &game)
-    {
-        if (game == u"F")
-            return MeldRules::buracoFechado();
-        if (game == u"S")
-            return MeldRules::buracoSTBL();
-        if (game == u"T")
-            return MeldRules::tranca();
-        return MeldRules::buraco();
-    }
-
-    static QString valueName(int n)
-    {
-        static const char *names[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
-        return QLatin1String(names[n]);
-    }
-
     static QString wildCode(std::mt19937 &rng)
     {
         static const char *wilds[] = {"2P", "2C", "2E", "2O", "JK"};

@@ -18,12 +18,6 @@ class tst_SearchWalks : public QObject
     Q_OBJECT
 
 private:
-    static QString valueName(int n)
-    {
-        static const char *names[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
-        return QLatin1String(names[n]);
-    }
-
     // Cards of one suit, no value twice, and up to three wild cards (a 2 of the suit
     // among them now and then), shuffled; now and then a card that takes the list out
     // of that shape: a value twice, another suit.

@@ -237,10 +237,7 @@ private slots:
         for (ICard *c : std::as_const(list))
             at << int(hand.cards.indexOf(c));
         QCOMPARE(at, places);
-        const MeldRules &engine = game == u"F" ? MeldRules::buracoFechado()
-                                  : game == u"S" ? MeldRules::buracoSTBL()
-                                                 : MeldRules::buraco();
-        QCOMPARE(engine.createBestGame(hand.cards), list);
+        QCOMPARE(rulesOf(game).createBestGame(hand.cards), list);
     }
 };
 
