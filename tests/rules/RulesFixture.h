@@ -69,7 +69,7 @@ inline QString codesOf(const QList<CardList> &lists)
     return out.join(QLatin1String(" | "));
 }
 
-// The value part of a card code by number (1 and 14 are both the ace).
+// The value of a card code by number (1 and 14 are both the ace).
 inline QString valueName(int n)
 {
     static const char *names[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
