@@ -566,10 +566,12 @@ const LocalServer::SeatInfo *LocalServer::seatAt(const QString &locale) const
 
 const LocalServer::SeatInfo *LocalServer::partnerSeat(const QString &name) const
 {
-    if (seatCount() != 4)
-        return nullptr;
-    const SeatInfo *me = seatNamed(name);
-    return me && me->partner >= 0 ? &_seats[size_t(me->partner)] : nullptr;
+    return partnerOf(seatNamed(name));
+}
+
+const LocalServer::SeatInfo *LocalServer::partnerOf(const SeatInfo *me) const
+{
+    return me && seatCount() == 4 && me->partner >= 0 ? &_seats[size_t(me->partner)] : nullptr;
 }
 
 QVariantMap LocalServer::getPlayer(const QString &name) const
@@ -675,9 +677,7 @@ bool LocalServer::hasDeadBougth(const QString &name) const
     if (_deadBuyers.contains(self))
         return true;
     // The partner of the seat found is that seat's own (its name finds it first).
-    const SeatInfo *partner = !me ? partnerSeat(self)
-                              : seatCount() == 4 && me->partner >= 0 ? &_seats[size_t(me->partner)]
-                                                                     : nullptr;
+    const SeatInfo *partner = me ? partnerOf(me) : partnerSeat(self);
     return partner && _deadBuyers.contains(partner->name);
 }
 
