@@ -100,8 +100,7 @@ std::vector<Scheduler::Entry>::iterator Scheduler::placeOf(TimerId id)
 
 const Scheduler::Entry *Scheduler::entryOf(TimerId id) const
 {
-    const auto it = std::lower_bound(m_timers.begin(), m_timers.end(), id,
-                                     [](const Entry &e, TimerId wanted) { return e.id < wanted; });
+    const auto it = const_cast<Scheduler *>(this)->placeOf(id);
     return it != m_timers.end() && it->id == id ? &*it : nullptr;
 }
 

@@ -566,10 +566,12 @@ const LocalServer::SeatInfo *LocalServer::seatAt(const QString &locale) const
 
 const LocalServer::SeatInfo *LocalServer::partnerSeat(const QString &name) const
 {
-    if (seatCount() != 4)
-        return nullptr;
-    const SeatInfo *me = seatNamed(name);
-    return me && me->partner >= 0 ? &_seats[size_t(me->partner)] : nullptr;
+    return partnerOf(seatNamed(name));
+}
+
+const LocalServer::SeatInfo *LocalServer::partnerOf(const SeatInfo *me) const
+{
+    return me && seatCount() == 4 && me->partner >= 0 ? &_seats[size_t(me->partner)] : nullptr;
 }
 
 QVariantMap LocalServer::getPlayer(const QString &name) const
@@ -675,9 +677,7 @@ bool LocalServer::hasDeadBougth(const QString &name) const
     if (_deadBuyers.contains(self))
         return true;
     // The partner of the seat found is that seat's own (its name finds it first).
-    const SeatInfo *partner = !me ? partnerSeat(self)
-                              : seatCount() == 4 && me->partner >= 0 ? &_seats[size_t(me->partner)]
-                                                                     : nullptr;
+    const SeatInfo *partner = me ? partnerOf(me) : partnerSeat(self);
     return partner && _deadBuyers.contains(partner->name);
 }
 
@@ -1189,17 +1189,15 @@ void LocalServer::garbageToHand(const QString &playerName)
     // rest of a one-card pile is nothing, and the table waits for the event.
     hand->append(_garbageCards);
     _garbageCards.clear();
-    qint64 at = 0;
-    if (player.robot) {
-        at = advanceRobotClock(Config::ROBOT_TIME_STEP);
-        if (listening(at))
-            arm(at, [name] {
-                if (Global::server)
-                    Global::server->clearGarbage(name);
-            });
-    }
-    if (listening(at))
-        sendEvent(moveEvent(QStringLiteral("garbageBought"), QStringLiteral("EVTMSG_GB"), QStringLiteral("comprou o lixo"),
+    const qint64 at = player.robot ? advanceRobotClock(Config::ROBOT_TIME_STEP) : 0;
+    if (!listening(at))
+        return;
+    if (player.robot)
+        arm(at, [name] {
+            if (Global::server)
+                Global::server->clearGarbage(name);
+        });
+    sendEvent(moveEvent(QStringLiteral("garbageBought"), QStringLiteral("EVTMSG_GB"), QStringLiteral("comprou o lixo"),
                         player, int(hand->size())),
               at);
 }
@@ -1324,17 +1322,15 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
             kept[left++] = kept[i];
     hand->resize(left);
 
-    qint64 at = 0;
-    if (player.robot) {
-        at = advanceRobotClock(Config::ROBOT_TIME_STEP);
-        const QString &seat = player.locale;
-        if (listening(at))
+    const qint64 at = player.robot ? advanceRobotClock(Config::ROBOT_TIME_STEP) : 0;
+    if (listening(at)) {
+        if (player.robot) {
+            const QString &seat = player.locale;
             arm(at, [cardGameString, cardGameId, seat] {
                 if (Global::server)
                     Global::server->insertNewCardGame(cardGameString, cardGameId, seat);
             });
-    }
-    if (listening(at)) {
+        }
         const int points = meldEventPoints(player.record);
         sendEvent(isNew ? recordFrom(meldMoveShape(), {int(hand->size()), points, QStringLiteral("criou um novo Jogo"),
                                                        QStringLiteral("EVTMSG_CNG"), QStringLiteral("createNewGame"),

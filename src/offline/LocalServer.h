@@ -291,6 +291,8 @@ private:
     const SeatInfo *seatAt(const QString &locale) const;
     // The partner's seat of the player of that name (as getPartner), or nullptr.
     const SeatInfo *partnerSeat(const QString &name) const;
+    // The partner's seat of that seat of the current table (none with two seats), or nullptr.
+    const SeatInfo *partnerOf(const SeatInfo *me) const;
     // The seat that plays after the player of that name (as getNextPlayerToPlay), or nullptr.
     const SeatInfo *nextSeat(const QString &name) const;
 
