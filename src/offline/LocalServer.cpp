@@ -836,11 +836,6 @@ void LocalServer::killAllTimers()
     _lastShownAt = 0;
 }
 
-void LocalServer::notifyCardsMount(const QVariantMap &player)
-{
-    notifyCardsMount(isRobot(player));
-}
-
 void LocalServer::notifyCardsMount(bool robotMoved)
 {
     static const QVariantMap shape = shapeOf({QStringLiteral("eventType"), QStringLiteral("totalCards")});

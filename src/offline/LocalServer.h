@@ -133,7 +133,6 @@ public:
 
     bool hasDeadAvailable(const QString &name) const;
     bool hasDeadBougth(const QString &name) const;
-    void notifyCardsMount(const QVariantMap &player);
     void killAllTimers();
 
     // --- State (live, not copies) ---------------------------------------------------
@@ -246,7 +245,7 @@ private:
     // small enough to need no allocation of its own).
     template <class F>
     void arm(qint64 delayMs, F fn);
-    // A timer of this server fired or was stopped: its id leaves timers.
+    // A timer of this server fired: its id leaves timers.
     void forgetTimer(Scheduler::TimerId id);
     // Advances the robot clock by ms and answers the new value.
     qint64 advanceRobotClock(qint64 ms);
