@@ -1507,11 +1507,13 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     // counted numbers, its wild cards (the first, and whether one is of the suit).
     std::array<quint8, 15> nat;
     std::array<qint8, 15> natNumber;
+    std::array<qint16, 15> natPoints;
     int k = 0;
     for (quint32 r = numbers; r; r &= r - 1) {
         const int number = std::countr_zero(r);
         natNumber[size_t(k)] = qint8(number);
-        nat[size_t(k++)] = placeOf[size_t(number)];
+        nat[size_t(k)] = placeOf[size_t(number)];
+        natPoints[size_t(k++)] = qint16(s.candidates[placeOf[size_t(number)]].points);
     }
     // No number twice in the meld: each natural but its ace counts one.
     const int baseCounted = bs.naturals - bs.aces;
@@ -1541,23 +1543,27 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     struct Naturals
     {
         quint64 taken;
+        qint16 points; // of the naturals taken
         qint8 low, high, counted, gaps;
     };
     constexpr int MOST = 256;
     std::array<Naturals, MOST> sets;
     int setCount = 0;
-    auto addSet = [&](quint64 taken, int low, int high, int counted) {
+    auto addSet = [&](quint64 taken, int points, int low, int high, int counted) {
         if (setCount < MOST)
-            sets[size_t(setCount)] = {taken, qint8(low), qint8(high), qint8(counted), qint8(high - low + 1 - counted)};
+            sets[size_t(setCount)] = {taken, qint16(points), qint8(low), qint8(high), qint8(counted),
+                                      qint8(high - low + 1 - counted)};
         ++setCount;
     };
     if (bs.numbers == 0 || baseHigh - baseLow + 1 - baseCounted <= maxWilds)
-        addSet(0, baseLow, baseHigh, baseCounted);
+        addSet(0, 0, baseLow, baseHigh, baseCounted);
     for (int i = 0; i < k; ++i) {
         const int low = std::min(baseLow, int(natNumber[size_t(i)]));
         quint64 taken = 0;
+        int points = 0;
         for (int j = i; j < k; ++j) {
             taken |= quint64(1) << nat[size_t(j)];
+            points += natPoints[size_t(j)];
             const int high = std::max(baseHigh, int(natNumber[size_t(j)]));
             const int counted = baseCounted + (j - i + 1);
             const int spare = maxWilds - (high - low + 1 - counted);
@@ -1567,12 +1573,13 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                     break;
                 continue;
             }
-            addSet(taken, low, high, counted);
+            addSet(taken, points, low, high, counted);
             for (int a = i + 1; a < j && spare >= 1; ++a) {
                 const quint64 la = taken & ~(quint64(1) << nat[size_t(a)]);
-                addSet(la, low, high, counted - 1);
+                const int pa = points - natPoints[size_t(a)];
+                addSet(la, pa, low, high, counted - 1);
                 for (int b = a + 1; b < j && spare >= 2; ++b)
-                    addSet(la & ~(quint64(1) << nat[size_t(b)]), low, high, counted - 2);
+                    addSet(la & ~(quint64(1) << nat[size_t(b)]), pa - natPoints[size_t(b)], low, high, counted - 2);
             }
         }
     }
@@ -1583,15 +1590,24 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     // places: each set of naturals with each set of wild and ace candidates, read as
     // classify() reads it (its length, counted numbers, wild cards and aces); those it
     // refuses are not kept.
+    // Each list as one word: its candidate places, and above them its card points, its
+    // length and whether classify() tells it.
+    constexpr int POINTS_AT = 32;
+    constexpr int SIZE_AT = 48;
+    constexpr quint64 TOLD = quint64(1) << 63;
+    constexpr quint64 PLACES = (quint64(1) << POINTS_AT) - 1;
+    static_assert(Search::MAX_CANDIDATES <= POINTS_AT);
     std::array<quint64, MOST> lists;
     int count = 0;
     for (quint64 w = wildPlaces;; w = (w - 1) & wildPlaces) {
         int wildsTaken = bs.wilds;
+        int wildPoints = 0;
         bool own = baseOwn;
         const CardInfo *lead = baseLead;
         for (quint64 r = w; r; r &= r - 1) {
             const CardInfo &c = s.candidates[size_t(std::countr_zero(r))];
             ++wildsTaken;
+            wildPoints += c.points;
             own = own || c.suit == suit;
             lead = lead ? lead : &c;
         }
@@ -1599,8 +1615,10 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
         for (quint64 aceSet = acePlaces; wildsTaken <= maxWilds; aceSet = (aceSet - 1) & acePlaces) {
             const int acesTaken = bs.aces + int(aceSet != 0);
             const quint64 extra = w | aceSet;
-            // Cards besides the naturals taken.
+            // Cards besides the naturals taken, and their points.
             const int fixed = base + (wildsTaken - bs.wilds) + (acesTaken - bs.aces) - baseCounted;
+            const int fixedPoints =
+                bs.points + wildPoints + (aceSet ? s.candidates[size_t(std::countr_zero(aceSet))].points : 0);
             for (int m = 0; m < setCount; ++m) {
                 const Naturals &t = sets[size_t(m)];
                 const int n = fixed + t.counted;
@@ -1621,9 +1639,14 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                            || t.high == 13;
                 if (!pass)
                     continue;
+                // Whether classify() tells the list that passed (a meld then), or leaves it
+                // to the judge: two wild cards and an ace, two aces (a meld's), or no
+                // counted natural.
+                const bool told = t.counted > 0 && acesTaken < 2 && !(wildsTaken == 2 && acesTaken > 0);
                 if (count == MOST)
                     return false;
-                lists[size_t(count++)] = extra | t.taken;
+                lists[size_t(count++)] = extra | t.taken | quint64(fixedPoints + t.points) << POINTS_AT
+                                         | quint64(n) << SIZE_AT | (told ? TOLD : 0);
             }
             if (aceSet == 0)
                 break;
@@ -1633,38 +1656,50 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     }
 
     // In walk order, each list then visited as the walk visits it.
+    const auto before = [](quint64 a, quint64 b) { return walkedBefore(a & PLACES, b & PLACES); };
     if (count <= 16) {
         for (int i = 1; i < count; ++i) {
             const quint64 x = lists[size_t(i)];
             int j = i;
-            for (; j > 0 && walkedBefore(x, lists[size_t(j - 1)]); --j)
+            for (; j > 0 && before(x, lists[size_t(j - 1)]); --j)
                 lists[size_t(j)] = lists[size_t(j - 1)];
             lists[size_t(j)] = x;
         }
     } else {
-        std::sort(lists.begin(), lists.begin() + count, [](quint64 a, quint64 b) { return walkedBefore(a, b); });
+        std::sort(lists.begin(), lists.begin() + count, before);
     }
     for (int m = 0; m < count && !s.overflow; ++m) {
+        const quint64 word = lists[size_t(m)];
+        const quint64 taken = word & PLACES;
+        const int points = int((word >> POINTS_AT) & 0xffff);
+        const int size = int((word >> SIZE_AT) & 0xff);
         // The bound visit() tests first, read before the list is made.
         if (!s.collectAll || s.extension) {
-            int points = bs.points;
-            int n = base;
-            for (quint64 r = lists[size_t(m)]; r; r &= r - 1, ++n)
-                points += s.candidates[size_t(std::countr_zero(r))].points;
-            const int most = mostTotal(v, n, points);
+            const int most = mostTotal(v, size, points);
             if ((s.extension && most <= s.baseTotal) || (!s.collectAll && most <= s.bestTotal))
                 continue;
         }
+        // A meld too short for a canasta totals its points: a visitor needs no more (what
+        // visit() does then).
+        if ((word & TOLD) && s.visitor && size < MeldRules::MIN_CANASTRA_SIZE) {
+            if (s.collected >= MeldRules::MAX_SEARCH_RESULTS) {
+                s.overflow = true;
+                continue;
+            }
+            ++s.collected;
+            s.visitor(s.context, taken, points);
+            continue;
+        }
         Shape shape = bs;
         int n = base;
-        for (quint64 r = lists[size_t(m)]; r; r &= r - 1) {
+        for (quint64 r = taken; r; r &= r - 1) {
             const CardInfo &c = s.candidates[size_t(std::countr_zero(r))];
             s.list[size_t(n)] = &c;
             extend(shape, c, n);
             ++n;
         }
         shapes[size_t(n)] = shape;
-        places[size_t(n)] = lists[size_t(m)];
+        places[size_t(n)] = taken;
         visit(n);
     }
     return true;
