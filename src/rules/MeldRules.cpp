@@ -1547,6 +1547,8 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
         qint8 low, high, counted, gaps;
     };
     constexpr int MOST = 256;
+    // A set with more gaps than there are wild cards in all is of no list.
+    const int maxGaps = std::min(maxWilds, bs.wilds + wilds);
     std::array<Naturals, MOST> sets;
     int setCount = 0;
     auto addSet = [&](quint64 taken, int points, int low, int high, int counted) {
@@ -1555,7 +1557,7 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                                       qint8(high - low + 1 - counted)};
         ++setCount;
     };
-    if (bs.numbers == 0 || baseHigh - baseLow + 1 - baseCounted <= maxWilds)
+    if (bs.numbers == 0 || baseHigh - baseLow + 1 - baseCounted <= maxGaps)
         addSet(0, 0, baseLow, baseHigh, baseCounted);
     for (int i = 0; i < k; ++i) {
         const int low = std::min(baseLow, int(natNumber[size_t(i)]));
@@ -1566,7 +1568,7 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
             points += natPoints[size_t(j)];
             const int high = std::max(baseHigh, int(natNumber[size_t(j)]));
             const int counted = baseCounted + (j - i + 1);
-            const int spare = maxWilds - (high - low + 1 - counted);
+            const int spare = maxGaps - (high - low + 1 - counted);
             if (spare < 0) {
                 // Past the meld's numbers, a higher natural only adds gaps.
                 if (natNumber[size_t(j)] > baseHigh)
