@@ -1281,6 +1281,7 @@ struct MeldRules::Search
     std::array<CardInfo, MAX_CANDIDATES> candidates;
     int baseCount = 0;
     std::array<CardInfo, BUF> base;
+    Shape baseShape = emptyShape(); // of the base, in its order
     bool extension = false; // results must beat baseTotal
     int baseTotal = 0;
     bool collectAll = false; // every result (else only the best)
@@ -1351,8 +1352,10 @@ struct MeldRules::Search
         extension = true;
         baseTotal = total;
         baseCount = int(meld.size());
-        for (int i = 0; i < baseCount; ++i)
+        for (int i = 0; i < baseCount; ++i) {
             base[size_t(i)] = read(meld[i]);
+            ::extend(baseShape, base[size_t(i)], i);
+        }
     }
 };
 
@@ -1719,14 +1722,12 @@ void MeldRules::runSearch(Search &s) const
     const int nc = s.nc;
     // shapes[n]: the shape of the first n cards of the list; places[n]: the candidates
     // among them, as bits.
+    // (The walks start from the base's shape: they read none of a shorter list.)
     std::array<Shape, BUF + 1> shapes;
     std::array<quint64, BUF + 1> places;
-    shapes[0] = emptyShape();
-    for (int i = 0; i < s.baseCount; ++i) {
+    for (int i = 0; i < s.baseCount; ++i)
         s.list[size_t(i)] = &s.base[size_t(i)];
-        shapes[size_t(i + 1)] = shapes[size_t(i)];
-        extend(shapes[size_t(i + 1)], s.base[size_t(i)], i);
-    }
+    shapes[size_t(s.baseCount)] = s.baseShape;
     places[size_t(s.baseCount)] = 0;
     if (s.baseCount > 0
         && !mayGrowIntoMeld(_v, shapes[size_t(s.baseCount)], s.baseCount, s.suffixNumbers[0].data(), s.suffixWilds[0]))
