@@ -1660,6 +1660,26 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
             break;
     }
 
+    // A search for the best meld: a meld too short for a canasta that classify() tells
+    // totals its points, so the best totals at least the most of those, and no list that
+    // cannot reach that many can be the best (the first list of the highest total in walk
+    // order, above the meld's): those are not visited.
+    if (!s.collectAll && count > 1) {
+        int floor = 0;
+        for (int m = 0; m < count; ++m) {
+            const quint64 word = lists[size_t(m)];
+            const int points = int((word >> POINTS_AT) & 0xffff);
+            if ((word & TOLD) && int((word >> SIZE_AT) & 0xff) < MeldRules::MIN_CANASTRA_SIZE)
+                floor = std::max(floor, points);
+        }
+        int kept = 0;
+        for (int m = 0; m < count; ++m) {
+            const quint64 word = lists[size_t(m)];
+            if (mostTotal(v, int((word >> SIZE_AT) & 0xff), int((word >> POINTS_AT) & 0xffff)) >= floor)
+                lists[size_t(kept++)] = word;
+        }
+        count = kept;
+    }
     // In walk order, each list then visited as the walk visits it.
     const auto before = [](quint64 a, quint64 b) { return walkedBefore(a & PLACES, b & PLACES); };
     if (count <= 16) {
