@@ -5,7 +5,9 @@
 #include <QSet>
 
 #include <array>
+#include <atomic>
 #include <bit>
+#include <optional>
 
 // A lambda folded into each place that calls it, where the compiler can be told so.
 #if defined(__GNUC__)
@@ -101,7 +103,21 @@ public:
 
     static const CardRead *of(const MeldVariant &v)
     {
-        switch (int(v.flatCardPoints) | int(v.acesLowOrHigh) << 1 | int(v.loneRedThree) << 2) {
+        // Each search reads one: the tables found are kept where one load finds them.
+        static std::array<std::atomic<const CardRead *>, 8> found{};
+        const int flags = int(v.flatCardPoints) | int(v.acesLowOrHigh) << 1 | int(v.loneRedThree) << 2;
+        const CardRead *t = found[size_t(flags)].load(std::memory_order_acquire);
+        if (!t) {
+            t = made(flags);
+            found[size_t(flags)].store(t, std::memory_order_release);
+        }
+        return t;
+    }
+
+private:
+    static const CardRead *made(int flags)
+    {
+        switch (flags) {
         case 0: return table<0>();
         case 1: return table<1>();
         case 2: return table<2>();
@@ -113,7 +129,6 @@ public:
         }
     }
 
-private:
     template <int FLAGS>
     static const CardRead *table()
     {
@@ -1307,9 +1322,19 @@ struct MeldRules::Search
     std::array<ICard *, BUF> best;
 
     // Every result: cards in table order, flat.
-    ResultLease lease;
-    std::vector<ICard *> &flat = lease.buffers().flat;
-    std::vector<Found> &results = lease.buffers().found;
+    // Only a listing takes the buffers (listAll()).
+    std::optional<ResultLease> lease;
+    std::vector<ICard *> *flat = nullptr;
+    std::vector<Found> *results = nullptr;
+
+    // A search for every result, kept in the buffers.
+    void listAll()
+    {
+        collectAll = true;
+        lease.emplace();
+        flat = &lease->buffers().flat;
+        results = &lease->buffers().found;
+    }
 
     CardReader read;
 
@@ -1810,10 +1835,10 @@ void MeldRules::runSearch(Search &s) const
             }
             if (!ordered)
                 plainOrder(s.list.data(), n, shape, ace, order);
-            const size_t at = s.flat.size();
-            s.results.push_back({total, int(at), order.n});
-            s.flat.resize(at + size_t(order.n));
-            ICard **to = s.flat.data() + at;
+            const size_t at = s.flat->size();
+            s.results->push_back({total, int(at), order.n});
+            s.flat->resize(at + size_t(order.n));
+            ICard **to = s.flat->data() + at;
             for (int k = 0; k < order.n; ++k)
                 to[k] = s.list[order.at[size_t(k)]]->card;
         } else if (total > s.bestTotal) {
@@ -1872,14 +1897,19 @@ void MeldRules::runSearch(Search &s) const
 
 namespace {
 
-bool tooManyCandidates(const char *what, const CardList &candidates, int limit = MeldRules::MAX_SEARCH_CANDIDATES)
+void logTooMany(const char *what, const CardList &candidates, int limit)
 {
-    if (candidates.size() <= limit)
-        return false;
     Debug::print(QStringLiteral("%1: %2 candidates, more than %3; nothing searched")
                      .arg(QLatin1String(what))
                      .arg(candidates.size())
                      .arg(limit));
+}
+
+inline bool tooManyCandidates(const char *what, const CardList &candidates, int limit = MeldRules::MAX_SEARCH_CANDIDATES)
+{
+    if (candidates.size() <= limit)
+        return false;
+    logTooMany(what, candidates, limit);
     return true;
 }
 
@@ -1967,9 +1997,9 @@ QList<CardList> MeldRules::getBestPossibilities(const CardList &candidates) cons
     if (tooManyCandidates("getBestPossibilities", candidates))
         return {};
     Search s(_v, candidates);
-    s.collectAll = true;
+    s.listAll();
     runSearch(s);
-    return sortedResults("getBestPossibilities", s.overflow, s.flat, s.results);
+    return sortedResults("getBestPossibilities", s.overflow, *s.flat, *s.results);
 }
 
 QList<CardList> MeldRules::getBestPossibilities2(CardList &meld, const CardList &candidates) const
@@ -1980,10 +2010,10 @@ QList<CardList> MeldRules::getBestPossibilities2(CardList &meld, const CardList 
     if (meld.size() >= _v.maxGameSize)
         return {};
     Search s(_v, candidates);
-    s.collectAll = true;
+    s.listAll();
     s.extend(meld, baseTotal);
     runSearch(s);
-    return sortedResults("getBestPossibilities2", s.overflow, s.flat, s.results);
+    return sortedResults("getBestPossibilities2", s.overflow, *s.flat, *s.results);
 }
 
 bool MeldRules::visitBestPossibilities(CardList &meld, const CardList &candidates, MeldVisitor visit, void *context) const
