@@ -1579,7 +1579,12 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     const int maxGaps = std::min(maxWilds, bs.wilds + wilds);
     std::array<Naturals, MOST> sets;
     int setCount = 0;
+    // Nor is a set too small for a meld with every wild card and the ace a list can add.
+    const int minCounted = MeldRules::MIN_GAME_SIZE - base + baseCounted - std::max(0, std::min(wilds, maxWilds - bs.wilds))
+                           - (acePlaces ? 1 : 0);
     auto addSet = [&](quint64 taken, int points, int low, int high, int counted) {
+        if (counted < minCounted)
+            return;
         if (setCount < MOST)
             sets[size_t(setCount)] = {taken, qint16(points), qint8(low), qint8(high), qint8(counted),
                                       qint8(high - low + 1 - counted)};
