@@ -1626,9 +1626,10 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     // classify() reads it (its length, counted numbers, wild cards and aces); those it
     // refuses are not kept.
     // Each list as one word: its candidate places, and above them its card points, its
-    // length and whether classify() tells it.
+    // length, its wild cards and whether classify() tells it.
     constexpr int POINTS_AT = 32;
     constexpr int SIZE_AT = 48;
+    constexpr int WILDS_AT = 56;
     constexpr quint64 TOLD = quint64(1) << 63;
     constexpr quint64 PLACES = (quint64(1) << POINTS_AT) - 1;
     static_assert(Search::MAX_CANDIDATES <= POINTS_AT);
@@ -1681,7 +1682,8 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                 if (count == MOST)
                     return false;
                 lists[size_t(count++)] = extra | t.taken | quint64(fixedPoints + t.points) << POINTS_AT
-                                         | quint64(n) << SIZE_AT | (told ? TOLD : 0);
+                                         | quint64(n) << SIZE_AT | quint64(wildsTaken) << WILDS_AT
+                                         | (told ? TOLD : 0);
             }
             if (aceSet == 0)
                 break;
@@ -1734,15 +1736,21 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
             if ((s.extension && most <= s.baseTotal) || (!s.collectAll && most <= s.bestTotal))
                 continue;
         }
-        // A meld too short for a canasta totals its points: a visitor needs no more (what
-        // visit() does then).
-        if ((word & TOLD) && s.visitor && size < MeldRules::MIN_CANASTRA_SIZE) {
+        // The total of a meld classify() tells is its points, and a canasta's bonus: clean
+        // without a wild card, dirty with two, and with one only by its table order where a
+        // run's own 2 may keep it clean. A visitor needs no more of such a meld (what visit()
+        // does then).
+        const int wildsIn = int((word >> WILDS_AT) & 3);
+        if ((word & TOLD) && s.visitor && (size < MeldRules::MIN_CANASTRA_SIZE || wildsIn != 1 || !v.cleanWithOwnTwo)) {
+            const int total = points + bonusOf(v, size, wildsIn == 0);
+            if (s.extension && total <= s.baseTotal)
+                continue;
             if (s.collected >= MeldRules::MAX_SEARCH_RESULTS) {
                 s.overflow = true;
                 continue;
             }
             ++s.collected;
-            s.visitor(s.context, taken, points);
+            s.visitor(s.context, taken, total);
             continue;
         }
         Shape shape = bs;
