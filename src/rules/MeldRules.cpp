@@ -1624,7 +1624,8 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     // The lists classify() finds a meld (or cannot tell, to be judged), as candidate
     // places: each set of naturals with each set of wild and ace candidates, read as
     // classify() reads it (its length, counted numbers, wild cards and aces); those it
-    // refuses are not kept.
+    // refuses are not kept, nor those of two wild cards neither of the suit, which
+    // validate() refuses (it holds both out of the run).
     // Each list as one word: its candidate places, and above them its card points, its
     // length, its wild cards and whether classify() tells it.
     constexpr int POINTS_AT = 32;
@@ -1663,8 +1664,8 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                 bool pass;
                 if (t.counted == 0)
                     pass = true; // aces and wild cards only: for the judge
-                else if (wildsTaken == 2)
-                    pass = acesTaken > 0 || (own && t.high - 2 - t.counted <= 1);
+                else if (wildsTaken == 2) // (validate() refuses two held wild cards, ace or not)
+                    pass = own && (acesTaken > 0 || t.high - 2 - t.counted <= 1);
                 else if (acesTaken == 0)
                     pass = true;
                 else if (wildsTaken == 0 || t.gaps == 1)
