@@ -1166,9 +1166,12 @@ int MeldRules::calculate(const CardList &cards) const
 {
     if (_v.flatCardPoints)
         return 10 * int(cards.size());
+    // getValue() of each card, read here.
     int sum = 0;
-    for (const ICard *c : cards)
-        sum += getValue(c);
+    for (const ICard *c : cards) {
+        const ICard::Facts *f = c->facts();
+        sum += f ? f->points : ICard::readFacts(*c).points;
+    }
     return sum;
 }
 
