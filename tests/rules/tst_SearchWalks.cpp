@@ -104,6 +104,39 @@ private:
 private slots:
     void cleanup() { MeldRules::setDirectWalk(true); }
 
+    // Lists at the edges of what the direct walk reads from numbers alone: a meld holding
+    // both aces, two wild cards neither of the run's suit beside an ace, canastas offered
+    // no, one or two wild cards.
+    void bothWalksAnswerTheSameAtTheEdges_data()
+    {
+        QTest::addColumn<QString>("meld");
+        QTest::addColumn<QString>("candidates");
+        QTest::newRow("a meld of two aces, a wild card and a 3") << "AO AO" << "2O 3O";
+        QTest::newRow("a meld of two aces and the run's top") << "AO AO" << "KO QO JO";
+        QTest::newRow("two held wild cards and an ace") << "" << "AC 2P JK 3C 4C";
+        QTest::newRow("an own 2, a held wild card and an ace") << "" << "AC 2C JK 3C 5C";
+        QTest::newRow("a clean canasta and wild cards") << "3C 4C 5C 6C 7C 8C 9C" << "10C 2P JK JC";
+        QTest::newRow("a dirty canasta and its own 2") << "4E 5E 6E 2P 8E 9E 10E" << "2E JE 3E";
+    }
+
+    void bothWalksAnswerTheSameAtTheEdges()
+    {
+        QFETCH(QString, meld);
+        QFETCH(QString, candidates);
+        for (int game = 0; game < 4; ++game) {
+            const MeldRules &rules = rulesOf(game);
+            Hand hand(meld + QLatin1Char(' ') + candidates);
+            const qsizetype meldSize = Hand(meld).cards.size();
+            const CardList base = hand.cards.mid(0, meldSize);
+            const CardList cands = hand.cards.mid(meldSize);
+            MeldRules::setDirectWalk(false);
+            const Answers walked = ask(rules, base, cands, hand.cards);
+            MeldRules::setDirectWalk(true);
+            const Answers direct = ask(rules, base, cands, hand.cards);
+            QVERIFY2(direct == walked, qPrintable(QStringLiteral("game %1").arg(game)));
+        }
+    }
+
     void bothWalksAnswerTheSame_data()
     {
         QTest::addColumn<int>("game");
