@@ -1477,9 +1477,11 @@ inline bool walkedBefore(quint64 a, quint64 b)
 // straight from the candidates by number (the lowest and highest natural taken, and
 // which one or two between them are left out, each a gap), keeps those classify() does
 // not refuse (it reads only their numbers, wild cards and ace), puts them in the order
-// the walk meets them and hands each to the visit the walk makes: the same lists are
-// judged in the same order with the same bounds, and every list left out is one the
-// walk would have refused. False, with nothing visited, for any other list, and for
+// the walk meets them and hands each to the visit the walk makes (or, where its shape
+// already tells its total, straight to the visitor): the same melds are met in the same
+// order with the same bounds, and every list left out is one the walk would have
+// refused, or, for the best meld, one that cannot total the most. False, with nothing
+// visited, for any other list, and for
 // the best extension of a meld (whose bounds prune the walk's branches early, so the
 // walk is as cheap): the walk takes those.
 template <class Search, class Visit>
