@@ -125,7 +125,7 @@ private slots:
                 continue;
 
             DiscardReach::List read;
-            DiscardReach::read(r.variant().loneRedThree, facesOf(list), read);
+            DiscardReach::read(r.variant().maxWilds, r.variant().loneRedThree, facesOf(list), read);
             const quint64 keep = extend ? DiscardReach::extending(read, facesOf(meld)) : DiscardReach::alone(read);
             if (list.size() <= DiscardReach::MOST)
                 QVERIFY(read.plain);
@@ -177,7 +177,7 @@ private slots:
         for (const auto &c : listDeck)
             l.append(c.get());
         DiscardReach::List read;
-        DiscardReach::read(rulesOfGame(game).variant().loneRedThree, facesOf(l), read);
+        DiscardReach::read(rulesOfGame(game).variant().maxWilds, rulesOfGame(game).variant().loneRedThree, facesOf(l), read);
         const quint64 all = (quint64(1) << l.size()) - 1;
         QCOMPARE(m.isEmpty() ? DiscardReach::alone(read) : DiscardReach::extending(read, facesOf(m)), all);
     }
@@ -191,9 +191,16 @@ private slots:
         QTest::addColumn<quint64>("keep");
         // A gap each side of the run for the wild card; J and K are too far.
         QTest::newRow("run ends") << 0 << QStringLiteral("5E 6E 7E") << QStringLiteral("3E 9E JE KE JK") << quint64(0b10011);
-        // The run's wild card holds its gap: nothing past the next gap joins.
-        QTest::newRow("run with a gap") << 0 << QStringLiteral("5E JK 7E") << QStringLiteral("3E 8E 10E 2C")
-                                        << quint64(0b1010);
+        // The run's wild card holds its gap: nothing past the next gap joins, and no
+        // wild card but the suit's own 2.
+        QTest::newRow("run with a gap") << 0 << QStringLiteral("5E JK 7E") << QStringLiteral("3E 8E 10E 2C 2E")
+                                        << quint64(0b10010);
+        // Tranca's runs hold one wild card at most.
+        QTest::newRow("run with its wild card") << 3 << QStringLiteral("5E 2C 7E") << QStringLiteral("4E 8E 2O 2E")
+                                                << quint64(0b0011);
+        // A run of the suit's own 2 leaves room for another wild card.
+        QTest::newRow("run with its own 2") << 0 << QStringLiteral("2E 4E 5E") << QStringLiteral("6E JK 2C")
+                                            << quint64(0b111);
         // A high ace run reaches down past the gap; the 3 would need the ace low.
         QTest::newRow("ace high") << 2 << QStringLiteral("QE KE AE") << QStringLiteral("3E 10E 9E 2E")
                                   << quint64(0b1110);
@@ -224,7 +231,7 @@ private slots:
         for (const auto &c : listDeck)
             l.append(c.get());
         DiscardReach::List read;
-        DiscardReach::read(r.variant().loneRedThree, facesOf(l), read);
+        DiscardReach::read(r.variant().maxWilds, r.variant().loneRedThree, facesOf(l), read);
         QCOMPARE(m.isEmpty() ? DiscardReach::alone(read) : DiscardReach::extending(read, facesOf(m)), keep);
         // And what is left out is in no meld.
         const std::vector<int> sums = tallied(r, m, l, {DiscardTally::Rule::One});

@@ -832,12 +832,13 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     DiscardReach::List *reach = buffers.reach;
     quint8 read = 0; // the suits whose lists are read
     const bool loneRedThree = r.variant().loneRedThree;
+    const int maxWilds = r.variant().maxWilds;
     const auto addList = [&](char kind, const CardList &meld, int suit) {
         const CardList &list = suitList[suit];
         const std::vector<qsizetype> &places = suitPlaces[suit];
         DiscardReach::List &reached = reach[suit];
         if (!(read & (1 << suit))) {
-            DiscardReach::read(loneRedThree, suitFaces[suit], reached);
+            DiscardReach::read(maxWilds, loneRedThree, suitFaces[suit], reached);
             read |= quint8(1 << suit);
         }
         // The key, the meld's faces first: the cards kept depend on them.
@@ -847,6 +848,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                                          : DiscardReach::extending(reached, std::string_view(key).substr(
                                                                                 listAt - 1 - size_t(meld.size()),
                                                                                 size_t(meld.size())));
+        if (!keep)
+            return; // no meld: nothing gained
         const bool whole = !reached.plain || keep == reached.all;
         if (!whole) {
             char *to = key.data() + listAt;

@@ -55,7 +55,7 @@ const FaceRead &readOf(char face)
 
 } // namespace
 
-void DiscardReach::read(bool loneRedThree, std::string_view faces, List &out)
+void DiscardReach::read(int maxWilds, bool loneRedThree, std::string_view faces, List &out)
 {
     out.plain = false;
     out.all = 0;
@@ -64,9 +64,14 @@ void DiscardReach::read(bool loneRedThree, std::string_view faces, List &out)
         return;
     out.all = (quint64(1) << n) - 1;
     quint32 suits = 0, cover = 0, twos = 0;
+    quint64 wild = 0;
+    quint64 twoOf[4] = {0, 0, 0, 0};
     bool odd = false;
     for (int k = 0; k < n; ++k) {
         const FaceRead &f = readOf(faces[size_t(k)]);
+        wild |= quint64(f.wild) << k;
+        if (f.two)
+            twoOf[std::countr_zero(quint32(f.two))] |= quint64(1) << k;
         odd = odd || f.odd || (cover & f.places); // a number twice, too
         cover |= f.places;
         suits |= f.natural;
@@ -78,6 +83,9 @@ void DiscardReach::read(bool loneRedThree, std::string_view faces, List &out)
         return; // not a suit list of the plain kind: every card is kept
     out.suit = suits ? quint8(std::countr_zero(suits)) : quint8(4);
     out.twos = quint8(twos);
+    out.wild = wild;
+    std::copy(twoOf, twoOf + 4, out.twoOf);
+    out.maxWilds = maxWilds;
     out.cover = quint16(cover);
     // A lone red 3 is a meld of its own.
     out.kept = loneRedThree ? quint16(cover & (1u << 3)) : quint16(0);
@@ -116,17 +124,18 @@ quint64 DiscardReach::extending(const List &list, std::string_view meld)
     if (!list.plain)
         return list.all;
     quint32 at = 0; // the places of the meld's natural cards
-    quint32 numbers = 0, suits = 0, twos = list.twos;
+    quint32 numbers = 0, suits = 0, ownTwos = 0;
     int wilds = 0, odd = 0;
     for (const char face : meld) {
         const FaceRead &f = readOf(face);
         at |= f.places;
         numbers |= f.number;
         suits |= f.natural;
-        twos |= f.two;
+        ownTwos |= f.two;
         wilds += f.wild;
         odd |= f.odd;
     }
+    const quint32 twos = list.twos | ownTwos;
     // Natural cards of one suit, the list's; a meld of one number (and at most one wild
     // card) may grow as a same-rank meld.
     if (odd || !suits || (suits & (suits - 1)) || (list.suit < 4 && suits != 1u << list.suit)
@@ -159,5 +168,12 @@ quint64 DiscardReach::extending(const List &list, std::string_view meld)
         const int bottom = below ? 32 - std::countl_zero(below) : 1;
         reach |= ((2u << top) - 1) & ~((1u << bottom) - 1);
     }
-    return keptOf(list, quint16(reach));
+    // The list's wild cards the run leaves room for: none once it holds the most, and
+    // beside a wild card of its own that is not the suit's 2, only the suit's 2s.
+    quint64 wild = list.wild;
+    if (wilds >= list.maxWilds)
+        wild = 0;
+    else if (wilds > 0 && !((ownTwos >> suit) & 1))
+        wild = list.twoOf[suit];
+    return keptOf(list, quint16(reach)) & ~(list.wild & ~wild);
 }

@@ -15,8 +15,10 @@
 // gap, a place that no natural card and no 2 of the suit can fill. A natural card is
 // kept wherever such a stretch holds it (with, for an extension, the run's cards): that
 // keeps every card a meld takes and, where the stretch is no meld after all, a few
-// more. Wild cards are always kept. A suit list has natural cards of one suit and
-// distinct numbers: no same-rank meld takes two of them.
+// more. A suit list has natural cards of one suit and distinct numbers: no same-rank
+// meld takes two of them. Wild cards are kept, except those an extension cannot take
+// because of the run's own: a meld holds at most the game's most wild cards, and two
+// only where one is the run suit's own 2.
 //
 // The lists are of at most MOST cards, so that no bound of the engine cuts the answer
 // of the longer list or of the shorter one.
@@ -39,18 +41,22 @@ public:
         quint8 suit = 4;    // the natural cards' suit (ICard::Facts::suitRank; 4: none)
         quint8 twos = 0;    // the suits (suitRank bits) of the list's 2s
         quint64 all = 0;    // a bit for each card (bit k: the list's k-th card)
+        quint64 wild = 0;   // the wild cards
+        quint64 twoOf[4] = {}; // the 2s of each suit
+        int maxWilds = 2;   // the most wild cards of a meld with natural cards
         quint16 cover = 0;  // the places the list's natural cards stand in
         quint16 kept = 0;   // the places of natural cards always kept (lone-meld 3s)
         quint8 at[15] = {}; // the card standing in each place of cover
     };
-    // loneRedThree: a red 3 alone is a meld (every 3 is kept).
-    static void read(bool loneRedThree, std::string_view faces, List &out);
+    // maxWilds: the game's most wild cards beside natural cards; loneRedThree: a red 3
+    // alone is a meld (every 3 is kept).
+    static void read(int maxWilds, bool loneRedThree, std::string_view faces, List &out);
 
     // The cards (bits as in List::all) that may be in a meld of the list's cards alone.
     static quint64 alone(const List &list);
     // The cards that may be in an extension of a meld (a meld on the table, by its
     // faces) by the list's cards; every card unless the meld is a run of the list's
-    // suit.
+    // suit. None: no extension at all.
     static quint64 extending(const List &list, std::string_view meld);
 
 private:
