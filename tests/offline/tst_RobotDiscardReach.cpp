@@ -125,7 +125,7 @@ private slots:
                 continue;
 
             DiscardReach::List read;
-            DiscardReach::read(r.variant().maxWilds, r.variant().loneRedThree, facesOf(list), read);
+            DiscardReach::read(r.variant(), facesOf(list), read);
             const quint64 keep = extend ? DiscardReach::extending(read, facesOf(meld)) : DiscardReach::alone(read);
             if (list.size() <= DiscardReach::MOST)
                 QVERIFY(read.plain);
@@ -177,7 +177,7 @@ private slots:
         for (const auto &c : listDeck)
             l.append(c.get());
         DiscardReach::List read;
-        DiscardReach::read(rulesOfGame(game).variant().maxWilds, rulesOfGame(game).variant().loneRedThree, facesOf(l), read);
+        DiscardReach::read(rulesOfGame(game).variant(), facesOf(l), read);
         const quint64 all = (quint64(1) << l.size()) - 1;
         QCOMPARE(m.isEmpty() ? DiscardReach::alone(read) : DiscardReach::extending(read, facesOf(m)), all);
     }
@@ -210,9 +210,11 @@ private slots:
         // Alone: a meld needs three places in a row with one gap at most.
         QTest::newRow("alone") << 0 << QString() << QStringLiteral("3E 7E 8E KE 2C") << quint64(0b10110);
         // The suit's own 2 stands in its place beside another wild card; two other wild
-        // cards make no meld.
+        // cards make no meld with the 3, and Buraco none of their own: nothing is kept.
         QTest::newRow("alone, own 2") << 0 << QString() << QStringLiteral("3E 9E 2E 2C") << quint64(0b1101);
-        QTest::newRow("alone, no own 2") << 0 << QString() << QStringLiteral("3E 9E 2O 2C") << quint64(0b1100);
+        QTest::newRow("alone, no own 2") << 0 << QString() << QStringLiteral("3E 9E 2O 2C") << quint64(0);
+        // Buraco Fechado has melds of wild cards only.
+        QTest::newRow("alone, wild cards") << 1 << QString() << QStringLiteral("3E 9E 2O 2C JK") << quint64(0b11100);
         // Tranca keeps a lone red 3, a meld of its own.
         QTest::newRow("lone red 3") << 3 << QString() << QStringLiteral("3C 9C QC 2E") << quint64(0b1001);
     }
@@ -231,7 +233,7 @@ private slots:
         for (const auto &c : listDeck)
             l.append(c.get());
         DiscardReach::List read;
-        DiscardReach::read(r.variant().maxWilds, r.variant().loneRedThree, facesOf(l), read);
+        DiscardReach::read(r.variant(), facesOf(l), read);
         QCOMPARE(m.isEmpty() ? DiscardReach::alone(read) : DiscardReach::extending(read, facesOf(m)), keep);
         // And what is left out is in no meld.
         const std::vector<int> sums = tallied(r, m, l, {DiscardTally::Rule::One});

@@ -831,14 +831,12 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // only there share their answers. (Each list read when its first question comes.)
     DiscardReach::List *reach = buffers.reach;
     quint8 read = 0; // the suits whose lists are read
-    const bool loneRedThree = r.variant().loneRedThree;
-    const int maxWilds = r.variant().maxWilds;
     const auto addList = [&](char kind, const CardList &meld, int suit) {
         const CardList &list = suitList[suit];
         const std::vector<qsizetype> &places = suitPlaces[suit];
         DiscardReach::List &reached = reach[suit];
         if (!(read & (1 << suit))) {
-            DiscardReach::read(maxWilds, loneRedThree, suitFaces[suit], reached);
+            DiscardReach::read(r.variant(), suitFaces[suit], reached);
             read |= quint8(1 << suit);
         }
         // The key, the meld's faces first: the cards kept depend on them.

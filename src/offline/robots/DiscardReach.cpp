@@ -3,6 +3,8 @@
 #include <array>
 #include <bit>
 
+#include "rules/MeldVariant.h"
+
 namespace {
 
 // Places 1 (a low ace) to 14 (a high ace).
@@ -55,7 +57,7 @@ const FaceRead &readOf(char face)
 
 } // namespace
 
-void DiscardReach::read(int maxWilds, bool loneRedThree, std::string_view faces, List &out)
+void DiscardReach::read(const MeldVariant &v, std::string_view faces, List &out)
 {
     out.plain = false;
     out.all = 0;
@@ -85,10 +87,11 @@ void DiscardReach::read(int maxWilds, bool loneRedThree, std::string_view faces,
     out.twos = quint8(twos);
     out.wild = wild;
     std::copy(twoOf, twoOf + 4, out.twoOf);
-    out.maxWilds = maxWilds;
+    out.maxWilds = v.maxWilds;
+    out.allWildMelds = v.allWildMelds;
     out.cover = quint16(cover);
     // A lone red 3 is a meld of its own.
-    out.kept = loneRedThree ? quint16(cover & (1u << 3)) : quint16(0);
+    out.kept = v.loneRedThree ? quint16(cover & (1u << 3)) : quint16(0);
     out.plain = true;
 }
 
@@ -107,8 +110,11 @@ quint64 DiscardReach::keptOf(const List &list, quint16 reach)
 
 quint64 DiscardReach::alone(const List &list)
 {
-    if (!list.plain || list.suit >= 4)
+    if (!list.plain)
         return list.all;
+    // Where the game has no melds of wild cards only, every meld holds a natural card.
+    if (list.suit >= 4)
+        return list.allWildMelds ? list.all : 0;
     const quint16 cover = list.cover | ((list.twos >> list.suit) & 1 ? 4 : 0);
     const quint32 gaps = ~cover & PLACES;
     // A meld of three or more cards holds three places in a row, with at most one gap:
@@ -116,7 +122,8 @@ quint64 DiscardReach::alone(const List &list)
     // p + 2, or p and p + 2.
     const quint32 pairs = gaps & (gaps >> 1);
     const quint32 rows = ~(pairs | (pairs >> 1) | (gaps & (gaps >> 2))) & 0x1ffe; // rows from 1 to 12
-    return keptOf(list, quint16(rows | (rows << 1) | (rows << 2)));
+    const quint64 keep = keptOf(list, quint16(rows | (rows << 1) | (rows << 2)));
+    return list.allWildMelds || (keep & ~list.wild) ? keep : 0;
 }
 
 quint64 DiscardReach::extending(const List &list, std::string_view meld)

@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <string_view>
 
+struct MeldVariant;
+
 // Which cards of a suit list can be in a meld the meld engine lists for it, alone or as
 // an extension of a run of its suit. Every other card is in none: its sum in a tally is
 // 0, and the list without it has the same melds, so the same sums for every other card
@@ -44,15 +46,18 @@ public:
         quint64 wild = 0;   // the wild cards
         quint64 twoOf[4] = {}; // the 2s of each suit
         int maxWilds = 2;   // the most wild cards of a meld with natural cards
+        bool allWildMelds = false; // melds of wild cards only
         quint16 cover = 0;  // the places the list's natural cards stand in
         quint16 kept = 0;   // the places of natural cards always kept (lone-meld 3s)
         quint8 at[15] = {}; // the card standing in each place of cover
     };
-    // maxWilds: the game's most wild cards beside natural cards; loneRedThree: a red 3
-    // alone is a meld (every 3 is kept).
-    static void read(int maxWilds, bool loneRedThree, std::string_view faces, List &out);
+    // By the game's rules (the most wild cards beside natural cards, melds of wild cards
+    // only, a red 3 alone as a meld: every 3 is kept then).
+    static void read(const MeldVariant &v, std::string_view faces, List &out);
 
-    // The cards (bits as in List::all) that may be in a meld of the list's cards alone.
+    // The cards (bits as in List::all) that may be in a meld of the list's cards alone
+    // (none where no meld holds a natural card of the list and the game has no melds of
+    // wild cards only).
     static quint64 alone(const List &list);
     // The cards that may be in an extension of a meld (a meld on the table, by its
     // faces) by the list's cards; every card unless the meld is a run of the list's
