@@ -163,6 +163,9 @@ private slots:
         QTest::newRow("two suits") << 0 << QString() << QStringLiteral("5E 9C QE JK");
         QTest::newRow("one number and a wild card") << 1 << QStringLiteral("7E 7C 2O") << QStringLiteral("3E 7E KE JK");
         QTest::newRow("a meld of another suit") << 2 << QStringLiteral("5C 6C 7C") << QStringLiteral("3E 9E KE 2P");
+        const QString longList = QStringLiteral("3E 4E 5E 6E 7E 8E 9E 10E JE QE KE AE 2C 2C 2O 2O 2P 2P JK JK JK");
+        QTest::newRow("more cards than read, alone") << 1 << QString() << longList;
+        QTest::newRow("more cards than read, extension") << 1 << QStringLiteral("3E 4E 5E") << longList;
     }
     void otherShapesKeepEveryCard()
     {
@@ -179,7 +182,9 @@ private slots:
         DiscardReach::List read;
         DiscardReach::read(rulesOfGame(game).variant(), facesOf(l), read);
         const quint64 all = (quint64(1) << l.size()) - 1;
-        QCOMPARE(m.isEmpty() ? DiscardReach::alone(read) : DiscardReach::extending(read, facesOf(m)), all);
+        const quint64 keep = m.isEmpty() ? DiscardReach::alone(read) : DiscardReach::extending(read, facesOf(m));
+        QCOMPARE(keep & all, all);
+        QCOMPARE(keep, read.all);
     }
 
     // What is left out of a few lists (bit k: the list's k-th card kept).

@@ -60,10 +60,11 @@ const FaceRead &readOf(char face)
 void DiscardReach::read(const MeldVariant &v, std::string_view faces, List &out)
 {
     out.plain = false;
-    out.all = 0;
     const int n = int(faces.size());
-    if (n > MOST)
+    if (n > MOST) {
+        out.all = ~quint64(0);
         return;
+    }
     out.all = (quint64(1) << n) - 1;
     quint32 suits = 0, cover = 0, twos = 0;
     quint64 wild = 0;

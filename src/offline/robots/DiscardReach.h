@@ -42,7 +42,8 @@ public:
         bool plain = false;
         quint8 suit = 4;    // the natural cards' suit (ICard::Facts::suitRank; 4: none)
         quint8 twos = 0;    // the suits (suitRank bits) of the list's 2s
-        quint64 all = 0;    // a bit for each card (bit k: the list's k-th card)
+        quint64 all = 0;    // a bit for each card (bit k: the list's k-th card; every
+                            // bit for a list of more than MOST)
         quint64 wild = 0;   // the wild cards
         quint64 twoOf[4] = {}; // the 2s of each suit
         int maxWilds = 2;   // the most wild cards of a meld with natural cards
