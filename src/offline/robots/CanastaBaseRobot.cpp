@@ -698,8 +698,10 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     weight.assign(size_t(handSize), 0);
     candidate.assign(size_t(handSize), 0);
     bool anyWild = false;
+    // (No card's code is empty: with no card taken from the pile every card may go.)
+    const bool anyMayStay = !cardFromMount.isEmpty();
     for (qsizetype i = 0; i < handSize; ++i) {
-        candidate[size_t(i)] = hand[i]->getAsString() != cardFromMount;
+        candidate[size_t(i)] = !anyMayStay || hand[i]->getAsString() != cardFromMount;
         const ICard::Facts *f = hand[i]->facts();
         const bool wild = f ? f->wild : hand[i]->isJoker();
         anyWild = anyWild || wild;
