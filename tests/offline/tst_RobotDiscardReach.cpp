@@ -153,6 +153,22 @@ private slots:
         QVERIFY(leftOut > shortened);
     }
 
+    // Each card of the decks is read from its face as its own facts tell: a wild card,
+    // or a natural card in its number's place (an ace at both ends).
+    void facesReadAsTheCards()
+    {
+        const TestDeck deck = deckOf(LocalServer::CARDS_JOKER());
+        for (const auto &c : deck) {
+            DiscardReach::List read;
+            DiscardReach::read(MeldRules::buraco().variant(), std::string(1, RobotCards::faceOf(c.get())), read);
+            QVERIFY2(read.plain, qPrintable(c->getAsString()));
+            const ICard::Facts f = RobotCards::factsOf(c.get());
+            QCOMPARE(read.wild, f.wild ? quint64(1) : quint64(0));
+            const quint16 places = f.wild ? 0 : quint16((1u << f.number) | (f.ace ? 2u : 0u));
+            QCOMPARE(read.cover, places);
+        }
+    }
+
     // Lists and melds of other shapes keep every card.
     void otherShapesKeepEveryCard_data()
     {

@@ -32,9 +32,11 @@ constexpr std::array<FaceRead, 256> faceTable()
         const int number = (face - 1) & 15;
         if (suit > 4)
             continue;
-        if (suit == 4) { // the joker card
-            r.wild = 1;
-            r.odd = 0;
+        if (suit == 4) {
+            if (number == 1 || number == 11) { // the joker card (offline, shown)
+                r.wild = 1;
+                r.odd = 0;
+            }
         } else if (number == 2) {
             r.two = quint8(1u << suit);
             r.wild = 1;

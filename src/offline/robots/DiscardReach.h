@@ -27,7 +27,8 @@ struct MeldVariant;
 //
 // The cards are read by their faces (RobotCards::faceOf), as the robots' remembered
 // answers read them: a face of a suit and a number from 3 to the ace is a natural card,
-// a face of a 2 or of no suit (the joker card) a wild card.
+// a face of a 2 or of the joker card a wild card; a list or meld with any other face
+// keeps every card.
 class DiscardReach
 {
 public:
