@@ -13,6 +13,7 @@
 #include "offline/robots/BuracoFechadoRobot.h"
 #include "offline/robots/BuracoRobot.h"
 #include "offline/robots/BuracoSTBLRobot.h"
+#include "offline/robots/DiscardReach.h"
 #include "offline/robots/DiscardTally.h"
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotMeldCards.h"
@@ -662,6 +663,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::string key, tableKey, suitFaces[4];
         CardList suitList[4], group[15], pileList;
         std::vector<qsizetype> groupPlaces[15];
+        DiscardReach::List reach[4];
+        CardList part;
         // The faces of the suit lists of the latest rankings of the robots that asked
         // last, newest first (a robot made at the address of an earlier one only finds
         // fewer answers from them).
@@ -695,8 +698,10 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     weight.assign(size_t(handSize), 0);
     candidate.assign(size_t(handSize), 0);
     bool anyWild = false;
+    // (No card's code is empty: with no card taken from the pile every card may go.)
+    const bool anyMayStay = !cardFromMount.isEmpty();
     for (qsizetype i = 0; i < handSize; ++i) {
-        candidate[size_t(i)] = hand[i]->getAsString() != cardFromMount;
+        candidate[size_t(i)] = !anyMayStay || hand[i]->getAsString() != cardFromMount;
         const ICard::Facts *f = hand[i]->facts();
         const bool wild = f ? f->wild : hand[i]->isJoker();
         anyWild = anyWild || wild;
@@ -816,21 +821,6 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         for (const ICard *c : list)
             *out++ = faceOf(c);
     };
-    // The weights a list's cards (by place) gain from the melds the engine lists for
-    // them, alone (no meld) or with a meld; remembered by the faces like the engine's
-    // answers. kind: 'h' the hand's melds, 'o' the side's runs, 't' the opposing runs.
-    const auto listWeights = [&](char kind, const CardList &meld, const CardList &list) -> std::span<const int> {
-        keyOf(kind, meld, list);
-        std::span<const int> found;
-        if (memo.weights.find(key, found))
-            return found;
-        int suit = 0;
-        while (suit < 3 && &list != &suitList[suit])
-            ++suit;
-        return DiscardTally::weigh(r, memo.weights, key, meld, list,
-                                   kind == 'h' ? handInc : kind == 'o' ? ownInc : threatInc, earlier->faces[suit],
-                                   buffers.sums, buffers.longerKey);
-    };
     // The suits whose lists hold each hand card.
     std::vector<quint8> &touchedBy = buffers.touchedBy;
     touchedBy.assign(size_t(handSize), 0);
@@ -838,13 +828,62 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         for (const qsizetype at : suitPlaces[suit])
             if (at >= 0)
                 touchedBy[size_t(at)] |= quint8(1 << suit);
+    // What the cards of each suit list can reach: a question is asked without the
+    // cards that are in none of its melds (their weights 0), so that lists that differ
+    // only there share their answers. (Each list read when its first question comes.)
+    DiscardReach::List *reach = buffers.reach;
+    quint8 read = 0; // the suits whose lists are read
     const auto addList = [&](char kind, const CardList &meld, int suit) {
         const CardList &list = suitList[suit];
-        const std::span<const int> w = listWeights(kind, meld, list);
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            const qsizetype at = suitPlaces[suit][size_t(i)];
+        const std::vector<qsizetype> &places = suitPlaces[suit];
+        DiscardReach::List &reached = reach[suit];
+        if (!(read & (1 << suit))) {
+            DiscardReach::read(r.variant(), suitFaces[suit], reached);
+            read |= quint8(1 << suit);
+        }
+        // The key, the meld's faces first: the cards kept depend on them.
+        keyOf(kind, meld, list);
+        const size_t listAt = key.size() - size_t(list.size());
+        const quint64 keep = kind == 'h' ? DiscardReach::alone(reached)
+                                         : DiscardReach::extending(reached, std::string_view(key).substr(
+                                                                                listAt - 1 - size_t(meld.size()),
+                                                                                size_t(meld.size())));
+        if (!keep)
+            return; // no meld: nothing gained
+        const bool whole = !reached.plain || keep == reached.all;
+        if (!whole) {
+            char *to = key.data() + listAt;
+            for (quint64 rest = keep; rest; rest &= rest - 1)
+                *to++ = suitFaces[suit][size_t(std::countr_zero(rest))];
+            key.resize(size_t(to - key.data()));
+        }
+        std::span<const int> w;
+        if (!memo.weights.find(key, w)) {
+            const CardList *asked = &list;
+            if (!whole) {
+                CardList &part = buffers.part;
+                part.clear();
+                for (quint64 rest = keep; rest; rest &= rest - 1)
+                    part.append(list[std::countr_zero(rest)]);
+                asked = &part;
+            }
+            w = DiscardTally::weigh(r, memo.weights, key, meld, *asked,
+                                    kind == 'h' ? handInc : kind == 'o' ? ownInc : threatInc, earlier->faces[suit],
+                                    buffers.sums, buffers.longerKey);
+        }
+        if (whole) {
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                const qsizetype at = places[size_t(i)];
+                if (at >= 0 && candidate[size_t(at)])
+                    weight[size_t(at)] += w[size_t(i)];
+            }
+            return;
+        }
+        size_t k = 0;
+        for (quint64 rest = keep; rest; rest &= rest - 1, ++k) {
+            const qsizetype at = places[size_t(std::countr_zero(rest))];
             if (at >= 0 && candidate[size_t(at)])
-                weight[size_t(at)] += w[size_t(i)];
+                weight[size_t(at)] += w[k];
         }
     };
     // 4. Same-rank groups, by value.

@@ -100,8 +100,9 @@ std::span<const int> DiscardTally::weigh(const MeldRules &rules, RobotMemo::Tabl
     const size_t listAt = key.size() - size_t(list.size());
     if (noMeldLowers(inc) && fromLonger(weights, key, listAt, longer, sums.data(), longerKey))
         return weights.remember(key, std::span<const int>(sums.data(), sums.size()));
+    // Only the threats read the gain (and the engine reads base's total itself).
     CardList base = meld;
-    const int old = meld.isEmpty() ? 0 : rules.calculateTotal(base);
+    const int old = meld.isEmpty() || inc.rule != Rule::Threat ? 0 : rules.calculateTotal(base);
     tally(rules, base, old, list, inc, sums.data());
     return weights.remember(key, std::span<const int>(sums.data(), sums.size()));
 }

@@ -38,9 +38,9 @@ public:
 
     // Sets sums[k] to the sum of the increments of the melds the engine lists that take
     // list[k]: the melds of list alone (base empty) or the extensions of base (base's
-    // total: baseTotal; base as the engine reads it, in table order once its total was
-    // read). False, with every sum 0, where the engine lists nothing because of its
-    // bounds (it logs why).
+    // total: baseTotal, which only the threats read; base as the engine reads it, in
+    // table order once its total was read). False, with every sum 0, where the engine
+    // lists nothing because of its bounds (it logs why).
     static bool tally(const MeldRules &rules, CardList &base, int baseTotal, const CardList &list,
                       const Increment &inc, int *sums);
 
