@@ -1887,12 +1887,12 @@ void CanastaBaseRobot::goingOutPlan()
     for (CardList run : runs)
         if (canCreateGame(int(work.size()), r.calculateTotal(run), required(run)))
             planNew(run);
-    // One addition to each side meld. An addition takes only wild cards and cards of
-    // a side meld's suit or number, and moves nothing but the plan's own cards: when
-    // more than one card is left whatever the additions take, the plan is not laid,
-    // and without a same-rank step after them (Fechado) they change nothing.
+    // One addition to each side meld. An addition takes only wild cards and cards its
+    // meld can reach, and moves nothing but the plan's own cards: when more than one
+    // card is left whatever the additions take, the plan is not laid, and without a
+    // same-rank step after them (Fechado) they change nothing.
     const auto melds = getMyCardGames();
-    if (melds && !fechado && !RobotMeldCards::mayLeaveAtMostOne(work, *melds))
+    if (melds && !fechado && !RobotMeldCards::mayLeaveAtMostOne(work, *melds, r.variant().sameRankMelds))
         return;
     // The side melds' suit lists of the cards left (read once they are asked).
     bool workSuitsRead = false;

@@ -124,10 +124,19 @@ public:
         }
     }
 
-    // Whether the side melds' additions could leave at most one of the cards: each
-    // addition takes only wild cards and cards of the suit or the number of a side
-    // meld's first natural card, so the other cards stay whatever is added.
-    static bool mayLeaveAtMostOne(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds);
+    // Whether the side melds' additions could leave at most one of the cards: one
+    // addition to each side meld, taking wild cards and, of the other cards, only
+    // faces the meld lacks of its suit that its run can reach (a run grows from its
+    // natural cards' numbers through following cards of its suit, a gap for each wild
+    // card of the meld or of the cards); with sameRank also the cards of the number of
+    // a meld's first natural card. A meld of another shape (an ace, mixed suits or
+    // numbers) may take any card of its first natural card's suit.
+    static bool mayLeaveAtMostOne(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds,
+                                  bool sameRank);
+    // The places of the cards (a bit each) that those additions may take; every bit
+    // where the cards are read otherwise or are more than 64.
+    static quint64 additionsMayTake(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds,
+                                    bool sameRank);
 
 private:
     // The answer kept for tag and the candidates' faces, if any; remember() keeps one
