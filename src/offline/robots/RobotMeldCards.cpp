@@ -320,6 +320,54 @@ bool RobotMeldCards::noMeldIn(const CardList &candidates, bool loneRedThree)
     return true;
 }
 
+RobotMeldCards::Meldable RobotMeldCards::meldableCandidates(const CardList &candidates, bool loneRedThree, CardList &out)
+{
+    if (loneRedThree || candidates.size() < MeldRules::MIN_GAME_SIZE || candidates.size() > 32)
+        return Meldable::Unread;
+    constexpr quint32 ACE = (quint32(1) << 1) | (quint32(1) << 14);
+    int suit = -1, wilds = 0;
+    quint32 numbers = 0;
+    for (const ICard *c : candidates) {
+        const ICard::Facts *f = c->facts();
+        if (!f)
+            return Meldable::Unread;
+        if (f->wild || f->jokerCard) {
+            if (++wilds > 1)
+                return Meldable::Unread;
+            continue;
+        }
+        if (f->suitRank > 3 || f->number < 3 || f->number > 14 || (suit >= 0 && f->suitRank != suit))
+            return Meldable::Unread;
+        suit = f->suitRank;
+        const quint32 bit = f->ace ? ACE : quint32(1) << f->number;
+        if (numbers & bit)
+            return Meldable::Unread;
+        numbers |= bit;
+    }
+    quint32 kept;
+    if (wilds == 0) {
+        const quint32 starts = numbers & (numbers >> 1) & (numbers >> 2);
+        kept = starts | (starts << 1) | (starts << 2);
+    } else {
+        kept = numbers & ((numbers >> 1) | (numbers >> 2) | (numbers << 1) | (numbers << 2));
+    }
+    if (kept & ACE)
+        kept |= ACE;
+    if (!kept)
+        return Meldable::None;
+    if ((kept & numbers) == numbers)
+        return Meldable::All;
+    out.resize(candidates.size());
+    ICard **to = out.data();
+    for (ICard *c : candidates) {
+        const ICard::Facts *f = c->facts();
+        if (f->wild || f->jokerCard || (kept & (f->ace ? ACE : quint32(1) << f->number)))
+            *to++ = c;
+    }
+    out.resize(to - out.constData());
+    return Meldable::Some;
+}
+
 void RobotMeldCards::suitCards(const CardList &cards, char suit, Keep keep, CardList &out)
 {
     RobotCards::filterInto(cards, suit, keep, out);

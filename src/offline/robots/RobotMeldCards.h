@@ -72,6 +72,16 @@ public:
     // red 3 is a meld (loneRedThree), a red 3 too.
     static bool noMeldIn(const CardList &candidates, bool loneRedThree);
 
+    // The candidates that can be in a meld, where that can be read from the faces:
+    // natural cards of one suit and distinct numbers (3 to the ace) with at most one
+    // wild card (no lone red 3 meld), whose runs take only natural cards in a row of
+    // three or more, or, with the wild card, within two numbers of another natural card
+    // (an ace at either end). The best meld of the cards kept is the best meld of all of
+    // them. Unread: not read so (out untouched); None: no meld at all (as noMeldIn());
+    // All: every card kept (out untouched); Some: the cards kept, in their order, in out.
+    enum class Meldable { Unread, None, All, Some };
+    static Meldable meldableCandidates(const CardList &candidates, bool loneRedThree, CardList &out);
+
     // The key of an answer about base and candidates by their faces, under tag, in key;
     // false for candidates past the engine's bounds (asked every time: the engine says
     // why it answers nothing).
