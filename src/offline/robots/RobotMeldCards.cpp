@@ -127,6 +127,20 @@ quint64 RobotMeldCards::additionsMayTake(const CardList &cards, const QList<std:
     quint32 takenNumbers = 0;         // numbers an addition may take in any suit
     bool anyMeld = false;
     for (const auto &m : melds) {
+        // A meld whose first natural card's suit none of the cards has takes only wild
+        // cards of them, but for its number where same-rank melds are.
+        if (!sameRank) {
+            const ICard::Facts *f = nullptr;
+            for (const ICard *c : std::as_const(m->cards())) {
+                f = c->facts();
+                if (!f || !(f->wild || f->jokerCard))
+                    break;
+            }
+            if (f && !(f->wild || f->jokerCard) && f->suitRank < 4 && !present[f->suitRank]) {
+                anyMeld = true;
+                continue;
+            }
+        }
         const MeldShape &shape = heldShapeOf(m->cards());
         if (shape.unread)
             return ANY;
