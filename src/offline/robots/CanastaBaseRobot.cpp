@@ -472,22 +472,32 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
     if (base.isEmpty() && candidates.size() < MeldRules::MIN_GAME_SIZE && !r.variant().loneRedThree)
         return {};
     // A run no candidate can reach, candidates that hold no meld: no answer (read from
-    // the faces).
-    if (remembered
-        && (base.isEmpty() ? RobotMeldCards::noMeldIn(candidates, r.variant().loneRedThree)
-                           : RobotMeldCards::nothingJoinsRun(base, candidates))) {
-        return {};
+    // the faces). A suit's list is asked with only the cards that can be in a meld
+    // (the same best meld): more lists come to the same question.
+    using Meldable = RobotMeldCards::Meldable;
+    thread_local CardList meldable;
+    Meldable read = Meldable::Unread;
+    if (remembered) {
+        if (base.isEmpty()) {
+            read = RobotMeldCards::meldableCandidates(candidates, r.variant().loneRedThree, meldable);
+            if (read == Meldable::None
+                || (read == Meldable::Unread && RobotMeldCards::noMeldIn(candidates, r.variant().loneRedThree)))
+                return {};
+        } else if (RobotMeldCards::nothingJoinsRun(base, candidates)) {
+            return {};
+        }
     }
+    const CardList &asked = read == Meldable::Some ? meldable : candidates;
     RobotMemo &memo = RobotMemo::of(r);
     std::string &key = memo.key;
     if (remembered) {
-        key.resize(size_t(base.size() + candidates.size() + 2));
+        key.resize(size_t(base.size() + asked.size() + 2));
         char *at = key.data();
         *at++ = base.isEmpty() ? 'n' : 'x';
         for (const ICard *c : base)
             *at++ = RobotCards::faceOf(c);
         *at++ = '|';
-        for (const ICard *c : candidates)
+        for (const ICard *c : asked)
             *at++ = RobotCards::faceOf(c);
         std::span<const char> found;
         if (memo.answers.find(key, found)) {
@@ -496,22 +506,22 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
             CardList out(qsizetype(found.size()));
             ICard **to = out.data();
             for (char at : found)
-                *to++ = candidates[qsizetype(quint8(at))];
+                *to++ = asked[qsizetype(quint8(at))];
             return out;
         }
     }
     CardList answer;
     if (base.isEmpty()) {
-        answer = r.createBestGame(candidates);
+        answer = r.createBestGame(asked);
     } else {
         CardList copy = base;
-        answer = r.createBestGame2(copy, candidates);
+        answer = r.createBestGame2(copy, asked);
     }
     if (!remembered)
         return answer;
     std::string places;
     for (ICard *c : std::as_const(answer)) {
-        const qsizetype at = candidates.indexOf(c);
+        const qsizetype at = asked.indexOf(c);
         if (at < 0 || at > 255)
             return answer; // not a candidate: nothing to remember it by
         places.push_back(char(quint8(at)));
@@ -1926,12 +1936,12 @@ void CanastaBaseRobot::goingOutPlan()
     for (CardList run : runs)
         if (canCreateGame(int(work.size()), r.calculateTotal(run), required(run)))
             planNew(run);
-    // One addition to each side meld. An addition takes only wild cards and cards of
-    // a side meld's suit or number, and moves nothing but the plan's own cards: when
-    // more than one card is left whatever the additions take, the plan is not laid,
-    // and without a same-rank step after them (Fechado) they change nothing.
+    // One addition to each side meld. An addition takes only wild cards and cards its
+    // meld can reach, and moves nothing but the plan's own cards: when more than one
+    // card is left whatever the additions take, the plan is not laid, and without a
+    // same-rank step after them (Fechado) they change nothing.
     const auto melds = getMyCardGames();
-    if (melds && !fechado && !RobotMeldCards::mayLeaveAtMostOne(work, *melds))
+    if (melds && !fechado && !RobotMeldCards::mayLeaveAtMostOne(work, *melds, r.variant().sameRankMelds))
         return;
     // The side melds' suit lists of the cards left (read once they are asked).
     bool workSuitsRead = false;

@@ -3,46 +3,208 @@
 #include "offline/robots/RobotMemo.h"
 
 #include <algorithm>
+#include <bit>
 #include <QVarLengthArray>
 #include <cstring>
 #include <vector>
 
-bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds)
+bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds,
+                                       bool sameRank)
 {
     if (cards.size() <= 1)
         return true;
-    // The suit letters and the numbers a side meld's addition may take.
-    quint32 suits = 0; // bit of a letter's place in "PCEO"
-    quint64 numbers = 0;
-    const auto suitBit = [](char letter) -> quint32 { return (quint32(1) << RobotCards::suitPlace(letter)) & 15; };
-    for (const auto &m : melds) {
-        for (const ICard *c : std::as_const(m->cards())) {
-            const ICard::Facts f = RobotCards::factsOf(c);
-            if (f.wild)
-                continue;
-            const quint32 bit = suitBit(f.suit);
-            const int number = f.number;
-            // A suit or a number read otherwise: no bound.
-            if (!bit || number < 0 || number > 63)
-                return true;
-            suits |= bit;
-            numbers |= quint64(1) << number;
-            break;
-        }
-    }
-    int kept = 0;
+    const quint64 taken = additionsMayTake(cards, melds, sameRank);
+    return cards.size() - std::popcount(taken) <= 1;
+}
+
+namespace {
+
+// What additionsMayTake() reads of a side meld: the suit place and number of its first
+// natural card (suit -1: none), its natural numbers (bits 1 to 14), its wild cards, and
+// whether it is shaped as a run of that suit without an ace (two or more natural cards
+// of distinct numbers, 3 to K); unread: a card read otherwise.
+struct MeldShape
+{
+    int suit = -1;
+    int first = 0;
+    int wilds = 0;
+    quint32 numbers = 0;
+    bool run = false;
+    bool unread = false;
+};
+
+MeldShape meldShapeOf(const CardList &cards)
+{
+    MeldShape shape;
+    int naturals = 0;
+    bool run = true;
     for (const ICard *c : cards) {
-        const ICard::Facts f = RobotCards::factsOf(c);
-        if (f.wild)
+        const ICard::Facts *f = c->facts();
+        if (!f) {
+            shape.unread = true;
+            return shape;
+        }
+        if (f->wild || f->jokerCard) {
+            ++shape.wilds;
             continue;
-        const quint32 bit = suitBit(f.suit);
-        const int number = f.number;
-        if (!bit || (suits & bit) || number < 0 || number > 63 || ((numbers >> number) & 1))
-            continue;
-        if (++kept > 1)
-            return false;
+        }
+        if (f->suitRank > 3 || f->number < 1 || f->number > 14) {
+            shape.unread = true;
+            return shape;
+        }
+        if (shape.suit < 0) {
+            shape.suit = f->suitRank;
+            shape.first = f->number;
+        }
+        const quint32 bit = quint32(1) << f->number;
+        // An ace may stand at either end: its meld is read as any run of the suit.
+        if (f->suitRank != shape.suit || f->ace || f->number < 3 || f->number > 13 || (shape.numbers & bit))
+            run = false;
+        shape.numbers |= bit;
+        ++naturals;
     }
-    return true;
+    shape.run = run && naturals >= 2;
+    return shape;
+}
+
+// The shapes of the melds asked lately, with the lists held so that their cards stay
+// as they were: a held list never changes in place (a change to a shared list copies
+// it first), so the same place and size is the same list of cards.
+struct HeldShape
+{
+    CardList cards;
+    MeldShape shape;
+};
+constexpr int HELD_SHAPES_BITS = 7;
+
+// A held list's place among HELD_SHAPES_BITS bits of places, by where its cards lie.
+size_t heldPlaceOf(const CardList &cards, int bits)
+{
+    const quint64 at = quint64(quintptr(cards.constData())) ^ (quint64(cards.size()) << 48);
+    return size_t((at * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+const MeldShape &heldShapeOf(const CardList &cards)
+{
+    thread_local HeldShape held[size_t(1) << HELD_SHAPES_BITS];
+    HeldShape &h = held[heldPlaceOf(cards, HELD_SHAPES_BITS)];
+    if (h.cards.constData() != cards.constData() || h.cards.size() != cards.size()) {
+        h.cards = cards;
+        h.shape = meldShapeOf(cards);
+    }
+    return h.shape;
+}
+
+} // namespace
+
+quint64 RobotMeldCards::additionsMayTake(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds,
+                                         bool sameRank)
+{
+    constexpr quint64 ANY = ~quint64(0);
+    if (cards.size() > 64)
+        return ANY;
+    // Numbers as bits 1 to 14 (an ace both 1 and 14); a 2 of a suit may stand in its
+    // place there.
+    constexpr quint32 ALL_NUMBERS = 0x7ffe;
+    constexpr quint32 ACE = (quint32(1) << 1) | (quint32(1) << 14);
+    quint32 present[4] = {0, 0, 0, 0}; // the cards' numbers of each suit
+    int wilds = 0;
+    for (const ICard *c : cards) {
+        const ICard::Facts *f = c->facts();
+        if (!f)
+            return ANY; // read otherwise: no bound
+        if (f->wild || f->jokerCard) {
+            ++wilds;
+            if (f->number == 2 && f->suitRank < 4)
+                present[f->suitRank] |= quint32(1) << 2;
+            continue;
+        }
+        if (f->suitRank > 3 || f->number < 1 || f->number > 14)
+            return ANY;
+        present[f->suitRank] |= f->ace ? ACE : quint32(1) << f->number;
+    }
+    quint32 taken[4] = {0, 0, 0, 0}; // numbers an addition may take, by suit
+    quint32 takenNumbers = 0;         // numbers an addition may take in any suit
+    bool anyMeld = false;
+    for (const auto &m : melds) {
+        // A meld whose first natural card's suit none of the cards has takes only wild
+        // cards of them, but for its number where same-rank melds are.
+        if (!sameRank) {
+            const ICard::Facts *f = nullptr;
+            for (const ICard *c : std::as_const(m->cards())) {
+                f = c->facts();
+                if (!f || !(f->wild || f->jokerCard))
+                    break;
+            }
+            if (f && !(f->wild || f->jokerCard) && f->suitRank < 4 && !present[f->suitRank]) {
+                anyMeld = true;
+                continue;
+            }
+        }
+        const MeldShape &shape = heldShapeOf(m->cards());
+        if (shape.unread)
+            return ANY;
+        if (shape.suit < 0)
+            continue; // wild cards only: no addition
+        anyMeld = true;
+        if (sameRank)
+            takenNumbers |= quint32(1) << shape.first;
+        if (!shape.run) {
+            taken[shape.suit] = ALL_NUMBERS;
+            continue;
+        }
+        const quint32 has = present[shape.suit];
+        if (!has)
+            continue; // no card of its suit: wild cards only
+        // The run grows through the numbers of the cards that follow its ends, a gap
+        // for each wild card (at each end: more than it can). Numbers missing below
+        // and above, nearest first.
+        const int gaps = shape.wilds + wilds;
+        int from = std::countr_zero(shape.numbers);
+        int to = 31 - std::countl_zero(shape.numbers);
+        for (int g = gaps;;) {
+            const quint32 missing = ~has & ((quint32(1) << from) - 1) & ~quint32(1);
+            if (!missing) {
+                from = 1;
+                break;
+            }
+            const int gap = 31 - std::countl_zero(missing);
+            if (g-- == 0) {
+                from = gap + 1;
+                break;
+            }
+            from = gap;
+        }
+        for (int g = gaps;;) {
+            const quint32 missing = ~has & ~((quint32(2) << to) - 1) & ALL_NUMBERS;
+            if (!missing) {
+                to = 14;
+                break;
+            }
+            const int gap = std::countr_zero(missing);
+            if (g-- == 0) {
+                to = gap - 1;
+                break;
+            }
+            to = gap;
+        }
+        quint32 reach = ((quint32(2) << to) - 1) & ~((quint32(1) << from) - 1);
+        // An ace joins at either end.
+        if (reach & ACE)
+            reach |= ACE;
+        // A face the meld holds already is no candidate.
+        taken[shape.suit] |= reach & ~shape.numbers;
+    }
+    quint64 may = 0;
+    if (!anyMeld)
+        return may;
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        const ICard::Facts *f = cards[i]->facts();
+        const quint32 bit = f->ace ? ACE : quint32(1) << f->number;
+        if (f->wild || f->jokerCard || (taken[f->suitRank] & bit) || ((takenNumbers >> f->number) & 1))
+            may |= quint64(1) << i;
+    }
+    return may;
 }
 
 namespace {
@@ -170,6 +332,54 @@ bool RobotMeldCards::noMeldIn(const CardList &candidates, bool loneRedThree)
         if (wilds ? numbers & ((numbers >> 1) | (numbers >> 2)) : numbers & (numbers >> 1) & (numbers >> 2))
             return false;
     return true;
+}
+
+RobotMeldCards::Meldable RobotMeldCards::meldableCandidates(const CardList &candidates, bool loneRedThree, CardList &out)
+{
+    if (loneRedThree || candidates.size() < MeldRules::MIN_GAME_SIZE || candidates.size() > 32)
+        return Meldable::Unread;
+    constexpr quint32 ACE = (quint32(1) << 1) | (quint32(1) << 14);
+    int suit = -1, wilds = 0;
+    quint32 numbers = 0;
+    for (const ICard *c : candidates) {
+        const ICard::Facts *f = c->facts();
+        if (!f)
+            return Meldable::Unread;
+        if (f->wild || f->jokerCard) {
+            if (++wilds > 1)
+                return Meldable::Unread;
+            continue;
+        }
+        if (f->suitRank > 3 || f->number < 3 || f->number > 14 || (suit >= 0 && f->suitRank != suit))
+            return Meldable::Unread;
+        suit = f->suitRank;
+        const quint32 bit = f->ace ? ACE : quint32(1) << f->number;
+        if (numbers & bit)
+            return Meldable::Unread;
+        numbers |= bit;
+    }
+    quint32 kept;
+    if (wilds == 0) {
+        const quint32 starts = numbers & (numbers >> 1) & (numbers >> 2);
+        kept = starts | (starts << 1) | (starts << 2);
+    } else {
+        kept = numbers & ((numbers >> 1) | (numbers >> 2) | (numbers << 1) | (numbers << 2));
+    }
+    if (kept & ACE)
+        kept |= ACE;
+    if (!kept)
+        return Meldable::None;
+    if ((kept & numbers) == numbers)
+        return Meldable::All;
+    out.resize(candidates.size());
+    ICard **to = out.data();
+    for (ICard *c : candidates) {
+        const ICard::Facts *f = c->facts();
+        if (f->wild || f->jokerCard || (kept & (f->ace ? ACE : quint32(1) << f->number)))
+            *to++ = c;
+    }
+    out.resize(to - out.constData());
+    return Meldable::Some;
 }
 
 void RobotMeldCards::suitCards(const CardList &cards, char suit, Keep keep, CardList &out)

@@ -72,6 +72,16 @@ public:
     // red 3 is a meld (loneRedThree), a red 3 too.
     static bool noMeldIn(const CardList &candidates, bool loneRedThree);
 
+    // The candidates that can be in a meld, where that can be read from the faces:
+    // natural cards of one suit and distinct numbers (3 to the ace) with at most one
+    // wild card (no lone red 3 meld), whose runs take only natural cards in a row of
+    // three or more, or, with the wild card, within two numbers of another natural card
+    // (an ace at either end). The best meld of the cards kept is the best meld of all of
+    // them. Unread: not read so (out untouched); None: no meld at all (as noMeldIn());
+    // All: every card kept (out untouched); Some: the cards kept, in their order, in out.
+    enum class Meldable { Unread, None, All, Some };
+    static Meldable meldableCandidates(const CardList &candidates, bool loneRedThree, CardList &out);
+
     // The key of an answer about base and candidates by their faces, under tag, in key;
     // false for candidates past the engine's bounds (asked every time: the engine says
     // why it answers nothing).
@@ -124,10 +134,19 @@ public:
         }
     }
 
-    // Whether the side melds' additions could leave at most one of the cards: each
-    // addition takes only wild cards and cards of the suit or the number of a side
-    // meld's first natural card, so the other cards stay whatever is added.
-    static bool mayLeaveAtMostOne(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds);
+    // Whether the side melds' additions could leave at most one of the cards: one
+    // addition to each side meld, taking wild cards and, of the other cards, only
+    // faces the meld lacks of its suit that its run can reach (a run grows from its
+    // natural cards' numbers through following cards of its suit, a gap for each wild
+    // card of the meld or of the cards); with sameRank also the cards of the number of
+    // a meld's first natural card. A meld of another shape (an ace, mixed suits or
+    // numbers) may take any card of its first natural card's suit.
+    static bool mayLeaveAtMostOne(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds,
+                                  bool sameRank);
+    // The places of the cards (a bit each) that those additions may take; every bit
+    // where the cards are read otherwise or are more than 64.
+    static quint64 additionsMayTake(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds,
+                                    bool sameRank);
 
 private:
     // The answer kept for tag and the candidates' faces, if any; remember() keeps one
