@@ -1415,6 +1415,22 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
     return total(run) > total(rank) ? run : rank;
 }
 
+// What the pile decision's new meld around the top card was found from, in the turn it
+// was asked: the hand (the top card still on the pile), the pile's count, the side's
+// melds (each list held, so that its cards stay as they were) and the faces of all the
+// cards, and the answer.
+struct CanastaBaseRobot::AroundTop
+{
+    int turn = -1;
+    const ICard *top = nullptr;
+    bool useJoker = false;
+    int pileCount = -1;
+    CardList hand;
+    QList<CardList> melds;
+    QVarLengthArray<char, 128> faces;
+    CardList meld;
+};
+
 bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool useJoker, bool simulation)
 {
     if (!top || !handRuns())
@@ -1422,7 +1438,73 @@ bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool us
     const bool laying = _myCards->contains(top);
     if (!simulation && !laying)
         return false;
-    CardList meld = meldAroundTopCard(top, useJoker);
+    // The take that lays the top card asks what the pile decision asked just before,
+    // with the top card moved into the hand: the same hand less the top card, the same
+    // count of pile and hand, the same melds, so the same meld.
+    const int pileCount = int(_server->getGarbageCards().size()) + (laying ? 1 : 0);
+    const auto sideMelds = getMyCardGames();
+    const auto askedBefore = [&]() {
+        const AroundTop *a = _aroundTop.get();
+        if (!a || a->turn != _turnsStarted || a->top != top || a->useJoker != useJoker || a->pileCount != pileCount
+            || (sideMelds ? sideMelds->size() : 0) != a->melds.size())
+            return false;
+        qsizetype k = 0;
+        for (const ICard *c : std::as_const(*_myCards)) {
+            if (c == top)
+                continue;
+            if (k >= a->hand.size() || a->hand[k] != c || a->faces[k] != faceOf(c))
+                return false;
+            ++k;
+        }
+        if (k != a->hand.size() || a->faces[k] != faceOf(top))
+            return false;
+        for (qsizetype i = 0; i < a->melds.size(); ++i) {
+            const CardList &held = a->melds[i];
+            const CardList &now = sideMelds->at(i)->cards();
+            if (held.constData() != now.constData() || held.size() != now.size())
+                return false;
+        }
+        // The melds' faces after the hand's and the top card's.
+        ++k;
+        for (const CardList &held : a->melds)
+            for (const ICard *c : held)
+                if (a->faces[k++] != faceOf(c))
+                    return false;
+        return true;
+    };
+    CardList meld;
+    if (!simulation && askedBefore()) {
+        meld = _aroundTop->meld;
+    } else {
+        // An answer whose search wrote a log line is not kept: it is found again, and
+        // the line with it.
+        const qint64 lines = Debug::lineCount();
+        meld = meldAroundTopCard(top, useJoker);
+        if (simulation && !laying && Debug::lineCount() == lines) {
+            if (!_aroundTop)
+                _aroundTop = std::make_unique<AroundTop>();
+            AroundTop &a = *_aroundTop;
+            a.turn = _turnsStarted;
+            a.top = top;
+            a.useJoker = useJoker;
+            a.pileCount = pileCount;
+            a.hand = *_myCards;
+            a.melds.clear();
+            a.faces.clear();
+            for (const ICard *c : std::as_const(a.hand))
+                a.faces.append(faceOf(c));
+            a.faces.append(faceOf(top));
+            if (sideMelds)
+                for (const auto &m : std::as_const(*sideMelds)) {
+                    a.melds.append(m->cards());
+                    for (const ICard *c : std::as_const(m->cards()))
+                        a.faces.append(faceOf(c));
+                }
+            a.meld = meld;
+        } else if (_aroundTop) {
+            _aroundTop->turn = -1;
+        }
+    }
     if (meld.isEmpty())
         return false;
     const MeldRules &r = rules();

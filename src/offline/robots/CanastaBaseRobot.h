@@ -219,6 +219,10 @@ private:
     void playTurn(bool alreadyBought, bool &tookGarbage, QString &topCode, qsizetype &pileAtStart);
     void endTurn(bool tookGarbage, const QString &topCode, qsizetype pileAtStart);
 
+    // The pile decision's new meld around the top card, kept for the take that lays it.
+    struct AroundTop;
+    std::unique_ptr<AroundTop> _aroundTop;
+
     QString _name;
     LocalServer *_server = nullptr;
     std::shared_ptr<CardList> _myCards;
