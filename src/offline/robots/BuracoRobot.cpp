@@ -80,8 +80,9 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
     const RobotPile::SuitLists lists(pile);
     RobotPile::SuitSplit bySuit(pile);
     const RobotPile::RunNeighbours none(rules());
-    // The candidates of each meld, written in place (the list's memory kept).
-    CardList candidates;
+    // The candidates of each meld, written in place (the list's memory kept from one
+    // turn to the next).
+    thread_local CardList candidates;
     for (const auto &m : std::as_const(*melds)) {
         const CardList &meld = m->cards();
         const ICard *natural = nullptr;
@@ -199,7 +200,8 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
     if (!plain)
         return handCardsTakeGarbage(pile, maxSize);
     const RobotPile::RunNeighbours none(rules());
-    CardList candidates;
+    // Written in place (the list's memory kept from one turn to the next).
+    thread_local CardList candidates;
     for (Suit &s : suits) {
         const auto end = s.cards.begin() + s.size;
         const bool addWild = s.size < maxSize && s.wilds <= 1 && firstWild && std::find(s.cards.begin(), end, firstWild) == end;
