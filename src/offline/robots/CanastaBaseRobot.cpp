@@ -1182,11 +1182,29 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     }
     if (!same)
         *melds = list;
-    // 3. The first meld that takes it.
+    // 3. The first meld that takes it. Where every meld is a run of one suit, a natural
+    // card joins no meld whose natural cards are of another suit: not asked.
+    const ICard::Facts *topFacts = top->facts();
+    const int topSuit = topFacts && !topFacts->wild && !topFacts->jokerCard && !r.variant().sameRankMelds
+                                && !r.variant().allWildMelds
+                            ? int(topFacts->suitRank)
+                            : -1;
+    const auto otherSuit = [topSuit](const CardList &cards) {
+        if (topSuit < 0 || topSuit > 3)
+            return false;
+        for (const ICard *c : cards) {
+            const ICard::Facts *f = c->facts();
+            if (!f)
+                return false;
+            if (!f->wild && !f->jokerCard)
+                return f->suitRank < 4 && int(f->suitRank) != topSuit;
+        }
+        return false;
+    };
     Meld chosen;
     const CardList alone{top};
     for (const Meld &m : std::as_const(list))
-        if (!bestGame2(m->cards(), alone).isEmpty()) {
+        if (!otherSuit(m->cards()) && !bestGame2(m->cards(), alone).isEmpty()) {
             chosen = m;
             break;
         }
