@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QSet>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <bit>
 #include <exception>
 #include <limits>
@@ -1104,6 +1105,67 @@ void CanastaBaseRobot::byKind(int *out, const int *order, int n, const int *kind
         out = std::copy(g.cbegin(), g.cend(), out);
 }
 
+struct CanastaBaseRobot::PileMemory
+{
+    // What was read of a side meld's cards: held, so that they stay as they were (a
+    // held list never changes in place: a change to a shared list copies it first),
+    // the same place and size being the same cards.
+    struct SideMeld
+    {
+        CardList cards;
+        quint64 call = 0; // the last call that read it
+        bool faces = false; // every card has its decoded facts (a face that never changes)
+        int total = UNKNOWN_FACT;
+        int kind = UNKNOWN_FACT;
+        int run = UNKNOWN_FACT;
+        // The faces asked whether the meld takes a card of that face alone, and the
+        // answers (a bit per face).
+        std::array<quint64, 2> asked{};
+        std::array<quint64, 2> takes{};
+    };
+    static constexpr size_t SIDE_MELDS = 24;
+    // Most melds a call reads through the memory (the others are read as they are).
+    static constexpr int MOST_READ = 16;
+    std::array<SideMeld, SIDE_MELDS> melds;
+    quint64 calls = 0;
+    size_t next = 0;
+
+    // The entry of cards for this call; a fresh one (taking the place of one this call
+    // has not read) when they are not held.
+    SideMeld &of(const CardList &cards)
+    {
+        for (SideMeld &m : melds)
+            if (m.cards.constData() == cards.constData() && m.cards.size() == cards.size() && !m.cards.isEmpty()) {
+                m.call = calls;
+                return m;
+            }
+        while (melds[next].call == calls)
+            next = (next + 1) % SIDE_MELDS;
+        SideMeld &m = melds[next];
+        next = (next + 1) % SIDE_MELDS;
+        m = SideMeld();
+        m.cards = cards;
+        m.call = calls;
+        m.faces = std::all_of(cards.cbegin(), cards.cend(), [](const ICard *c) { return c->facts() != nullptr; });
+        return m;
+    }
+
+    // What the new meld around the top card was found from, in the turn it was asked:
+    // the hand (the top card still on the pile), the pile's count, the side's melds
+    // (held) and the faces of all the cards, and the answer.
+    struct AroundTop
+    {
+        int turn = -1;
+        const ICard *top = nullptr;
+        bool useJoker = false;
+        int pileCount = -1;
+        CardList hand;
+        QList<CardList> melds;
+        QVarLengthArray<char, 128> faces;
+        CardList meld;
+    } around;
+};
+
 bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simulation)
 {
     const auto melds = getMyCardGames();
@@ -1112,16 +1174,34 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     const MeldRules &r = rules();
     const bool tranca = _server->gameType() == GameType::Tranca;
     using Meld = std::shared_ptr<LocalServerCardGame>;
-    const auto total = [this](const Meld &m) { return meldFact(MeldFact::Total, m->cards()); };
-    const auto kind = [this](const Meld &m) { return meldFact(MeldFact::Kind, m->cards()); };
     // The melds by their places in the side's list, reordered as places.
     const QList<Meld> current = *melds;
     const int n = int(current.size());
+    // What is read of each meld, kept with its cards from call to call (a side's melds
+    // change seldom): one entry a place, found once.
+    if (!_pileMemory)
+        _pileMemory = std::make_unique<PileMemory>();
+    PileMemory &memory = *_pileMemory;
+    ++memory.calls;
+    QVarLengthArray<PileMemory::SideMeld *, 32> read(n);
+    for (int i = 0; i < n; ++i)
+        read[i] = n <= PileMemory::MOST_READ ? &memory.of(current[i]->cards()) : nullptr;
+    const auto fact = [this, &current, &read](MeldFact fact, int i) {
+        PileMemory::SideMeld *m = read[i];
+        if (!m)
+            return meldFact(fact, current[i]->cards());
+        int &value = fact == MeldFact::Total ? m->total : fact == MeldFact::Kind ? m->kind : m->run;
+        if (value == UNKNOWN_FACT)
+            value = meldFact(fact, m->cards);
+        return value;
+    };
+    const auto total = [&fact](int i) { return fact(MeldFact::Total, i); };
+    const auto kind = [&fact](int i) { return fact(MeldFact::Kind, i); };
     QVarLengthArray<int, 32> order(n), key(n);
     // 1. Highest total first.
     for (int i = 0; i < n; ++i) {
         order[i] = i;
-        key[i] = total(current[i]);
+        key[i] = total(i);
     }
     RobotMeldCards::highestFirst(order.data(), n, key.data());
     // 2. By the kind of card.
@@ -1136,7 +1216,7 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         QVarLengthArray<int, 32> front;
         if (!tranca && !top->isJokerCard())
             for (const int i : std::as_const(order)) {
-                if (!meldFact(MeldFact::Run, current[i]->cards()))
+                if (!fact(MeldFact::Run, i))
                     break;
                 if (suitOf(current[i]) == top->suitLetter())
                     front.append(i);
@@ -1158,30 +1238,27 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     } else if (tranca) {
         QVarLengthArray<int, 32> canastas;
         for (const int i : std::as_const(order))
-            (kind(current[i]) != Open ? canastas : sorted).append(i);
+            (kind(i) != Open ? canastas : sorted).append(i);
         sorted.append(canastas.constData(), canastas.size());
     } else {
         QVarLengthArray<int, 32> kinds(n);
         for (const int i : std::as_const(order))
-            kinds[i] = kind(current[i]);
+            kinds[i] = kind(i);
         for (int i = 0; i < n; ++i)
             key[i] = int(current[i]->cards().size());
         sorted.resize(n);
         byKind(sorted.data(), order.data(), n, kinds.data(), key.data());
     }
-    QList<Meld> list;
     bool same = sorted.size() == n;
     for (int k = 0; same && k < n; ++k)
         same = sorted[k] == k;
-    if (same) {
-        list = current;
-    } else {
+    if (!same) {
+        QList<Meld> list;
         list.reserve(sorted.size());
         for (const int i : std::as_const(sorted))
             list.append(current[i]);
-    }
-    if (!same)
         *melds = list;
+    }
     // 3. The first meld that takes it. Where every meld is a run of one suit, a natural
     // card joins no meld whose natural cards are of another suit: not asked.
     const ICard::Facts *topFacts = top->facts();
@@ -1201,16 +1278,37 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         }
         return false;
     };
-    Meld chosen;
+    // The engine reads nothing of the cards but their faces: a meld's answer for a face
+    // is remembered with the meld (for cards whose faces never change).
+    const char face = topFacts ? faceOf(top) : char(0);
+    const size_t word = (quint8(face) >> 6) & 1;
+    const quint64 bit = quint64(1) << (quint8(face) & 63);
     const CardList alone{top};
-    for (const Meld &m : std::as_const(list))
-        if (!otherSuit(m->cards()) && !bestGame2(m->cards(), alone).isEmpty()) {
-            chosen = m;
+    int at = -1;
+    for (const int i : std::as_const(sorted)) {
+        const CardList &cards = current[i]->cards();
+        if (otherSuit(cards))
+            continue;
+        PileMemory::SideMeld *m = face && quint8(face) < 128 && read[i] && read[i]->faces ? read[i] : nullptr;
+        bool takes = false;
+        if (m && (m->asked[word] & bit)) {
+            takes = m->takes[word] & bit;
+        } else {
+            takes = !bestGame2(cards, alone).isEmpty();
+            if (m) {
+                m->asked[word] |= bit;
+                m->takes[word] |= takes ? bit : 0;
+            }
+        }
+        if (takes) {
+            at = i;
             break;
         }
-    if (!chosen)
+    }
+    if (at < 0)
         return false;
-    const int old = total(chosen);
+    const Meld chosen = current[at];
+    const int old = total(at);
     CardList whole = chosen->cards() + alone;
     const int points = r.calculateTotal(whole);
     const bool canasta = r.isCanasta(whole);
@@ -1433,22 +1531,6 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
     return total(run) > total(rank) ? run : rank;
 }
 
-// What the pile decision's new meld around the top card was found from, in the turn it
-// was asked: the hand (the top card still on the pile), the pile's count, the side's
-// melds (each list held, so that its cards stay as they were) and the faces of all the
-// cards, and the answer.
-struct CanastaBaseRobot::AroundTop
-{
-    int turn = -1;
-    const ICard *top = nullptr;
-    bool useJoker = false;
-    int pileCount = -1;
-    CardList hand;
-    QList<CardList> melds;
-    QVarLengthArray<char, 128> faces;
-    CardList meld;
-};
-
 bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool useJoker, bool simulation)
 {
     if (!top || !handRuns())
@@ -1462,7 +1544,7 @@ bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool us
     const int pileCount = int(_server->getGarbageCards().size()) + (laying ? 1 : 0);
     const auto sideMelds = getMyCardGames();
     const auto askedBefore = [&]() {
-        const AroundTop *a = _aroundTop.get();
+        const PileMemory::AroundTop *a = _pileMemory ? &_pileMemory->around : nullptr;
         if (!a || a->turn != _turnsStarted || a->top != top || a->useJoker != useJoker || a->pileCount != pileCount
             || (sideMelds ? sideMelds->size() : 0) != a->melds.size())
             return false;
@@ -1492,16 +1574,16 @@ bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool us
     };
     CardList meld;
     if (!simulation && askedBefore()) {
-        meld = _aroundTop->meld;
+        meld = _pileMemory->around.meld;
     } else {
         // An answer whose search wrote a log line is not kept: it is found again, and
         // the line with it.
         const qint64 lines = Debug::lineCount();
         meld = meldAroundTopCard(top, useJoker);
         if (simulation && !laying && Debug::lineCount() == lines) {
-            if (!_aroundTop)
-                _aroundTop = std::make_unique<AroundTop>();
-            AroundTop &a = *_aroundTop;
+            if (!_pileMemory)
+                _pileMemory = std::make_unique<PileMemory>();
+            PileMemory::AroundTop &a = _pileMemory->around;
             a.turn = _turnsStarted;
             a.top = top;
             a.useJoker = useJoker;
@@ -1519,8 +1601,8 @@ bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool us
                         a.faces.append(faceOf(c));
                 }
             a.meld = meld;
-        } else if (_aroundTop) {
-            _aroundTop->turn = -1;
+        } else if (_pileMemory) {
+            _pileMemory->around.turn = -1;
         }
     }
     if (meld.isEmpty())

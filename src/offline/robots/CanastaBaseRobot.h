@@ -219,9 +219,10 @@ private:
     void playTurn(bool alreadyBought, bool &tookGarbage, QString &topCode, qsizetype &pileAtStart);
     void endTurn(bool tookGarbage, const QString &topCode, qsizetype pileAtStart);
 
-    // The pile decision's new meld around the top card, kept for the take that lays it.
-    struct AroundTop;
-    std::unique_ptr<AroundTop> _aroundTop;
+    // What the pile decision found (the side's melds' facts, the new meld around the top
+    // card), kept for the take that lays it and the turns after.
+    struct PileMemory;
+    std::unique_ptr<PileMemory> _pileMemory;
 
     QString _name;
     LocalServer *_server = nullptr;
