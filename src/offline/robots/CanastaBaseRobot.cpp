@@ -1122,25 +1122,39 @@ struct CanastaBaseRobot::PileMemory
         // answers (a bit per face).
         std::array<quint64, 2> asked{};
         std::array<quint64, 2> takes{};
+        // The meld with a card of face withFace added: its total and canasta flags.
+        char withFace = 0;
+        int withPoints = 0;
+        bool withCanasta = false;
+        bool withClean = false;
     };
     static constexpr size_t SIDE_MELDS = 24;
     // Most melds a call reads through the memory (the others are read as they are).
     static constexpr int MOST_READ = 16;
     std::array<SideMeld, SIDE_MELDS> melds;
+    // Where the meld at each place of the side's list was found last (looked at first).
+    std::array<size_t, MOST_READ> lastAt{};
     quint64 calls = 0;
     size_t next = 0;
 
-    // The entry of cards for this call; a fresh one (taking the place of one this call
-    // has not read) when they are not held.
-    SideMeld &of(const CardList &cards)
+    // The entry of cards (at place `place` of the side's list) for this call; a fresh
+    // one (taking the place of one this call has not read) when they are not held.
+    SideMeld &of(const CardList &cards, int place)
     {
-        for (SideMeld &m : melds)
-            if (m.cards.constData() == cards.constData() && m.cards.size() == cards.size() && !m.cards.isEmpty()) {
-                m.call = calls;
-                return m;
+        const auto holds = [&cards](const SideMeld &m) {
+            return m.cards.constData() == cards.constData() && m.cards.size() == cards.size() && !m.cards.isEmpty();
+        };
+        size_t &at = lastAt[size_t(place)];
+        if (!holds(melds[at]))
+            for (at = 0; at < SIDE_MELDS && !holds(melds[at]); ++at) {
             }
+        if (at < SIDE_MELDS) {
+            melds[at].call = calls;
+            return melds[at];
+        }
         while (melds[next].call == calls)
             next = (next + 1) % SIDE_MELDS;
+        at = next;
         SideMeld &m = melds[next];
         next = (next + 1) % SIDE_MELDS;
         m = SideMeld();
@@ -1185,7 +1199,7 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     ++memory.calls;
     QVarLengthArray<PileMemory::SideMeld *, 32> read(n);
     for (int i = 0; i < n; ++i)
-        read[i] = n <= PileMemory::MOST_READ ? &memory.of(current[i]->cards()) : nullptr;
+        read[i] = n <= PileMemory::MOST_READ ? &memory.of(current[i]->cards(), i) : nullptr;
     const auto fact = [this, &current, &read](MeldFact fact, int i) {
         PileMemory::SideMeld *m = read[i];
         if (!m)
@@ -1309,10 +1323,27 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         return false;
     const Meld chosen = current[at];
     const int old = total(at);
-    CardList whole = chosen->cards() + alone;
-    const int points = r.calculateTotal(whole);
-    const bool canasta = r.isCanasta(whole);
-    const bool clean = r.isCleanCanasta(whole);
+    // The whole meld's facts, remembered with the meld for the face last laid on it.
+    PileMemory::SideMeld *with = face && read[at] && read[at]->faces ? read[at] : nullptr;
+    int points = 0;
+    bool canasta = false;
+    bool clean = false;
+    if (with && with->withFace == face) {
+        points = with->withPoints;
+        canasta = with->withCanasta;
+        clean = with->withClean;
+    } else {
+        CardList whole = chosen->cards() + alone;
+        points = r.calculateTotal(whole);
+        canasta = r.isCanasta(whole);
+        clean = r.isCleanCanasta(whole);
+        if (with) {
+            with->withFace = face;
+            with->withPoints = points;
+            with->withCanasta = canasta;
+            with->withClean = clean;
+        }
+    }
     // 4., 5. The guard, with the cards the robot keeps: pile and hand (the top card
     // counted once) less the card laid, in every game.
     const int count = int(_server->getGarbageCards().size() + _myCards->size()) - 1;
