@@ -1,11 +1,16 @@
-// Laying the pile's top card on a side meld skips, in the games where every meld is a
-// run of one suit, the melds whose natural cards are of another suit than a natural
-// top card: on random melds the engine makes of random suit lists, the engine's best
-// extension of such a meld with such a card alone is always empty, whatever its value
-// (an ace, a 3, a card inside or next to the run) and however many wild cards the meld
-// holds.
+// The pile questions' quick refusals, in the games where every meld is a run of one
+// suit, checked against the engine on random cards:
+// - laying the top card on a side meld skips the melds whose natural cards are of
+//   another suit than a natural top card: the engine's best extension of such a meld
+//   with such a card alone is always empty, whatever its value (an ace, a 3, a card
+//   inside or next to the run) and however many wild cards the meld holds;
+// - a new run around a natural top card that RobotPile::mayOpenRun refuses is one the
+//   engine finds none of, among the hand's cards of the top card's suit of other values
+//   (the suit filter's list) and, with a wild card allowed, the wild card a robot adds.
 #include "RobotTestDecks.h"
 #include "offline/LocalServer.h"
+#include "offline/robots/RobotCards.h"
+#include "offline/robots/RobotPile.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -65,6 +70,73 @@ private slots:
         // The rounds made melds enough to mean something.
         QVERIFY(melds > 100);
         QVERIFY(asked > 1000);
+    }
+
+    void aTopCardThatMayNotOpenARunOpensNone_data()
+    {
+        QTest::addColumn<int>("game");
+        QTest::addColumn<bool>("withWild");
+        QTest::newRow("Buraco") << 0 << false;
+        QTest::newRow("Buraco, a wild card") << 0 << true;
+        QTest::newRow("Buraco STBL") << 2 << false;
+        QTest::newRow("Buraco STBL, a wild card") << 2 << true;
+        // Other rules have melds of other kinds: never refused.
+        QTest::newRow("Buraco Fechado") << 1 << true;
+        QTest::newRow("Tranca") << 3 << false;
+    }
+
+    void aTopCardThatMayNotOpenARunOpensNone()
+    {
+        QFETCH(int, game);
+        QFETCH(bool, withWild);
+        const MeldRules &rules = rulesOfGame(game);
+        const bool runsOnly = !rules.variant().sameRankMelds && !rules.variant().allWildMelds;
+        // Both decks.
+        std::vector<ICard *> pool;
+        for (int deck = 0; deck < 2; ++deck)
+            for (const auto &c : _deck)
+                pool.push_back(c.get());
+        QRandomGenerator random(quint32(53 + game * 2 + (withWild ? 1 : 0)));
+        int refused = 0;
+        int opened = 0;
+        for (int round = 0; round < 3000; ++round) {
+            for (size_t i = pool.size() - 1; i > 0; --i)
+                std::swap(pool[i], pool[size_t(random.bounded(int(i + 1)))]);
+            ICard *top = pool.front();
+            if (top->isJoker())
+                continue;
+            CardList hand;
+            const int size = 1 + int(random.bounded(14));
+            for (int i = 1; i <= size; ++i)
+                if (pool[size_t(i)] != top)
+                    hand.append(pool[size_t(i)]);
+            // The run the robots search: the suit's cards of other values, and a wild
+            // card of the hand (a joker card first) that is not one of them.
+            CardList candidates;
+            for (ICard *c : RobotCards::bySuitSecondWild(hand, top))
+                if (c->getCardNumberValue() != top->getCardNumberValue())
+                    candidates.append(c);
+            if (withWild) {
+                ICard *joiner = nullptr;
+                for (ICard *c : std::as_const(hand))
+                    if (c->isJokerCard() && !joiner)
+                        joiner = c;
+                for (ICard *c : std::as_const(hand))
+                    if (c->isJoker() && !candidates.contains(c) && !joiner)
+                        joiner = c;
+                if (joiner)
+                    candidates.append(joiner);
+            }
+            CardList base{top};
+            const bool found = !candidates.isEmpty() && !rules.getBestPossibilities2(base, candidates).isEmpty();
+            opened += found ? 1 : 0;
+            if (RobotPile::mayOpenRun(rules, top, hand, withWild))
+                continue;
+            ++refused;
+            QVERIFY2(!found, qPrintable(MeldRules::cardsToString(base + candidates)));
+        }
+        QCOMPARE(refused > 300, runsOnly);
+        QVERIFY(opened > 100);
     }
 };
 

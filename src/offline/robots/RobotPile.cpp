@@ -76,6 +76,30 @@ bool RobotPile::mayOpenMeld(const MeldRules &rules, const ICard *top, const Card
     return around.mayJoin(top) || (rules.variant().sameRankMelds && sameNumber);
 }
 
+bool RobotPile::mayOpenRun(const MeldRules &rules, const ICard *top, const CardList &hand, bool withWild)
+{
+    const ICard::Facts *f = top->facts();
+    if (!f || f->wild || f->suitRank >= 4 || f->number < 1 || f->number > 14)
+        return true;
+    RunNeighbours around(rules);
+    bool wildAdded = false;
+    for (const ICard *c : hand) {
+        if (c == top)
+            continue;
+        const ICard::Facts *g = c->facts();
+        if (!g)
+            return true;
+        if (g->suitRank == f->suitRank) {
+            around.add(c); // the suit's cards, its wild 2s among them
+        } else if (withWild && g->wild && !wildAdded) {
+            around.add(c);
+            wildAdded = true;
+        }
+    }
+    around.add(top);
+    return around.mayJoin(top);
+}
+
 RobotPile::RunNeighbours::RunNeighbours(const MeldRules &rules)
     : _anyMeld(rules.variant().sameRankMelds || rules.variant().allWildMelds)
 {
