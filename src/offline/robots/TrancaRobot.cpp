@@ -58,8 +58,21 @@ bool TrancaRobot::verifyToTakeGarbageOneCard()
             if (candidates.isEmpty())
                 continue;
             const int old = rules().calculateTotal(base);
-            QList<CardList> better = rules().getBestPossibilities2(base, candidates);
-            if (!better.isEmpty() && rules().calculateTotal(better.first()) >= old + TrancaScoreUtils::CANASTA)
+            // The best extension's total (the first the engine would list), without the
+            // list: the highest total of those it visits.
+            struct Best
+            {
+                bool any = false;
+                int total = 0;
+            } best;
+            const MeldRules::MeldVisitor highest = [](void *context, quint64, int total) {
+                Best &b = *static_cast<Best *>(context);
+                if (!b.any || total > b.total)
+                    b.total = total;
+                b.any = true;
+            };
+            if (rules().visitBestPossibilities(base, candidates, highest, &best) && best.any
+                && best.total >= old + TrancaScoreUtils::CANASTA)
                 return true;
         }
     if (!_hasDeadBought)
