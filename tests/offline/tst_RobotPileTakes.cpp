@@ -1,10 +1,10 @@
-// The pile questions' quick refusals, in the games where every meld is a run of one
-// suit, checked against the engine on random cards:
-// - laying the top card on a side meld skips the melds whose natural cards are of
-//   another suit than a natural top card: the engine's best extension of such a meld
-//   with such a card alone is always empty, whatever its value (an ace, a 3, a card
-//   inside or next to the run) and however many wild cards the meld holds;
-// - a new run around a natural top card that RobotPile::mayOpenRun refuses is one the
+// The pile questions' quick refusals, checked against the engine on random cards:
+// - laying the top card on a side meld skips the melds whose natural cards all differ
+//   from a natural top card in suit and (where the rules have same-rank melds) number:
+//   the engine's best extension of such a meld (a run or a meld of one rank) with such
+//   a card alone is always empty, whatever its value (an ace, a 3, a card inside or
+//   next to a run) and however many wild cards the meld holds;
+// - in the games where every meld is a run of one suit, a new run around a natural top card that RobotPile::mayOpenRun refuses is one the
 //   engine finds none of, among the hand's cards of the top card's suit of other values
 //   (the suit filter's list) and, with a wild card allowed, the wild card a robot adds.
 #include "RobotTestDecks.h"
@@ -24,31 +24,30 @@ class tst_RobotPileTakes : public QObject
 private slots:
     void initTestCase() { _deck = deckOf(LocalServer::CARDS_JOKER()); }
 
-    void noRunTakesANaturalCardOfAnotherSuit_data()
-    {
-        QTest::addColumn<int>("game");
-        QTest::newRow("Buraco") << 0;
-        QTest::newRow("Buraco STBL") << 2;
-    }
+    void noMeldTakesANaturalCardApartFromIt_data() { addGameRows(); }
 
-    void noRunTakesANaturalCardOfAnotherSuit()
+    void noMeldTakesANaturalCardApartFromIt()
     {
         QFETCH(int, game);
         const MeldRules &rules = rulesOfGame(game);
-        QVERIFY(!rules.variant().sameRankMelds && !rules.variant().allWildMelds);
+        const bool ranks = rules.variant().sameRankMelds;
         QRandomGenerator random(quint32(29 + game));
         int melds = 0;
         int asked = 0;
-        for (int round = 0; round < 400; ++round) {
-            // One suit's cards of both decks and a wild card or two, in random order.
+        for (int round = 0; round < 600; ++round) {
+            // One suit's cards of both decks, or (where the rules have such melds) one
+            // number's, and now and then a wild card, in random order.
+            const bool ofRank = ranks && random.bounded(2) == 0;
             const char suit = "PCEO"[random.bounded(4)];
+            const int number = 3 + int(random.bounded(12));
             CardList list;
-            for (const auto &c : _deck) {
-                const ICard::Facts *f = c->facts();
-                const bool ofSuit = f->suit == suit && !f->wild;
-                if ((ofSuit && random.bounded(3) == 0) || (f->wild && random.bounded(20) == 0))
-                    list.append(c.get());
-            }
+            for (int deck = 0; deck < 2; ++deck)
+                for (const auto &c : _deck) {
+                    const ICard::Facts *f = c->facts();
+                    const bool kept = !f->wild && (ofRank ? f->number == number : f->suit == suit);
+                    if ((kept && random.bounded(3) == 0) || (f->wild && random.bounded(30) == 0))
+                        list.append(c.get());
+                }
             for (qsizetype i = list.size() - 1; i > 0; --i)
                 list.swapItemsAt(i, qsizetype(random.bounded(int(i + 1))));
             if (list.size() > MeldRules::MAX_SEARCH_CANDIDATES)
@@ -59,11 +58,22 @@ private slots:
             ++melds;
             for (const auto &c : _deck) {
                 const ICard::Facts *f = c->facts();
-                if (f->wild || f->jokerCard || f->suitRank > 3 || f->suit == suit)
+                if (f->wild || f->jokerCard || f->suitRank > 3)
+                    continue;
+                bool apart = true;
+                bool naturals = false;
+                for (const ICard *m : meld) {
+                    const ICard::Facts *g = m->facts();
+                    if (g->wild || g->jokerCard)
+                        continue;
+                    naturals = true;
+                    apart = apart && g->suitRank < 4 && g->suitRank != f->suitRank && (!ranks || g->number != f->number);
+                }
+                if (!apart || !naturals)
                     continue;
                 CardList base = meld;
                 QVERIFY2(rules.createBestGame2(base, CardList{c.get()}).isEmpty(),
-                         qPrintable(c->getAsString()));
+                         qPrintable(MeldRules::cardsToString(meld) + QStringLiteral(" + ") + c->getAsString()));
                 ++asked;
             }
         }

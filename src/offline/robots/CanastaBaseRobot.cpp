@@ -1273,24 +1273,27 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
             list.append(current[i]);
         *melds = list;
     }
-    // 3. The first meld that takes it. Where every meld is a run of one suit, a natural
-    // card joins no meld whose natural cards are of another suit: not asked.
+    // 3. The first meld that takes it. A natural card joins only a run of its own suit or
+    // (where the rules have them) a meld of its own number: a meld whose natural cards
+    // all differ from it so is not asked.
     const ICard::Facts *topFacts = top->facts();
-    const int topSuit = topFacts && !topFacts->wild && !topFacts->jokerCard && !r.variant().sameRankMelds
-                                && !r.variant().allWildMelds
-                            ? int(topFacts->suitRank)
-                            : -1;
-    const auto otherSuit = [topSuit](const CardList &cards) {
-        if (topSuit < 0 || topSuit > 3)
+    const bool natural = topFacts && !topFacts->wild && !topFacts->jokerCard && topFacts->suitRank < 4;
+    const bool ranks = r.variant().sameRankMelds;
+    const auto apart = [natural, ranks, topFacts](const CardList &cards) {
+        if (!natural)
             return false;
+        bool naturals = false;
         for (const ICard *c : cards) {
             const ICard::Facts *f = c->facts();
             if (!f)
                 return false;
-            if (!f->wild && !f->jokerCard)
-                return f->suitRank < 4 && int(f->suitRank) != topSuit;
+            if (f->wild || f->jokerCard)
+                continue;
+            if (f->suitRank > 3 || f->suitRank == topFacts->suitRank || (ranks && f->number == topFacts->number))
+                return false;
+            naturals = true;
         }
-        return false;
+        return naturals;
     };
     // The engine reads nothing of the cards but their faces: a meld's answer for a face
     // is remembered with the meld (for cards whose faces never change).
@@ -1301,7 +1304,7 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     int at = -1;
     for (const int i : std::as_const(sorted)) {
         const CardList &cards = current[i]->cards();
-        if (otherSuit(cards))
+        if (apart(cards))
             continue;
         PileMemory::SideMeld *m = face && quint8(face) < 128 && read[i] && read[i]->faces ? read[i] : nullptr;
         bool takes = false;
