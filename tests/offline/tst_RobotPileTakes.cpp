@@ -1,7 +1,7 @@
 // The pile questions' quick refusals, checked against the engine on random cards:
-// - laying the top card on a side meld skips the melds whose natural cards all differ
-//   from a natural top card in suit and (where the rules have same-rank melds) number:
-//   the engine's best extension of such a meld (a run or a meld of one rank) with such
+// - laying the top card on a side meld skips the melds whose first natural card
+//   differs from a natural top card in suit and (where the rules have same-rank melds)
+//   number: the engine's best extension of such a meld (a run or a meld of one rank) with such
 //   a card alone is always empty, whatever its value (an ace, a 3, a card inside or
 //   next to a run) and however many wild cards the meld holds;
 // - in the games where every meld is a run of one suit, a new run around a natural top card that RobotPile::mayOpenRun refuses is one the
@@ -60,16 +60,14 @@ private slots:
                 const ICard::Facts *f = c->facts();
                 if (f->wild || f->jokerCard || f->suitRank > 3)
                     continue;
-                bool apart = true;
-                bool naturals = false;
-                for (const ICard *m : meld) {
-                    const ICard::Facts *g = m->facts();
-                    if (g->wild || g->jokerCard)
-                        continue;
-                    naturals = true;
-                    apart = apart && g->suitRank < 4 && g->suitRank != f->suitRank && (!ranks || g->number != f->number);
-                }
-                if (!apart || !naturals)
+                // The meld's first natural card: another suit and (with rank melds) another
+                // number than the card's.
+                const ICard *first = nullptr;
+                for (const ICard *m : meld)
+                    if (!first && !m->facts()->wild && !m->facts()->jokerCard)
+                        first = m;
+                const ICard::Facts *g = first ? first->facts() : nullptr;
+                if (!g || g->suitRank > 3 || g->suitRank == f->suitRank || (ranks && g->number == f->number))
                     continue;
                 CardList base = meld;
                 QVERIFY2(rules.createBestGame2(base, CardList{c.get()}).isEmpty(),

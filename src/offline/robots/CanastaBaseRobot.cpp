@@ -1274,26 +1274,23 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         *melds = list;
     }
     // 3. The first meld that takes it. A natural card joins only a run of its own suit or
-    // (where the rules have them) a meld of its own number: a meld whose natural cards
-    // all differ from it so is not asked.
+    // (where the rules have them) a meld of its own number, and a meld's natural cards
+    // share the suit of its run or the number of its rank: a meld whose first natural
+    // card differs from the top card in both is not asked.
     const ICard::Facts *topFacts = top->facts();
     const bool natural = topFacts && !topFacts->wild && !topFacts->jokerCard && topFacts->suitRank < 4;
     const bool ranks = r.variant().sameRankMelds;
     const auto apart = [natural, ranks, topFacts](const CardList &cards) {
         if (!natural)
             return false;
-        bool naturals = false;
         for (const ICard *c : cards) {
             const ICard::Facts *f = c->facts();
             if (!f)
                 return false;
-            if (f->wild || f->jokerCard)
-                continue;
-            if (f->suitRank > 3 || f->suitRank == topFacts->suitRank || (ranks && f->number == topFacts->number))
-                return false;
-            naturals = true;
+            if (!f->wild && !f->jokerCard)
+                return f->suitRank < 4 && f->suitRank != topFacts->suitRank && (!ranks || f->number != topFacts->number);
         }
-        return naturals;
+        return false;
     };
     // The engine reads nothing of the cards but their faces: a meld's answer for a face
     // is remembered with the meld (for cards whose faces never change).
