@@ -6,7 +6,9 @@
 //   next to a run) and however many wild cards the meld holds;
 // - in the games where every meld is a run of one suit, a new run around a natural top card that RobotPile::mayOpenRun refuses is one the
 //   engine finds none of, among the hand's cards of the top card's suit of other values
-//   (the suit filter's list) and, with a wild card allowed, the wild card a robot adds.
+//   (the suit filter's list) and, with a wild card allowed, the wild card a robot adds;
+//   and in Tranca, where a meld of the top card's number is searched too, neither a run
+//   nor a meld of one number that RobotPile::mayOpenRunOrRank refuses.
 #include "RobotTestDecks.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
@@ -144,6 +146,69 @@ private slots:
             QVERIFY2(!found, qPrintable(MeldRules::cardsToString(base + candidates)));
         }
         QCOMPARE(refused > 300, runsOnly);
+        QVERIFY(opened > 100);
+    }
+
+    void aTopCardThatMayNotOpenARunOrRankOpensNone_data()
+    {
+        QTest::addColumn<bool>("withWild");
+        QTest::newRow("no wild card") << false;
+        QTest::newRow("a wild card") << true;
+    }
+
+    // Tranca: the run (the suit's cards of other values) and the meld of one number (the
+    // natural cards of the top card's number) the robots search, each with the hand's
+    // first wild card added when allowed.
+    void aTopCardThatMayNotOpenARunOrRankOpensNone()
+    {
+        QFETCH(bool, withWild);
+        const MeldRules &rules = rulesOfGame(3);
+        std::vector<ICard *> pool;
+        for (int deck = 0; deck < 2; ++deck)
+            for (const auto &c : _deck)
+                pool.push_back(c.get());
+        QRandomGenerator random(withWild ? 71 : 73);
+        int refused = 0;
+        int opened = 0;
+        for (int round = 0; round < 3000; ++round) {
+            for (size_t i = pool.size() - 1; i > 0; --i)
+                std::swap(pool[i], pool[size_t(random.bounded(int(i + 1)))]);
+            ICard *top = pool.front();
+            if (top->isJoker() || top->getCardNumberValue() == 3)
+                continue;
+            CardList hand;
+            const int size = 1 + int(random.bounded(14));
+            for (int i = 1; i <= size; ++i)
+                if (pool[size_t(i)] != top)
+                    hand.append(pool[size_t(i)]);
+            ICard *firstWild = nullptr;
+            for (ICard *c : std::as_const(hand))
+                if (c->isJoker() && !firstWild)
+                    firstWild = c;
+            CardList run;
+            for (ICard *c : RobotCards::bySuitFirstOfValue(hand, top))
+                if (c->getCardNumberValue() != top->getCardNumberValue())
+                    run.append(c);
+            CardList rank;
+            for (ICard *c : std::as_const(hand))
+                if (!c->isJoker() && c->getCardNumberValue() == top->getCardNumberValue())
+                    rank.append(c);
+            if (withWild && firstWild) {
+                run.append(firstWild);
+                rank.append(firstWild);
+            }
+            bool found = false;
+            for (const CardList *candidates : {&run, &rank}) {
+                CardList base{top};
+                found = found || (!candidates->isEmpty() && !rules.getBestPossibilities2(base, *candidates).isEmpty());
+            }
+            opened += found ? 1 : 0;
+            if (RobotPile::mayOpenRunOrRank(top, hand, withWild))
+                continue;
+            ++refused;
+            QVERIFY2(!found, qPrintable(MeldRules::cardsToString(CardList{top} + hand)));
+        }
+        QVERIFY(refused > 300);
         QVERIFY(opened > 100);
     }
 };

@@ -17,9 +17,12 @@ bool TrancaRobot::verifyHandCardsToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
     // The new meld holds the top card and hand cards: none where no such meld exists.
-    return !pile.isEmpty() && pile.last()->getCardNumberValue() != 3
-           && RobotPile::mayOpenMeld(rules(), pile.last(), *myCards())
-           && createNewCardGameWithCardFromGarbage2(pile.last(), canUseJokerToJustifyGarbagePurchase(false), true);
+    if (pile.isEmpty() || pile.last()->getCardNumberValue() == 3)
+        return false;
+    ICard *top = pile.last();
+    const bool useJoker = canUseJokerToJustifyGarbagePurchase(false);
+    return RobotPile::mayOpenMeld(rules(), top, *myCards()) && RobotPile::mayOpenRunOrRank(top, *myCards(), useJoker)
+           && createNewCardGameWithCardFromGarbage2(top, useJoker, true);
 }
 
 bool TrancaRobot::verifyToTakeGarbageOneCard()
