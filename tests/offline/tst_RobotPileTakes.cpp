@@ -7,8 +7,9 @@
 // - in the games where every meld is a run of one suit, a new run around a natural top card that RobotPile::mayOpenRun refuses is one the
 //   engine finds none of, among the hand's cards of the top card's suit of other values
 //   (the suit filter's list) and, with a wild card allowed, the wild card a robot adds;
-//   and in Tranca, where a meld of the top card's number is searched too, neither a run
-//   nor a meld of one number that RobotPile::mayOpenRunOrRank refuses.
+//   and in Tranca and Buraco Fechado, where a meld of the top card's number may be
+//   searched too, neither a run nor a meld of one number that
+//   RobotPile::mayOpenRunOrRank refuses.
 #include "RobotTestDecks.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
@@ -151,23 +152,29 @@ private slots:
 
     void aTopCardThatMayNotOpenARunOrRankOpensNone_data()
     {
+        QTest::addColumn<int>("game");
         QTest::addColumn<bool>("withWild");
-        QTest::newRow("no wild card") << false;
-        QTest::newRow("a wild card") << true;
+        QTest::newRow("Tranca") << 3 << false;
+        QTest::newRow("Tranca, a wild card") << 3 << true;
+        QTest::newRow("Buraco Fechado") << 1 << false;
+        QTest::newRow("Buraco Fechado, a wild card") << 1 << true;
     }
 
-    // Tranca: the run (the suit's cards of other values) and the meld of one number (the
-    // natural cards of the top card's number) the robots search, each with the hand's
-    // first wild card added when allowed.
+    // The run (the suit's cards of other values: Tranca the first of each value, Fechado
+    // a second 2 too) and the meld of one number (the natural cards of the top card's
+    // number) the robots search, each with the wild card they add when allowed (Tranca
+    // the hand's first, Fechado a joker card first, else the first not in the run list).
     void aTopCardThatMayNotOpenARunOrRankOpensNone()
     {
+        QFETCH(int, game);
         QFETCH(bool, withWild);
-        const MeldRules &rules = rulesOfGame(3);
+        const bool tranca = game == 3;
+        const MeldRules &rules = rulesOfGame(game);
         std::vector<ICard *> pool;
         for (int deck = 0; deck < 2; ++deck)
             for (const auto &c : _deck)
                 pool.push_back(c.get());
-        QRandomGenerator random(withWild ? 71 : 73);
+        QRandomGenerator random(quint32(game * 10 + (withWild ? 71 : 73)));
         int refused = 0;
         int opened = 0;
         for (int round = 0; round < 3000; ++round) {
@@ -181,14 +188,17 @@ private slots:
             for (int i = 1; i <= size; ++i)
                 if (pool[size_t(i)] != top)
                     hand.append(pool[size_t(i)]);
-            ICard *firstWild = nullptr;
-            for (ICard *c : std::as_const(hand))
-                if (c->isJoker() && !firstWild)
-                    firstWild = c;
             CardList run;
-            for (ICard *c : RobotCards::bySuitFirstOfValue(hand, top))
+            for (ICard *c : tranca ? RobotCards::bySuitFirstOfValue(hand, top) : RobotCards::bySuitSecondWild(hand, top))
                 if (c->getCardNumberValue() != top->getCardNumberValue())
                     run.append(c);
+            ICard *firstWild = nullptr;
+            for (ICard *c : std::as_const(hand))
+                if (c->isJoker() && !firstWild && (tranca || c->isJokerCard()))
+                    firstWild = c;
+            for (ICard *c : std::as_const(hand))
+                if (c->isJoker() && !firstWild && !run.contains(c))
+                    firstWild = c;
             CardList rank;
             for (ICard *c : std::as_const(hand))
                 if (!c->isJoker() && c->getCardNumberValue() == top->getCardNumberValue())
