@@ -551,7 +551,7 @@ const LocalServer::SeatInfo *LocalServer::seatNamed(const QString &name) const
 {
     // The name a caller holds is most often the very text of the seat's record.
     for (const SeatInfo &s : seats())
-        if ((s.name.constData() == name.constData() && s.name.size() == name.size()) || s.name == name)
+        if ((s.name.constData() == name.constData() && s.name.size() == name.size()) || sameText(s.name, name))
             return &s;
     return nullptr;
 }
@@ -674,11 +674,18 @@ bool LocalServer::hasDeadBougth(const QString &name) const
     // The side of the player of that name (the empty name for nobody seated).
     const SeatInfo *me = seatNamed(name);
     const QString self = me ? me->name : QString();
-    if (_deadBuyers.contains(self))
+    // The names are compared in place (a buyer's name is most often the seat's very text).
+    const auto bought = [this](const QString &who) {
+        for (const QString &buyer : _deadBuyers)
+            if ((buyer.constData() == who.constData() && buyer.size() == who.size()) || sameText(buyer, who))
+                return true;
+        return false;
+    };
+    if (bought(self))
         return true;
     // The partner of the seat found is that seat's own (its name finds it first).
     const SeatInfo *partner = me ? partnerOf(me) : partnerSeat(self);
-    return partner && _deadBuyers.contains(partner->name);
+    return partner && bought(partner->name);
 }
 
 ICard *LocalServer::makeCard(const QString &code)

@@ -32,8 +32,10 @@ bool BuracoRobot::verifyToTakeGarbage()
     const CardList &hand = *myCards();
     if (hand.size() <= 4 && pile.size() >= 2) {
         const auto theirs = getOpponentCardGames();
-        // Each opposing meld's run neighbours, gathered once for every hand card.
-        std::vector<RobotPile::RunNeighbours> ofMeld;
+        // Each opposing meld's run neighbours, gathered once for every hand card (the
+        // list's memory kept from one turn to the next).
+        thread_local std::vector<RobotPile::RunNeighbours> ofMeld;
+        ofMeld.clear();
         if (theirs) {
             ofMeld.reserve(size_t(theirs->size()));
             for (const auto &m : std::as_const(*theirs)) {
@@ -43,7 +45,7 @@ bool BuracoRobot::verifyToTakeGarbage()
             }
         }
         bool all = true;
-        CardList one(1, nullptr);
+        thread_local CardList one(1, nullptr);
         for (qsizetype i = 0; i < hand.size() && all; ++i) {
             one.first() = hand[i];
             bool fits = false;
@@ -80,8 +82,9 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
     const RobotPile::SuitLists lists(pile);
     RobotPile::SuitSplit bySuit(pile);
     const RobotPile::RunNeighbours none(rules());
-    // The candidates of each meld, written in place (the list's memory kept).
-    CardList candidates;
+    // The candidates of each meld, written in place (the list's memory kept from one
+    // turn to the next).
+    thread_local CardList candidates;
     for (const auto &m : std::as_const(*melds)) {
         const CardList &meld = m->cards();
         const ICard *natural = nullptr;
@@ -199,7 +202,8 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
     if (!plain)
         return handCardsTakeGarbage(pile, maxSize);
     const RobotPile::RunNeighbours none(rules());
-    CardList candidates;
+    // Written in place (the list's memory kept from one turn to the next).
+    thread_local CardList candidates;
     for (Suit &s : suits) {
         const auto end = s.cards.begin() + s.size;
         const bool addWild = s.size < maxSize && s.wilds <= 1 && firstWild && std::find(s.cards.begin(), end, firstWild) == end;

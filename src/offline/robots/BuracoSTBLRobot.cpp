@@ -17,9 +17,12 @@ bool BuracoSTBLRobot::verifyHandCardsToTakeGarbage()
     if (pile.isEmpty())
         return false;
     // The new meld holds the top card and hand cards: none where no such meld exists.
+    // Here it is a run of the top card and the hand's cards of its suit (a wild card of
+    // the hand joining only where the pile allows one).
     ICard *top = pile.last();
-    return RobotPile::mayOpenMeld(rules(), top, *myCards())
-           && createNewCardGameWithCardFromGarbage2(top, canUseJokerToJustifyGarbagePurchase(false), true);
+    const bool useJoker = canUseJokerToJustifyGarbagePurchase(false);
+    return RobotPile::mayOpenMeld(rules(), top, *myCards()) && RobotPile::mayOpenRun(rules(), top, *myCards(), useJoker)
+           && createNewCardGameWithCardFromGarbage2(top, useJoker, true);
 }
 
 bool BuracoSTBLRobot::verifyToTakeGarbageOneCard()

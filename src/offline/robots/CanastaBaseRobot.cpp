@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QSet>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <bit>
 #include <exception>
 #include <limits>
@@ -1153,6 +1154,81 @@ void CanastaBaseRobot::byKind(int *out, const int *order, int n, const int *kind
         out = std::copy(g.cbegin(), g.cend(), out);
 }
 
+struct CanastaBaseRobot::PileMemory
+{
+    // What was read of a side meld's cards: held, so that they stay as they were (a
+    // held list never changes in place: a change to a shared list copies it first),
+    // the same place and size being the same cards.
+    struct SideMeld
+    {
+        CardList cards;
+        quint64 call = 0; // the last call that read it
+        bool faces = false; // every card has its decoded facts (a face that never changes)
+        int total = UNKNOWN_FACT;
+        int kind = UNKNOWN_FACT;
+        int run = UNKNOWN_FACT;
+        // The faces asked whether the meld takes a card of that face alone, and the
+        // answers (a bit per face).
+        std::array<quint64, 2> asked{};
+        std::array<quint64, 2> takes{};
+        // The meld with a card of face withFace added: its total and canasta flags.
+        char withFace = 0;
+        int withPoints = 0;
+        bool withCanasta = false;
+        bool withClean = false;
+    };
+    static constexpr size_t SIDE_MELDS = 24;
+    // Most melds a call reads through the memory (the others are read as they are).
+    static constexpr int MOST_READ = 16;
+    std::array<SideMeld, SIDE_MELDS> melds;
+    // Where the meld at each place of the side's list was found last (looked at first).
+    std::array<size_t, MOST_READ> lastAt{};
+    quint64 calls = 0;
+    size_t next = 0;
+
+    // The entry of cards (at place `place` of the side's list) for this call; a fresh
+    // one (taking the place of one this call has not read) when they are not held.
+    SideMeld &of(const CardList &cards, int place)
+    {
+        const auto holds = [&cards](const SideMeld &m) {
+            return m.cards.constData() == cards.constData() && m.cards.size() == cards.size() && !m.cards.isEmpty();
+        };
+        size_t &at = lastAt[size_t(place)];
+        if (!holds(melds[at]))
+            for (at = 0; at < SIDE_MELDS && !holds(melds[at]); ++at) {
+            }
+        if (at < SIDE_MELDS) {
+            melds[at].call = calls;
+            return melds[at];
+        }
+        while (melds[next].call == calls)
+            next = (next + 1) % SIDE_MELDS;
+        at = next;
+        SideMeld &m = melds[next];
+        next = (next + 1) % SIDE_MELDS;
+        m = SideMeld();
+        m.cards = cards;
+        m.call = calls;
+        m.faces = std::all_of(cards.cbegin(), cards.cend(), [](const ICard *c) { return c->facts() != nullptr; });
+        return m;
+    }
+
+    // What the new meld around the top card was found from, in the turn it was asked:
+    // the hand (the top card still on the pile), the pile's count, the side's melds
+    // (held) and the faces of all the cards, and the answer.
+    struct AroundTop
+    {
+        int turn = -1;
+        const ICard *top = nullptr;
+        bool useJoker = false;
+        int pileCount = -1;
+        CardList hand;
+        QList<CardList> melds;
+        QVarLengthArray<char, 128> faces;
+        CardList meld;
+    } around;
+};
+
 bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simulation)
 {
     const auto melds = getMyCardGames();
@@ -1161,16 +1237,34 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     const MeldRules &r = rules();
     const bool tranca = _server->gameType() == GameType::Tranca;
     using Meld = std::shared_ptr<LocalServerCardGame>;
-    const auto total = [this](const Meld &m) { return meldFact(MeldFact::Total, m->cards()); };
-    const auto kind = [this](const Meld &m) { return meldFact(MeldFact::Kind, m->cards()); };
     // The melds by their places in the side's list, reordered as places.
     const QList<Meld> current = *melds;
     const int n = int(current.size());
+    // What is read of each meld, kept with its cards from call to call (a side's melds
+    // change seldom): one entry a place, found once.
+    if (!_pileMemory)
+        _pileMemory = std::make_unique<PileMemory>();
+    PileMemory &memory = *_pileMemory;
+    ++memory.calls;
+    QVarLengthArray<PileMemory::SideMeld *, 32> read(n);
+    for (int i = 0; i < n; ++i)
+        read[i] = n <= PileMemory::MOST_READ ? &memory.of(current[i]->cards(), i) : nullptr;
+    const auto fact = [this, &current, &read](MeldFact fact, int i) {
+        PileMemory::SideMeld *m = read[i];
+        if (!m)
+            return meldFact(fact, current[i]->cards());
+        int &value = fact == MeldFact::Total ? m->total : fact == MeldFact::Kind ? m->kind : m->run;
+        if (value == UNKNOWN_FACT)
+            value = meldFact(fact, m->cards);
+        return value;
+    };
+    const auto total = [&fact](int i) { return fact(MeldFact::Total, i); };
+    const auto kind = [&fact](int i) { return fact(MeldFact::Kind, i); };
     QVarLengthArray<int, 32> order(n), key(n);
     // 1. Highest total first.
     for (int i = 0; i < n; ++i) {
         order[i] = i;
-        key[i] = total(current[i]);
+        key[i] = total(i);
     }
     RobotMeldCards::highestFirst(order.data(), n, key.data());
     // 2. By the kind of card.
@@ -1185,7 +1279,7 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         QVarLengthArray<int, 32> front;
         if (!tranca && !top->isJokerCard())
             for (const int i : std::as_const(order)) {
-                if (!meldFact(MeldFact::Run, current[i]->cards()))
+                if (!fact(MeldFact::Run, i))
                     break;
                 if (suitOf(current[i]) == top->suitLetter())
                     front.append(i);
@@ -1207,45 +1301,98 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     } else if (tranca) {
         QVarLengthArray<int, 32> canastas;
         for (const int i : std::as_const(order))
-            (kind(current[i]) != Open ? canastas : sorted).append(i);
+            (kind(i) != Open ? canastas : sorted).append(i);
         sorted.append(canastas.constData(), canastas.size());
     } else {
         QVarLengthArray<int, 32> kinds(n);
         for (const int i : std::as_const(order))
-            kinds[i] = kind(current[i]);
+            kinds[i] = kind(i);
         for (int i = 0; i < n; ++i)
             key[i] = int(current[i]->cards().size());
         sorted.resize(n);
         byKind(sorted.data(), order.data(), n, kinds.data(), key.data());
     }
-    QList<Meld> list;
     bool same = sorted.size() == n;
     for (int k = 0; same && k < n; ++k)
         same = sorted[k] == k;
-    if (same) {
-        list = current;
-    } else {
+    if (!same) {
+        QList<Meld> list;
         list.reserve(sorted.size());
         for (const int i : std::as_const(sorted))
             list.append(current[i]);
-    }
-    if (!same)
         *melds = list;
-    // 3. The first meld that takes it.
-    Meld chosen;
+    }
+    // 3. The first meld that takes it. A natural card joins only a run of its own suit or
+    // (where the rules have them) a meld of its own number, and a meld's natural cards
+    // share the suit of its run or the number of its rank: a meld whose first natural
+    // card differs from the top card in both is not asked.
+    const ICard::Facts *topFacts = top->facts();
+    const bool natural = topFacts && !topFacts->wild && !topFacts->jokerCard && topFacts->suitRank < 4;
+    const bool ranks = r.variant().sameRankMelds;
+    const auto apart = [natural, ranks, topFacts](const CardList &cards) {
+        if (!natural)
+            return false;
+        for (const ICard *c : cards) {
+            const ICard::Facts *f = c->facts();
+            if (!f)
+                return false;
+            if (!f->wild && !f->jokerCard)
+                return f->suitRank < 4 && f->suitRank != topFacts->suitRank && (!ranks || f->number != topFacts->number);
+        }
+        return false;
+    };
+    // The engine reads nothing of the cards but their faces: a meld's answer for a face
+    // is remembered with the meld (for cards whose faces never change).
+    const char face = topFacts ? faceOf(top) : char(0);
+    const size_t word = (quint8(face) >> 6) & 1;
+    const quint64 bit = quint64(1) << (quint8(face) & 63);
     const CardList alone{top};
-    for (const Meld &m : std::as_const(list))
-        if (!bestGame2(m->cards(), alone).isEmpty()) {
-            chosen = m;
+    int at = -1;
+    for (const int i : std::as_const(sorted)) {
+        const CardList &cards = current[i]->cards();
+        if (apart(cards))
+            continue;
+        PileMemory::SideMeld *m = face && quint8(face) < 128 && read[i] && read[i]->faces ? read[i] : nullptr;
+        bool takes = false;
+        if (m && (m->asked[word] & bit)) {
+            takes = m->takes[word] & bit;
+        } else {
+            takes = !bestGame2(cards, alone).isEmpty();
+            if (m) {
+                m->asked[word] |= bit;
+                m->takes[word] |= takes ? bit : 0;
+            }
+        }
+        if (takes) {
+            at = i;
             break;
         }
-    if (!chosen)
+    }
+    if (at < 0)
         return false;
-    const int old = total(chosen);
-    CardList whole = chosen->cards() + alone;
-    const int points = r.calculateTotal(whole);
-    const bool canasta = r.isCanasta(whole);
-    const bool clean = r.isCleanCanasta(whole);
+    const Meld chosen = current[at];
+    const int old = total(at);
+    // The whole meld's facts, remembered with the meld for the face last laid on it.
+    PileMemory::SideMeld *with = face && read[at] && read[at]->faces ? read[at] : nullptr;
+    int points = 0;
+    bool canasta = false;
+    bool clean = false;
+    if (with && with->withFace == face) {
+        points = with->withPoints;
+        canasta = with->withCanasta;
+        clean = with->withClean;
+    } else {
+        CardList whole = chosen->cards() + alone;
+        points = r.calculateTotal(whole);
+        canasta = r.isCanasta(whole);
+        clean = r.isCleanCanasta(whole);
+        if (with) {
+            with->withFace = face;
+            with->withPoints = points;
+            with->withCanasta = canasta;
+            with->withClean = clean;
+        }
+    }
     // 4., 5. The guard, with the cards the robot keeps: pile and hand (the top card
     // counted once) less the card laid, in every game.
     const int count = int(_server->getGarbageCards().size() + _myCards->size()) - 1;
@@ -1471,7 +1618,73 @@ bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool us
     const bool laying = _myCards->contains(top);
     if (!simulation && !laying)
         return false;
-    CardList meld = meldAroundTopCard(top, useJoker);
+    // The take that lays the top card asks what the pile decision asked just before,
+    // with the top card moved into the hand: the same hand less the top card, the same
+    // count of pile and hand, the same melds, so the same meld.
+    const int pileCount = int(_server->getGarbageCards().size()) + (laying ? 1 : 0);
+    const auto sideMelds = getMyCardGames();
+    const auto askedBefore = [&]() {
+        const PileMemory::AroundTop *a = _pileMemory ? &_pileMemory->around : nullptr;
+        if (!a || a->turn != _turnsStarted || a->top != top || a->useJoker != useJoker || a->pileCount != pileCount
+            || (sideMelds ? sideMelds->size() : 0) != a->melds.size())
+            return false;
+        qsizetype k = 0;
+        for (const ICard *c : std::as_const(*_myCards)) {
+            if (c == top)
+                continue;
+            if (k >= a->hand.size() || a->hand[k] != c || a->faces[k] != faceOf(c))
+                return false;
+            ++k;
+        }
+        if (k != a->hand.size() || a->faces[k] != faceOf(top))
+            return false;
+        for (qsizetype i = 0; i < a->melds.size(); ++i) {
+            const CardList &held = a->melds[i];
+            const CardList &now = sideMelds->at(i)->cards();
+            if (held.constData() != now.constData() || held.size() != now.size())
+                return false;
+        }
+        // The melds' faces after the hand's and the top card's.
+        ++k;
+        for (const CardList &held : a->melds)
+            for (const ICard *c : held)
+                if (a->faces[k++] != faceOf(c))
+                    return false;
+        return true;
+    };
+    CardList meld;
+    if (!simulation && askedBefore()) {
+        meld = _pileMemory->around.meld;
+    } else {
+        // An answer whose search wrote a log line is not kept: it is found again, and
+        // the line with it.
+        const qint64 lines = Debug::lineCount();
+        meld = meldAroundTopCard(top, useJoker);
+        if (simulation && !laying && Debug::lineCount() == lines) {
+            if (!_pileMemory)
+                _pileMemory = std::make_unique<PileMemory>();
+            PileMemory::AroundTop &a = _pileMemory->around;
+            a.turn = _turnsStarted;
+            a.top = top;
+            a.useJoker = useJoker;
+            a.pileCount = pileCount;
+            a.hand = *_myCards;
+            a.melds.clear();
+            a.faces.clear();
+            for (const ICard *c : std::as_const(a.hand))
+                a.faces.append(faceOf(c));
+            a.faces.append(faceOf(top));
+            if (sideMelds)
+                for (const auto &m : std::as_const(*sideMelds)) {
+                    a.melds.append(m->cards());
+                    for (const ICard *c : std::as_const(m->cards()))
+                        a.faces.append(faceOf(c));
+                }
+            a.meld = meld;
+        } else if (_pileMemory) {
+            _pileMemory->around.turn = -1;
+        }
+    }
     if (meld.isEmpty())
         return false;
     const MeldRules &r = rules();

@@ -219,6 +219,11 @@ private:
     void playTurn(bool alreadyBought, bool &tookGarbage, QString &topCode, qsizetype &pileAtStart);
     void endTurn(bool tookGarbage, const QString &topCode, qsizetype pileAtStart);
 
+    // What the pile decision found (the side's melds' facts, the new meld around the top
+    // card), kept for the take that lays it and the turns after.
+    struct PileMemory;
+    std::unique_ptr<PileMemory> _pileMemory;
+
     QString _name;
     LocalServer *_server = nullptr;
     std::shared_ptr<CardList> _myCards;

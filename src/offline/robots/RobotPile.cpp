@@ -76,6 +76,66 @@ bool RobotPile::mayOpenMeld(const MeldRules &rules, const ICard *top, const Card
     return around.mayJoin(top) || (rules.variant().sameRankMelds && sameNumber);
 }
 
+bool RobotPile::mayOpenRun(const MeldRules &rules, const ICard *top, const CardList &hand, bool withWild)
+{
+    const ICard::Facts *f = top->facts();
+    if (!f || f->wild || f->suitRank >= 4 || f->number < 1 || f->number > 14)
+        return true;
+    RunNeighbours around(rules);
+    bool wildAdded = false;
+    for (const ICard *c : hand) {
+        if (c == top)
+            continue;
+        const ICard::Facts *g = c->facts();
+        if (!g)
+            return true;
+        if (g->suitRank == f->suitRank) {
+            around.add(c); // the suit's cards, its wild 2s among them
+        } else if (withWild && g->wild && !wildAdded) {
+            around.add(c);
+            wildAdded = true;
+        }
+    }
+    around.add(top);
+    return around.mayJoin(top);
+}
+
+bool RobotPile::mayOpenRunOrRank(const ICard *top, const CardList &hand, bool withWild)
+{
+    const ICard::Facts *f = top->facts();
+    if (!f || f->wild || f->jokerCard || f->suitRank >= 4 || f->number < 1 || f->number > 14)
+        return true;
+    RunNeighbours around; // runs only
+    int sameNumber = 0;
+    bool wild = false;
+    for (const ICard *c : hand) {
+        if (c == top)
+            continue;
+        const ICard::Facts *g = c->facts();
+        if (!g)
+            return true;
+        wild = wild || g->wild;
+        if (g->suitRank == f->suitRank)
+            around.add(c);
+        if (!g->wild && g->number == f->number)
+            ++sameNumber;
+    }
+    const int extra = withWild && wild ? 1 : 0;
+    if (sameNumber + extra >= MeldRules::MIN_GAME_SIZE - 1)
+        return true;
+    if (extra) {
+        // Any wild card of the hand stands for the one more (counted again when it is
+        // one of the suit's own).
+        for (const ICard *c : hand)
+            if (c != top && c->facts()->wild) {
+                around.add(c);
+                break;
+            }
+    }
+    around.add(top);
+    return around.mayJoin(top);
+}
+
 RobotPile::RunNeighbours::RunNeighbours(const MeldRules &rules)
     : _anyMeld(rules.variant().sameRankMelds || rules.variant().allWildMelds)
 {

@@ -30,6 +30,21 @@ public:
     // the top card and hand cards exists.
     static bool mayOpenMeld(const MeldRules &rules, const ICard *top, const CardList &hand);
 
+    // The same for a new meld searched, as the robots search the top card's new run,
+    // among the hand's cards of the top card's suit, with one more wild card of the hand
+    // when withWild: every meld a run of one suit (true for any other rules), the run
+    // needs two of its places around a natural top card from those cards. False only
+    // where no such run exists.
+    static bool mayOpenRun(const MeldRules &rules, const ICard *top, const CardList &hand, bool withWild);
+
+    // Whether the new meld around a natural top card may exist where the robots search
+    // both a run and a meld of one number: a run of it and the hand's cards of its suit,
+    // or a meld of it and the hand's natural cards of its number, each with a wild card
+    // of the hand more when withWild. A run needs two of its places around the top card
+    // (the suit's wild cards and the one more anywhere), a meld of one number two more
+    // cards of it, one of them the wild card. False only where neither exists.
+    static bool mayOpenRunOrRank(const ICard *top, const CardList &hand, bool withWild);
+
     // The same test against a set of cards gathered once: the values of each suit's
     // natural cards (an ace at 14 and 1) and the wild cards.
     class RunNeighbours

@@ -17,9 +17,12 @@ bool TrancaRobot::verifyHandCardsToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
     // The new meld holds the top card and hand cards: none where no such meld exists.
-    return !pile.isEmpty() && pile.last()->getCardNumberValue() != 3
-           && RobotPile::mayOpenMeld(rules(), pile.last(), *myCards())
-           && createNewCardGameWithCardFromGarbage2(pile.last(), canUseJokerToJustifyGarbagePurchase(false), true);
+    if (pile.isEmpty() || pile.last()->getCardNumberValue() == 3)
+        return false;
+    ICard *top = pile.last();
+    const bool useJoker = canUseJokerToJustifyGarbagePurchase(false);
+    return RobotPile::mayOpenMeld(rules(), top, *myCards()) && RobotPile::mayOpenRunOrRank(top, *myCards(), useJoker)
+           && createNewCardGameWithCardFromGarbage2(top, useJoker, true);
 }
 
 bool TrancaRobot::verifyToTakeGarbageOneCard()
@@ -58,8 +61,21 @@ bool TrancaRobot::verifyToTakeGarbageOneCard()
             if (candidates.isEmpty())
                 continue;
             const int old = rules().calculateTotal(base);
-            QList<CardList> better = rules().getBestPossibilities2(base, candidates);
-            if (!better.isEmpty() && rules().calculateTotal(better.first()) >= old + TrancaScoreUtils::CANASTA)
+            // The best extension's total (the first the engine would list), without the
+            // list: the highest total of those it visits.
+            struct Best
+            {
+                bool any = false;
+                int total = 0;
+            } best;
+            const MeldRules::MeldVisitor highest = [](void *context, quint64, int total) {
+                Best &b = *static_cast<Best *>(context);
+                if (!b.any || total > b.total)
+                    b.total = total;
+                b.any = true;
+            };
+            if (rules().visitBestPossibilities(base, candidates, highest, &best) && best.any
+                && best.total >= old + TrancaScoreUtils::CANASTA)
                 return true;
         }
     if (!_hasDeadBought)
