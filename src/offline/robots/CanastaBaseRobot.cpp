@@ -1916,9 +1916,27 @@ void CanastaBaseRobot::goingOutPlan()
     // One addition to each side meld. An addition takes only wild cards and cards its
     // meld can reach, and moves nothing but the plan's own cards: when more than one
     // card is left whatever the additions take, the plan is not laid, and without a
-    // same-rank step after them (Fechado) they change nothing.
+    // same-rank step after them (Fechado) they change nothing. Nor with one that finds
+    // no value of enough cards already before the additions take theirs (its ids and
+    // flags come only from melds it plans).
+    const auto rankStepPlans = [&] {
+        int ofValue[15] = {};
+        int wildsLeft = 0;
+        for (const ICard *c : std::as_const(work)) {
+            const int value = c->getCardNumberValue();
+            if (c->isJoker())
+                ++wildsLeft;
+            else if (value >= 0 && value <= 14)
+                ++ofValue[value];
+        }
+        for (int v = tranca ? 4 : 3; v <= 14; ++v)
+            if (ofValue[v] + wildsLeft >= MeldRules::MIN_GAME_SIZE)
+                return true;
+        return false;
+    };
     const auto melds = getMyCardGames();
-    if (melds && !fechado && !RobotMeldCards::mayLeaveAtMostOne(work, *melds, r.variant().sameRankMelds))
+    if (melds && !(fechado && rankStepPlans())
+        && !RobotMeldCards::mayLeaveAtMostOne(work, *melds, r.variant().sameRankMelds))
         return;
     // The side melds' suit lists of the cards left (read once they are asked).
     bool workSuitsRead = false;
