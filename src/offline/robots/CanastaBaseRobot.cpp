@@ -537,14 +537,30 @@ int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
         return meldFactByFaces(fact, cards);
     // The lists asked lately, held: a held list's cards never change in place (a
     // change to a shared list copies it first), so the same place and size is the
-    // same list of cards. Each list has one place among the held ones, by where its
-    // cards lie; another list that comes to that place takes it over.
-    const quintptr at = quintptr(cards.constData());
-    HeldFacts *held = &_heldFacts[((at >> 4) ^ (at >> 12) ^ quintptr(cards.size())) % HELD_PLACES];
-    if (held->cards.constData() != cards.constData() || held->cards.size() != cards.size()) {
+    // same list of cards. Each list has a set of places among the held ones, by where
+    // its cards lie; a new list takes the set's place of a list no one else holds any
+    // more, else the one asked longest ago.
+    const quint64 at = quint64(quintptr(cards.constData())) ^ (quint64(cards.size()) << 48);
+    constexpr int SET_BITS = std::countr_zero(HELD_PLACES / HELD_WAYS);
+    HeldFacts *const set = &_heldFacts[size_t((at * 0x9E3779B97F4A7C15ull) >> (64 - SET_BITS)) * HELD_WAYS];
+    HeldFacts *held = nullptr;
+    for (size_t w = 0; w < HELD_WAYS && !held; ++w)
+        if (set[w].cards.constData() == cards.constData() && set[w].cards.size() == cards.size())
+            held = &set[w];
+    if (!held) {
+        held = set;
+        for (size_t w = 0; w < HELD_WAYS; ++w) {
+            if (set[w].cards.isEmpty() || set[w].cards.isDetached()) {
+                held = &set[w];
+                break;
+            }
+            if (set[w].used < held->used)
+                held = &set[w];
+        }
         held->cards = cards;
         held->facts.fill(UNKNOWN_FACT);
     }
+    held->used = ++_heldClock;
     int &value = held->facts[size_t(fact)];
     if (value == UNKNOWN_FACT)
         value = meldFactByFaces(fact, cards);
@@ -2152,9 +2168,27 @@ void CanastaBaseRobot::goingOutPlan()
     // One addition to each side meld. An addition takes only wild cards and cards its
     // meld can reach, and moves nothing but the plan's own cards: when more than one
     // card is left whatever the additions take, the plan is not laid, and without a
-    // same-rank step after them (Fechado) they change nothing.
+    // same-rank step after them (Fechado) they change nothing. Nor with one that finds
+    // no value of enough cards already before the additions take theirs (its ids and
+    // flags come only from melds it plans).
+    const auto rankStepPlans = [&] {
+        int ofValue[15] = {};
+        int wildsLeft = 0;
+        for (const ICard *c : std::as_const(work)) {
+            const int value = c->getCardNumberValue();
+            if (c->isJoker())
+                ++wildsLeft;
+            else if (value >= 0 && value <= 14)
+                ++ofValue[value];
+        }
+        for (int v = tranca ? 4 : 3; v <= 14; ++v)
+            if (ofValue[v] + wildsLeft >= MeldRules::MIN_GAME_SIZE)
+                return true;
+        return false;
+    };
     const auto melds = getMyCardGames();
-    if (melds && !fechado && !RobotMeldCards::mayLeaveAtMostOne(work, *melds, r.variant().sameRankMelds))
+    if (melds && !(fechado && rankStepPlans())
+        && !RobotMeldCards::mayLeaveAtMostOne(work, *melds, r.variant().sameRankMelds))
         return;
     // The side melds' suit lists of the cards left (read once they are asked).
     bool workSuitsRead = false;

@@ -243,12 +243,16 @@ private:
     int meldFactByFaces(MeldFact fact, const CardList &cards) const;
     // The facts of the lists meldFact() was asked lately (mostly the table's melds),
     // with the lists held, so that their cards stay as they were.
+    // Four places a set, so that melds whose lists lie alike do not push each other out.
     static constexpr int UNKNOWN_FACT = INT_MIN;
-    static constexpr size_t HELD_PLACES = 64;
+    static constexpr size_t HELD_PLACES = 128;
+    static constexpr size_t HELD_WAYS = 4;
     struct HeldFacts
     {
         CardList cards;
         std::array<int, size_t(MeldFact::Count)> facts;
+        quint32 used = 0; // when it was last asked (the oldest goes first)
     };
     mutable std::array<HeldFacts, HELD_PLACES> _heldFacts;
+    mutable quint32 _heldClock = 0;
 };
