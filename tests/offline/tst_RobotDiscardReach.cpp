@@ -4,6 +4,7 @@
 // at an end, aces low and high), every card left out is in none of the engine's melds,
 // and the list without them gets from the engine's tally exactly the sums of the whole
 // list, for every increment rule.
+#include "DiscardTallyCheck.h"
 #include "RobotTestDecks.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/DiscardReach.h"
@@ -18,23 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::string facesOf(const CardList &cards)
-{
-    std::string faces;
-    for (const ICard *c : cards)
-        faces.push_back(RobotCards::faceOf(c));
-    return faces;
-}
-
-std::vector<int> tallied(const MeldRules &r, const CardList &meld, const CardList &list, const DiscardTally::Increment &inc)
-{
-    std::vector<int> sums(size_t(list.size()), 0);
-    CardList base = meld;
-    const int old = meld.isEmpty() ? 0 : r.calculateTotal(base);
-    DiscardTally::tally(r, base, old, list, inc, sums.data());
-    return sums;
-}
 
 QString textOf(const CardList &meld, const CardList &list)
 {

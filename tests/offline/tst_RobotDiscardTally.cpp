@@ -3,6 +3,7 @@
 // cards whose sums are 0 gets from the longer list's remembered sums exactly what the
 // engine's own tally gives it; a list less a card of some meld, or a longer list not
 // remembered, gets nothing from it.
+#include "DiscardTallyCheck.h"
 #include "RobotTestDecks.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/DiscardTally.h"
@@ -24,23 +25,6 @@ const MeldRules &rulesOf(const QString &game)
            : game == QLatin1String("F") ? MeldRules::buracoFechado()
            : game == QLatin1String("S") ? MeldRules::buracoSTBL()
                                         : MeldRules::tranca();
-}
-
-std::string facesOf(const CardList &cards)
-{
-    std::string faces;
-    for (const ICard *c : cards)
-        faces.push_back(RobotCards::faceOf(c));
-    return faces;
-}
-
-std::vector<int> tallied(const MeldRules &r, const CardList &meld, const CardList &list, const DiscardTally::Increment &inc)
-{
-    std::vector<int> sums(size_t(list.size()), 0);
-    CardList base = meld;
-    const int old = meld.isEmpty() ? 0 : r.calculateTotal(base);
-    DiscardTally::tally(r, base, old, list, inc, sums.data());
-    return sums;
 }
 
 } // namespace

@@ -2078,19 +2078,25 @@ void CanastaBaseRobot::goingOutPlan()
         p.cards = meld;
         news.append(std::move(p));
     };
+    // The natural cards of work by value (into ofValue) and its wild cards (returned).
+    const auto countValues = [&work](int (&ofValue)[15]) {
+        std::fill(std::begin(ofValue), std::end(ofValue), 0);
+        int wildCards = 0;
+        for (const ICard *c : std::as_const(work)) {
+            const int value = c->getCardNumberValue();
+            if (c->isJoker())
+                ++wildCards;
+            else if (value >= 0 && value <= 14)
+                ++ofValue[value];
+        }
+        return wildCards;
+    };
     const auto rankMelds = [&] {
         // The natural cards of each value and the wild cards, counted first: most
         // values have too few cards for a meld. A meld set aside takes cards of its
         // value and wild cards only.
-        int ofValue[15] = {};
-        int wildsLeft = 0;
-        for (const ICard *c : std::as_const(work)) {
-            const int value = c->getCardNumberValue();
-            if (c->isJoker())
-                ++wildsLeft;
-            else if (value >= 0 && value <= 14)
-                ++ofValue[value];
-        }
+        int ofValue[15];
+        int wildsLeft = countValues(ofValue);
         for (int v = tranca ? 4 : 3; v <= 14; ++v) {
             if (ofValue[v] + wildsLeft < MeldRules::MIN_GAME_SIZE)
                 continue;
@@ -2172,15 +2178,8 @@ void CanastaBaseRobot::goingOutPlan()
     // no value of enough cards already before the additions take theirs (its ids and
     // flags come only from melds it plans).
     const auto rankStepPlans = [&] {
-        int ofValue[15] = {};
-        int wildsLeft = 0;
-        for (const ICard *c : std::as_const(work)) {
-            const int value = c->getCardNumberValue();
-            if (c->isJoker())
-                ++wildsLeft;
-            else if (value >= 0 && value <= 14)
-                ++ofValue[value];
-        }
+        int ofValue[15];
+        const int wildsLeft = countValues(ofValue);
         for (int v = tranca ? 4 : 3; v <= 14; ++v)
             if (ofValue[v] + wildsLeft >= MeldRules::MIN_GAME_SIZE)
                 return true;
