@@ -622,7 +622,12 @@ const LocalServer::SeatInfo *LocalServer::nextSeat(const QString &name) const
     const SeatInfo *me = seatNamed(name);
     if (!me)
         return seatAt(QStringLiteral("N"));
-    const int next = seatCount() == 4 ? me->next4 : me->next2;
+    return nextAfter(*me);
+}
+
+const LocalServer::SeatInfo *LocalServer::nextAfter(const SeatInfo &me) const
+{
+    const int next = seatCount() == 4 ? me.next4 : me.next2;
     return next >= 0 ? &_seats[size_t(next)] : nullptr;
 }
 
@@ -1144,7 +1149,9 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     if (isReturnCard)
         return;
 
-    const SeatInfo *nextSeatNow = nextSeat(name);
+    // A named mover is the seat seatNamed found for that name, and nothing since has
+    // seated anyone: the seat after it is read from it, not looked up by name again.
+    const SeatInfo *nextSeatNow = playerName.isNull() ? nextSeat(name) : nextAfter(player);
     // Read once: the seat table may be made again while the discard is told.
     const QString nextName = nextSeatNow ? nextSeatNow->name : QString();
     const bool nextRobot = nextSeatNow && nextSeatNow->robot;
@@ -1267,11 +1274,6 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     // marked, the hand left as it is until the meld is known to be valid).
     const CardList &held = *hand;
     QVarLengthArray<bool, 32> taken(held.size(), false);
-    // The hand's codes, read once for all the codes laid.
-    QVarLengthArray<QString, 32> heldCodes;
-    heldCodes.reserve(held.size());
-    for (const ICard *c : held)
-        heldCodes.append(c->getAsString());
     Meld meld;
     for (const Meld &m : std::as_const(*melds))
         if (sameText(m->id(), cardGameId))
@@ -1288,7 +1290,7 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
         const QStringView code = comma < 0 ? codes.sliced(from) : codes.sliced(from, comma - from);
         ICard *card = nullptr;
         for (qsizetype i = 0; i < held.size() && !card; ++i)
-            if (!taken[i] && sameText(heldCodes[i], code)) {
+            if (!taken[i] && sameCode(held[i], code)) {
                 taken[i] = true;
                 card = held[i];
             }

@@ -294,6 +294,9 @@ private:
     const SeatInfo *partnerOf(const SeatInfo *me) const;
     // The seat that plays after the player of that name (as getNextPlayerToPlay), or nullptr.
     const SeatInfo *nextSeat(const QString &name) const;
+    // The seat that plays after a seat of the current table (a copy of it as seatNamed
+    // found it, the table not made again since), or nullptr.
+    const SeatInfo *nextAfter(const SeatInfo &me) const;
 
     std::shared_ptr<GameObjectTO> _gameObject;
     GameType _gameType = GameType::Buraco;
