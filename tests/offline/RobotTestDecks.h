@@ -21,6 +21,15 @@ inline TestDeck deckOf(const QStringList &codes)
     return deck;
 }
 
+// The deck's cards as a list, in its order.
+inline CardList cardsOf(const TestDeck &deck)
+{
+    CardList cards;
+    for (const auto &c : deck)
+        cards.append(c.get());
+    return cards;
+}
+
 inline const MeldRules &rulesOfGame(int game)
 {
     const MeldRules *games[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),

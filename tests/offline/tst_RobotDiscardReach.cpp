@@ -174,11 +174,7 @@ private slots:
         QFETCH(QString, list);
         const TestDeck meldDeck = deckOf(meld.split(QLatin1Char(' '), Qt::SkipEmptyParts));
         const TestDeck listDeck = deckOf(list.split(QLatin1Char(' '), Qt::SkipEmptyParts));
-        CardList m, l;
-        for (const auto &c : meldDeck)
-            m.append(c.get());
-        for (const auto &c : listDeck)
-            l.append(c.get());
+        const CardList m = cardsOf(meldDeck), l = cardsOf(listDeck);
         DiscardReach::List read;
         DiscardReach::read(rulesOfGame(game).variant(), facesOf(l), read);
         const quint64 all = (quint64(1) << l.size()) - 1;
@@ -232,11 +228,7 @@ private slots:
         const MeldRules &r = rulesOfGame(game);
         const TestDeck meldDeck = deckOf(meld.split(QLatin1Char(' '), Qt::SkipEmptyParts));
         const TestDeck listDeck = deckOf(list.split(QLatin1Char(' '), Qt::SkipEmptyParts));
-        CardList m, l;
-        for (const auto &c : meldDeck)
-            m.append(c.get());
-        for (const auto &c : listDeck)
-            l.append(c.get());
+        const CardList m = cardsOf(meldDeck), l = cardsOf(listDeck);
         DiscardReach::List read;
         DiscardReach::read(r.variant(), facesOf(l), read);
         QCOMPARE(m.isEmpty() ? DiscardReach::alone(read) : DiscardReach::extending(read, facesOf(m)), keep);

@@ -24,6 +24,33 @@ class tst_RobotPileTakes : public QObject
 
     TestDeck _deck;
 
+    // The cards of both decks.
+    std::vector<ICard *> bothDecks() const
+    {
+        std::vector<ICard *> pool;
+        for (int deck = 0; deck < 2; ++deck)
+            for (const auto &c : _deck)
+                pool.push_back(c.get());
+        return pool;
+    }
+    // The pool shuffled; its first card, the top card.
+    static ICard *shuffledTop(std::vector<ICard *> &pool, QRandomGenerator &random)
+    {
+        for (size_t i = pool.size() - 1; i > 0; --i)
+            std::swap(pool[i], pool[size_t(random.bounded(int(i + 1)))]);
+        return pool.front();
+    }
+    // A hand of 1 to 14 of the cards after the top card (none of them the top card).
+    static CardList handAfterTop(const std::vector<ICard *> &pool, QRandomGenerator &random)
+    {
+        CardList hand;
+        const int size = 1 + int(random.bounded(14));
+        for (int i = 1; i <= size; ++i)
+            if (pool[size_t(i)] != pool.front())
+                hand.append(pool[size_t(i)]);
+        return hand;
+    }
+
 private slots:
     void initTestCase() { _deck = deckOf(LocalServer::CARDS_JOKER()); }
 
@@ -102,25 +129,15 @@ private slots:
         QFETCH(bool, withWild);
         const MeldRules &rules = rulesOfGame(game);
         const bool runsOnly = !rules.variant().sameRankMelds && !rules.variant().allWildMelds;
-        // Both decks.
-        std::vector<ICard *> pool;
-        for (int deck = 0; deck < 2; ++deck)
-            for (const auto &c : _deck)
-                pool.push_back(c.get());
+        std::vector<ICard *> pool = bothDecks();
         QRandomGenerator random(quint32(53 + game * 2 + (withWild ? 1 : 0)));
         int refused = 0;
         int opened = 0;
         for (int round = 0; round < 3000; ++round) {
-            for (size_t i = pool.size() - 1; i > 0; --i)
-                std::swap(pool[i], pool[size_t(random.bounded(int(i + 1)))]);
-            ICard *top = pool.front();
+            ICard *top = shuffledTop(pool, random);
             if (top->isJoker())
                 continue;
-            CardList hand;
-            const int size = 1 + int(random.bounded(14));
-            for (int i = 1; i <= size; ++i)
-                if (pool[size_t(i)] != top)
-                    hand.append(pool[size_t(i)]);
+            const CardList hand = handAfterTop(pool, random);
             // The run the robots search: the suit's cards of other values, and a wild
             // card of the hand (a joker card first) that is not one of them.
             CardList candidates;
@@ -170,24 +187,15 @@ private slots:
         QFETCH(bool, withWild);
         const bool tranca = game == 3;
         const MeldRules &rules = rulesOfGame(game);
-        std::vector<ICard *> pool;
-        for (int deck = 0; deck < 2; ++deck)
-            for (const auto &c : _deck)
-                pool.push_back(c.get());
+        std::vector<ICard *> pool = bothDecks();
         QRandomGenerator random(quint32(game * 10 + (withWild ? 71 : 73)));
         int refused = 0;
         int opened = 0;
         for (int round = 0; round < 3000; ++round) {
-            for (size_t i = pool.size() - 1; i > 0; --i)
-                std::swap(pool[i], pool[size_t(random.bounded(int(i + 1)))]);
-            ICard *top = pool.front();
+            ICard *top = shuffledTop(pool, random);
             if (top->isJoker() || top->getCardNumberValue() == 3)
                 continue;
-            CardList hand;
-            const int size = 1 + int(random.bounded(14));
-            for (int i = 1; i <= size; ++i)
-                if (pool[size_t(i)] != top)
-                    hand.append(pool[size_t(i)]);
+            const CardList hand = handAfterTop(pool, random);
             CardList run;
             for (ICard *c : tranca ? RobotCards::bySuitFirstOfValue(hand, top) : RobotCards::bySuitSecondWild(hand, top))
                 if (c->getCardNumberValue() != top->getCardNumberValue())
