@@ -944,7 +944,7 @@ void LocalServer::simulateServerSort(int amount, const QString &type, bool, cons
         return;
     }
     // A player whose discard emptied his hand takes his side's dead pile out of turn.
-    const Hand hand = _playersCards.value(player.name);
+    const Hand hand = getPlayerCards(player.name);
     const bool emptyHand = hand && hand->isEmpty();
     if (_handOver || !_dealt) {
         log(QStringLiteral("dead pile refused: no hand running"));
@@ -1062,7 +1062,7 @@ ICard *LocalServer::findCard(const CardList &hand, QStringView code)
 void LocalServer::draw(const SeatInfo &player)
 {
     const QString &name = player.name;
-    const Hand hand = _playersCards.value(name);
+    const Hand hand = getPlayerCards(name);
     if (!hand)
         return;
     if (!_mountCards.isEmpty()) {
@@ -1100,7 +1100,7 @@ void LocalServer::takeDead(const SeatInfo &player)
         log(QStringLiteral("dead pile of %1 refused: none available").arg(name));
         return;
     }
-    const Hand hand = _playersCards.value(name);
+    const Hand hand = getPlayerCards(name);
     if (!hand)
         return;
     _deadBuyers.append(name);
@@ -1128,7 +1128,7 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
     if (player.record.isEmpty() || !mayMove(player, "cardToGarbage"))
         return;
     const QString &name = player.name;
-    const Hand hand = _playersCards.value(name);
+    const Hand hand = getPlayerCards(name);
     ICard *card = hand ? findCard(*hand, cardString) : nullptr;
     if (!card) {
         log(QStringLiteral("cardToGarbage of %1 refused: \"%2\" is not in the hand").arg(name, cardString.left(8)));
@@ -1191,7 +1191,7 @@ void LocalServer::garbageToHand(const QString &playerName)
     if (player.record.isEmpty() || !mayMove(player, "garbageToHand"))
         return;
     const QString &name = player.name;
-    const Hand hand = _playersCards.value(name);
+    const Hand hand = getPlayerCards(name);
     if (!hand)
         return;
     // An empty pile is still a take: after its top card was taken alone and laid, the
@@ -1217,7 +1217,7 @@ void LocalServer::garbageToHandFirstCard(const QString &playerName)
     if (player.record.isEmpty() || !mayMove(player, "garbageToHandFirstCard"))
         return;
     const QString &name = player.name;
-    const Hand hand = _playersCards.value(name);
+    const Hand hand = getPlayerCards(name);
     if (!hand)
         return;
     if (_garbageCards.isEmpty()) {
@@ -1260,8 +1260,8 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     if (player.record.isEmpty() || !mayMove(player, "createCardGame"))
         return;
     const QString &name = player.name;
-    const Hand hand = _playersCards.value(name);
-    const Melds melds = _tableCards.value(name);
+    const Hand hand = getPlayerCards(name);
+    const Melds melds = getPlayerCardGames(name);
     if (!hand || !melds)
         return;
     if (cardGameString.isEmpty() || cardGameId.isEmpty()) {
@@ -1353,7 +1353,7 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
 int LocalServer::meldEventPoints(const QVariantMap &player)
 {
     int sum = 0;
-    if (const Melds melds = _tableCards.value(nameOf(player)))
+    if (const Melds melds = getPlayerCardGames(nameOf(player)))
         for (const Meld &m : std::as_const(*melds))
             sum += m->cardGamePoints();
     return sum;
@@ -1367,8 +1367,8 @@ bool LocalServer::isGameOver(bool verifyMount) const
     if (!_dealt)
         return false;
     for (const SeatInfo &seat : seats()) {
-        const auto hand = _playersCards.constFind(seat.name);
-        if (hand != _playersCards.constEnd() && *hand && (*hand)->isEmpty()
+        const Hand hand = getPlayerCards(seat.name);
+        if (hand && hand->isEmpty()
             && (hasDeadBougth(seat.name) || !hasDeadAvailable(seat.name)))
             return true;
     }
@@ -1385,7 +1385,7 @@ CardList LocalServer::sideHandCards(const QVariantMap &player) const
 {
     CardList out;
     for (const QString &n : sidePlayerNames(player))
-        if (const Hand h = _playersCards.value(n))
+        if (const Hand h = getPlayerCards(n))
             out += *h;
     return out;
 }
@@ -1398,7 +1398,7 @@ std::shared_ptr<ScoreBoardTO> LocalServer::getPlayerScoreBoard(const QVariantMap
     board->setDeadBoughtPoints(boughtDead ? 0 : BuracoScoreUtils::DEAD_NOT_BOUGHT);
     const MeldRules &r = rules();
     int cardPoints = 0, royal = 0, halfRoyal = 0, clean = 0, canasta = 0;
-    if (const Melds melds = _tableCards.value(nameOf(player))) {
+    if (const Melds melds = getPlayerCardGames(nameOf(player))) {
         for (const Meld &m : std::as_const(*melds)) {
             CardList &cards = m->cards();
             cardPoints += r.calculate(cards);

@@ -14,6 +14,7 @@
 #include "core/GameType.h"
 #include "core/Scheduler.h"
 #include "net/LocalServerEndpoint.h"
+#include "offline/NamedLookup.h"
 #include "rules/ICard.h"
 #include "rules/LocalServerCard.h"
 #include "rules/LocalServerCardGame.h"
@@ -137,8 +138,9 @@ public:
 
     // --- State (live, not copies) ---------------------------------------------------
     CardList &getGarbageCards() { return _garbageCards; }
-    Hand getPlayerCards(const QString &name) const { return _playersCards.value(name); }
-    Melds getPlayerCardGames(const QString &name) const { return _tableCards.value(name); }
+    // (Read through the names asked last: see NamedLookup.)
+    Hand getPlayerCards(const QString &name) const { return _handsByName.find(_playersCards, name); }
+    Melds getPlayerCardGames(const QString &name) const { return _meldsByName.find(_tableCards, name); }
 
     QList<QVariantMap> &players() { return _players; }
     const QList<QVariantMap> &players() const { return _players; }
@@ -148,7 +150,11 @@ public:
     CardList &mountCards() { return _mountCards; }
     const CardList &mountCards() const { return _mountCards; }
     void setMountCards(const CardList &value) { _mountCards = value; }
-    QHash<QString, Hand> &playersCards() { return _playersCards; }
+    QHash<QString, Hand> &playersCards()
+    {
+        _handsByName.forget();
+        return _playersCards;
+    }
     const QHash<QString, Hand> &playersCards() const { return _playersCards; }
     void setPlayersCards(const QHash<QString, Hand> &value) { _playersCards = value; }
     std::shared_ptr<GameObjectTO> gameObject() const { return _gameObject; }
@@ -160,7 +166,11 @@ public:
     CardList &deadCards() { return _deadCards; }
     const CardList &deadCards() const { return _deadCards; }
     void setDeadCards(const CardList &value) { _deadCards = value; }
-    QHash<QString, Melds> &tableCards() { return _tableCards; }
+    QHash<QString, Melds> &tableCards()
+    {
+        _meldsByName.forget();
+        return _tableCards;
+    }
     const QHash<QString, Melds> &tableCards() const { return _tableCards; }
     void setTableCards(const QHash<QString, Melds> &value) { _tableCards = value; }
     QStringList &deadBuyers() { return _deadBuyers; }
@@ -312,6 +322,8 @@ private:
     CardList _garbageCards;
     QHash<QString, Hand> _playersCards;
     QHash<QString, Melds> _tableCards;
+    NamedLookup<Hand> _handsByName;
+    NamedLookup<Melds> _meldsByName;
     QStringList _deadBuyers;
     QHash<QString, int> _currentAccumulatedPoints;
     std::vector<Robot> _robots;

@@ -288,10 +288,8 @@ void CanastaBaseRobot::checkStatus()
     _hasDeadAvailable = !_hasDeadBought && !std::as_const(*_server).deadCards().isEmpty();
     _hasCanastra = false;
     _hasCleanCanastra = false;
-    const auto &table = std::as_const(*_server).tableCards();
-    const auto side = table.constFind(_name);
-    if (side != table.cend() && *side)
-        for (const auto &m : std::as_const(**side)) {
+    if (const auto side = getMyCardGames())
+        for (const auto &m : std::as_const(*side)) {
             if (m->canastra())
                 _hasCanastra = true;
             if (m->canastra() && m->cleanCanastra()) {
