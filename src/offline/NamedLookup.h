@@ -27,11 +27,15 @@ public:
             _seen = table;
             _count = 0;
         }
+        // Most often the caller holds the very text the name was remembered by.
         for (int i = 0; i < _count; ++i) {
             const Entry &e = _entries[size_t(i)];
-            if (e.name.size() == name.size() && (e.name.constData() == name.constData() || e.name == name))
+            if (e.name.constData() == name.constData() && e.name.size() == name.size())
                 return e.value;
         }
+        for (int i = 0; i < _count; ++i)
+            if (_entries[size_t(i)].name == name)
+                return _entries[size_t(i)].value;
         V value = table.value(name);
         if (_count < int(_entries.size()))
             _entries[size_t(_count++)] = Entry{name, value};
