@@ -131,7 +131,10 @@ void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
             codes.append(c->getAsString());
             size += codes.back().size() + 3;
         }
-        QString line(size, Qt::Uninitialized);
+        // The memory of the last turn's line (no allocation once it is big enough; a
+        // line still shared by whoever took it is copied first, as any shared text).
+        thread_local QString line;
+        line.resize(size);
         QChar *out = line.data();
         const auto put = [&out](const QString &text) { out = std::copy(text.constBegin(), text.constEnd(), out); };
         put(head);
@@ -144,8 +147,10 @@ void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
             put(codes[i]);
             *out++ = QLatin1Char(']');
         }
-        line.truncate(out - line.constData());
+        line.resize(out - line.constData());
         Debug::print(line, QStringLiteral("Robot"));
+        if (line.capacity() > 4096)
+            line = QString();
     }
     bool tookGarbage = false;
     QString topCode;
