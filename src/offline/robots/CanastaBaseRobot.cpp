@@ -1340,6 +1340,12 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         for (const int i : std::as_const(sorted))
             list.append(current[i]);
         *melds = list;
+        // The next call finds each meld at its new place first.
+        if (n <= PileMemory::MOST_READ) {
+            std::array<size_t, PileMemory::MOST_READ> was = memory.lastAt;
+            for (int k = 0; k < n; ++k)
+                memory.lastAt[size_t(k)] = was[size_t(sorted[k])];
+        }
     }
     // 3. The first meld that takes it. A natural card joins only a run of its own suit or
     // (where the rules have them) a meld of its own number, and a meld's natural cards
