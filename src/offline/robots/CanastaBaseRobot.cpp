@@ -1802,9 +1802,11 @@ void CanastaBaseRobot::improveOwnMelds()
     }
     const QList<Meld> list = *melds;
     const bool runsOnly = buraco || game == GameType::BuracoSTBL;
-    // One list for every meld's candidates (and one for its suit's cards).
-    CardList candidates, suit;
-    candidates.reserve(_myCards->size() + 2);
+    // One list for every meld's candidates (its memory kept from one call to the next),
+    // and one for its suit's cards.
+    thread_local CardList candidateList;
+    CardList &candidates = candidateList;
+    CardList suit;
     thread_local std::string additionsKey, places;
     // The hand's four suit lists, read in one pass for the melds that ask and read
     // again once the hand changes.
@@ -1847,6 +1849,9 @@ void CanastaBaseRobot::improveOwnMelds()
             RobotMeldCards::FaceSet inBase, seen;
             for (const ICard *b : std::as_const(base))
                 inBase.insert(b);
+            // Written in place: at most the suit's cards.
+            candidates.resize(qsizetype(suitList.size()));
+            ICard **to = candidates.data();
             for (ICard *c : suitList) {
                 const ICard::Facts f = RobotCards::factsOf(c);
                 const char face = RobotCards::faceOf(c);
@@ -1858,15 +1863,19 @@ void CanastaBaseRobot::improveOwnMelds()
                 if (seen.containsFace(face) && !f.ace && f.number != 2)
                     continue;
                 seen.insertFace(face);
-                candidates.append(c);
+                *to++ = c;
             }
+            candidates.resize(to - candidates.constData());
         } else if (fechado || tranca) {
             const int number = natural->getCardNumberValue();
+            candidates.resize(_myCards->size());
+            ICard **to = candidates.data();
             for (ICard *c : std::as_const(*_myCards)) {
                 const ICard::Facts f = RobotCards::factsOf(c);
                 if (!f.wild && f.number == number)
-                    candidates.append(c);
+                    *to++ = c;
             }
+            candidates.resize(to - candidates.constData());
         }
         if (candidates.isEmpty())
             continue;
