@@ -2068,15 +2068,38 @@ void CanastaBaseRobot::goingOutPlan()
         int newId = 0; // a new meld's id, written out only when the plan is laid
     };
     QVarLengthArray<Piece, 8> additions, news;
-    CardList work = *_myCards;
+    // The cards left: a copy of the hand in one list kept from call to call (no list
+    // made, none copied on the first card set aside).
+    thread_local CardList workList;
+    CardList &work = workList;
+    work.resize(_myCards->size());
+    std::copy(_myCards->cbegin(), _myCards->cend(), work.begin());
     CardList wilds = MeldRules::jokersFromCardList(work);
     const auto setAside = [&](const CardList &cards) {
-        for (ICard *c : cards) {
-            work.removeOne(c);
+        // Each card of cards takes out the first copy of it not taken yet, in one pass
+        // (as a removeOne() of each in turn).
+        const qsizetype n = cards.size();
+        if (n > 0 && n <= 64) {
+            quint64 taken = 0;
+            ICard **to = work.data();
+            for (ICard *w : std::as_const(work)) {
+                qsizetype j = 0;
+                while (j < n && (cards[j] != w || ((taken >> j) & 1)))
+                    ++j;
+                if (j < n)
+                    taken |= quint64(1) << j;
+                else
+                    *to++ = w;
+            }
+            work.resize(to - work.constData());
+        } else {
+            for (ICard *c : cards)
+                work.removeOne(c);
+        }
+        for (ICard *c : cards)
             // Only wild cards are in wilds.
             if (RobotCards::factsOf(c).wild)
                 wilds.removeOne(c);
-        }
     };
     const auto required = [&](CardList &meld) { return requiresCleanCanasta() ? r.isCleanCanasta(meld) : r.isCanasta(meld); };
     // A new meld's points and canasta flags are read only when the plan is laid (the
