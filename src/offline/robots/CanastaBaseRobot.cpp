@@ -1475,6 +1475,48 @@ const ICard *naturalOf(const CardList &cards)
     return nullptr;
 }
 
+// r.getRelativeDistance() of copies of two melds, remembered by the melds' faces (the
+// engine reads nothing else of the cards): a hand's run is held against the same side
+// melds turn after turn. One slot a place, by a hash of the faces (the size of the
+// first meld plus one, the faces of both, zeros after them: no face is zero); melds
+// of more faces than a slot holds are asked every time.
+int relativeDistance(const MeldRules &r, const CardList &meld1, const CardList &meld2)
+{
+    constexpr int KEY_BYTES = 32;
+    constexpr int SLOT_BITS = 9;
+    constexpr size_t SLOTS = size_t(1) << SLOT_BITS;
+    struct Slot
+    {
+        const MeldRules *rules = nullptr;
+        quint64 key[KEY_BYTES / 8];
+        int distance = 0;
+    };
+    const auto ask = [&r, &meld1, &meld2] {
+        CardList first = meld1;
+        CardList second = meld2;
+        return r.getRelativeDistance(first, second);
+    };
+    if (1 + meld1.size() + meld2.size() > KEY_BYTES)
+        return ask();
+    quint64 key[KEY_BYTES / 8] = {0, 0, 0, 0};
+    char *at = reinterpret_cast<char *>(key);
+    *at++ = char(meld1.size() + 1);
+    for (const ICard *c : meld1)
+        *at++ = faceOf(c);
+    for (const ICard *c : meld2)
+        *at++ = faceOf(c);
+    const quint64 h = key[0] * 0x9E3779B97F4A7C15ull ^ key[1] * 0xC2B2AE3D27D4EB4Full ^ key[2] * 0x165667B19E3779F9ull
+                      ^ key[3] * 0xD6E8FEB86659FD93ull;
+    thread_local Slot held[SLOTS];
+    Slot &s = held[size_t((h ^ (h >> 29)) >> (64 - SLOT_BITS))];
+    if (s.rules != &r || ((s.key[0] ^ key[0]) | (s.key[1] ^ key[1]) | (s.key[2] ^ key[2]) | (s.key[3] ^ key[3]))) {
+        s.distance = ask();
+        s.rules = &r;
+        std::copy(std::begin(key), std::end(key), std::begin(s.key));
+    }
+    return s.distance;
+}
+
 } // namespace
 
 bool CanastaBaseRobot::canUseJokerToJustifyGarbagePurchase(bool laying) const
@@ -1489,12 +1531,11 @@ bool CanastaBaseRobot::worthCreatingCardGame(const CardList &cards, int minimum)
     if (!natural || !melds)
         return true;
     for (const auto &m : std::as_const(*melds)) {
-        CardList other = m->cards();
+        const CardList &other = m->cards();
         const ICard *own = naturalOf(other);
         if (!own || own->suitLetter() != natural->suitLetter())
             continue;
-        CardList mine = cards;
-        const int distance = rules().getRelativeDistance(mine, other);
+        const int distance = relativeDistance(rules(), cards, other);
         if (distance >= 0 && distance < minimum)
             return false;
     }
