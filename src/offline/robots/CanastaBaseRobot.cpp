@@ -1887,9 +1887,8 @@ void CanastaBaseRobot::improveOwnMelds()
                 RobotMeldCards::suitCards(*_myCards, natural, keep, suit);
                 suitList = std::span<ICard *const>(suit.constData(), size_t(suit.size()));
             }
-            RobotMeldCards::FaceSet inBase, seen;
-            for (const ICard *b : std::as_const(base))
-                inBase.insert(b);
+            const RobotMeldCards::FaceSet &inBase = RobotMeldCards::facesOf(base);
+            RobotMeldCards::FaceSet seen;
             // Written in place: at most the suit's cards.
             candidates.resize(qsizetype(suitList.size()));
             ICard **to = candidates.data();
@@ -2291,9 +2290,8 @@ void CanastaBaseRobot::goingOutPlan()
                     RobotMeldCards::suitCards(work, natural, keep, suit);
                     suitList = std::span<ICard *const>(suit.constData(), size_t(suit.size()));
                 }
-                RobotMeldCards::FaceSet inBase, seen;
-                for (const ICard *b : std::as_const(base))
-                    inBase.insert(b);
+                const RobotMeldCards::FaceSet &inBase = RobotMeldCards::facesOf(base);
+                RobotMeldCards::FaceSet seen;
                 for (ICard *c : suitList) {
                     const ICard::Facts f = RobotCards::factsOf(c);
                     const char face = RobotCards::faceOf(c);

@@ -95,7 +95,28 @@ const MeldShape &heldShapeOf(const CardList &cards)
     return h.shape;
 }
 
+// The faces of the lists asked lately, held as the shapes are.
+struct HeldFaces
+{
+    CardList cards;
+    RobotMeldCards::FaceSet faces;
+};
+constexpr int HELD_FACES_BITS = 6;
+
 } // namespace
+
+const RobotMeldCards::FaceSet &RobotMeldCards::facesOf(const CardList &cards)
+{
+    thread_local HeldFaces held[size_t(1) << HELD_FACES_BITS];
+    HeldFaces &h = held[heldPlaceOf(cards, HELD_FACES_BITS)];
+    if (h.cards.constData() != cards.constData() || h.cards.size() != cards.size()) {
+        h.cards = cards;
+        h.faces = FaceSet();
+        for (const ICard *c : cards)
+            h.faces.insert(c);
+    }
+    return h.faces;
+}
 
 quint64 RobotMeldCards::additionsMayTake(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds,
                                          bool sameRank)
