@@ -101,7 +101,7 @@ struct HeldFaces
     CardList cards;
     RobotMeldCards::FaceSet faces;
 };
-constexpr int HELD_FACES_BITS = 6;
+constexpr int HELD_FACES_BITS = 9;
 
 } // namespace
 
