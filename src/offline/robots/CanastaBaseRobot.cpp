@@ -572,10 +572,11 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) cons
     const MeldRules &r = rules();
     RobotMemo &memo = RobotMemo::of(r);
     std::string &key = memo.key;
-    key.clear();
-    key.push_back(char('a' + int(fact)));
+    key.resize(size_t(cards.size() + 1));
+    char *at = key.data();
+    *at++ = char('a' + int(fact));
     for (const ICard *c : cards)
-        key.push_back(faceOf(c));
+        *at++ = faceOf(c);
     std::span<const int> found;
     if (memo.facts.find(key, found))
         return found.front();
