@@ -2206,8 +2206,11 @@ void CanastaBaseRobot::goingOutPlan()
     // after all of them.
     using Keep = RobotMeldCards::Keep;
     QVarLengthArray<CardList, 4> runs; // one a suit at most
-    // One list for every search's candidates (and one for a suit's cards).
-    CardList candidates, suit;
+    // One list for every search's candidates (its memory kept from one call to the
+    // next), and one for a suit's cards.
+    thread_local CardList candidateList;
+    CardList &candidates = candidateList;
+    CardList suit;
     // The four suits' lists in one pass (their memory kept from one call to the next);
     // a suit whose cards were set aside is read again.
     thread_local CardList each[4];
@@ -2275,7 +2278,9 @@ void CanastaBaseRobot::goingOutPlan()
                 meldWilds += RobotCards::factsOf(c).wild ? 1 : 0;
             const bool runsOnly = !(fechado || tranca);
             const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
-            candidates.clear();
+            // Written in place (room for a wild card more); with them, their wild cards.
+            ICard **to = nullptr;
+            int wildIn = 0;
             if (run) {
                 const Keep keep = tranca ? Keep::FirstOfValue : Keep::All;
                 const ICard::Facts nf = RobotCards::factsOf(natural);
@@ -2293,6 +2298,8 @@ void CanastaBaseRobot::goingOutPlan()
                 }
                 const RobotMeldCards::FaceSet &inBase = RobotMeldCards::facesOf(base);
                 RobotMeldCards::FaceSet seen;
+                candidates.resize(qsizetype(suitList.size()) + 1);
+                to = candidates.data();
                 for (ICard *c : suitList) {
                     const ICard::Facts f = RobotCards::factsOf(c);
                     const char face = RobotCards::faceOf(c);
@@ -2300,21 +2307,23 @@ void CanastaBaseRobot::goingOutPlan()
                     if (inMeld || (seen.containsFace(face) && !f.ace && !f.wild))
                         continue;
                     seen.insertFace(face);
-                    candidates.append(c);
+                    *to++ = c;
+                    wildIn += f.wild ? 1 : 0;
                 }
             } else {
                 const int number = natural->getCardNumberValue();
+                candidates.resize(work.size() + 1);
+                to = candidates.data();
                 for (ICard *c : std::as_const(work)) {
                     const ICard::Facts f = RobotCards::factsOf(c);
                     if (!f.wild && f.number == number)
-                        candidates.append(c);
+                        *to++ = c;
                 }
             }
-            int wildIn = 0;
-            for (const ICard *c : std::as_const(candidates))
-                wildIn += RobotCards::factsOf(c).wild ? 1 : 0;
-            if (!wilds.isEmpty() && wildIn + meldWilds <= 1 && !candidates.contains(wilds.first()))
-                candidates.append(wilds.first());
+            if (!wilds.isEmpty() && wildIn + meldWilds <= 1
+                && std::find(candidates.data(), to, wilds.first()) == to)
+                *to++ = wilds.first();
+            candidates.resize(to - candidates.constData());
             if (candidates.isEmpty() || candidates.size() > MeldRules::MAX_EXTENSION_CANDIDATES)
                 continue;
             // The first possibility is the best addition (remembered by the faces); the
