@@ -422,6 +422,15 @@ void RobotMeldCards::suitCardsOfEach(const CardList &cards, Keep keep, CardList 
 
 namespace {
 
+// The facts of a card that has none decoded, read through its accessors (valid until
+// the next call).
+[[gnu::noinline]] const ICard::Facts &readOf(const ICard &card)
+{
+    thread_local ICard::Facts read;
+    read = ICard::readFacts(card);
+    return read;
+}
+
 // The pass of splitSuits() for one way of keeping cards; the suits with a card of no
 // deck value (read one by one then) in the answer.
 template<RobotCards::Keep keep>
@@ -432,13 +441,10 @@ quint32 splitPass(const CardList &cards, ICard **const (&to)[4], qsizetype (&n)[
     quint32 taken[4] = {0, 0, 0, 0};
     int wildsTaken[4] = {0, 0, 0, 0};
     quint32 unread = 0;
-    ICard::Facts read;
     for (ICard *c : cards) {
         const ICard::Facts *f = c->facts();
-        if (!f) {
-            read = ICard::readFacts(*c);
-            f = &read;
-        }
+        if (!f) [[unlikely]]
+            f = &readOf(*c);
         const int s = f->suitRank;
         // The place of a suit letter, but for a letter that reads otherwise.
         if (s > 3 || f->suit != letters[s])
@@ -488,7 +494,7 @@ void RobotMeldCards::splitSuits(const CardList &cards, Keep keep, SuitSplit &out
     case Keep::FirstOfValue: unread = splitPass<Keep::FirstOfValue>(cards, to, n); break;
     case Keep::SecondWild: unread = splitPass<Keep::SecondWild>(cards, to, n); break;
     }
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; unread && s < 4; ++s) {
         if ((unread >> s) & 1) {
             // A suit with a card of no deck value: read by its filter (a part of the
             // cards, so within the suit's room).
@@ -497,8 +503,8 @@ void RobotMeldCards::splitSuits(const CardList &cards, Keep keep, SuitSplit &out
             n[s] = std::min(list.size(), size);
             std::copy(list.cbegin(), list.cbegin() + n[s], to[s]);
         }
-        out._n[s] = n[s];
     }
+    std::copy(std::begin(n), std::end(n), std::begin(out._n));
 }
 
 void RobotMeldCards::suitCards(const CardList &cards, const ICard *natural, Keep keep, CardList &out)
