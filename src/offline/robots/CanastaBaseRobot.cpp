@@ -2115,7 +2115,10 @@ void CanastaBaseRobot::goingOutPlan()
     CardList &work = workList;
     work.resize(_myCards->size());
     std::copy(_myCards->cbegin(), _myCards->cend(), work.begin());
-    CardList wilds = MeldRules::jokersFromCardList(work);
+    // The wild cards in a list kept from call to call.
+    thread_local CardList wildList;
+    CardList &wilds = wildList;
+    RobotMeldCards::wildCards(work, wilds);
     const auto setAside = [&](const CardList &cards) {
         // Each card of cards takes out the first copy of it not taken yet, in one pass
         // (as a removeOne() of each in turn).

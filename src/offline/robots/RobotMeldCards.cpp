@@ -105,6 +105,18 @@ constexpr int HELD_FACES_BITS = 9;
 
 } // namespace
 
+void RobotMeldCards::wildCards(const CardList &cards, CardList &out)
+{
+    out.clear();
+    for (ICard *c : cards)
+        if (RobotCards::isWild(c))
+            out.append(c);
+    if (out.size() > 1)
+        std::stable_sort(out.begin(), out.end(), [](const ICard *a, const ICard *b) {
+            return RobotCards::factsOf(b).number - RobotCards::factsOf(a).number < 0;
+        });
+}
+
 const RobotMeldCards::FaceSet &RobotMeldCards::facesOf(const CardList &cards)
 {
     thread_local HeldFaces held[size_t(1) << HELD_FACES_BITS];

@@ -57,6 +57,10 @@ public:
         return bits;
     }
 
+    // MeldRules::jokersFromCardList(cards) written into out (its memory kept): the wild
+    // cards, highest number first, ties in the cards' order.
+    static void wildCards(const CardList &cards, CardList &out);
+
     // The faces of cards, read once for a list held since (a side meld's cards, asked
     // turn after turn).
     static const FaceSet &facesOf(const CardList &cards);
