@@ -2053,7 +2053,7 @@ void CanastaBaseRobot::createOwnMelds()
             if (!c->isJoker())
                 copy.append(c);
     }
-    QList<CardList> runs;
+    QVarLengthArray<CardList, 4> runs; // one a suit at most
     // The four suits' lists in one pass (their memory kept from one call to the next).
     // A suit's run takes only cards of its list, so that setting it aside leaves the
     // other suits' lists as they are.
