@@ -1920,9 +1920,12 @@ void CanastaBaseRobot::improveOwnMelds()
         }
         if (candidates.isEmpty())
             continue;
+        // Read through a copy of its own from here on: a lay reaches the server, and
+        // the candidates are read again after a lay refused.
+        const CardList asked = candidates;
         // The best addition is the first possibility (remembered by the faces); the
         // whole list only when it holds a wild card or the guard refuses it.
-        const CardList best = bestGame2(base, candidates);
+        const CardList best = bestGame2(base, asked);
         if (best.isEmpty())
             continue;
         if (!MeldRules::hasJokers(best) && lay(best, m)) {
@@ -1935,7 +1938,7 @@ void CanastaBaseRobot::improveOwnMelds()
         const bool guarded = !tranca && (buraco || run);
         const auto refused = [&](const CardList &p, bool wild) { return wild && guarded && highCardRefused(p, buraco); };
         std::string &key = additionsKey;
-        const bool remembered = RobotMeldCards::additionsKey(key, guarded ? (buraco ? 'B' : 'r') : 'o', base, candidates);
+        const bool remembered = RobotMeldCards::additionsKey(key, guarded ? (buraco ? 'B' : 'r') : 'o', base, asked);
         RobotMemo &memo = RobotMemo::of(r);
         std::span<const char> found;
         if (!remembered || !memo.answers.find(key, found)) {
@@ -1943,7 +1946,7 @@ void CanastaBaseRobot::improveOwnMelds()
             CardList copy = base;
             if (!runsOnly)
                 r.isSequenceGame(copy);
-            const QList<CardList> listed = r.getBestPossibilities2(copy, candidates);
+            const QList<CardList> listed = r.getBestPossibilities2(copy, asked);
             places.clear();
             bool placed = true;
             for (const CardList &p : listed) {
@@ -1951,7 +1954,7 @@ void CanastaBaseRobot::improveOwnMelds()
                 bool wild = false;
                 for (ICard *c : p)
                     if (!base.contains(c)) {
-                        const qsizetype at = candidates.indexOf(c);
+                        const qsizetype at = asked.indexOf(c);
                         placed = placed && at >= 0 && at < 255;
                         places.push_back(char(quint8(at)));
                         wild = wild || c->isJoker();
@@ -1990,7 +1993,7 @@ void CanastaBaseRobot::improveOwnMelds()
         CardList added;
         for (const char at : additions) {
             if (quint8(at) != 255) {
-                added.append(candidates[qsizetype(quint8(at))]);
+                added.append(asked[qsizetype(quint8(at))]);
                 continue;
             }
             if (lay(added, m)) {
