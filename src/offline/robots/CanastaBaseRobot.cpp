@@ -476,19 +476,21 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
     // the faces). A suit's list is asked with only the cards that can be in a meld
     // (the same best meld): more lists come to the same question.
     using Meldable = RobotMeldCards::Meldable;
-    thread_local CardList meldable;
-    Meldable read = Meldable::Unread;
+    const CardList *reduced = &candidates;
     if (remembered) {
         if (base.isEmpty()) {
-            read = RobotMeldCards::meldableCandidates(candidates, r.variant().loneRedThree, meldable);
+            thread_local CardList meldable;
+            const Meldable read = RobotMeldCards::meldableCandidates(candidates, r.variant().loneRedThree, meldable);
             if (read == Meldable::None
                 || (read == Meldable::Unread && RobotMeldCards::noMeldIn(candidates, r.variant().loneRedThree)))
                 return {};
+            if (read == Meldable::Some)
+                reduced = &meldable;
         } else if (RobotMeldCards::nothingJoinsRun(base, candidates)) {
             return {};
         }
     }
-    const CardList &asked = read == Meldable::Some ? meldable : candidates;
+    const CardList &asked = *reduced;
     RobotMemo &memo = RobotMemo::of(r);
     std::string &key = memo.key;
     if (remembered) {
