@@ -1,7 +1,8 @@
 // The melding steps' quick reads against the longer ones they stand for: the suit
 // lists written in place (one suit or the four at once) are the robots' suit filters'
 // lists (same cards, same order) on random hands of both decks, cards of no deck value
-// included, also when the list they are written into held another; and the first
+// included, also when the list they are written into held another (and so is the wild
+// list the engine's, highest card first); and the first
 // accepted meld of a listing comes back the same from the memory as from the engine;
 // a base no candidate can reach gets no extension from the engine either.
 #include "RobotTestDecks.h"
@@ -62,6 +63,9 @@ private slots:
                 RobotMeldCards::suitCards(hand, suit, Keep::SecondWild, out);
                 QCOMPARE(out, RobotCards::bySuitSecondWild(hand, suit));
             }
+            // The wild cards, highest first, into a list that held other cards.
+            RobotMeldCards::wildCards(hand, out);
+            QCOMPARE(out, MeldRules::jokersFromCardList(hand));
             // The four suits in one pass, into lists that held other cards.
             for (const Keep keep : {Keep::All, Keep::FirstOfValue, Keep::SecondWild}) {
                 RobotMeldCards::suitCardsOfEach(hand, keep, each);

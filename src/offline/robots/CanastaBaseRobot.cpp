@@ -479,19 +479,21 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
     // the faces). A suit's list is asked with only the cards that can be in a meld
     // (the same best meld): more lists come to the same question.
     using Meldable = RobotMeldCards::Meldable;
-    thread_local CardList meldable;
-    Meldable read = Meldable::Unread;
+    const CardList *reduced = &candidates;
     if (remembered) {
         if (base.isEmpty()) {
-            read = RobotMeldCards::meldableCandidates(candidates, r.variant().loneRedThree, meldable);
+            thread_local CardList meldable;
+            const Meldable read = RobotMeldCards::meldableCandidates(candidates, r.variant().loneRedThree, meldable);
             if (read == Meldable::None
                 || (read == Meldable::Unread && RobotMeldCards::noMeldIn(candidates, r.variant().loneRedThree)))
                 return {};
+            if (read == Meldable::Some)
+                reduced = &meldable;
         } else if (RobotMeldCards::nothingJoinsRun(base, candidates)) {
             return {};
         }
     }
-    const CardList &asked = read == Meldable::Some ? meldable : candidates;
+    const CardList &asked = *reduced;
     RobotMemo &memo = RobotMemo::of(r);
     std::string &key = memo.key;
     if (remembered) {
@@ -575,10 +577,11 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) cons
     const MeldRules &r = rules();
     RobotMemo &memo = RobotMemo::of(r);
     std::string &key = memo.key;
-    key.clear();
-    key.push_back(char('a' + int(fact)));
+    key.resize(size_t(cards.size() + 1));
+    char *at = key.data();
+    *at++ = char('a' + int(fact));
     for (const ICard *c : cards)
-        key.push_back(faceOf(c));
+        *at++ = faceOf(c);
     std::span<const int> found;
     if (memo.facts.find(key, found))
         return found.front();
@@ -1484,6 +1487,48 @@ const ICard *naturalOf(const CardList &cards)
     return nullptr;
 }
 
+// r.getRelativeDistance() of copies of two melds, remembered by the melds' faces (the
+// engine reads nothing else of the cards): a hand's run is held against the same side
+// melds turn after turn. One slot a place, by a hash of the faces (the size of the
+// first meld plus one, the faces of both, zeros after them: no face is zero); melds
+// of more faces than a slot holds are asked every time.
+int relativeDistance(const MeldRules &r, const CardList &meld1, const CardList &meld2)
+{
+    constexpr int KEY_BYTES = 32;
+    constexpr int SLOT_BITS = 9;
+    constexpr size_t SLOTS = size_t(1) << SLOT_BITS;
+    struct Slot
+    {
+        const MeldRules *rules = nullptr;
+        quint64 key[KEY_BYTES / 8];
+        int distance = 0;
+    };
+    const auto ask = [&r, &meld1, &meld2] {
+        CardList first = meld1;
+        CardList second = meld2;
+        return r.getRelativeDistance(first, second);
+    };
+    if (1 + meld1.size() + meld2.size() > KEY_BYTES)
+        return ask();
+    quint64 key[KEY_BYTES / 8] = {0, 0, 0, 0};
+    char *at = reinterpret_cast<char *>(key);
+    *at++ = char(meld1.size() + 1);
+    for (const ICard *c : meld1)
+        *at++ = faceOf(c);
+    for (const ICard *c : meld2)
+        *at++ = faceOf(c);
+    const quint64 h = key[0] * 0x9E3779B97F4A7C15ull ^ key[1] * 0xC2B2AE3D27D4EB4Full ^ key[2] * 0x165667B19E3779F9ull
+                      ^ key[3] * 0xD6E8FEB86659FD93ull;
+    thread_local Slot held[SLOTS];
+    Slot &s = held[size_t((h ^ (h >> 29)) >> (64 - SLOT_BITS))];
+    if (s.rules != &r || ((s.key[0] ^ key[0]) | (s.key[1] ^ key[1]) | (s.key[2] ^ key[2]) | (s.key[3] ^ key[3]))) {
+        s.distance = ask();
+        s.rules = &r;
+        std::copy(std::begin(key), std::end(key), std::begin(s.key));
+    }
+    return s.distance;
+}
+
 } // namespace
 
 bool CanastaBaseRobot::canUseJokerToJustifyGarbagePurchase(bool laying) const
@@ -1498,12 +1543,11 @@ bool CanastaBaseRobot::worthCreatingCardGame(const CardList &cards, int minimum)
     if (!natural || !melds)
         return true;
     for (const auto &m : std::as_const(*melds)) {
-        CardList other = m->cards();
+        const CardList &other = m->cards();
         const ICard *own = naturalOf(other);
         if (!own || own->suitLetter() != natural->suitLetter())
             continue;
-        CardList mine = cards;
-        const int distance = rules().getRelativeDistance(mine, other);
+        const int distance = relativeDistance(rules(), cards, other);
         if (distance >= 0 && distance < minimum)
             return false;
     }
@@ -1811,9 +1855,11 @@ void CanastaBaseRobot::improveOwnMelds()
     }
     const QList<Meld> list = *melds;
     const bool runsOnly = buraco || game == GameType::BuracoSTBL;
-    // One list for every meld's candidates (and one for its suit's cards).
-    CardList candidates, suit;
-    candidates.reserve(_myCards->size() + 2);
+    // One list for every meld's candidates (its memory kept from one call to the next),
+    // and one for its suit's cards.
+    thread_local CardList candidateList;
+    CardList &candidates = candidateList;
+    CardList suit;
     thread_local std::string additionsKey, places;
     // The hand's four suit lists, read in one pass for the melds that ask and read
     // again once the hand changes.
@@ -1853,9 +1899,11 @@ void CanastaBaseRobot::improveOwnMelds()
                 RobotMeldCards::suitCards(*_myCards, natural, keep, suit);
                 suitList = std::span<ICard *const>(suit.constData(), size_t(suit.size()));
             }
-            RobotMeldCards::FaceSet inBase, seen;
-            for (const ICard *b : std::as_const(base))
-                inBase.insert(b);
+            const RobotMeldCards::FaceSet &inBase = RobotMeldCards::facesOf(base);
+            RobotMeldCards::FaceSet seen;
+            // Written in place: at most the suit's cards.
+            candidates.resize(qsizetype(suitList.size()));
+            ICard **to = candidates.data();
             for (ICard *c : suitList) {
                 const ICard::Facts f = RobotCards::factsOf(c);
                 const char face = RobotCards::faceOf(c);
@@ -1867,21 +1915,28 @@ void CanastaBaseRobot::improveOwnMelds()
                 if (seen.containsFace(face) && !f.ace && f.number != 2)
                     continue;
                 seen.insertFace(face);
-                candidates.append(c);
+                *to++ = c;
             }
+            candidates.resize(to - candidates.constData());
         } else if (fechado || tranca) {
             const int number = natural->getCardNumberValue();
+            candidates.resize(_myCards->size());
+            ICard **to = candidates.data();
             for (ICard *c : std::as_const(*_myCards)) {
                 const ICard::Facts f = RobotCards::factsOf(c);
                 if (!f.wild && f.number == number)
-                    candidates.append(c);
+                    *to++ = c;
             }
+            candidates.resize(to - candidates.constData());
         }
         if (candidates.isEmpty())
             continue;
+        // Read through a copy of its own from here on: a lay reaches the server, and
+        // the candidates are read again after a lay refused.
+        const CardList asked = candidates;
         // The best addition is the first possibility (remembered by the faces); the
         // whole list only when it holds a wild card or the guard refuses it.
-        const CardList best = bestGame2(base, candidates);
+        const CardList best = bestGame2(base, asked);
         if (best.isEmpty())
             continue;
         if (!MeldRules::hasJokers(best) && lay(best, m)) {
@@ -1894,7 +1949,7 @@ void CanastaBaseRobot::improveOwnMelds()
         const bool guarded = !tranca && (buraco || run);
         const auto refused = [&](const CardList &p, bool wild) { return wild && guarded && highCardRefused(p, buraco); };
         std::string &key = additionsKey;
-        const bool remembered = RobotMeldCards::additionsKey(key, guarded ? (buraco ? 'B' : 'r') : 'o', base, candidates);
+        const bool remembered = RobotMeldCards::additionsKey(key, guarded ? (buraco ? 'B' : 'r') : 'o', base, asked);
         RobotMemo &memo = RobotMemo::of(r);
         std::span<const char> found;
         if (!remembered || !memo.answers.find(key, found)) {
@@ -1902,7 +1957,7 @@ void CanastaBaseRobot::improveOwnMelds()
             CardList copy = base;
             if (!runsOnly)
                 r.isSequenceGame(copy);
-            const QList<CardList> listed = r.getBestPossibilities2(copy, candidates);
+            const QList<CardList> listed = r.getBestPossibilities2(copy, asked);
             places.clear();
             bool placed = true;
             for (const CardList &p : listed) {
@@ -1910,7 +1965,7 @@ void CanastaBaseRobot::improveOwnMelds()
                 bool wild = false;
                 for (ICard *c : p)
                     if (!base.contains(c)) {
-                        const qsizetype at = candidates.indexOf(c);
+                        const qsizetype at = asked.indexOf(c);
                         placed = placed && at >= 0 && at < 255;
                         places.push_back(char(quint8(at)));
                         wild = wild || c->isJoker();
@@ -1949,7 +2004,7 @@ void CanastaBaseRobot::improveOwnMelds()
         CardList added;
         for (const char at : additions) {
             if (quint8(at) != 255) {
-                added.append(candidates[qsizetype(quint8(at))]);
+                added.append(asked[qsizetype(quint8(at))]);
                 continue;
             }
             if (lay(added, m)) {
@@ -2012,7 +2067,7 @@ void CanastaBaseRobot::createOwnMelds()
             if (!c->isJoker())
                 copy.append(c);
     }
-    QList<CardList> runs;
+    QVarLengthArray<CardList, 4> runs; // one a suit at most
     // The four suits' lists in one pass (their memory kept from one call to the next).
     // A suit's run takes only cards of its list, so that setting it aside leaves the
     // other suits' lists as they are.
@@ -2068,15 +2123,41 @@ void CanastaBaseRobot::goingOutPlan()
         int newId = 0; // a new meld's id, written out only when the plan is laid
     };
     QVarLengthArray<Piece, 8> additions, news;
-    CardList work = *_myCards;
-    CardList wilds = MeldRules::jokersFromCardList(work);
+    // The cards left: a copy of the hand in one list kept from call to call (no list
+    // made, none copied on the first card set aside).
+    thread_local CardList workList;
+    CardList &work = workList;
+    work.resize(_myCards->size());
+    std::copy(_myCards->cbegin(), _myCards->cend(), work.begin());
+    // The wild cards in a list kept from call to call.
+    thread_local CardList wildList;
+    CardList &wilds = wildList;
+    RobotMeldCards::wildCards(work, wilds);
     const auto setAside = [&](const CardList &cards) {
-        for (ICard *c : cards) {
-            work.removeOne(c);
+        // Each card of cards takes out the first copy of it not taken yet, in one pass
+        // (as a removeOne() of each in turn).
+        const qsizetype n = cards.size();
+        if (n > 0 && n <= 64) {
+            quint64 taken = 0;
+            ICard **to = work.data();
+            for (ICard *w : std::as_const(work)) {
+                qsizetype j = 0;
+                while (j < n && (cards[j] != w || ((taken >> j) & 1)))
+                    ++j;
+                if (j < n)
+                    taken |= quint64(1) << j;
+                else
+                    *to++ = w;
+            }
+            work.resize(to - work.constData());
+        } else {
+            for (ICard *c : cards)
+                work.removeOne(c);
+        }
+        for (ICard *c : cards)
             // Only wild cards are in wilds.
             if (RobotCards::factsOf(c).wild)
                 wilds.removeOne(c);
-        }
     };
     const auto required = [&](CardList &meld) { return requiresCleanCanasta() ? r.isCleanCanasta(meld) : r.isCanasta(meld); };
     // A new meld's points and canasta flags are read only when the plan is laid (the
@@ -2142,8 +2223,11 @@ void CanastaBaseRobot::goingOutPlan()
     // after all of them.
     using Keep = RobotMeldCards::Keep;
     QVarLengthArray<CardList, 4> runs; // one a suit at most
-    // One list for every search's candidates (and one for a suit's cards).
-    CardList candidates, suit;
+    // One list for every search's candidates (its memory kept from one call to the
+    // next), and one for a suit's cards.
+    thread_local CardList candidateList;
+    CardList &candidates = candidateList;
+    CardList suit;
     // The four suits' lists in one pass (their memory kept from one call to the next);
     // a suit whose cards were set aside is read again.
     thread_local CardList each[4];
@@ -2211,7 +2295,9 @@ void CanastaBaseRobot::goingOutPlan()
                 meldWilds += RobotCards::factsOf(c).wild ? 1 : 0;
             const bool runsOnly = !(fechado || tranca);
             const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
-            candidates.clear();
+            // Written in place (room for a wild card more); with them, their wild cards.
+            ICard **to = nullptr;
+            int wildIn = 0;
             if (run) {
                 const Keep keep = tranca ? Keep::FirstOfValue : Keep::All;
                 const ICard::Facts nf = RobotCards::factsOf(natural);
@@ -2227,9 +2313,10 @@ void CanastaBaseRobot::goingOutPlan()
                     RobotMeldCards::suitCards(work, natural, keep, suit);
                     suitList = std::span<ICard *const>(suit.constData(), size_t(suit.size()));
                 }
-                RobotMeldCards::FaceSet inBase, seen;
-                for (const ICard *b : std::as_const(base))
-                    inBase.insert(b);
+                const RobotMeldCards::FaceSet &inBase = RobotMeldCards::facesOf(base);
+                RobotMeldCards::FaceSet seen;
+                candidates.resize(qsizetype(suitList.size()) + 1);
+                to = candidates.data();
                 for (ICard *c : suitList) {
                     const ICard::Facts f = RobotCards::factsOf(c);
                     const char face = RobotCards::faceOf(c);
@@ -2237,21 +2324,23 @@ void CanastaBaseRobot::goingOutPlan()
                     if (inMeld || (seen.containsFace(face) && !f.ace && !f.wild))
                         continue;
                     seen.insertFace(face);
-                    candidates.append(c);
+                    *to++ = c;
+                    wildIn += f.wild ? 1 : 0;
                 }
             } else {
                 const int number = natural->getCardNumberValue();
+                candidates.resize(work.size() + 1);
+                to = candidates.data();
                 for (ICard *c : std::as_const(work)) {
                     const ICard::Facts f = RobotCards::factsOf(c);
                     if (!f.wild && f.number == number)
-                        candidates.append(c);
+                        *to++ = c;
                 }
             }
-            int wildIn = 0;
-            for (const ICard *c : std::as_const(candidates))
-                wildIn += RobotCards::factsOf(c).wild ? 1 : 0;
-            if (!wilds.isEmpty() && wildIn + meldWilds <= 1 && !candidates.contains(wilds.first()))
-                candidates.append(wilds.first());
+            if (!wilds.isEmpty() && wildIn + meldWilds <= 1
+                && std::find(candidates.data(), to, wilds.first()) == to)
+                *to++ = wilds.first();
+            candidates.resize(to - candidates.constData());
             if (candidates.isEmpty() || candidates.size() > MeldRules::MAX_EXTENSION_CANDIDATES)
                 continue;
             // The first possibility is the best addition (remembered by the faces); the

@@ -95,7 +95,40 @@ const MeldShape &heldShapeOf(const CardList &cards)
     return h.shape;
 }
 
+// The faces of the lists asked lately, held as the shapes are.
+struct HeldFaces
+{
+    CardList cards;
+    RobotMeldCards::FaceSet faces;
+};
+constexpr int HELD_FACES_BITS = 9;
+
 } // namespace
+
+void RobotMeldCards::wildCards(const CardList &cards, CardList &out)
+{
+    out.clear();
+    for (ICard *c : cards)
+        if (RobotCards::isWild(c))
+            out.append(c);
+    if (out.size() > 1)
+        std::stable_sort(out.begin(), out.end(), [](const ICard *a, const ICard *b) {
+            return RobotCards::factsOf(b).number - RobotCards::factsOf(a).number < 0;
+        });
+}
+
+const RobotMeldCards::FaceSet &RobotMeldCards::facesOf(const CardList &cards)
+{
+    thread_local HeldFaces held[size_t(1) << HELD_FACES_BITS];
+    HeldFaces &h = held[heldPlaceOf(cards, HELD_FACES_BITS)];
+    if (h.cards.constData() != cards.constData() || h.cards.size() != cards.size()) {
+        h.cards = cards;
+        h.faces = FaceSet();
+        for (const ICard *c : cards)
+            h.faces.insert(c);
+    }
+    return h.faces;
+}
 
 quint64 RobotMeldCards::additionsMayTake(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds,
                                          bool sameRank)
@@ -401,6 +434,15 @@ void RobotMeldCards::suitCardsOfEach(const CardList &cards, Keep keep, CardList 
 
 namespace {
 
+// The facts of a card that has none decoded, read through its accessors (valid until
+// the next call).
+[[gnu::noinline]] const ICard::Facts &readOf(const ICard &card)
+{
+    thread_local ICard::Facts read;
+    read = ICard::readFacts(card);
+    return read;
+}
+
 // The pass of splitSuits() for one way of keeping cards; the suits with a card of no
 // deck value (read one by one then) in the answer.
 template<RobotCards::Keep keep>
@@ -411,13 +453,10 @@ quint32 splitPass(const CardList &cards, ICard **const (&to)[4], qsizetype (&n)[
     quint32 taken[4] = {0, 0, 0, 0};
     int wildsTaken[4] = {0, 0, 0, 0};
     quint32 unread = 0;
-    ICard::Facts read;
     for (ICard *c : cards) {
         const ICard::Facts *f = c->facts();
-        if (!f) {
-            read = ICard::readFacts(*c);
-            f = &read;
-        }
+        if (!f) [[unlikely]]
+            f = &readOf(*c);
         const int s = f->suitRank;
         // The place of a suit letter, but for a letter that reads otherwise.
         if (s > 3 || f->suit != letters[s])
@@ -467,7 +506,7 @@ void RobotMeldCards::splitSuits(const CardList &cards, Keep keep, SuitSplit &out
     case Keep::FirstOfValue: unread = splitPass<Keep::FirstOfValue>(cards, to, n); break;
     case Keep::SecondWild: unread = splitPass<Keep::SecondWild>(cards, to, n); break;
     }
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; unread && s < 4; ++s) {
         if ((unread >> s) & 1) {
             // A suit with a card of no deck value: read by its filter (a part of the
             // cards, so within the suit's room).
@@ -476,8 +515,8 @@ void RobotMeldCards::splitSuits(const CardList &cards, Keep keep, SuitSplit &out
             n[s] = std::min(list.size(), size);
             std::copy(list.cbegin(), list.cbegin() + n[s], to[s]);
         }
-        out._n[s] = n[s];
     }
+    std::copy(std::begin(n), std::end(n), std::begin(out._n));
 }
 
 void RobotMeldCards::suitCards(const CardList &cards, const ICard *natural, Keep keep, CardList &out)

@@ -57,6 +57,14 @@ public:
         return bits;
     }
 
+    // MeldRules::jokersFromCardList(cards) written into out (its memory kept): the wild
+    // cards, highest number first, ties in the cards' order.
+    static void wildCards(const CardList &cards, CardList &out);
+
+    // The faces of cards, read once for a list held since (a side meld's cards, asked
+    // turn after turn).
+    static const FaceSet &facesOf(const CardList &cards);
+
     // Whether no candidate can join base, so that every extension of base by the
     // candidates is empty, read from the faces alone (false: it may). Base holds two
     // or more natural cards of one suit and distinct numbers, no ace: any meld that
