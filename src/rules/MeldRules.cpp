@@ -1468,22 +1468,22 @@ inline bool walkedBefore(quint64 a, quint64 b)
     return (a >> d) == 0;
 }
 
-// The lists the callers hand over most: the cards of one suit, no number twice, one
-// ace at most, every card plain, and a meld (if any) of that suit that holds a natural
-// card; at most two wild cards without a meld (with one, the lists that would hold
-// more wild cards than a meld takes are refused). Every meld among them is a run, and
-// a run has no more gaps between its lowest and highest counted numbers than it has
-// wild cards. So rather than walking the subsets one by one, this takes the lists
-// straight from the candidates by number (the lowest and highest natural taken, and
-// which one or two between them are left out, each a gap), keeps those classify() does
-// not refuse (it reads only their numbers, wild cards and ace), puts them in the order
-// the walk meets them and hands each to the visit the walk makes (or, where its shape
-// already tells its total, straight to the visitor): the same melds are met in the same
-// order with the same bounds, and every list left out is one the walk would have
-// refused, or, for the best meld, one that cannot total the most. False, with nothing
-// visited, for any other list, and for
-// the best extension of a meld (whose bounds prune the walk's branches early, so the
-// walk is as cheap): the walk takes those.
+// The lists the callers hand over most: the cards of one suit, no number twice, both
+// aces of the suit at most (one, where aces also make groups), every card plain, up to
+// six wild cards, and a meld (if any) of that suit that holds a natural card. Every meld
+// among them is a run, or a meld of wild cards alone where the game has those; a run has
+// no more gaps between its lowest and highest counted numbers than it has wild cards,
+// and no more wild cards than a meld takes. So rather than walking the subsets one by
+// one, this takes the lists straight from the candidates by number (the lowest and
+// highest natural taken, and which one or two between them are left out, each a gap),
+// keeps those classify() does not refuse (it reads only their numbers, wild cards and
+// aces), puts them in the order the walk meets them and hands each to the visit the
+// walk makes (or, where its shape already tells its total, straight to the visitor):
+// the same melds are met in the same order with the same bounds, and every list left
+// out is one the walk would have refused, or, for the best meld, one that cannot total
+// the most. False, with nothing visited, for any other list, and for the best extension
+// of a meld (whose bounds prune the walk's branches early, so the walk is as cheap): the
+// walk takes those.
 template <class Search, class Visit>
 bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &shapes, std::array<quint64, BUF + 1> &places,
                 Visit &visit)
@@ -1502,7 +1502,7 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     const bool runBase = base > 0 && !bs.sameNumber();
     char suit = base > 0 ? bs.suit : char(0);
     int wilds = 0; // wild candidates
-    int aces = bs.aces;
+    int aces = 0; // ace candidates
     quint64 wildPlaces = 0;
     quint64 acePlaces = 0;
     quint32 numbers = 0; // of the natural candidates taken
@@ -1524,9 +1524,11 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                 continue;
             return false;
         }
-        // One ace in all: the few lists with a second one the walk takes as cheaply.
+        // Both decks' aces of the suit at most: a run holds no more. Where aces make groups
+        // of their own (three aces and a wild card, say), one ace in all: the few lists
+        // with a second one the walk takes as cheaply.
         if (c.apart) {
-            if (++aces > 1)
+            if (++aces > (v.sameRankMelds ? 1 - int(bs.aces) : 2))
                 return false;
             acePlaces |= quint64(1) << j;
             continue;
@@ -1562,11 +1564,12 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
         }
     }
 
-    // Without a meld, three wild cards can be a meld of their own: the walk takes those.
-    // With one, a list of more wild cards than a meld takes is refused.
-    if (base == 0 && wilds > 2)
-        return false;
+    // A list of more wild cards than a meld takes is refused, but for the melds of wild
+    // cards alone where the game has them (no meld to extend then: its naturals would be
+    // in them); those are added below.
     const int maxWilds = std::min(v.maxWilds, 2);
+    // Aces a list can hold beside the meld's: a run holds two at most (one low, one high).
+    const int acesAddable = std::min(aces, std::max(0, 2 - int(bs.aces)));
 
     // The sets of natural candidates a list can take with the meld's naturals: their
     // places, and the lowest, highest and how many of the counted numbers the list then
@@ -1586,7 +1589,7 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     int setCount = 0;
     // Nor is a set too small for a meld with every wild card and the ace a list can add.
     const int minCounted = MeldRules::MIN_GAME_SIZE - base + baseCounted - std::max(0, std::min(wilds, maxWilds - bs.wilds))
-                           - (acePlaces ? 1 : 0);
+                           - acesAddable;
     auto addSet = [&](quint64 taken, int points, int low, int high, int counted) {
         if (counted < minCounted)
             return;
@@ -1653,15 +1656,23 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
             own = own || c.suit == suit;
             lead = lead ? lead : &c;
         }
-        // With and without the ace candidate (at most one ace in all).
+        // With each set of the ace candidates (two aces at most in all).
         for (quint64 aceSet = acePlaces; wildsTaken <= maxWilds; aceSet = (aceSet - 1) & acePlaces) {
-            const int acesTaken = bs.aces + int(aceSet != 0);
+            // (Two ace candidates at most.)
+            const int acesAdded = aceSet == 0 ? 0 : (aceSet & (aceSet - 1)) != 0 ? 2 : 1;
+            const int acesTaken = bs.aces + acesAdded;
             const quint64 extra = w | aceSet;
             // Cards besides the naturals taken, and their points.
-            const int fixed = base + (wildsTaken - bs.wilds) + (acesTaken - bs.aces) - baseCounted;
-            const int fixedPoints =
-                bs.points + wildPoints + (aceSet ? s.candidates[size_t(std::countr_zero(aceSet))].points : 0);
-            for (int m = 0; m < setCount; ++m) {
+            const int fixed = base + (wildsTaken - bs.wilds) + acesAdded - baseCounted;
+            int fixedPoints = bs.points + wildPoints;
+            if (aceSet != 0) {
+                fixedPoints += s.candidates[size_t(std::countr_zero(aceSet))].points;
+                if (acesAdded == 2)
+                    fixedPoints += s.candidates[size_t(63 - std::countl_zero(aceSet))].points;
+            }
+            // No run holds three aces; where aces make groups, the judge tells those.
+            const int setsTaken = acesTaken <= 2 || v.sameRankMelds ? setCount : 0;
+            for (int m = 0; m < setsTaken; ++m) {
                 const Naturals &t = sets[size_t(m)];
                 const int n = fixed + t.counted;
                 if (n < MeldRules::MIN_GAME_SIZE || n > v.maxGameSize || t.gaps > wildsTaken)
@@ -1673,6 +1684,8 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                     pass = own && (acesTaken > 0 || t.high - 2 - t.counted <= 1);
                 else if (acesTaken == 0)
                     pass = true;
+                else if (acesTaken == 2) // the second ace needs a wild card: for the judge
+                    pass = wildsTaken > 0;
                 else if (wildsTaken == 0 || t.gaps == 1)
                     pass = t.high == 13;
                 else
@@ -1696,6 +1709,28 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
         }
         if (w == 0)
             break;
+    }
+    // Melds of wild cards alone, where the game has them: three or more, all joker cards
+    // or none (what validate() takes), for the judge. None of them is a list above (those
+    // hold at most maxWilds wild cards, fewer than three, and a natural when that many).
+    if (v.allWildMelds && base == 0 && wilds >= MeldRules::MIN_GAME_SIZE) {
+        for (quint64 w = wildPlaces; w; w = (w - 1) & wildPlaces) {
+            const int n = std::popcount(w);
+            if (n < MeldRules::MIN_GAME_SIZE || n > v.maxGameSize)
+                continue;
+            int jokers = 0;
+            int points = 0;
+            for (quint64 r = w; r; r &= r - 1) {
+                const CardInfo &c = s.candidates[size_t(std::countr_zero(r))];
+                jokers += c.jk ? 1 : 0;
+                points += c.points;
+            }
+            if (jokers != 0 && jokers != n)
+                continue;
+            if (count == MOST)
+                return false;
+            lists[size_t(count++)] = w | quint64(points) << POINTS_AT | quint64(n) << SIZE_AT;
+        }
     }
 
     // A search for the best meld: a meld too short for a canasta that classify() tells
