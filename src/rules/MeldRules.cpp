@@ -1319,10 +1319,11 @@ struct MeldRules::Search
     // Walk state.
     std::array<const CardInfo *, BUF> list;
 
-    // Best result.
+    // Best result; bit k of bestOfBase: best[k] is a card of the base.
     int bestTotal = 0;
     int bestCount = 0;
     std::array<ICard *, BUF> best;
+    quint32 bestOfBase = 0;
 
     // Every result: cards in table order, flat.
     // Only a listing takes the buffers (listAll()).
@@ -1384,6 +1385,15 @@ struct MeldRules::Search
             base[size_t(i)] = read(meld[i]);
             ::extend(baseShape, base[size_t(i)], i);
         }
+    }
+
+    // The same for a meld too short for a canasta, whose total is its card points (what
+    // calculateTotal() answers for it, leaving it as it is): read here with its cards.
+    void extendShort(const CardList &meld)
+    {
+        Q_ASSERT(meld.size() < MIN_CANASTRA_SIZE);
+        extend(meld, 0);
+        baseTotal = baseShape.points;
     }
 };
 
@@ -1900,8 +1910,11 @@ void MeldRules::runSearch(Search &s) const
                 plainOrder(s.list.data(), n, shape, ace, order);
             s.bestTotal = total;
             s.bestCount = order.n;
-            for (int k = 0; k < order.n; ++k)
+            s.bestOfBase = 0;
+            for (int k = 0; k < order.n; ++k) {
                 s.best[size_t(k)] = s.list[order.at[size_t(k)]]->card;
+                s.bestOfBase |= order.at[size_t(k)] < s.baseCount ? quint32(1) << k : 0;
+            }
         }
     };
     if (directWalkOn && walkDirect(_v, s, shapes, places, visit))
@@ -2031,17 +2044,38 @@ CardList MeldRules::createBestGame2(CardList &meld, const CardList &candidates) 
 {
     if (tooManyCandidates("createBestGame2", candidates, extensionLimit(meld)))
         return {};
-    const int baseTotal = calculateTotal(meld);
+    // A meld too short for a canasta totals its points, which the search sums as it reads
+    // the meld: only a longer one is scored first (and so put in table order).
+    const bool scored = meld.size() >= MIN_CANASTRA_SIZE;
+    const int baseTotal = scored ? calculateTotal(meld) : 0;
     if (meld.size() >= _v.maxGameSize)
         return {};
     Search s(_v, candidates);
-    s.extend(meld, baseTotal);
+    if (scored)
+        s.extend(meld, baseTotal);
+    else
+        s.extendShort(meld);
     runSearch(s);
-    CardList added(s.best.begin(), s.best.begin() + s.bestCount);
-    for (ICard *own : std::as_const(meld)) {
-        const qsizetype at = added.indexOf(own);
-        if (at >= 0)
-            added.removeAt(at);
+    // The best list less the meld's cards, each taken out once where it first stands:
+    // the candidates' places, unless a candidate is also a card of the meld (then taken
+    // out by card, as it may stand before the meld's own).
+    bool shared = false;
+    for (int k = 0; k < s.bestCount && !shared; ++k)
+        shared = !(s.bestOfBase & (quint32(1) << k)) && meld.contains(s.best[size_t(k)]);
+    if (shared) {
+        CardList added(s.best.begin(), s.best.begin() + s.bestCount);
+        for (ICard *own : std::as_const(meld)) {
+            const qsizetype at = added.indexOf(own);
+            if (at >= 0)
+                added.removeAt(at);
+        }
+        return added;
+    }
+    CardList added;
+    added.reserve(s.bestCount - std::popcount(s.bestOfBase));
+    for (int k = 0; k < s.bestCount; ++k) {
+        if (!(s.bestOfBase & (quint32(1) << k)))
+            added.append(s.best[size_t(k)]);
     }
     return added;
 }
@@ -2060,12 +2094,16 @@ QList<CardList> MeldRules::getBestPossibilities2(CardList &meld, const CardList 
 {
     if (tooManyCandidates("getBestPossibilities2", candidates, extensionLimit(meld)))
         return {};
-    const int baseTotal = calculateTotal(meld);
+    const bool scored = meld.size() >= MIN_CANASTRA_SIZE; // (see createBestGame2())
+    const int baseTotal = scored ? calculateTotal(meld) : 0;
     if (meld.size() >= _v.maxGameSize)
         return {};
     Search s(_v, candidates);
     s.listAll();
-    s.extend(meld, baseTotal);
+    if (scored)
+        s.extend(meld, baseTotal);
+    else
+        s.extendShort(meld);
     runSearch(s);
     return sortedResults("getBestPossibilities2", s.overflow, *s.flat, *s.results);
 }
@@ -2076,15 +2114,18 @@ bool MeldRules::visitBestPossibilities(CardList &meld, const CardList &candidate
     const char *what = alone ? "getBestPossibilities" : "getBestPossibilities2";
     if (tooManyCandidates(what, candidates, alone ? MAX_SEARCH_CANDIDATES : extensionLimit(meld)))
         return false;
-    const int baseTotal = alone ? 0 : calculateTotal(meld);
+    const bool scored = meld.size() >= MIN_CANASTRA_SIZE; // (see createBestGame2())
+    const int baseTotal = scored ? calculateTotal(meld) : 0;
     if (!alone && meld.size() >= _v.maxGameSize)
         return true;
     Search s(_v, candidates);
     s.collectAll = true;
     s.visitor = visit;
     s.context = context;
-    if (!alone)
+    if (scored)
         s.extend(meld, baseTotal);
+    else if (!alone)
+        s.extendShort(meld);
     runSearch(s);
     if (s.overflow) {
         logOverflow(what);
