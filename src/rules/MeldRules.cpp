@@ -1478,22 +1478,22 @@ inline bool walkedBefore(quint64 a, quint64 b)
     return (a >> d) == 0;
 }
 
-// The lists the callers hand over most: the cards of one suit, no number twice, both
-// aces of the suit at most (one, where aces also make groups), every card plain, up to
-// six wild cards, and a meld (if any) of that suit that holds a natural card. Every meld
-// among them is a run, or a meld of wild cards alone where the game has those; a run has
-// no more gaps between its lowest and highest counted numbers than it has wild cards,
-// and no more wild cards than a meld takes. So rather than walking the subsets one by
-// one, this takes the lists straight from the candidates by number (the lowest and
-// highest natural taken, and which one or two between them are left out, each a gap),
-// keeps those classify() does not refuse (it reads only their numbers, wild cards and
-// aces), puts them in the order the walk meets them and hands each to the visit the
-// walk makes (or, where its shape already tells its total, straight to the visitor):
-// the same melds are met in the same order with the same bounds, and every list left
-// out is one the walk would have refused, or, for the best meld, one that cannot total
-// the most. False, with nothing visited, for any other list, and for the best extension
-// of a meld (whose bounds prune the walk's branches early, so the walk is as cheap): the
-// walk takes those.
+// The lists the callers hand over most: the cards of one suit, no number twice, one ace
+// at most, every card plain, up to six wild cards, and a meld (if any) of that suit that
+// holds a natural card. Every meld among them is a run, or a meld of wild cards alone
+// where the game has those; a run has no more gaps between its lowest and highest
+// counted numbers than it has wild cards, and no more wild cards than a meld takes. So
+// rather than walking the subsets one by one, this takes the lists straight from the
+// candidates by number (the lowest and highest natural taken, and which one or two
+// between them are left out, each a gap), keeps those classify() does not refuse (it
+// reads only their numbers, wild cards and ace), puts them in the order the walk meets
+// them and hands each to the visit the walk makes (or, where its shape already tells its
+// total, straight to the visitor): the same melds are met in the same order with the
+// same bounds, and every list left out is one the walk would have refused, or, for the
+// best meld, one that cannot total the most. False, with nothing visited, for any other
+// list (a second ace, the walk takes as cheaply), and for the best extension of a meld
+// (whose bounds prune the walk's branches early, so the walk is as cheap): the walk
+// takes those.
 template <class Search, class Visit>
 bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &shapes, std::array<quint64, BUF + 1> &places,
                 Visit &visit)
@@ -1512,7 +1512,7 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     const bool runBase = base > 0 && !bs.sameNumber();
     char suit = base > 0 ? bs.suit : char(0);
     int wilds = 0; // wild candidates
-    int aces = 0; // ace candidates
+    int aces = bs.aces;
     quint64 wildPlaces = 0;
     quint64 acePlaces = 0;
     quint32 numbers = 0; // of the natural candidates taken
@@ -1534,11 +1534,9 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                 continue;
             return false;
         }
-        // Both decks' aces of the suit at most: a run holds no more. Where aces make groups
-        // of their own (three aces and a wild card, say), one ace in all: the few lists
-        // with a second one the walk takes as cheaply.
+        // One ace in all: the few lists with a second one the walk takes as cheaply.
         if (c.apart) {
-            if (++aces > (v.sameRankMelds ? 1 - int(bs.aces) : 2))
+            if (++aces > 1)
                 return false;
             acePlaces |= quint64(1) << j;
             continue;
@@ -1578,8 +1576,6 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     // cards alone where the game has them (no meld to extend then: its naturals would be
     // in them); those are added below.
     const int maxWilds = std::min(v.maxWilds, 2);
-    // Aces a list can hold beside the meld's: a run holds two at most (one low, one high).
-    const int acesAddable = std::min(aces, std::max(0, 2 - int(bs.aces)));
 
     // The sets of natural candidates a list can take with the meld's naturals: their
     // places, and the lowest, highest and how many of the counted numbers the list then
@@ -1599,7 +1595,7 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     int setCount = 0;
     // Nor is a set too small for a meld with every wild card and the ace a list can add.
     const int minCounted = MeldRules::MIN_GAME_SIZE - base + baseCounted - std::max(0, std::min(wilds, maxWilds - bs.wilds))
-                           - acesAddable;
+                           - (acePlaces ? 1 : 0);
     auto addSet = [&](quint64 taken, int points, int low, int high, int counted) {
         if (counted < minCounted)
             return;
@@ -1666,23 +1662,15 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
             own = own || c.suit == suit;
             lead = lead ? lead : &c;
         }
-        // With each set of the ace candidates (two aces at most in all).
+        // With and without the ace candidate (at most one ace in all).
         for (quint64 aceSet = acePlaces; wildsTaken <= maxWilds; aceSet = (aceSet - 1) & acePlaces) {
-            // (Two ace candidates at most.)
-            const int acesAdded = aceSet == 0 ? 0 : (aceSet & (aceSet - 1)) != 0 ? 2 : 1;
-            const int acesTaken = bs.aces + acesAdded;
+            const int acesTaken = bs.aces + int(aceSet != 0);
             const quint64 extra = w | aceSet;
             // Cards besides the naturals taken, and their points.
-            const int fixed = base + (wildsTaken - bs.wilds) + acesAdded - baseCounted;
-            int fixedPoints = bs.points + wildPoints;
-            if (aceSet != 0) {
-                fixedPoints += s.candidates[size_t(std::countr_zero(aceSet))].points;
-                if (acesAdded == 2)
-                    fixedPoints += s.candidates[size_t(63 - std::countl_zero(aceSet))].points;
-            }
-            // No run holds three aces; where aces make groups, the judge tells those.
-            const int setsTaken = acesTaken <= 2 || v.sameRankMelds ? setCount : 0;
-            for (int m = 0; m < setsTaken; ++m) {
+            const int fixed = base + (wildsTaken - bs.wilds) + (acesTaken - bs.aces) - baseCounted;
+            const int fixedPoints =
+                bs.points + wildPoints + (aceSet ? s.candidates[size_t(std::countr_zero(aceSet))].points : 0);
+            for (int m = 0; m < setCount; ++m) {
                 const Naturals &t = sets[size_t(m)];
                 const int n = fixed + t.counted;
                 if (n < MeldRules::MIN_GAME_SIZE || n > v.maxGameSize || t.gaps > wildsTaken)
@@ -1694,8 +1682,6 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                     pass = own && (acesTaken > 0 || t.high - 2 - t.counted <= 1);
                 else if (acesTaken == 0)
                     pass = true;
-                else if (acesTaken == 2) // the second ace needs a wild card: for the judge
-                    pass = wildsTaken > 0;
                 else if (wildsTaken == 0 || t.gaps == 1)
                     pass = t.high == 13;
                 else
