@@ -1480,20 +1480,20 @@ inline bool walkedBefore(quint64 a, quint64 b)
 
 // The lists the callers hand over most: the cards of one suit, no number twice, one ace
 // at most, every card plain, up to six wild cards, and a meld (if any) of that suit that
-// holds a natural card. Every meld among them is a run, or a meld of wild cards alone
-// where the game has those; a run has no more gaps between its lowest and highest
-// counted numbers than it has wild cards, and no more wild cards than a meld takes. So
-// rather than walking the subsets one by one, this takes the lists straight from the
-// candidates by number (the lowest and highest natural taken, and which one or two
-// between them are left out, each a gap), keeps those classify() does not refuse (it
-// reads only their numbers, wild cards and ace), puts them in the order the walk meets
-// them and hands each to the visit the walk makes (or, where its shape already tells its
-// total, straight to the visitor): the same melds are met in the same order with the
-// same bounds, and every list left out is one the walk would have refused, or, for the
-// best meld, one that cannot total the most. False, with nothing visited, for any other
-// list (a second ace, the walk takes as cheaply), and for the best extension of a meld
-// (whose bounds prune the walk's branches early, so the walk is as cheap): the walk
-// takes those.
+// holds a natural card (at most two wild cards without one where the game has melds of
+// wild cards alone). Every meld among them is a run; a run has no more gaps between its
+// lowest and highest counted numbers than it has wild cards, and no more wild cards
+// than a meld takes. So rather than walking the subsets one by one, this takes the lists
+// straight from the candidates by number (the lowest and highest natural taken, and
+// which one or two between them are left out, each a gap), keeps those classify() does
+// not refuse (it reads only their numbers, wild cards and ace), puts them in the order
+// the walk meets them and hands each to the visit the walk makes (or, where its shape
+// already tells its total, straight to the visitor): the same melds are met in the same
+// order with the same bounds, and every list left out is one the walk would have
+// refused, or, for the best meld, one that cannot total the most. False, with nothing
+// visited, for any other list (a second ace, say: the walk takes those as cheaply), and
+// for the best extension of a meld (whose bounds prune the walk's branches early, so the
+// walk is as cheap).
 template <class Search, class Visit>
 bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &shapes, std::array<quint64, BUF + 1> &places,
                 Visit &visit)
@@ -1573,8 +1573,10 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     }
 
     // A list of more wild cards than a meld takes is refused, but for the melds of wild
-    // cards alone where the game has them (no meld to extend then: its naturals would be
-    // in them); those are added below.
+    // cards alone where the game has them: without a meld to extend, the walk takes the
+    // lists of three wild cards or more there.
+    if (v.allWildMelds && base == 0 && wilds > 2)
+        return false;
     const int maxWilds = std::min(v.maxWilds, 2);
 
     // The sets of natural candidates a list can take with the meld's naturals: their
@@ -1706,29 +1708,6 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
         if (w == 0)
             break;
     }
-    // Melds of wild cards alone, where the game has them: three or more, all joker cards
-    // or none (what validate() takes), for the judge. None of them is a list above (those
-    // hold at most maxWilds wild cards, fewer than three, and a natural when that many).
-    if (v.allWildMelds && base == 0 && wilds >= MeldRules::MIN_GAME_SIZE) {
-        for (quint64 w = wildPlaces; w; w = (w - 1) & wildPlaces) {
-            const int n = std::popcount(w);
-            if (n < MeldRules::MIN_GAME_SIZE || n > v.maxGameSize)
-                continue;
-            int jokers = 0;
-            int points = 0;
-            for (quint64 r = w; r; r &= r - 1) {
-                const CardInfo &c = s.candidates[size_t(std::countr_zero(r))];
-                jokers += c.jk ? 1 : 0;
-                points += c.points;
-            }
-            if (jokers != 0 && jokers != n)
-                continue;
-            if (count == MOST)
-                return false;
-            lists[size_t(count++)] = w | quint64(points) << POINTS_AT | quint64(n) << SIZE_AT;
-        }
-    }
-
     // A search for the best meld: a meld too short for a canasta that classify() tells
     // totals its points, so the best totals at least the most of those, and no list that
     // cannot reach that many can be the best (the first list of the highest total in walk
