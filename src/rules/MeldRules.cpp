@@ -2037,7 +2037,7 @@ CardList MeldRules::createBestGame2(CardList &meld, const CardList &candidates) 
         return added;
     }
     CardList added;
-    added.reserve(s.bestCount - std::popcount(s.bestOfBase));
+    added.reserve(s.bestCount);
     for (int k = 0; k < s.bestCount; ++k) {
         if (!(s.bestOfBase & (quint32(1) << k)))
             added.append(s.best[size_t(k)]);
