@@ -1319,11 +1319,12 @@ struct MeldRules::Search
     // Walk state.
     std::array<const CardInfo *, BUF> list;
 
-    // Best result; bit k of bestOfBase: best[k] is a card of the base.
+    // Best result; bestFrom[k]: the place in the list of best[k] (below baseCount, a
+    // card of the base).
     int bestTotal = 0;
     int bestCount = 0;
     std::array<ICard *, BUF> best;
-    quint32 bestOfBase = 0;
+    std::array<quint8, BUF> bestFrom;
 
     // Every result: cards in table order, flat.
     // Only a listing takes the buffers (listAll()).
@@ -1875,11 +1876,9 @@ void MeldRules::runSearch(Search &s) const
                 plainOrder(s.list.data(), n, shape, ace, order);
             s.bestTotal = total;
             s.bestCount = order.n;
-            s.bestOfBase = 0;
-            for (int k = 0; k < order.n; ++k) {
+            s.bestFrom = order.at;
+            for (int k = 0; k < order.n; ++k)
                 s.best[size_t(k)] = s.list[order.at[size_t(k)]]->card;
-                s.bestOfBase |= order.at[size_t(k)] < s.baseCount ? quint32(1) << k : 0;
-            }
         }
     };
     if (directWalkOn && walkDirect(_v, s, shapes, places, visit))
@@ -2026,7 +2025,7 @@ CardList MeldRules::createBestGame2(CardList &meld, const CardList &candidates) 
     // out by card, as it may stand before the meld's own).
     bool shared = false;
     for (int k = 0; k < s.bestCount && !shared; ++k)
-        shared = !(s.bestOfBase & (quint32(1) << k)) && meld.contains(s.best[size_t(k)]);
+        shared = s.bestFrom[size_t(k)] >= s.baseCount && meld.contains(s.best[size_t(k)]);
     if (shared) {
         CardList added(s.best.begin(), s.best.begin() + s.bestCount);
         for (ICard *own : std::as_const(meld)) {
@@ -2039,7 +2038,7 @@ CardList MeldRules::createBestGame2(CardList &meld, const CardList &candidates) 
     CardList added;
     added.reserve(s.bestCount);
     for (int k = 0; k < s.bestCount; ++k) {
-        if (!(s.bestOfBase & (quint32(1) << k)))
+        if (s.bestFrom[size_t(k)] >= s.baseCount)
             added.append(s.best[size_t(k)]);
     }
     return added;
