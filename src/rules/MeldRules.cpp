@@ -1319,10 +1319,12 @@ struct MeldRules::Search
     // Walk state.
     std::array<const CardInfo *, BUF> list;
 
-    // Best result.
+    // Best result; bestFrom[k]: the place in the list of best[k] (below baseCount, a
+    // card of the base).
     int bestTotal = 0;
     int bestCount = 0;
     std::array<ICard *, BUF> best;
+    std::array<quint8, BUF> bestFrom;
 
     // Every result: cards in table order, flat.
     // Only a listing takes the buffers (listAll()).
@@ -1384,6 +1386,15 @@ struct MeldRules::Search
             base[size_t(i)] = read(meld[i]);
             ::extend(baseShape, base[size_t(i)], i);
         }
+    }
+
+    // The same for a meld too short for a canasta, whose total is its card points (what
+    // calculateTotal() answers for it, leaving it as it is): read here with its cards.
+    void extendShort(const CardList &meld)
+    {
+        Q_ASSERT(meld.size() < MIN_CANASTRA_SIZE);
+        extend(meld, 0);
+        baseTotal = baseShape.points;
     }
 };
 
@@ -1468,12 +1479,12 @@ inline bool walkedBefore(quint64 a, quint64 b)
     return (a >> d) == 0;
 }
 
-// The lists the callers hand over most: the cards of one suit, no number twice, one
-// ace at most, every card plain, and a meld (if any) of that suit that holds a natural
-// card; at most two wild cards without a meld (with one, the lists that would hold
-// more wild cards than a meld takes are refused). Every meld among them is a run, and
-// a run has no more gaps between its lowest and highest counted numbers than it has
-// wild cards. So rather than walking the subsets one by one, this takes the lists
+// The lists the callers hand over most: the cards of one suit, no number twice, one ace
+// at most, every card plain, up to six wild cards, and a meld (if any) of that suit that
+// holds a natural card (at most two wild cards without one where the game has melds of
+// wild cards alone). Every meld among them is a run; a run has no more gaps between its
+// lowest and highest counted numbers than it has wild cards, and no more wild cards
+// than a meld takes. So rather than walking the subsets one by one, this takes the lists
 // straight from the candidates by number (the lowest and highest natural taken, and
 // which one or two between them are left out, each a gap), keeps those classify() does
 // not refuse (it reads only their numbers, wild cards and ace), puts them in the order
@@ -1481,9 +1492,9 @@ inline bool walkedBefore(quint64 a, quint64 b)
 // already tells its total, straight to the visitor): the same melds are met in the same
 // order with the same bounds, and every list left out is one the walk would have
 // refused, or, for the best meld, one that cannot total the most. False, with nothing
-// visited, for any other list, and for
-// the best extension of a meld (whose bounds prune the walk's branches early, so the
-// walk is as cheap): the walk takes those.
+// visited, for any other list (a second ace, say: the walk takes those as cheaply), and
+// for the best extension of a meld (whose bounds prune the walk's branches early, so the
+// walk is as cheap).
 template <class Search, class Visit>
 bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &shapes, std::array<quint64, BUF + 1> &places,
                 Visit &visit)
@@ -1562,9 +1573,10 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
         }
     }
 
-    // Without a meld, three wild cards can be a meld of their own: the walk takes those.
-    // With one, a list of more wild cards than a meld takes is refused.
-    if (base == 0 && wilds > 2)
+    // A list of more wild cards than a meld takes is refused, but for the melds of wild
+    // cards alone where the game has them: without a meld to extend, the walk takes the
+    // lists of three wild cards or more there.
+    if (v.allWildMelds && base == 0 && wilds > 2)
         return false;
     const int maxWilds = std::min(v.maxWilds, 2);
 
@@ -1697,7 +1709,6 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
         if (w == 0)
             break;
     }
-
     // A search for the best meld: a meld too short for a canasta that classify() tells
     // totals its points, so the best totals at least the most of those, and no list that
     // cannot reach that many can be the best (the first list of the highest total in walk
@@ -1865,6 +1876,7 @@ void MeldRules::runSearch(Search &s) const
                 plainOrder(s.list.data(), n, shape, ace, order);
             s.bestTotal = total;
             s.bestCount = order.n;
+            s.bestFrom = order.at;
             for (int k = 0; k < order.n; ++k)
                 s.best[size_t(k)] = s.list[order.at[size_t(k)]]->card;
         }
@@ -1996,17 +2008,38 @@ CardList MeldRules::createBestGame2(CardList &meld, const CardList &candidates) 
 {
     if (tooManyCandidates("createBestGame2", candidates, extensionLimit(meld)))
         return {};
-    const int baseTotal = calculateTotal(meld);
+    // A meld too short for a canasta totals its points, which the search sums as it reads
+    // the meld: only a longer one is scored first (and so put in table order).
+    const bool scored = meld.size() >= MIN_CANASTRA_SIZE;
+    const int baseTotal = scored ? calculateTotal(meld) : 0;
     if (meld.size() >= _v.maxGameSize)
         return {};
     Search s(_v, candidates);
-    s.extend(meld, baseTotal);
+    if (scored)
+        s.extend(meld, baseTotal);
+    else
+        s.extendShort(meld);
     runSearch(s);
-    CardList added(s.best.begin(), s.best.begin() + s.bestCount);
-    for (ICard *own : std::as_const(meld)) {
-        const qsizetype at = added.indexOf(own);
-        if (at >= 0)
-            added.removeAt(at);
+    // The best list less the meld's cards, each taken out once where it first stands:
+    // the candidates' places, unless a candidate is also a card of the meld (then taken
+    // out by card, as it may stand before the meld's own).
+    bool shared = false;
+    for (int k = 0; k < s.bestCount && !shared; ++k)
+        shared = s.bestFrom[size_t(k)] >= s.baseCount && meld.contains(s.best[size_t(k)]);
+    if (shared) {
+        CardList added(s.best.begin(), s.best.begin() + s.bestCount);
+        for (ICard *own : std::as_const(meld)) {
+            const qsizetype at = added.indexOf(own);
+            if (at >= 0)
+                added.removeAt(at);
+        }
+        return added;
+    }
+    CardList added;
+    added.reserve(s.bestCount);
+    for (int k = 0; k < s.bestCount; ++k) {
+        if (s.bestFrom[size_t(k)] >= s.baseCount)
+            added.append(s.best[size_t(k)]);
     }
     return added;
 }
@@ -2025,12 +2058,16 @@ QList<CardList> MeldRules::getBestPossibilities2(CardList &meld, const CardList 
 {
     if (tooManyCandidates("getBestPossibilities2", candidates, extensionLimit(meld)))
         return {};
-    const int baseTotal = calculateTotal(meld);
+    const bool scored = meld.size() >= MIN_CANASTRA_SIZE; // (see createBestGame2())
+    const int baseTotal = scored ? calculateTotal(meld) : 0;
     if (meld.size() >= _v.maxGameSize)
         return {};
     Search s(_v, candidates);
     s.listAll();
-    s.extend(meld, baseTotal);
+    if (scored)
+        s.extend(meld, baseTotal);
+    else
+        s.extendShort(meld);
     runSearch(s);
     return sortedResults("getBestPossibilities2", s.overflow, *s.flat, *s.results);
 }
@@ -2041,15 +2078,18 @@ bool MeldRules::visitBestPossibilities(CardList &meld, const CardList &candidate
     const char *what = alone ? "getBestPossibilities" : "getBestPossibilities2";
     if (tooManyCandidates(what, candidates, alone ? MAX_SEARCH_CANDIDATES : extensionLimit(meld)))
         return false;
-    const int baseTotal = alone ? 0 : calculateTotal(meld);
+    const bool scored = meld.size() >= MIN_CANASTRA_SIZE; // (see createBestGame2())
+    const int baseTotal = scored ? calculateTotal(meld) : 0;
     if (!alone && meld.size() >= _v.maxGameSize)
         return true;
     Search s(_v, candidates);
     s.collectAll = true;
     s.visitor = visit;
     s.context = context;
-    if (!alone)
+    if (scored)
         s.extend(meld, baseTotal);
+    else if (!alone)
+        s.extendShort(meld);
     runSearch(s);
     if (s.overflow) {
         logOverflow(what);

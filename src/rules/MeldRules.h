@@ -104,7 +104,7 @@ public:
     using MeldVisitor = void (*)(void *context, quint64 places, int total);
     bool visitBestPossibilities(CardList &meld, const CardList &candidates, MeldVisitor visit, void *context) const;
     // The searches pick the melds of the lists most callers hand over (one suit's
-    // cards, no number twice, at most two wild cards) straight from the candidates'
+    // cards, no number twice, a few wild cards) straight from the candidates'
     // numbers, and walk the subsets of any other list. False (for this thread) makes
     // them walk every list: the tests compare the two.
     static void setDirectWalk(bool on);

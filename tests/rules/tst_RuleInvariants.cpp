@@ -509,6 +509,42 @@ private slots:
         QVERIFY(found > 200);
     }
 
+    // A candidate that is one of the meld's own cards (the same card object): the best
+    // extension still leaves out each of the meld's cards once, where it first stands,
+    // as plain enumeration does. Only groups and melds of wild cards alone take a card
+    // object twice.
+    void extensionsByTheMeldsOwnCards_data()
+    {
+        QTest::addColumn<int>("game");
+        QTest::addColumn<QString>("meld");
+        QTest::addColumn<QString>("others"); // candidates besides the meld's own
+        QTest::addColumn<QList<int>>("own"); // the meld's cards offered again, by place
+        QTest::newRow("a group offered its first card") << 1 << "5C 5P 5O" << "2P 9E" << QList<int>{0};
+        QTest::newRow("a group offered two of its cards") << 1 << "5C 5P 5O 5E" << "5P" << QList<int>{3, 1};
+        QTest::newRow("wild cards alone offered their first") << 1 << "JK JK JK" << "2C" << QList<int>{0};
+        QTest::newRow("Tranca's group offered its wild card") << 3 << "7C 7P 2E" << "7O" << QList<int>{2};
+        QTest::newRow("a run offered its own card") << 0 << "5C 6C 7C" << "8C 4C" << QList<int>{1};
+    }
+
+    void extensionsByTheMeldsOwnCards()
+    {
+        QFETCH(int, game);
+        QFETCH(QString, meld);
+        QFETCH(QString, others);
+        QFETCH(QList<int>, own);
+        const MeldRules &rules = rulesOf(game);
+        const Reference ref{rules};
+        Hand m(meld), o(others);
+        CardList cands = o.cards;
+        for (int at : own)
+            cands.insert(cands.size() / 2, m.cards[at]);
+        CardList m1 = m.cards, m2 = m.cards;
+        const CardList found = rules.createBestGame2(m1, cands);
+        QCOMPARE(codesOf(found), codesOf(ref.best2(m2, cands)));
+        QCOMPARE(found, ref.best2(m2, cands));
+        QCOMPARE(m1, m2);
+    }
+
     void oversizedSearchesStayBounded()
     {
         // Far more candidates than any caller passes: nothing is searched or listed.

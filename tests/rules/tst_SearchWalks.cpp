@@ -49,6 +49,32 @@ private:
         return codes;
     }
 
+    // Cards of one suit with both of its aces now and then, and up to five wild cards (now
+    // and then wild cards alone): the lists of two aces, and of more wild cards than a
+    // meld takes beside naturals, that the direct walk reads too.
+    static QStringList acesAndWildsList(std::mt19937 &rng)
+    {
+        static const char *suits[] = {"P", "C", "E", "O"};
+        const QString suit = QLatin1String(suits[rng() % 4]);
+        std::vector<int> values{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+        std::shuffle(values.begin(), values.end(), rng);
+        const int naturals = rng() % 6 == 0 ? 0 : rng() % 4 == 0 ? 8 + int(rng() % 4) : 1 + int(rng() % 7);
+        QStringList codes;
+        for (int i = 0; i < naturals; ++i)
+            codes << valueName(values[size_t(i)]) + suit;
+        // Now and then a third (a group of aces, where the game has groups).
+        const int aces = int(rng() % 8 == 0 ? 3 : rng() % 3);
+        for (int i = 0; i < aces; ++i)
+            codes << QStringLiteral("A") + suit;
+        const int wilds = int(rng() % 6);
+        for (int i = 0; i < wilds; ++i) {
+            const int pick = int(rng() % 6);
+            codes << (pick >= 4 ? QStringLiteral("JK") : QStringLiteral("2") + QLatin1String(suits[pick]));
+        }
+        std::shuffle(codes.begin(), codes.end(), rng);
+        return codes;
+    }
+
     // A meld of the same suit to extend: a run of three to six cards (now and then up
     // to twelve), some with a wild card in it, in table order (what the callers hand
     // over).
@@ -117,6 +143,12 @@ private slots:
         QTest::newRow("an own 2, a held wild card and an ace") << "" << "AC 2C JK 3C 5C";
         QTest::newRow("a clean canasta and wild cards") << "3C 4C 5C 6C 7C 8C 9C" << "10C 2P JK JC";
         QTest::newRow("a dirty canasta and its own 2") << "4E 5E 6E 2P 8E 9E 10E" << "2E JE 3E";
+        QTest::newRow("a group of two aces and a wild card, a third ace") << "2C AC AC" << "AC JK";
+        QTest::newRow("a wild card and an ace, two more aces") << "JK AO" << "AO AO 3O";
+        QTest::newRow("both aces of a run from the 3 to the K") << "" << "AP 2P 3P 4P 5P 6P 7P 8P 9P 10P JP QP KP AP";
+        QTest::newRow("both aces and two wild cards") << "" << "AE 2C 2E 3E 4E 5E AE";
+        QTest::newRow("wild cards alone") << "" << "2P 2C JK 2E JK 2O";
+        QTest::newRow("a group of three aces") << "AC AC AC" << "2C 5C";
     }
 
     void bothWalksAnswerTheSameAtTheEdges()
@@ -182,6 +214,65 @@ private slots:
         }
         // The lists are near melds: most rounds find some.
         QVERIFY(found > 4000);
+    }
+
+    // Two aces in one list, and more wild cards than a meld takes beside naturals (the
+    // melds of wild cards alone where the game has them), alone and as extensions of a
+    // run from the ace or up to the K.
+    void bothWalksAnswerTheSameWithAcesAndWildCards_data() { bothWalksAnswerTheSame_data(); }
+
+    void bothWalksAnswerTheSameWithAcesAndWildCards()
+    {
+        QFETCH(int, game);
+        const MeldRules &rules = rulesOf(game);
+        std::mt19937 rng(9100u + unsigned(game));
+        int found = 0;
+        for (int round = 0; round < 3000; ++round) {
+            const QStringList codes = acesAndWildsList(rng);
+            if (codes.isEmpty())
+                continue;
+            const QString last = codes.first().right(1);
+            const QString suit = last == u"K" ? QStringLiteral("C") : last;
+            QStringList meldCodes;
+            int head = 0;
+            switch (rng() % 5) {
+            case 1: // from the ace up
+                meldCodes << QStringLiteral("A") + suit << QStringLiteral("2") + suit << QStringLiteral("3") + suit;
+                for (int n = 4, len = int(rng() % 5); n < 4 + len; ++n)
+                    meldCodes << valueName(n) + suit;
+                break;
+            case 2: // up to the K
+                for (int n = 13 - 2 - int(rng() % 6); n <= 13; ++n)
+                    meldCodes << valueName(n) + suit;
+                break;
+            case 3:
+                meldCodes = runBase(rng, suit);
+                break;
+            case 4: // the list's first card or two (two aces, an ace and a wild card)
+                head = 1 + int(rng() % 2);
+                break;
+            default:
+                break;
+            }
+            Hand hand;
+            for (const QString &c : meldCodes)
+                hand.add(c);
+            for (const QString &c : codes)
+                hand.add(c);
+            const qsizetype meldSize = head > 0 && codes.size() > head ? head : meldCodes.size();
+            const CardList meld = hand.cards.mid(0, meldSize);
+            const CardList cands = hand.cards.mid(meldSize);
+
+            MeldRules::setDirectWalk(false);
+            const Answers walked = ask(rules, meld, cands, hand.cards);
+            MeldRules::setDirectWalk(true);
+            const Answers direct = ask(rules, meld, cands, hand.cards);
+            if (!(direct == walked))
+                QFAIL(qPrintable(QStringLiteral("meld '%1', candidates '%2': the direct walk answers otherwise")
+                                     .arg(codesOf(meld), codesOf(cands))));
+            found += walked.all.size() + walked.all2.size();
+        }
+        QVERIFY(found > 3000);
     }
 };
 
