@@ -690,7 +690,6 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::string key, tableKey, suitFaces[4];
         CardList suitList[4], group[15], pileList;
         std::vector<qsizetype> groupPlaces[15];
-        DiscardReach::List reach[4];
         CardList part;
         // The faces of the suit lists of the latest rankings of the robots that asked
         // last, newest first (a robot made at the address of an earlier one only finds
@@ -699,6 +698,12 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         {
             const CanastaBaseRobot *robot = nullptr;
             std::array<DiscardTally::Faces, 2> faces[4];
+            // What the robot's suit lists can reach, as read last (by the game of
+            // reachOf, from the faces in reachFaces; none for a suit out of reachKept).
+            DiscardReach::List reach[4];
+            DiscardTally::Faces reachFaces[4];
+            const MeldVariant *reachOf = nullptr;
+            quint8 reachKept = 0;
         };
         std::array<Earlier, 8> earlier;
         size_t nextEarlier = 0;
@@ -718,6 +723,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         for (auto &lists : earlier->faces)
             for (DiscardTally::Faces &f : lists)
                 f.n = 0;
+        earlier->reachKept = 0;
     }
     // 1. Candidates and their start weights.
     std::vector<int> &weight = buffers.weight;
@@ -858,14 +864,30 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // What the cards of each suit list can reach: a question is asked without the
     // cards that are in none of its melds (their weights 0), so that lists that differ
     // only there share their answers. (Each list read when its first question comes.)
-    DiscardReach::List *reach = buffers.reach;
+    // A suit list of the same faces as the robot's latest ranking's reaches as far: a
+    // robot's hand changes in a suit or two from one turn to the next.
+    DiscardReach::List *reach = earlier->reach;
+    if (earlier->reachOf != &r.variant()) {
+        earlier->reachOf = &r.variant();
+        earlier->reachKept = 0;
+    }
     quint8 read = 0; // the suits whose lists are read
     const auto addList = [&](char kind, const CardList &meld, int suit) {
         const CardList &list = suitList[suit];
         const std::vector<qsizetype> &places = suitPlaces[suit];
         DiscardReach::List &reached = reach[suit];
         if (!(read & (1 << suit))) {
-            DiscardReach::read(r.variant(), suitFaces[suit], reached);
+            DiscardTally::Faces &readFaces = earlier->reachFaces[suit];
+            const std::string &faces = suitFaces[suit];
+            if (!(earlier->reachKept & (1 << suit)) || readFaces.view() != std::string_view(faces)) {
+                DiscardReach::read(r.variant(), faces, reached);
+                earlier->reachKept &= quint8(~(1 << suit));
+                if (faces.size() <= DiscardTally::LONGER_MOST) {
+                    readFaces.n = quint8(faces.size());
+                    std::copy(faces.cbegin(), faces.cend(), readFaces.at);
+                    earlier->reachKept |= quint8(1 << suit);
+                }
+            }
             read |= quint8(1 << suit);
         }
         // The key, the meld's faces first: the cards kept depend on them.
