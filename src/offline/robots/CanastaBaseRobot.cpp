@@ -707,7 +707,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         };
         std::array<Earlier, 8> earlier;
         size_t nextEarlier = 0;
-        std::string longerKey;
+        std::string longerKey, meldFaces;
+        // The cards each question of each suit can add to (as keepOf).
+        quint64 reachOf[4][64];
         // The table's place in the memory that read it last (a known text keeps its
         // place).
         const RobotMemo *tableMemo = nullptr;
@@ -872,9 +874,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         earlier->reachKept = 0;
     }
     quint8 read = 0; // the suits whose lists are read
-    const auto addList = [&](char kind, const CardList &meld, int suit) {
-        const CardList &list = suitList[suit];
-        const std::vector<qsizetype> &places = suitPlaces[suit];
+    const auto readSuit = [&](int suit) {
         DiscardReach::List &reached = reach[suit];
         if (!(read & (1 << suit))) {
             DiscardTally::Faces &readFaces = earlier->reachFaces[suit];
@@ -890,15 +890,31 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             }
             read |= quint8(1 << suit);
         }
-        // The key, the meld's faces first: the cards kept depend on them.
-        keyOf(kind, meld, list);
-        const size_t listAt = key.size() - size_t(list.size());
-        const quint64 keep = kind == 'h' ? DiscardReach::alone(reached)
-                                         : DiscardReach::extending(reached, std::string_view(key).substr(
-                                                                                listAt - 1 - size_t(meld.size()),
-                                                                                size_t(meld.size())));
+    };
+    // The cards of a suit list a question can add to (bits by place in the list; every
+    // bit where the list is not read card by card): the cards the hand's melds of the
+    // list take ('h'), or the extensions of a run by them ('t', 'o'). None: no meld.
+    std::string &meldFaces = buffers.meldFaces;
+    const auto keepOf = [&](char kind, const CardList &meld, int suit) -> quint64 {
+        readSuit(suit);
+        if (kind == 'h')
+            return DiscardReach::alone(reach[suit]);
+        meldFaces.resize(size_t(meld.size()));
+        char *to = meldFaces.data();
+        for (const ICard *c : meld)
+            *to++ = faceOf(c);
+        return DiscardReach::extending(reach[suit], meldFaces);
+    };
+    // A question of a suit list, asked of the cards keep (keepOf) holds.
+    const auto addList = [&](char kind, const CardList &meld, int suit, quint64 keep) {
         if (!keep)
             return; // no meld: nothing gained
+        const CardList &list = suitList[suit];
+        const std::vector<qsizetype> &places = suitPlaces[suit];
+        const DiscardReach::List &reached = reach[suit];
+        // The key, the meld's faces first.
+        keyOf(kind, meld, list);
+        const size_t listAt = key.size() - size_t(list.size());
         const bool whole = !reached.plain || keep == reached.all;
         if (!whole) {
             char *to = key.data() + listAt;
@@ -1090,34 +1106,41 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     }
     for (int suit = 0; suit < 4; ++suit)
         questions[suit].push_back(nullptr);
-    size_t answered[4] = {0, 0, 0, 0};
-    quint8 done = 0; // the suits whose questions are all answered
-    const auto answerNext = [&](int suit) {
-        const size_t k = answered[suit]++;
-        const std::vector<const CardList *> &q = questions[suit];
-        if (k == 0)
-            addList('h', CardList(), suit);
-        else if (k + 1 == q.size())
+    const auto kindOf = [&](int suit, size_t k) {
+        const size_t n = questions[suit].size();
+        return k == 0 ? 'h' : k + 1 == n ? 'p' : k < n - 1 - ownOf[suit] ? 't' : 'o';
+    };
+    const auto ask = [&](int suit, size_t k, quint64 keep) {
+        const char kind = kindOf(suit, k);
+        if (kind == 'p')
             pileSuit(suit);
         else
-            addList(k < q.size() - 1 - ownOf[suit] ? 't' : 'o', *q[k], suit);
-        if (answered[suit] == q.size())
-            done |= quint8(1 << suit);
+            addList(kind, kind == 'h' ? CardList() : *questions[suit][k], suit, keep);
     };
     // The questions' increments are counts and sizes, and the table's threats: with no
     // threat below 0, no question lowers a weight.
-    if (!onlyLowest || t.threat500 < 0 || t.threat300 < 0 || t.threat100 < 0) {
+    // (More than MOST_QUESTIONS questions of a suit: every question is asked.)
+    constexpr size_t MOST_QUESTIONS = 64;
+    bool fewQuestions = true;
+    for (int suit = 0; suit < 4; ++suit)
+        fewQuestions = fewQuestions && questions[suit].size() <= MOST_QUESTIONS;
+    if (!onlyLowest || t.threat500 < 0 || t.threat300 < 0 || t.threat100 < 0 || !fewQuestions) {
         for (int suit = 0; suit < 4; ++suit)
-            while (!(done & (1 << suit)))
-                answerNext(suit);
+            for (size_t k = 0; k < questions[suit].size(); ++k) {
+                const char kind = kindOf(suit, k);
+                ask(suit, k, kind == 'p' ? 0 : keepOf(kind, kind == 'h' ? CardList() : *questions[suit][k], suit));
+            }
     } else {
-        // Only the discard: a card's weight so far never falls. The lowest card of those
-        // whose suits are all answered (of equal weights the first in hand order) is
-        // beaten only by a card below it so far; a question none of whose cards is below
-        // it is never asked. A card once weighed whole keeps its weight, so the lowest of
-        // those is carried from one question to the next, and only the cards still open
-        // are read again; the next question is a suit of the lowest open card (the first
-        // of equals), while that card is below the lowest weighed whole.
+        // Only the discard: a card's weight so far never falls, and a question adds
+        // nothing to a card it cannot add to (keepOf; the pile's can add to any card of
+        // its list). A card none of whose questions not yet asked can add to it has its
+        // whole weight: where the lowest card so far (of equal weights the first in hand
+        // order) has it, no other card can come below it. Until then the first question
+        // that can add to that card is asked; what each question can add to is read
+        // when a lowest card first needs it. (While a question adds nothing to that
+        // card it stays the lowest: its next question follows without reading the cards
+        // again.)
+        quint64 askedOf[4] = {0, 0, 0, 0}, knownOf[4] = {0, 0, 0, 0}; // a bit a question
         std::vector<qsizetype> &open = buffers.open;
         open.clear();
         for (qsizetype i = 0; i < handSize; ++i)
@@ -1125,34 +1148,62 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                 open.push_back(i);
         // A card by its weight, then its place: the lower the rank, the lower the card.
         const auto rankOf = [&weight](qsizetype i) { return qint64(weight[size_t(i)]) * 65536 + i; };
-        constexpr qint64 NONE = std::numeric_limits<qint64>::max();
-        qint64 lowest = NONE; // of the cards weighed whole
-        for (;;) {
-            qint64 below = NONE; // of the open cards
-            size_t kept = 0;
-            for (const qsizetype i : open) {
-                const qint64 rank = rankOf(i);
-                if (touchedBy[size_t(i)] & quint8(~done)) {
-                    open[kept++] = i;
-                    below = std::min(below, rank);
-                } else {
-                    lowest = std::min(lowest, rank);
+        // The first question not asked yet that can add to the card at place at; false
+        // for none.
+        const auto nextFor = [&](qsizetype at, int &suit, size_t &k) {
+            for (quint8 suits = touchedBy[size_t(at)]; suits; suits &= quint8(suits - 1)) {
+                const int s = std::countr_zero(unsigned(suits));
+                const std::vector<qsizetype> &places = suitPlaces[s];
+                const size_t n = places.size();
+                const size_t i = size_t(std::find(places.cbegin(), places.cend(), at) - places.cbegin());
+                const std::vector<const CardList *> &q = questions[s];
+                quint64 *reachOfSuit = buffers.reachOf[s];
+                for (size_t j = 0; j < q.size(); ++j) {
+                    const quint64 bit = quint64(1) << j;
+                    if (askedOf[s] & bit)
+                        continue;
+                    if (!(knownOf[s] & bit)) {
+                        const char kind = kindOf(s, j);
+                        reachOfSuit[j] = kind == 'p'   ? ~quint64(0)
+                                         : kind == 'h' ? keepOf(kind, CardList(), s)
+                                                       : keepOf(kind, *q[j], s);
+                        knownOf[s] |= bit;
+                    }
+                    if (n > 64 || (reachOfSuit[j] >> i & 1)) {
+                        suit = s;
+                        k = j;
+                        return true;
+                    }
                 }
             }
-            open.resize(kept);
-            if (below == NONE || lowest < below)
+            return false;
+        };
+        for (;;) {
+            qsizetype at = -1;
+            qint64 below = std::numeric_limits<qint64>::max();
+            for (const qsizetype i : open)
+                if (const qint64 rank = rankOf(i); rank < below) {
+                    below = rank;
+                    at = i;
+                }
+            if (at < 0)
                 break;
-            // While a question adds nothing to that card and answers no suit whole, the
-            // card stays the lowest open one and no card is weighed whole anew: its next
-            // question follows without reading the cards again.
-            const qsizetype at = qsizetype(below & 65535);
+            int suit = 0;
+            size_t k = 0;
+            bool lowestIsWhole = false;
             for (;;) {
+                if (!nextFor(at, suit, k)) {
+                    lowestIsWhole = true;
+                    break;
+                }
                 const int before = weight[size_t(at)];
-                const quint8 doneBefore = done;
-                answerNext(std::countr_zero(unsigned(touchedBy[size_t(at)] & quint8(~done))));
-                if (done != doneBefore || weight[size_t(at)] != before)
+                askedOf[suit] |= quint64(1) << k;
+                ask(suit, k, buffers.reachOf[suit][k]);
+                if (weight[size_t(at)] != before)
                     break;
             }
+            if (lowestIsWhole)
+                break;
         }
     }
     // This ranking's suit lists, for the next ones.
