@@ -687,7 +687,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<qsizetype> suitPlaces[4], asked, open;
         std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
         std::vector<const CardList *> questions[4];
-        std::string key, tableKey, suitFaces[4];
+        std::string key, suitFaces[4];
         CardList suitList[4], group[15], pileList;
         std::vector<qsizetype> groupPlaces[15];
         CardList part;
@@ -813,18 +813,19 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         }
     }
     // The table's increments in the keys of the remembered weights.
-    std::string &tableKey = buffers.tableKey;
-    tableKey.clear();
-    for (int v : {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100, int(t.threatLowBySize)})
-        tableKey.append(reinterpret_cast<const char *>(&v), sizeof v);
+    const int increments[6] = {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100,
+                               int(t.threatLowBySize)};
+    const std::string_view incrementBytes(reinterpret_cast<const char *>(increments), sizeof increments);
     // In the keys, the table's place among the tables the memory has seen (one a game
     // as a rule): one byte in place of the increments (a key of the increments
     // themselves has a 0 byte where a key of a place has a face or '|').
-    if (buffers.tableMemo != &memo || buffers.lastTableKey != tableKey || buffers.lastTableId < 0) {
-        buffers.lastTableId = memo.placeOf(tableKey);
+    if (buffers.tableMemo != &memo || std::string_view(buffers.lastTableKey) != incrementBytes
+        || buffers.lastTableId < 0) {
+        buffers.lastTableKey.assign(incrementBytes);
+        buffers.lastTableId = memo.placeOf(buffers.lastTableKey);
         buffers.tableMemo = &memo;
-        buffers.lastTableKey = tableKey;
     }
+    const std::string &tableKey = buffers.lastTableKey;
     const int tableId = buffers.lastTableId;
     // The faces of the suit lists, read once: most keys end with one of them.
     std::string *suitFaces = buffers.suitFaces;
@@ -975,10 +976,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         const int v = natural->getCardNumberValue();
         return v >= 0 && v <= 14 && (groups & (quint32(1) << v)) ? v : -1;
     };
-    for (int v = 0; v < 15; ++v)
-        if (groups & (quint32(1) << v))
-            for (const qsizetype at : groupPlaces[v])
-                addAt(at, t.groupBySize ? int(group[v].size()) : 1);
+    for (quint32 rest = groups; rest; rest &= rest - 1) {
+        const int v = std::countr_zero(rest);
+        for (const qsizetype at : groupPlaces[v])
+            addAt(at, t.groupBySize ? int(group[v].size()) : 1);
+    }
     const auto naturalOf = [](const CardList &cards) -> const ICard * {
         for (const ICard *c : cards)
             if (!c->isJoker())
@@ -1142,10 +1144,12 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         // again.)
         quint64 askedOf[4] = {0, 0, 0, 0}, knownOf[4] = {0, 0, 0, 0}; // a bit a question
         std::vector<qsizetype> &open = buffers.open;
-        open.clear();
+        open.resize(size_t(handSize));
+        size_t opens = 0;
         for (qsizetype i = 0; i < handSize; ++i)
             if (candidate[size_t(i)])
-                open.push_back(i);
+                open[opens++] = i;
+        open.resize(opens);
         // A card by its weight, then its place: the lower the rank, the lower the card.
         const auto rankOf = [&weight](qsizetype i) { return qint64(weight[size_t(i)]) * 65536 + i; };
         // The first question not asked yet that can add to the card at place at; false
