@@ -690,7 +690,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::string key, suitFaces[4];
         CardList suitList[4], group[15], pileList;
         std::vector<qsizetype> groupPlaces[15];
-        CardList part;
+        CardList part, wild;
+        std::vector<qsizetype> wildPlaces;
         // The faces of the suit lists of the latest rankings of the robots that asked
         // last, newest first (a robot made at the address of an earlier one only finds
         // fewer answers from them).
@@ -732,15 +733,22 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     std::vector<char> &candidate = buffers.candidate;
     weight.assign(size_t(handSize), 0);
     candidate.assign(size_t(handSize), 0);
-    bool anyWild = false;
+    // With them, the wild cards and their places in the hand.
+    CardList &wild = buffers.wild;
+    std::vector<qsizetype> &wildPlaces = buffers.wildPlaces;
+    wild.clear();
+    wildPlaces.clear();
     // (No card's code is empty: with no card taken from the pile every card may go.)
     const bool anyMayStay = !cardFromMount.isEmpty();
     for (qsizetype i = 0; i < handSize; ++i) {
         candidate[size_t(i)] = !anyMayStay || hand[i]->getAsString() != cardFromMount;
         const ICard::Facts *f = hand[i]->facts();
-        const bool wild = f ? f->wild : hand[i]->isJoker();
-        anyWild = anyWild || wild;
-        weight[size_t(i)] = wild ? t.wildStart : 0;
+        const bool isWild = f ? f->wild : hand[i]->isJoker();
+        weight[size_t(i)] = isWild ? t.wildStart : 0;
+        if (isWild) {
+            wild.append(hand[i]);
+            wildPlaces.push_back(i);
+        }
     }
     // The place of a card in the hand from place from on, else before it (-1: not a hand
     // card, such as a search's wild card); a hand holds each card once, and the lists
@@ -778,9 +786,21 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     };
     // 2. The wild list and the suit lists (a hand without wild cards searches with a
     // 2 made for the searches).
-    CardList wild = anyWild ? MeldRules::jokersFromCardList(hand) : CardList();
-    if (wild.isEmpty())
+    // The wild list in the order of the engine's list of the hand's wild cards
+    // (jokersFromCardList: the highest number first, else in hand order).
+    const auto numberOf = [](const ICard *c) {
+        const ICard::Facts *f = c->facts();
+        return f ? f->number : c->getCardNumberValue();
+    };
+    for (qsizetype k = 1; k < wild.size(); ++k)
+        for (qsizetype j = k; j > 0 && numberOf(wild[j]) > numberOf(wild[j - 1]); --j) {
+            std::swap(wild[j], wild[j - 1]);
+            std::swap(wildPlaces[size_t(j)], wildPlaces[size_t(j - 1)]);
+        }
+    if (wild.isEmpty()) {
         wild.append(searchTwo(0));
+        wildPlaces.push_back(-1);
+    }
     // The suit lists in one pass over the hand, as the suit filters make them (the first
     // card of each value of the suit and, where the table says, a second wild card of
     // it), then the wild cards; with them, the place in the hand of each card of each
@@ -790,10 +810,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     RobotMeldCards::suitCardsOfEach(hand, t.secondTwoInSuit ? RobotMeldCards::Keep::SecondWild
                                                             : RobotMeldCards::Keep::FirstOfValue,
                                     buffers.suitList);
-    qsizetype wildPlaces[4];
     const qsizetype wildCount = wild.size();
-    for (qsizetype k = 0; k < wildCount && k < 4; ++k)
-        wildPlaces[k] = placeFrom(wild[k], 0);
     for (int suit = 0; suit < 4; ++suit) {
         CardList &list = suitList[suit];
         std::vector<qsizetype> &at = suitPlaces[suit];
@@ -808,7 +825,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             ICard *w = wild[k];
             if (!list.contains(w)) {
                 list.append(w);
-                at.push_back(k < 4 ? wildPlaces[k] : placeFrom(w, 0));
+                at.push_back(wildPlaces[size_t(k)]);
             }
         }
     }
