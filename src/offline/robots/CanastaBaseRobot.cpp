@@ -700,17 +700,17 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             const CanastaBaseRobot *robot = nullptr;
             std::array<DiscardTally::Faces, 2> faces[4];
             // What the robot's suit lists can reach, as read last (by the game of
-            // reachOf, from the faces in reachFaces; none for a suit out of reachKept).
+            // reachVariant, from the faces in reachFaces; none for a suit out of reachKept).
             DiscardReach::List reach[4];
             DiscardTally::Faces reachFaces[4];
-            const MeldVariant *reachOf = nullptr;
+            const MeldVariant *reachVariant = nullptr;
             quint8 reachKept = 0;
         };
         std::array<Earlier, 8> earlier;
         size_t nextEarlier = 0;
         std::string longerKey, meldFaces;
         // The cards each question of each suit can add to (as keepOf).
-        quint64 reachOf[4][64];
+        quint64 questionReach[4][64];
         // The table's place in the memory that read it last (a known text keeps its
         // place).
         const RobotMemo *tableMemo = nullptr;
@@ -887,8 +887,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // A suit list of the same faces as the robot's latest ranking's reaches as far: a
     // robot's hand changes in a suit or two from one turn to the next.
     DiscardReach::List *reach = earlier->reach;
-    if (earlier->reachOf != &r.variant()) {
-        earlier->reachOf = &r.variant();
+    if (earlier->reachVariant != &r.variant()) {
+        earlier->reachVariant = &r.variant();
         earlier->reachKept = 0;
     }
     quint8 read = 0; // the suits whose lists are read
@@ -1129,12 +1129,18 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         const size_t n = questions[suit].size();
         return k == 0 ? 'h' : k + 1 == n ? 'p' : k < n - 1 - ownOf[suit] ? 't' : 'o';
     };
+    // The run of a question ('t', 'o'; none for the hand's melds).
+    const CardList noRun;
+    const auto runOf = [&](int suit, size_t k) -> const CardList & {
+        const CardList *run = questions[suit][k];
+        return run ? *run : noRun;
+    };
     const auto ask = [&](int suit, size_t k, quint64 keep) {
         const char kind = kindOf(suit, k);
         if (kind == 'p')
             pileSuit(suit);
         else
-            addList(kind, kind == 'h' ? CardList() : *questions[suit][k], suit, keep);
+            addList(kind, runOf(suit, k), suit, keep);
     };
     // The questions' increments are counts and sizes, and the table's threats: with no
     // threat below 0, no question lowers a weight.
@@ -1147,7 +1153,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         for (int suit = 0; suit < 4; ++suit)
             for (size_t k = 0; k < questions[suit].size(); ++k) {
                 const char kind = kindOf(suit, k);
-                ask(suit, k, kind == 'p' ? 0 : keepOf(kind, kind == 'h' ? CardList() : *questions[suit][k], suit));
+                ask(suit, k, kind == 'p' ? 0 : keepOf(kind, runOf(suit, k), suit));
             }
     } else {
         // Only the discard: a card's weight so far never falls, and a question adds
@@ -1178,16 +1184,14 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                 const size_t n = places.size();
                 const size_t i = size_t(std::find(places.cbegin(), places.cend(), at) - places.cbegin());
                 const std::vector<const CardList *> &q = questions[s];
-                quint64 *reachOfSuit = buffers.reachOf[s];
+                quint64 *reachOfSuit = buffers.questionReach[s];
                 for (size_t j = 0; j < q.size(); ++j) {
                     const quint64 bit = quint64(1) << j;
                     if (askedOf[s] & bit)
                         continue;
                     if (!(knownOf[s] & bit)) {
                         const char kind = kindOf(s, j);
-                        reachOfSuit[j] = kind == 'p'   ? ~quint64(0)
-                                         : kind == 'h' ? keepOf(kind, CardList(), s)
-                                                       : keepOf(kind, *q[j], s);
+                        reachOfSuit[j] = kind == 'p' ? ~quint64(0) : keepOf(kind, runOf(s, j), s);
                         knownOf[s] |= bit;
                     }
                     if (n > 64 || (reachOfSuit[j] >> i & 1)) {
@@ -1219,7 +1223,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                 }
                 const int before = weight[size_t(at)];
                 askedOf[suit] |= quint64(1) << k;
-                ask(suit, k, buffers.reachOf[suit][k]);
+                ask(suit, k, buffers.questionReach[suit][k]);
                 if (weight[size_t(at)] != before)
                     break;
             }
