@@ -1166,6 +1166,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         // card it stays the lowest: its next question follows without reading the cards
         // again.)
         quint64 askedOf[4] = {0, 0, 0, 0}, knownOf[4] = {0, 0, 0, 0}; // a bit a question
+        // The cards that may go, by place.
         std::vector<qsizetype> &open = buffers.open;
         open.resize(size_t(handSize));
         size_t opens = 0;
