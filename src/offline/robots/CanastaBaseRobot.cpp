@@ -693,11 +693,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<qsizetype> suitPlaces[4], asked, open;
         std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
         std::vector<const CardList *> questions[4];
-        std::string key, tableKey, suitFaces[4];
+        std::string key, suitFaces[4];
         CardList suitList[4], group[15], pileList;
         std::vector<qsizetype> groupPlaces[15];
-        DiscardReach::List reach[4];
-        CardList part;
+        CardList part, wild;
+        std::vector<qsizetype> wildPlaces;
         // The faces of the suit lists of the latest rankings of the robots that asked
         // last, newest first (a robot made at the address of an earlier one only finds
         // fewer answers from them).
@@ -705,10 +705,18 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         {
             const CanastaBaseRobot *robot = nullptr;
             std::array<DiscardTally::Faces, 2> faces[4];
+            // What the robot's suit lists can reach, as read last (by the game of
+            // reachVariant, from the faces in reachFaces; none for a suit out of reachKept).
+            DiscardReach::List reach[4];
+            DiscardTally::Faces reachFaces[4];
+            const MeldVariant *reachVariant = nullptr;
+            quint8 reachKept = 0;
         };
         std::array<Earlier, 8> earlier;
         size_t nextEarlier = 0;
-        std::string longerKey;
+        std::string longerKey, meldFaces;
+        // The cards each question of each suit can add to (as keepOf).
+        quint64 questionReach[4][64];
         // The table's place in the memory that read it last (a known text keeps its
         // place).
         const RobotMemo *tableMemo = nullptr;
@@ -724,21 +732,29 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         for (auto &lists : earlier->faces)
             for (DiscardTally::Faces &f : lists)
                 f.n = 0;
+        earlier->reachKept = 0;
     }
     // 1. Candidates and their start weights.
     std::vector<int> &weight = buffers.weight;
     std::vector<char> &candidate = buffers.candidate;
     weight.assign(size_t(handSize), 0);
     candidate.assign(size_t(handSize), 0);
-    bool anyWild = false;
+    // With them, the wild cards and their places in the hand.
+    CardList &wild = buffers.wild;
+    std::vector<qsizetype> &wildPlaces = buffers.wildPlaces;
+    wild.clear();
+    wildPlaces.clear();
     // (No card's code is empty: with no card taken from the pile every card may go.)
     const bool anyMayStay = !cardFromMount.isEmpty();
     for (qsizetype i = 0; i < handSize; ++i) {
         candidate[size_t(i)] = !anyMayStay || hand[i]->getAsString() != cardFromMount;
         const ICard::Facts *f = hand[i]->facts();
-        const bool wild = f ? f->wild : hand[i]->isJoker();
-        anyWild = anyWild || wild;
-        weight[size_t(i)] = wild ? t.wildStart : 0;
+        const bool isWild = f ? f->wild : hand[i]->isJoker();
+        weight[size_t(i)] = isWild ? t.wildStart : 0;
+        if (isWild) {
+            wild.append(hand[i]);
+            wildPlaces.push_back(i);
+        }
     }
     // The place of a card in the hand from place from on, else before it (-1: not a hand
     // card, such as a search's wild card); a hand holds each card once, and the lists
@@ -776,9 +792,21 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     };
     // 2. The wild list and the suit lists (a hand without wild cards searches with a
     // 2 made for the searches).
-    CardList wild = anyWild ? MeldRules::jokersFromCardList(hand) : CardList();
-    if (wild.isEmpty())
+    // The wild list in the order of the engine's list of the hand's wild cards
+    // (jokersFromCardList: the highest number first, else in hand order).
+    const auto numberOf = [](const ICard *c) {
+        const ICard::Facts *f = c->facts();
+        return f ? f->number : c->getCardNumberValue();
+    };
+    for (qsizetype k = 1; k < wild.size(); ++k)
+        for (qsizetype j = k; j > 0 && numberOf(wild[j]) > numberOf(wild[j - 1]); --j) {
+            std::swap(wild[j], wild[j - 1]);
+            std::swap(wildPlaces[size_t(j)], wildPlaces[size_t(j - 1)]);
+        }
+    if (wild.isEmpty()) {
         wild.append(searchTwo(0));
+        wildPlaces.push_back(-1);
+    }
     // The suit lists in one pass over the hand, as the suit filters make them (the first
     // card of each value of the suit and, where the table says, a second wild card of
     // it), then the wild cards; with them, the place in the hand of each card of each
@@ -788,10 +816,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     RobotMeldCards::suitCardsOfEach(hand, t.secondTwoInSuit ? RobotMeldCards::Keep::SecondWild
                                                             : RobotMeldCards::Keep::FirstOfValue,
                                     buffers.suitList);
-    qsizetype wildPlaces[4];
     const qsizetype wildCount = wild.size();
-    for (qsizetype k = 0; k < wildCount && k < 4; ++k)
-        wildPlaces[k] = placeFrom(wild[k], 0);
     for (int suit = 0; suit < 4; ++suit) {
         CardList &list = suitList[suit];
         std::vector<qsizetype> &at = suitPlaces[suit];
@@ -806,23 +831,24 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             ICard *w = wild[k];
             if (!list.contains(w)) {
                 list.append(w);
-                at.push_back(k < 4 ? wildPlaces[k] : placeFrom(w, 0));
+                at.push_back(wildPlaces[size_t(k)]);
             }
         }
     }
     // The table's increments in the keys of the remembered weights.
-    std::string &tableKey = buffers.tableKey;
-    tableKey.clear();
-    for (int v : {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100, int(t.threatLowBySize)})
-        tableKey.append(reinterpret_cast<const char *>(&v), sizeof v);
+    const int increments[6] = {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100,
+                               int(t.threatLowBySize)};
+    const std::string_view incrementBytes(reinterpret_cast<const char *>(increments), sizeof increments);
     // In the keys, the table's place among the tables the memory has seen (one a game
     // as a rule): one byte in place of the increments (a key of the increments
     // themselves has a 0 byte where a key of a place has a face or '|').
-    if (buffers.tableMemo != &memo || buffers.lastTableKey != tableKey || buffers.lastTableId < 0) {
-        buffers.lastTableId = memo.placeOf(tableKey);
+    if (buffers.tableMemo != &memo || std::string_view(buffers.lastTableKey) != incrementBytes
+        || buffers.lastTableId < 0) {
+        buffers.lastTableKey.assign(incrementBytes);
+        buffers.lastTableId = memo.placeOf(buffers.lastTableKey);
         buffers.tableMemo = &memo;
-        buffers.lastTableKey = tableKey;
     }
+    const std::string &tableKey = buffers.lastTableKey;
     const int tableId = buffers.lastTableId;
     // The faces of the suit lists, read once: most keys end with one of them.
     std::string *suitFaces = buffers.suitFaces;
@@ -864,25 +890,55 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // What the cards of each suit list can reach: a question is asked without the
     // cards that are in none of its melds (their weights 0), so that lists that differ
     // only there share their answers. (Each list read when its first question comes.)
-    DiscardReach::List *reach = buffers.reach;
+    // A suit list of the same faces as the robot's latest ranking's reaches as far: a
+    // robot's hand changes in a suit or two from one turn to the next.
+    DiscardReach::List *reach = earlier->reach;
+    if (earlier->reachVariant != &r.variant()) {
+        earlier->reachVariant = &r.variant();
+        earlier->reachKept = 0;
+    }
     quint8 read = 0; // the suits whose lists are read
-    const auto addList = [&](char kind, const CardList &meld, int suit) {
-        const CardList &list = suitList[suit];
-        const std::vector<qsizetype> &places = suitPlaces[suit];
+    const auto readSuit = [&](int suit) {
         DiscardReach::List &reached = reach[suit];
         if (!(read & (1 << suit))) {
-            DiscardReach::read(r.variant(), suitFaces[suit], reached);
+            DiscardTally::Faces &readFaces = earlier->reachFaces[suit];
+            const std::string &faces = suitFaces[suit];
+            if (!(earlier->reachKept & (1 << suit)) || readFaces.view() != std::string_view(faces)) {
+                DiscardReach::read(r.variant(), faces, reached);
+                earlier->reachKept &= quint8(~(1 << suit));
+                if (faces.size() <= DiscardTally::LONGER_MOST) {
+                    readFaces.n = quint8(faces.size());
+                    std::copy(faces.cbegin(), faces.cend(), readFaces.at);
+                    earlier->reachKept |= quint8(1 << suit);
+                }
+            }
             read |= quint8(1 << suit);
         }
-        // The key, the meld's faces first: the cards kept depend on them.
-        keyOf(kind, meld, list);
-        const size_t listAt = key.size() - size_t(list.size());
-        const quint64 keep = kind == 'h' ? DiscardReach::alone(reached)
-                                         : DiscardReach::extending(reached, std::string_view(key).substr(
-                                                                                listAt - 1 - size_t(meld.size()),
-                                                                                size_t(meld.size())));
+    };
+    // The cards of a suit list a question can add to (bits by place in the list; every
+    // bit where the list is not read card by card): the cards the hand's melds of the
+    // list take ('h'), or the extensions of a run by them ('t', 'o'). None: no meld.
+    std::string &meldFaces = buffers.meldFaces;
+    const auto keepOf = [&](char kind, const CardList &meld, int suit) -> quint64 {
+        readSuit(suit);
+        if (kind == 'h')
+            return DiscardReach::alone(reach[suit]);
+        meldFaces.resize(size_t(meld.size()));
+        char *to = meldFaces.data();
+        for (const ICard *c : meld)
+            *to++ = faceOf(c);
+        return DiscardReach::extending(reach[suit], meldFaces);
+    };
+    // A question of a suit list, asked of the cards keep (keepOf) holds.
+    const auto addList = [&](char kind, const CardList &meld, int suit, quint64 keep) {
         if (!keep)
             return; // no meld: nothing gained
+        const CardList &list = suitList[suit];
+        const std::vector<qsizetype> &places = suitPlaces[suit];
+        const DiscardReach::List &reached = reach[suit];
+        // The key, the meld's faces first.
+        keyOf(kind, meld, list);
+        const size_t listAt = key.size() - size_t(list.size());
         const bool whole = !reached.plain || keep == reached.all;
         if (!whole) {
             char *to = key.data() + listAt;
@@ -943,10 +999,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         const int v = natural->getCardNumberValue();
         return v >= 0 && v <= 14 && (groups & (quint32(1) << v)) ? v : -1;
     };
-    for (int v = 0; v < 15; ++v)
-        if (groups & (quint32(1) << v))
-            for (const qsizetype at : groupPlaces[v])
-                addAt(at, t.groupBySize ? int(group[v].size()) : 1);
+    for (quint32 rest = groups; rest; rest &= rest - 1) {
+        const int v = std::countr_zero(rest);
+        for (const qsizetype at : groupPlaces[v])
+            addAt(at, t.groupBySize ? int(group[v].size()) : 1);
+    }
     const auto naturalOf = [](const CardList &cards) -> const ICard * {
         for (const ICard *c : cards)
             if (!c->isJoker())
@@ -1074,69 +1131,111 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     }
     for (int suit = 0; suit < 4; ++suit)
         questions[suit].push_back(nullptr);
-    size_t answered[4] = {0, 0, 0, 0};
-    quint8 done = 0; // the suits whose questions are all answered
-    const auto answerNext = [&](int suit) {
-        const size_t k = answered[suit]++;
-        const std::vector<const CardList *> &q = questions[suit];
-        if (k == 0)
-            addList('h', CardList(), suit);
-        else if (k + 1 == q.size())
+    const auto kindOf = [&](int suit, size_t k) {
+        const size_t n = questions[suit].size();
+        return k == 0 ? 'h' : k + 1 == n ? 'p' : k < n - 1 - ownOf[suit] ? 't' : 'o';
+    };
+    // The run of a question ('t', 'o'; none for the hand's melds).
+    const CardList noRun;
+    const auto runOf = [&](int suit, size_t k) -> const CardList & {
+        const CardList *run = questions[suit][k];
+        return run ? *run : noRun;
+    };
+    const auto ask = [&](int suit, size_t k, quint64 keep) {
+        const char kind = kindOf(suit, k);
+        if (kind == 'p')
             pileSuit(suit);
         else
-            addList(k < q.size() - 1 - ownOf[suit] ? 't' : 'o', *q[k], suit);
-        if (answered[suit] == q.size())
-            done |= quint8(1 << suit);
+            addList(kind, runOf(suit, k), suit, keep);
     };
     // The questions' increments are counts and sizes, and the table's threats: with no
     // threat below 0, no question lowers a weight.
-    if (!onlyLowest || t.threat500 < 0 || t.threat300 < 0 || t.threat100 < 0) {
+    // (More than MOST_QUESTIONS questions of a suit: every question is asked.)
+    constexpr size_t MOST_QUESTIONS = 64;
+    bool fewQuestions = true;
+    for (int suit = 0; suit < 4; ++suit)
+        fewQuestions = fewQuestions && questions[suit].size() <= MOST_QUESTIONS;
+    if (!onlyLowest || t.threat500 < 0 || t.threat300 < 0 || t.threat100 < 0 || !fewQuestions) {
         for (int suit = 0; suit < 4; ++suit)
-            while (!(done & (1 << suit)))
-                answerNext(suit);
+            for (size_t k = 0; k < questions[suit].size(); ++k) {
+                const char kind = kindOf(suit, k);
+                ask(suit, k, kind == 'p' ? 0 : keepOf(kind, runOf(suit, k), suit));
+            }
     } else {
-        // Only the discard: a card's weight so far never falls. The lowest card of those
-        // whose suits are all answered (of equal weights the first in hand order) is
-        // beaten only by a card below it so far; a question none of whose cards is below
-        // it is never asked. A card once weighed whole keeps its weight, so the lowest of
-        // those is carried from one question to the next, and only the cards still open
-        // are read again; the next question is a suit of the lowest open card (the first
-        // of equals), while that card is below the lowest weighed whole.
+        // Only the discard: a card's weight so far never falls, and a question adds
+        // nothing to a card it cannot add to (keepOf; the pile's can add to any card of
+        // its list). A card none of whose questions not yet asked can add to it has its
+        // whole weight: where the lowest card so far (of equal weights the first in hand
+        // order) has it, no other card can come below it. Until then the first question
+        // that can add to that card is asked; what each question can add to is read
+        // when a lowest card first needs it. (While a question adds nothing to that
+        // card it stays the lowest: its next question follows without reading the cards
+        // again.)
+        quint64 askedOf[4] = {0, 0, 0, 0}, knownOf[4] = {0, 0, 0, 0}; // a bit a question
+        // The cards that may go, by place.
         std::vector<qsizetype> &open = buffers.open;
-        open.clear();
+        open.resize(size_t(handSize));
+        size_t opens = 0;
         for (qsizetype i = 0; i < handSize; ++i)
             if (candidate[size_t(i)])
-                open.push_back(i);
+                open[opens++] = i;
+        open.resize(opens);
         // A card by its weight, then its place: the lower the rank, the lower the card.
         const auto rankOf = [&weight](qsizetype i) { return qint64(weight[size_t(i)]) * 65536 + i; };
-        constexpr qint64 NONE = std::numeric_limits<qint64>::max();
-        qint64 lowest = NONE; // of the cards weighed whole
-        for (;;) {
-            qint64 below = NONE; // of the open cards
-            size_t kept = 0;
-            for (const qsizetype i : open) {
-                const qint64 rank = rankOf(i);
-                if (touchedBy[size_t(i)] & quint8(~done)) {
-                    open[kept++] = i;
-                    below = std::min(below, rank);
-                } else {
-                    lowest = std::min(lowest, rank);
+        // The first question not asked yet that can add to the card at place at; false
+        // for none.
+        const auto nextFor = [&](qsizetype at, int &suit, size_t &k) {
+            for (quint8 suits = touchedBy[size_t(at)]; suits; suits &= quint8(suits - 1)) {
+                const int s = std::countr_zero(unsigned(suits));
+                const std::vector<qsizetype> &places = suitPlaces[s];
+                const size_t n = places.size();
+                const size_t i = size_t(std::find(places.cbegin(), places.cend(), at) - places.cbegin());
+                const std::vector<const CardList *> &q = questions[s];
+                quint64 *reachOfSuit = buffers.questionReach[s];
+                for (size_t j = 0; j < q.size(); ++j) {
+                    const quint64 bit = quint64(1) << j;
+                    if (askedOf[s] & bit)
+                        continue;
+                    if (!(knownOf[s] & bit)) {
+                        const char kind = kindOf(s, j);
+                        reachOfSuit[j] = kind == 'p' ? ~quint64(0) : keepOf(kind, runOf(s, j), s);
+                        knownOf[s] |= bit;
+                    }
+                    if (n > 64 || (reachOfSuit[j] >> i & 1)) {
+                        suit = s;
+                        k = j;
+                        return true;
+                    }
                 }
             }
-            open.resize(kept);
-            if (below == NONE || lowest < below)
+            return false;
+        };
+        for (;;) {
+            qsizetype at = -1;
+            qint64 below = std::numeric_limits<qint64>::max();
+            for (const qsizetype i : open)
+                if (const qint64 rank = rankOf(i); rank < below) {
+                    below = rank;
+                    at = i;
+                }
+            if (at < 0)
                 break;
-            // While a question adds nothing to that card and answers no suit whole, the
-            // card stays the lowest open one and no card is weighed whole anew: its next
-            // question follows without reading the cards again.
-            const qsizetype at = qsizetype(below & 65535);
+            int suit = 0;
+            size_t k = 0;
+            bool lowestIsWhole = false;
             for (;;) {
+                if (!nextFor(at, suit, k)) {
+                    lowestIsWhole = true;
+                    break;
+                }
                 const int before = weight[size_t(at)];
-                const quint8 doneBefore = done;
-                answerNext(std::countr_zero(unsigned(touchedBy[size_t(at)] & quint8(~done))));
-                if (done != doneBefore || weight[size_t(at)] != before)
+                askedOf[suit] |= quint64(1) << k;
+                ask(suit, k, buffers.questionReach[suit][k]);
+                if (weight[size_t(at)] != before)
                     break;
             }
+            if (lowestIsWhole)
+                break;
         }
     }
     // This ranking's suit lists, for the next ones.
