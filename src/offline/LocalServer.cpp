@@ -861,15 +861,18 @@ void LocalServer::notifyCardsMount(bool robotMoved)
 
 void LocalServer::clearHandsAndMelds()
 {
-    // Robots hold these very vectors: emptied, never left pointing at old cards.
+    // Robots hold these very vectors: emptied, never left pointing at old cards. Each
+    // is given an empty list rather than cleared: a list a robot's cache still shares
+    // would otherwise be given new (empty) storage of its old capacity, and the server
+    // drops its lists here anyway.
     for (const Hand &h : std::as_const(_playersCards))
         if (h)
-            h->clear();
+            *h = CardList();
     for (const Melds &m : std::as_const(_tableCards)) {
         if (!m)
             continue;
         for (const Meld &meld : std::as_const(*m))
-            meld->cards().clear();
+            meld->cards() = CardList();
         m->clear();
     }
     _playersCards.clear();
