@@ -87,6 +87,11 @@ bool sameText(const QString &text, QStringView code)
 
 bool sameCode(const ICard *card, QStringView code)
 {
+    // A server card of the four suits ends its code with its suit letter: a code that
+    // ends otherwise is not its code (told without a copy of the card's text).
+    const ICard::Facts *f = card->facts();
+    if (f && f->suitRank < 4 && (code.isEmpty() || code.back() != QLatin1Char(f->suit)))
+        return false;
     return sameText(card->getAsString(), code);
 }
 
@@ -861,15 +866,18 @@ void LocalServer::notifyCardsMount(bool robotMoved)
 
 void LocalServer::clearHandsAndMelds()
 {
-    // Robots hold these very vectors: emptied, never left pointing at old cards.
+    // Robots hold these very vectors: emptied, never left pointing at old cards. Each
+    // is given an empty list rather than cleared: a list a robot's cache still shares
+    // would otherwise be given new (empty) storage of its old capacity, and the server
+    // drops its lists here anyway.
     for (const Hand &h : std::as_const(_playersCards))
         if (h)
-            h->clear();
+            *h = CardList();
     for (const Melds &m : std::as_const(_tableCards)) {
         if (!m)
             continue;
         for (const Meld &meld : std::as_const(*m))
-            meld->cards().clear();
+            meld->cards() = CardList();
         m->clear();
     }
     _playersCards.clear();
@@ -890,10 +898,12 @@ void LocalServer::freshDeck()
     _freshDeck.clear();
     const QStringList codes = getAllCards();
     _freshDeck.reserve(size_t(codes.size()));
-    _mountCards.reserve(codes.size());
+    // The stock made at its size and written in place, in the deck's order.
+    _mountCards.resize(codes.size());
+    ICard **to = _mountCards.data();
     for (const QString &code : codes) {
         _freshDeck.emplace_back(code);
-        _mountCards.append(&_freshDeck.back());
+        *to++ = &_freshDeck.back();
     }
     Utils::shuffleVector(_mountCards);
     _deadCards = _mountCards.mid(0, DEAD_CARDS);

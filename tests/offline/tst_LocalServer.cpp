@@ -629,6 +629,49 @@ private slots:
 
     // --- Melds -----------------------------------------------------------------------
 
+    // A code names a hand card only whole and exact: a card of the same value and
+    // another suit, another case, a part or a longer text of its code names none, and
+    // a code held twice names its first card.
+    void findCardMatchesWholeCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("at"); // the place of the card found, -1 for none
+        QTest::newRow("ten") << "10C" << 1;
+        QTest::newRow("ten, another suit held") << "10P" << 0;
+        QTest::newRow("ten of a suit not held") << "10E" << -1;
+        QTest::newRow("lower-case suit") << "10c" << -1;
+        QTest::newRow("part of a code") << "0C" << -1;
+        QTest::newRow("code and more") << "10CC" << -1;
+        QTest::newRow("no code") << "" << -1;
+        QTest::newRow("joker card") << "JK" << 3;
+        QTest::newRow("part of the joker's code") << "K" << -1;
+        QTest::newRow("held twice: the first") << "2O" << 2;
+        QTest::newRow("ace") << "AE" << 5;
+    }
+
+    void findCardMatchesWholeCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, at);
+        auto bed = dealtTable("S", 2);
+        LocalServer *s = bed->server();
+        const QString me = bed->humanName();
+        giveHand(s, me, {"10P", "10C", "2O", "JK", "2O", "AE"});
+        const CardList before = *s->getPlayerCards(me);
+        const qsizetype pile = s->getGarbageCards().size();
+        s->cardToGarbage(code, false);
+        if (at < 0) {
+            QCOMPARE(*s->getPlayerCards(me), before);
+            QCOMPARE(s->getGarbageCards().size(), pile);
+        } else {
+            QCOMPARE(s->getGarbageCards().size(), pile + 1);
+            QCOMPARE(s->getGarbageCards().last(), before.at(at));
+            CardList left = before;
+            left.removeAt(at);
+            QCOMPARE(*s->getPlayerCards(me), left);
+        }
+    }
+
     void melds()
     {
         auto bed = dealtTable("B", 2);

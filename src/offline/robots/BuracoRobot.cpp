@@ -40,7 +40,7 @@ bool BuracoRobot::verifyToTakeGarbage()
             ofMeld.reserve(size_t(theirs->size()));
             for (const auto &m : std::as_const(*theirs)) {
                 ofMeld.emplace_back(rules());
-                for (const ICard *c : m->cards())
+                for (const ICard *c : std::as_const(m->cards()))
                     ofMeld.back().add(c);
             }
         }
