@@ -1307,6 +1307,7 @@ struct MeldRules::Search
     // With collectAll: each result goes to the visitor in place of the buffers.
     MeldVisitor visitor = nullptr;
     void *context = nullptr;
+    bool anyOrder = false; // the visitor takes the results in any order
     int collected = 0;
 
     // From each place on: per suit index, the numbers of the natural candidates; the
@@ -1729,9 +1730,12 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
         }
         count = kept;
     }
-    // In walk order, each list then visited as the walk visits it.
+    // In walk order, each list then visited as the walk visits it (a visitor that takes
+    // them in any order takes them as they were made: the same lists, visited alike).
     const auto before = [](quint64 a, quint64 b) { return walkedBefore(a & PLACES, b & PLACES); };
-    if (count <= 16) {
+    if (s.anyOrder) {
+        // (no sort)
+    } else if (count <= 16) {
         for (int i = 1; i < count; ++i) {
             const quint64 x = lists[size_t(i)];
             int j = i;
@@ -2074,6 +2078,18 @@ QList<CardList> MeldRules::getBestPossibilities2(CardList &meld, const CardList 
 
 bool MeldRules::visitBestPossibilities(CardList &meld, const CardList &candidates, MeldVisitor visit, void *context) const
 {
+    return visitMelds(meld, candidates, visit, context, false);
+}
+
+bool MeldRules::visitBestPossibilitiesInAnyOrder(CardList &meld, const CardList &candidates, MeldVisitor visit,
+                                                 void *context) const
+{
+    return visitMelds(meld, candidates, visit, context, true);
+}
+
+bool MeldRules::visitMelds(CardList &meld, const CardList &candidates, MeldVisitor visit, void *context,
+                           bool anyOrder) const
+{
     const bool alone = meld.isEmpty();
     const char *what = alone ? "getBestPossibilities" : "getBestPossibilities2";
     if (tooManyCandidates(what, candidates, alone ? MAX_SEARCH_CANDIDATES : extensionLimit(meld)))
@@ -2086,6 +2102,7 @@ bool MeldRules::visitBestPossibilities(CardList &meld, const CardList &candidate
     s.collectAll = true;
     s.visitor = visit;
     s.context = context;
+    s.anyOrder = anyOrder;
     if (scored)
         s.extend(meld, baseTotal);
     else if (!alone)

@@ -103,6 +103,11 @@ public:
     // nothing then), after the same log line.
     using MeldVisitor = void (*)(void *context, quint64 places, int total);
     bool visitBestPossibilities(CardList &meld, const CardList &candidates, MeldVisitor visit, void *context) const;
+    // The same melds, each once with the same places and total, and the same answer, in
+    // no set order: for visitors whose result no order changes (sums, the highest total,
+    // whether there is any), which so spare the search putting its melds in walk order.
+    bool visitBestPossibilitiesInAnyOrder(CardList &meld, const CardList &candidates, MeldVisitor visit,
+                                          void *context) const;
     // The searches pick the melds of the lists most callers hand over (one suit's
     // cards, no number twice, a few wild cards) straight from the candidates'
     // numbers, and walk the subsets of any other list. False (for this thread) makes
@@ -189,6 +194,7 @@ private:
 
     struct Search;
     void runSearch(Search &search) const;
+    bool visitMelds(CardList &meld, const CardList &candidates, MeldVisitor visit, void *context, bool anyOrder) const;
 
     MeldVariant _v;
 };

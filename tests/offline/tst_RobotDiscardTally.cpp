@@ -33,6 +33,43 @@ class tst_RobotDiscardTally : public QObject
 {
     Q_OBJECT
 
+private:
+    // A question as the ranking asks it: a suit list (natural cards of the suit, red 3s
+    // among them in two suits, then one or two wild cards) and, with extend, a meld of
+    // the suit to extend: the engine's best of other cards of it. False: no such meld.
+    static bool suitQuestion(const MeldRules &r, const TestDeck &deck, bool extend, QRandomGenerator &random,
+                             CardList &list, CardList &meld)
+    {
+        static constexpr char SUITS[4] = {'P', 'C', 'E', 'O'};
+        const char suit = SUITS[random.bounded(4)];
+        CardList ofSuit, wild;
+        for (const auto &c : deck) {
+            if (c->isJoker())
+                wild.append(c.get());
+            else if (c->suitLetter() == suit)
+                ofSuit.append(c.get());
+        }
+        const int naturals = 2 + int(random.bounded(8));
+        while (list.size() < naturals) {
+            ICard *c = ofSuit[random.bounded(int(ofSuit.size()))];
+            if (!list.contains(c))
+                list.append(c);
+        }
+        for (int k = 1 + int(random.bounded(2)); k > 0; --k)
+            list.append(wild[random.bounded(int(wild.size()))]);
+        // A meld of the suit to extend: the engine's best of other cards of it.
+        if (extend) {
+            CardList others;
+            for (ICard *c : std::as_const(ofSuit))
+                if (!list.contains(c) && random.bounded(2))
+                    others.append(c);
+            meld = r.createBestGame(others.mid(0, 8));
+            if (meld.isEmpty())
+                return false;
+        }
+        return true;
+    }
+
 private slots:
     void shorterListsReadTheLongerOnes_data()
     {
@@ -55,42 +92,14 @@ private slots:
         const DiscardTally::Increment inc{DiscardTally::Rule(rule), 100, 50, 20, rule % 2 == 0};
         QVERIFY(DiscardTally::noMeldLowers(inc));
         const TestDeck deck = deckOf(LocalServer::CARDS_JOKER());
-        static constexpr char SUITS[4] = {'P', 'C', 'E', 'O'};
         QRandomGenerator random(11 + quint32(rule) * 2 + (extend ? 1 : 0));
         RobotMemo::Table<int> weights;
         std::string longerKey;
         int derived = 0, refused = 0;
         for (int round = 0; round < 300; ++round) {
-            const char suit = SUITS[random.bounded(4)];
-            // A suit list as the ranking makes it: natural cards of the suit (red 3s
-            // among them in two suits), then one or two wild cards.
-            CardList ofSuit, wild;
-            for (const auto &c : deck) {
-                if (c->isJoker())
-                    wild.append(c.get());
-                else if (c->suitLetter() == suit)
-                    ofSuit.append(c.get());
-            }
-            CardList list;
-            const int naturals = 2 + int(random.bounded(8));
-            while (list.size() < naturals) {
-                ICard *c = ofSuit[random.bounded(int(ofSuit.size()))];
-                if (!list.contains(c))
-                    list.append(c);
-            }
-            for (int k = 1 + int(random.bounded(2)); k > 0; --k)
-                list.append(wild[random.bounded(int(wild.size()))]);
-            // A meld of the suit to extend: the engine's best of other cards of it.
-            CardList meld;
-            if (extend) {
-                CardList others;
-                for (ICard *c : std::as_const(ofSuit))
-                    if (!list.contains(c) && random.bounded(2))
-                        others.append(c);
-                meld = r.createBestGame(others.mid(0, 8));
-                if (meld.isEmpty())
-                    continue;
-            }
+            CardList list, meld;
+            if (!suitQuestion(r, deck, extend, random, list, meld))
+                continue;
             const std::vector<int> longer = tallied(r, meld, list, inc);
             std::string key = "q" + facesOf(meld) + "|";
             const size_t listAt = key.size();
@@ -131,6 +140,52 @@ private slots:
         }
         QVERIFY(derived > 20);
         QVERIFY(refused > 5);
+    }
+
+    // The tally takes the engine's melds in any order: its sums are those of the melds the
+    // engine lists (each meld's increment added to each list card it holds), with and
+    // without the direct walk, for every rule of every game.
+    void tallyAddsUpTheListedMelds_data() { shorterListsReadTheLongerOnes_data(); }
+    void tallyAddsUpTheListedMelds()
+    {
+        QFETCH(QString, game);
+        QFETCH(int, rule);
+        QFETCH(bool, extend);
+        const MeldRules &r = rulesOf(game);
+        const DiscardTally::Increment inc{DiscardTally::Rule(rule), 100, 50, 20, rule % 2 == 0};
+        const TestDeck deck = deckOf(LocalServer::CARDS_JOKER());
+        QRandomGenerator random(23 + quint32(rule) * 2 + (extend ? 1 : 0));
+        int melds = 0;
+        for (int round = 0; round < 300; ++round) {
+            CardList list, meld;
+            if (!suitQuestion(r, deck, extend, random, list, meld))
+                continue;
+            // (A listed meld tells its cards, not their places: no card twice here.)
+            bool twice = false;
+            for (const ICard *c : std::as_const(list))
+                twice = twice || list.count(c) > 1;
+            if (twice)
+                continue;
+            CardList base = meld;
+            const int old = meld.isEmpty() ? 0 : r.calculateTotal(base);
+            const QList<CardList> listed = meld.isEmpty() ? r.getBestPossibilities(list)
+                                                          : r.getBestPossibilities2(base, list);
+            std::vector<int> expected(size_t(list.size()), 0);
+            for (const CardList &m : listed) {
+                CardList copy = m;
+                const int add = DiscardTally::increment(inc, r.calculateTotal(copy) - old, m.size());
+                for (qsizetype k = 0; k < list.size(); ++k)
+                    expected[size_t(k)] += m.contains(list[k]) ? add : 0;
+            }
+            melds += int(listed.size());
+            const QString what = MeldRules::cardsToString(meld) + QStringLiteral(" / ") + MeldRules::cardsToString(list);
+            QVERIFY2(tallied(r, meld, list, inc) == expected, qPrintable(what));
+            MeldRules::setDirectWalk(false);
+            const std::vector<int> walked = tallied(r, meld, list, inc);
+            MeldRules::setDirectWalk(true);
+            QVERIFY2(walked == expected, qPrintable(what));
+        }
+        QVERIFY(melds > 100);
     }
 
     void negativeThreatsAreNotRead()

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <random>
 #include <utility>
 #include <vector>
@@ -95,10 +96,13 @@ private:
         QList<QList<int>> all, all2;
         std::vector<std::pair<quint64, int>> visited;
         bool visitedOk = false;
+        // The visit in any order gives the visit's melds, each once, its answer, and
+        // leaves the meld as the visit does.
+        bool anyOrderAlike = false;
         bool operator==(const Answers &o) const
         {
             return best == o.best && best2 == o.best2 && meld2 == o.meld2 && all == o.all && all2 == o.all2
-                   && visited == o.visited && visitedOk == o.visitedOk;
+                   && visited == o.visited && visitedOk == o.visitedOk && anyOrderAlike == o.anyOrderAlike;
         }
     };
 
@@ -116,7 +120,7 @@ private:
         a.best = placesOf(rules.createBestGame(cands), from);
         for (const CardList &m : rules.getBestPossibilities(cands))
             a.all << placesOf(m, from);
-        CardList m1 = meld, m2 = meld, m3 = meld;
+        CardList m1 = meld, m2 = meld, m3 = meld, m4 = meld;
         a.best2 = placesOf(rules.createBestGame2(m1, cands), from);
         a.meld2 = placesOf(m1, from);
         for (const CardList &m : rules.getBestPossibilities2(m2, cands))
@@ -124,6 +128,14 @@ private:
         a.visitedOk = rules.visitBestPossibilities(m3, cands, [](void *c, quint64 places, int total) {
             static_cast<std::vector<std::pair<quint64, int>> *>(c)->emplace_back(places, total);
         }, &a.visited);
+        std::vector<std::pair<quint64, int>> anyOrder;
+        const bool anyOrderOk = rules.visitBestPossibilitiesInAnyOrder(m4, cands, [](void *c, quint64 places, int total) {
+            static_cast<std::vector<std::pair<quint64, int>> *>(c)->emplace_back(places, total);
+        }, &anyOrder);
+        std::vector<std::pair<quint64, int>> inOrder = a.visited;
+        std::sort(inOrder.begin(), inOrder.end());
+        std::sort(anyOrder.begin(), anyOrder.end());
+        a.anyOrderAlike = anyOrderOk == a.visitedOk && anyOrder == inOrder && m4 == m3;
         return a;
     }
 
@@ -166,6 +178,7 @@ private slots:
             MeldRules::setDirectWalk(true);
             const Answers direct = ask(rules, base, cands, hand.cards);
             QVERIFY2(direct == walked, qPrintable(QStringLiteral("game %1").arg(game)));
+            QVERIFY(direct.anyOrderAlike);
         }
     }
 
@@ -207,7 +220,7 @@ private slots:
             const Answers walked = ask(rules, meld, cands, hand.cards);
             MeldRules::setDirectWalk(true);
             const Answers direct = ask(rules, meld, cands, hand.cards);
-            if (!(direct == walked))
+            if (!(direct == walked) || !direct.anyOrderAlike)
                 QFAIL(qPrintable(QStringLiteral("meld '%1', candidates '%2': the direct walk answers otherwise")
                                      .arg(codesOf(meld), codesOf(cands))));
             found += walked.all.size() + walked.all2.size();
@@ -267,7 +280,7 @@ private slots:
             const Answers walked = ask(rules, meld, cands, hand.cards);
             MeldRules::setDirectWalk(true);
             const Answers direct = ask(rules, meld, cands, hand.cards);
-            if (!(direct == walked))
+            if (!(direct == walked) || !direct.anyOrderAlike)
                 QFAIL(qPrintable(QStringLiteral("meld '%1', candidates '%2': the direct walk answers otherwise")
                                      .arg(codesOf(meld), codesOf(cands))));
             found += walked.all.size() + walked.all2.size();

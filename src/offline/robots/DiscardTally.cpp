@@ -40,7 +40,8 @@ bool DiscardTally::tally(const MeldRules &rules, CardList &base, int baseTotal, 
 {
     std::fill(sums, sums + list.size(), 0);
     Visit v{&inc, baseTotal, int(base.size()), sums};
-    if (rules.visitBestPossibilities(base, list, &addFound, &v))
+    // Sums: no order of the melds changes them.
+    if (rules.visitBestPossibilitiesInAnyOrder(base, list, &addFound, &v))
         return true;
     std::fill(sums, sums + list.size(), 0);
     return false;
