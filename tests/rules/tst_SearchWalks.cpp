@@ -139,6 +139,20 @@ private:
         return a;
     }
 
+    // The answers with the subset walk and with the direct walk, alike (and the
+    // any-order visit alike to the ordered one); adds the melds listed to *found.
+    static bool walksAgree(const MeldRules &rules, const CardList &meld, const CardList &cands,
+                           const CardList &from, int *found = nullptr)
+    {
+        MeldRules::setDirectWalk(false);
+        const Answers walked = ask(rules, meld, cands, from);
+        MeldRules::setDirectWalk(true);
+        const Answers direct = ask(rules, meld, cands, from);
+        if (found)
+            *found += int(walked.all.size() + walked.all2.size());
+        return direct == walked && direct.anyOrderAlike;
+    }
+
 private slots:
     void cleanup() { MeldRules::setDirectWalk(true); }
 
@@ -173,12 +187,7 @@ private slots:
             const qsizetype meldSize = Hand(meld).cards.size();
             const CardList base = hand.cards.mid(0, meldSize);
             const CardList cands = hand.cards.mid(meldSize);
-            MeldRules::setDirectWalk(false);
-            const Answers walked = ask(rules, base, cands, hand.cards);
-            MeldRules::setDirectWalk(true);
-            const Answers direct = ask(rules, base, cands, hand.cards);
-            QVERIFY2(direct == walked, qPrintable(QStringLiteral("game %1").arg(game)));
-            QVERIFY(direct.anyOrderAlike);
+            QVERIFY2(walksAgree(rules, base, cands, hand.cards), qPrintable(QStringLiteral("game %1").arg(game)));
         }
     }
 
@@ -216,14 +225,9 @@ private slots:
                 cands = cands.mid(head);
             }
 
-            MeldRules::setDirectWalk(false);
-            const Answers walked = ask(rules, meld, cands, hand.cards);
-            MeldRules::setDirectWalk(true);
-            const Answers direct = ask(rules, meld, cands, hand.cards);
-            if (!(direct == walked) || !direct.anyOrderAlike)
+            if (!walksAgree(rules, meld, cands, hand.cards, &found))
                 QFAIL(qPrintable(QStringLiteral("meld '%1', candidates '%2': the direct walk answers otherwise")
                                      .arg(codesOf(meld), codesOf(cands))));
-            found += walked.all.size() + walked.all2.size();
         }
         // The lists are near melds: most rounds find some.
         QVERIFY(found > 4000);
@@ -276,14 +280,9 @@ private slots:
             const CardList meld = hand.cards.mid(0, meldSize);
             const CardList cands = hand.cards.mid(meldSize);
 
-            MeldRules::setDirectWalk(false);
-            const Answers walked = ask(rules, meld, cands, hand.cards);
-            MeldRules::setDirectWalk(true);
-            const Answers direct = ask(rules, meld, cands, hand.cards);
-            if (!(direct == walked) || !direct.anyOrderAlike)
+            if (!walksAgree(rules, meld, cands, hand.cards, &found))
                 QFAIL(qPrintable(QStringLiteral("meld '%1', candidates '%2': the direct walk answers otherwise")
                                      .arg(codesOf(meld), codesOf(cands))));
-            found += walked.all.size() + walked.all2.size();
         }
         QVERIFY(found > 3000);
     }
