@@ -96,16 +96,41 @@ bool CanastaBaseRobot::handRuns() const
     return (inTurn.constData() == _name.constData() && inTurn.size() == _name.size()) || inTurn == _name;
 }
 
+CanastaBaseRobot::SeenMelds &CanastaBaseRobot::seenMelds() const
+{
+    const LocalServer &server = *_server;
+    const QHash<QString, MeldsList> &table = server.tableCards();
+    const QList<QVariantMap> &players = server.players();
+    if (!table.isSharedWith(_seenMelds.table) || !players.isSharedWith(_seenMelds.players)) {
+        _seenMelds = SeenMelds();
+        _seenMelds.table = table;
+        _seenMelds.players = players;
+    }
+    return _seenMelds;
+}
+
 std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::getMyCardGames() const
 {
-    return _server ? _server->getPlayerCardGames(_name) : nullptr;
+    if (!_server)
+        return nullptr;
+    SeenMelds &seen = seenMelds();
+    if (!seen.mineRead) {
+        seen.mine = _server->getPlayerCardGames(_name);
+        seen.mineRead = true;
+    }
+    return seen.mine;
 }
 
 std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::getOpponentCardGames() const
 {
     if (!_server)
         return nullptr;
-    return _server->getPlayerCardGames(_server->getNextPlayerName(_name));
+    SeenMelds &seen = seenMelds();
+    if (!seen.theirsRead) {
+        seen.theirs = _server->getPlayerCardGames(_server->getNextPlayerName(_name));
+        seen.theirsRead = true;
+    }
+    return seen.theirs;
 }
 
 // ---------------------------------------------------------------------------------------
