@@ -96,16 +96,19 @@ bool CanastaBaseRobot::handRuns() const
     return (inTurn.constData() == _name.constData() && inTurn.size() == _name.size()) || inTurn == _name;
 }
 
-CanastaBaseRobot::SeenMelds &CanastaBaseRobot::seenMelds() const
+void CanastaBaseRobot::renewSeenMelds() const
 {
     const LocalServer &server = *_server;
-    const QHash<QString, MeldsList> &table = server.tableCards();
-    const QList<QVariantMap> &players = server.players();
-    if (!table.isSharedWith(_seenMelds.table) || !players.isSharedWith(_seenMelds.players)) {
-        _seenMelds = SeenMelds();
-        _seenMelds.table = table;
-        _seenMelds.players = players;
-    }
+    _seenMelds = SeenMelds();
+    _seenMelds.table = server.tableCards();
+    _seenMelds.players = server.players();
+}
+
+inline CanastaBaseRobot::SeenMelds &CanastaBaseRobot::seenMelds() const
+{
+    const LocalServer &server = *_server;
+    if (!server.tableCards().isSharedWith(_seenMelds.table) || !server.players().isSharedWith(_seenMelds.players))
+        renewSeenMelds();
     return _seenMelds;
 }
 

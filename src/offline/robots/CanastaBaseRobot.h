@@ -246,6 +246,7 @@ private:
     };
     // The seen lists, read again first when the server's tables changed.
     SeenMelds &seenMelds() const;
+    void renewSeenMelds() const;
     mutable SeenMelds _seenMelds;
     // The pile cards that join the hand once the taken top card is laid.
     int _pendingPileCards = 0;
