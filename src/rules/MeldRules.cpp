@@ -2087,15 +2087,23 @@ bool MeldRules::visitBestPossibilitiesInAnyOrder(CardList &meld, const CardList 
     return visitMelds(meld, candidates, visit, context, true);
 }
 
+bool MeldRules::visitBestPossibilitiesInAnyOrder(CardList &meld, int meldTotal, const CardList &candidates,
+                                                 MeldVisitor visit, void *context) const
+{
+    return visitMelds(meld, candidates, visit, context, true, &meldTotal);
+}
+
 bool MeldRules::visitMelds(CardList &meld, const CardList &candidates, MeldVisitor visit, void *context,
-                           bool anyOrder) const
+                           bool anyOrder, const int *meldTotal) const
 {
     const bool alone = meld.isEmpty();
     const char *what = alone ? "getBestPossibilities" : "getBestPossibilities2";
     if (tooManyCandidates(what, candidates, alone ? MAX_SEARCH_CANDIDATES : extensionLimit(meld)))
         return false;
     const bool scored = meld.size() >= MIN_CANASTRA_SIZE; // (see createBestGame2())
-    const int baseTotal = scored ? calculateTotal(meld) : 0;
+    // (A total the caller worked out stands for the same call again: a meld's total
+    // does not depend on its order, and the list is in table order already.)
+    const int baseTotal = !scored ? 0 : meldTotal ? *meldTotal : calculateTotal(meld);
     if (!alone && meld.size() >= _v.maxGameSize)
         return true;
     Search s(_v, candidates);

@@ -108,6 +108,11 @@ public:
     // whether there is any), which so spare the search putting its melds in walk order.
     bool visitBestPossibilitiesInAnyOrder(CardList &meld, const CardList &candidates, MeldVisitor visit,
                                           void *context) const;
+    // The same, for a meld whose calculateTotal() the caller has worked out already
+    // (meldTotal), the call that put meld in table order: the search of a meld of a
+    // canasta's size or longer starts from that total rather than working it out again.
+    bool visitBestPossibilitiesInAnyOrder(CardList &meld, int meldTotal, const CardList &candidates,
+                                          MeldVisitor visit, void *context) const;
     // The searches pick the melds of the lists most callers hand over (one suit's
     // cards, no number twice, a few wild cards) straight from the candidates'
     // numbers, and walk the subsets of any other list. False (for this thread) makes
@@ -194,7 +199,8 @@ private:
 
     struct Search;
     void runSearch(Search &search) const;
-    bool visitMelds(CardList &meld, const CardList &candidates, MeldVisitor visit, void *context, bool anyOrder) const;
+    bool visitMelds(CardList &meld, const CardList &candidates, MeldVisitor visit, void *context, bool anyOrder,
+                    const int *meldTotal = nullptr) const;
 
     MeldVariant _v;
 };

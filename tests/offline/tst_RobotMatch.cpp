@@ -536,6 +536,53 @@ private slots:
         QCOMPARE(s->playerInTurn(), bed->humanName());
     }
 
+    void theMeldsReadAreTheServersOfTheMoment()
+    {
+        // A turn asks for the side's and the opponents' melds many times; each answer is
+        // the server's list of that moment, through a turn's lays, a dead pile take, a
+        // list replaced (as a takeover does) and a new hand's fresh lists.
+        std::unique_ptr<OfflineTestBed> bed;
+        for (quint64 seed = 1;; ++seed) {
+            bed.reset(); // one bed at a time
+            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("BFS"), false);
+            bed->join(GameType::Buraco, 2, QStringLiteral("batida"));
+            bed->startHand();
+            if (bed->server()->playerInTurn() == bed->humanName())
+                break;
+        }
+        LocalServer *s = bed->server();
+        const QString robot = QStringLiteral("Robo 1");
+        const QString human = bed->humanName();
+        const CanastaBaseRobot *r = s->getRobot(robot);
+        QVERIFY(r);
+        const auto same = [&](const char *where) {
+            QVERIFY2(r->getMyCardGames(), where);
+            QVERIFY2(r->getOpponentCardGames(), where);
+            QVERIFY2(r->getMyCardGames() == s->getPlayerCardGames(robot), where);
+            QVERIFY2(r->getOpponentCardGames() == s->getPlayerCardGames(human), where);
+        };
+        same("after the deal");
+        giveHand(s, human, {"3C", "4C", "5C", "6C", "7C", "8C", "9C", "10C", "JC", "QC", "KC"});
+        s->simulateServerSort(0, QStringLiteral("dead1"), false);
+        QVERIFY(s->hasDeadBougth(human));
+        same("after the opponent's dead pile");
+        s->cardToGarbage(QStringLiteral("KC"), false);
+        bed->run(20000); // the robot's turn
+        QCOMPARE(s->playerInTurn(), human);
+        same("after the robot's turn");
+
+        const auto old = s->getPlayerCardGames(robot);
+        const auto copy = std::make_shared<LocalServer::MeldList>(*old);
+        s->tableCards().insert(robot, copy);
+        QCOMPARE(r->getMyCardGames(), copy);
+        s->tableCards().insert(human, copy);
+        QCOMPARE(r->getOpponentCardGames(), copy);
+
+        bed->startHand();
+        QVERIFY(s->getPlayerCardGames(robot) != copy);
+        same("after a new hand");
+    }
+
     void meldIdsNeverRepeatOnASide()
     {
         // A robot made again (as a takeover does) counts from 1 again: its ids skip the

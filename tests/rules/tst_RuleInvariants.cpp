@@ -424,6 +424,11 @@ private slots:
                 std::shuffle(other.begin(), other.end(), rng);
                 QVERIFY2(rules.calculateTotal(other) == total, what.constData());
             }
+            // Scored again in the table order the first scoring left: the same total, the
+            // list left as it is (what a search handed a worked-out total relies on).
+            CardList twice = first;
+            QVERIFY2(rules.calculateTotal(twice) == total, what.constData());
+            QVERIFY2(twice == first, what.constData());
         }
         QVERIFY(valid > 400); // the generator reaches valid melds often enough
     }
@@ -543,6 +548,44 @@ private slots:
         QCOMPARE(codesOf(found), codesOf(ref.best2(m2, cands)));
         QCOMPARE(found, ref.best2(m2, cands));
         QCOMPARE(m1, m2);
+    }
+
+    // The extensions of a meld whose total the caller worked out (calculateTotal, which
+    // put it in table order) are the visit's own: the same melds, totals and answer.
+    void extensionsOfAScoredMeld_data()
+    {
+        QTest::addColumn<int>("game");
+        QTest::addColumn<QString>("meld");
+        QTest::addColumn<QString>("candidates");
+        QTest::newRow("a run of seven") << 0 << "9C 3C 4C 6C 5C 8C 7C" << "10C 2P JC JK QC 2C";
+        QTest::newRow("a dirty run of eight") << 0 << "3E 4E 2O 6E 7E 8E 9E 10E" << "5E JE 2E QE";
+        QTest::newRow("a group of seven") << 1 << "KC KP KO KE KC KP 2O" << "KO KE JK 2C";
+        QTest::newRow("STBL's run of seven") << 2 << "5O 6O 7O 8O 9O 10O JO" << "QO 2O 4O KO";
+        QTest::newRow("Tranca's group of seven") << 3 << "QC QP QO QE QC QP 2E" << "QO QE 2P";
+        QTest::newRow("a short meld (not scored)") << 0 << "3C 4C 5C" << "6C 7C 2P";
+    }
+
+    void extensionsOfAScoredMeld()
+    {
+        QFETCH(int, game);
+        QFETCH(QString, meld);
+        QFETCH(QString, candidates);
+        const MeldRules &rules = rulesOf(game);
+        Hand m(meld), c(candidates);
+        CardList scored = m.cards;
+        const int total = rules.calculateTotal(scored);
+        const auto take = [](void *v, quint64 places, int t) { static_cast<Visited *>(v)->emplace_back(places, t); };
+        Visited plain, given;
+        CardList a = scored, b = scored;
+        const bool okPlain = rules.visitBestPossibilitiesInAnyOrder(a, c.cards, take, &plain);
+        const bool okGiven = rules.visitBestPossibilitiesInAnyOrder(b, total, c.cards, take, &given);
+        std::sort(plain.begin(), plain.end());
+        std::sort(given.begin(), given.end());
+        QCOMPARE(okGiven, okPlain);
+        QVERIFY(okPlain);
+        QVERIFY(!plain.empty());
+        QVERIFY(given == plain);
+        QCOMPARE(b, a);
     }
 
     void oversizedSearchesStayBounded()

@@ -96,16 +96,44 @@ bool CanastaBaseRobot::handRuns() const
     return (inTurn.constData() == _name.constData() && inTurn.size() == _name.size()) || inTurn == _name;
 }
 
+void CanastaBaseRobot::renewSeenMelds() const
+{
+    const LocalServer &server = *_server;
+    _seenMelds = SeenMelds();
+    _seenMelds.table = server.tableCards();
+    _seenMelds.players = server.players();
+}
+
+inline CanastaBaseRobot::SeenMelds &CanastaBaseRobot::seenMelds() const
+{
+    const LocalServer &server = *_server;
+    if (!server.tableCards().isSharedWith(_seenMelds.table) || !server.players().isSharedWith(_seenMelds.players))
+        renewSeenMelds();
+    return _seenMelds;
+}
+
 std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::getMyCardGames() const
 {
-    return _server ? _server->getPlayerCardGames(_name) : nullptr;
+    if (!_server)
+        return nullptr;
+    SeenMelds &seen = seenMelds();
+    if (!seen.mineRead) {
+        seen.mine = _server->getPlayerCardGames(_name);
+        seen.mineRead = true;
+    }
+    return seen.mine;
 }
 
 std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::getOpponentCardGames() const
 {
     if (!_server)
         return nullptr;
-    return _server->getPlayerCardGames(_server->getNextPlayerName(_name));
+    SeenMelds &seen = seenMelds();
+    if (!seen.theirsRead) {
+        seen.theirs = _server->getPlayerCardGames(_server->getNextPlayerName(_name));
+        seen.theirsRead = true;
+    }
+    return seen.theirs;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <array>
@@ -227,6 +229,25 @@ private:
     QString _name;
     LocalServer *_server = nullptr;
     std::shared_ptr<CardList> _myCards;
+    // The side's and the next seat's melds lists as last read from the server, with a
+    // shared copy of the server's table of melds and of its players they were read from
+    // (a turn asks them many times). The server's every change to either table copies
+    // it first while this copy shares it, so a table no longer shared means the lists
+    // are read again: a new hand's lists, a takeover's, a changed seating.
+    using MeldsList = std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>>;
+    struct SeenMelds
+    {
+        QHash<QString, MeldsList> table;
+        QList<QVariantMap> players;
+        MeldsList mine;
+        MeldsList theirs;
+        bool mineRead = false;
+        bool theirsRead = false;
+    };
+    // The seen lists, read again first when the server's tables changed.
+    SeenMelds &seenMelds() const;
+    void renewSeenMelds() const;
+    mutable SeenMelds _seenMelds;
     // The pile cards that join the hand once the taken top card is laid.
     int _pendingPileCards = 0;
     int _turnsStarted = 0;

@@ -47,6 +47,17 @@ bool DiscardTally::tally(const MeldRules &rules, CardList &base, int baseTotal, 
     return false;
 }
 
+bool DiscardTally::tallyScored(const MeldRules &rules, CardList &base, int baseTotal, const CardList &list,
+                               const Increment &inc, int *sums)
+{
+    std::fill(sums, sums + list.size(), 0);
+    Visit v{&inc, baseTotal, int(base.size()), sums};
+    if (rules.visitBestPossibilitiesInAnyOrder(base, baseTotal, list, &addFound, &v))
+        return true;
+    std::fill(sums, sums + list.size(), 0);
+    return false;
+}
+
 bool DiscardTally::noMeldLowers(const Increment &inc)
 {
     // Counts and sizes never lower a sum; the threats by the table (up to 100 points: 1
@@ -101,9 +112,14 @@ std::span<const int> DiscardTally::weigh(const MeldRules &rules, RobotMemo::Tabl
     const size_t listAt = key.size() - size_t(list.size());
     if (noMeldLowers(inc) && fromLonger(weights, key, listAt, longer, sums.data(), longerKey))
         return weights.remember(key, std::span<const int>(sums.data(), sums.size()));
-    // Only the threats read the gain (and the engine reads base's total itself).
+    // Only the threats read the gain (and the engine reads base's total itself, but for
+    // the total worked out here).
     CardList base = meld;
-    const int old = meld.isEmpty() || inc.rule != Rule::Threat ? 0 : rules.calculateTotal(base);
-    tally(rules, base, old, list, inc, sums.data());
+    if (meld.isEmpty() || inc.rule != Rule::Threat) {
+        tally(rules, base, 0, list, inc, sums.data());
+    } else {
+        const int old = rules.calculateTotal(base);
+        tallyScored(rules, base, old, list, inc, sums.data());
+    }
     return weights.remember(key, std::span<const int>(sums.data(), sums.size()));
 }

@@ -43,6 +43,10 @@ public:
     // lists nothing because of its bounds (it logs why).
     static bool tally(const MeldRules &rules, CardList &base, int baseTotal, const CardList &list,
                       const Increment &inc, int *sums);
+    // The same where baseTotal is calculateTotal(base), the call that put base in table
+    // order: the engine need not work it out again.
+    static bool tallyScored(const MeldRules &rules, CardList &base, int baseTotal, const CardList &list,
+                            const Increment &inc, int *sums);
 
     // Whether no meld adds less than 0 to its cards: then a card whose sum is 0 is only
     // in melds that add nothing (to any of their cards), and a list without it has the
