@@ -30,6 +30,17 @@ inline CardList cardsOf(const TestDeck &deck)
     return cards;
 }
 
+// The deck's natural cards of a suit (by its letter) and its wild cards, in its order.
+inline void splitDeck(const TestDeck &deck, char suit, CardList &ofSuit, CardList &wild)
+{
+    for (const auto &c : deck) {
+        if (c->isJoker())
+            wild.append(c.get());
+        else if (c->suitLetter() == suit)
+            ofSuit.append(c.get());
+    }
+}
+
 inline const MeldRules &rulesOfGame(int game)
 {
     const MeldRules *games[] = {&MeldRules::buraco(), &MeldRules::buracoFechado(), &MeldRules::buracoSTBL(),

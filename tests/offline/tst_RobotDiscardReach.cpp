@@ -61,12 +61,7 @@ private slots:
         for (int round = 0; round < 1500; ++round) {
             const char suit = SUITS[random.bounded(4)];
             CardList ofSuit, wild;
-            for (const auto &c : deck) {
-                if (c->isJoker())
-                    wild.append(c.get());
-                else if (c->suitLetter() == suit)
-                    ofSuit.append(c.get());
-            }
+            splitDeck(deck, suit, ofSuit, wild);
             // A run of the suit to extend: a stretch of numbers, an ace low or high, one
             // card perhaps a wild card (the suit's own 2 among them), as the table holds it.
             CardList meld;

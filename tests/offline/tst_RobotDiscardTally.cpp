@@ -43,12 +43,7 @@ private:
         static constexpr char SUITS[4] = {'P', 'C', 'E', 'O'};
         const char suit = SUITS[random.bounded(4)];
         CardList ofSuit, wild;
-        for (const auto &c : deck) {
-            if (c->isJoker())
-                wild.append(c.get());
-            else if (c->suitLetter() == suit)
-                ofSuit.append(c.get());
-        }
+        splitDeck(deck, suit, ofSuit, wild);
         const int naturals = 2 + int(random.bounded(8));
         while (list.size() < naturals) {
             ICard *c = ofSuit[random.bounded(int(ofSuit.size()))];
