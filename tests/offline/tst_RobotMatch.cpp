@@ -23,6 +23,21 @@ public:
     QString getBestCardToDiscard(const QString &, bool) override { throw std::runtime_error("broken"); }
 };
 
+// A two-seat batida table of the game, dealt on the first seed that gives the human the
+// first turn (with checkRobots, the robots' moves are checked too).
+std::unique_ptr<OfflineTestBed> humanFirstBed(GameType game, const QString &edition, bool checkRobots = false)
+{
+    for (quint64 seed = 1;; ++seed) {
+        auto bed = std::make_unique<OfflineTestBed>(seed, edition, false); // one bed at a time
+        if (checkRobots)
+            bed->checker().setCheckRobots(true);
+        bed->join(game, 2, QStringLiteral("batida"));
+        bed->startHand();
+        if (bed->server()->playerInTurn() == bed->humanName())
+            return bed;
+    }
+}
+
 // Moves the cards of these codes into the player's hand (its cards go back to the
 // stock first; the codes are taken from the stock and the dead piles), deck kept whole.
 void giveHand(LocalServer *s, const QString &player, const QStringList &codes)
@@ -223,16 +238,7 @@ private slots:
     {
         QFETCH(QStringList, hand);
         QFETCH(int, melds);
-        std::unique_ptr<OfflineTestBed> bed;
-        for (quint64 seed = 1;; ++seed) {
-            bed.reset(); // one bed at a time
-            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("T"), false);
-            bed->checker().setCheckRobots(true);
-            bed->join(GameType::Tranca, 2, QStringLiteral("batida"));
-            bed->startHand();
-            if (bed->server()->playerInTurn() == bed->humanName())
-                break;
-        }
+        const std::unique_ptr<OfflineTestBed> bed = humanFirstBed(GameType::Tranca, QStringLiteral("T"), true);
         LocalServer *s = bed->server();
         const QString robot = QStringLiteral("Robo 1");
         giveHand(s, bed->humanName(), {"KE", "QO", "QP", "JE", "JO", "10E", "10O", "9P", "8P", "7P", "5E"});
@@ -251,16 +257,7 @@ private slots:
     {
         // A red three laid alone declares its points and is replaced from the stock: the
         // robot draws KO, lays 3C, draws 4E in its place and discards, keeping six cards.
-        std::unique_ptr<OfflineTestBed> bed;
-        for (quint64 seed = 1;; ++seed) {
-            bed.reset();
-            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("T"), false);
-            bed->checker().setCheckRobots(true);
-            bed->join(GameType::Tranca, 2, QStringLiteral("batida"));
-            bed->startHand();
-            if (bed->server()->playerInTurn() == bed->humanName())
-                break;
-        }
+        const std::unique_ptr<OfflineTestBed> bed = humanFirstBed(GameType::Tranca, QStringLiteral("T"), true);
         LocalServer *s = bed->server();
         const QString robot = QStringLiteral("Robo 1");
         giveHand(s, bed->humanName(), {"KE", "QO", "QP", "JE", "JO", "10E", "10O", "9P", "8P", "7P", "5E"});
@@ -294,16 +291,7 @@ private slots:
         QFETCH(bool, deadTaken);
         QFETCH(int, melds);
         QFETCH(int, handAfter);
-        std::unique_ptr<OfflineTestBed> bed;
-        for (quint64 seed = 1;; ++seed) {
-            bed.reset(); // one bed at a time
-            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("BFS"), false);
-            bed->checker().setCheckRobots(true);
-            bed->join(GameType::Buraco, 2, QStringLiteral("batida"));
-            bed->startHand();
-            if (bed->server()->playerInTurn() == bed->humanName())
-                break;
-        }
+        const std::unique_ptr<OfflineTestBed> bed = humanFirstBed(GameType::Buraco, QStringLiteral("BFS"), true);
         LocalServer *s = bed->server();
         const QString robot = QStringLiteral("Robo 1");
         giveHand(s, bed->humanName(), {"KP", "KE", "QO", "QP", "JE", "JO", "10E", "10O", "9P", "8P", "7P"});
@@ -370,15 +358,7 @@ private slots:
         QFETCH(QString, discard);
         QFETCH(bool, deadTaken);
         QFETCH(bool, takes);
-        std::unique_ptr<OfflineTestBed> bed;
-        for (quint64 seed = 1;; ++seed) {
-            bed.reset(); // one bed at a time
-            bed = std::make_unique<OfflineTestBed>(seed, editionOf(game), false);
-            bed->join(*GameTypes::parse(game), 2, QStringLiteral("batida"));
-            bed->startHand();
-            if (bed->server()->playerInTurn() == bed->humanName())
-                break;
-        }
+        const std::unique_ptr<OfflineTestBed> bed = humanFirstBed(*GameTypes::parse(game), editionOf(game));
         LocalServer *s = bed->server();
         const QString robot = QStringLiteral("Robo 1");
         s->mountCards().append(s->garbageCards());
@@ -438,15 +418,7 @@ private slots:
         QFETCH(QStringList, sideMelds);
         QFETCH(QString, discard);
         QFETCH(int, takenBy);
-        std::unique_ptr<OfflineTestBed> bed;
-        for (quint64 seed = 1;; ++seed) {
-            bed.reset(); // one bed at a time
-            bed = std::make_unique<OfflineTestBed>(seed, editionOf(game), false);
-            bed->join(*GameTypes::parse(game), 2, QStringLiteral("batida"));
-            bed->startHand();
-            if (bed->server()->playerInTurn() == bed->humanName())
-                break;
-        }
+        const std::unique_ptr<OfflineTestBed> bed = humanFirstBed(*GameTypes::parse(game), editionOf(game));
         LocalServer *s = bed->server();
         const QString robot = QStringLiteral("Robo 1");
         s->mountCards().append(s->garbageCards());
@@ -486,15 +458,7 @@ private slots:
         // The robot takes the pile for 7C; the human takes it back and offers 8C, which
         // fits again: nobody has drawn since the robot's take, so it draws this time
         // (two players taking the pile turn after turn would never end the hand).
-        std::unique_ptr<OfflineTestBed> bed;
-        for (quint64 seed = 1;; ++seed) {
-            bed.reset(); // one bed at a time
-            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("BFS"), false);
-            bed->join(GameType::Buraco, 2, QStringLiteral("batida"));
-            bed->startHand();
-            if (bed->server()->playerInTurn() == bed->humanName())
-                break;
-        }
+        const std::unique_ptr<OfflineTestBed> bed = humanFirstBed(GameType::Buraco, QStringLiteral("BFS"));
         LocalServer *s = bed->server();
         const QString robot = QStringLiteral("Robo 1");
         giveHand(s, bed->humanName(), {"7C", "8C", "KO", "QO", "JO", "10O", "9O", "8O", "7O", "6O", "5O"});
@@ -514,15 +478,7 @@ private slots:
     void aTurnAlreadyDrawnOnlyMeldsAndDiscards()
     {
         // As after a takeover in the middle of a turn: no pile decision, no draw.
-        std::unique_ptr<OfflineTestBed> bed;
-        for (quint64 seed = 1;; ++seed) {
-            bed.reset(); // one bed at a time
-            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("BFS"), false);
-            bed->join(GameType::Buraco, 2, QStringLiteral("batida"));
-            bed->startHand();
-            if (bed->server()->playerInTurn() == bed->humanName())
-                break;
-        }
+        const std::unique_ptr<OfflineTestBed> bed = humanFirstBed(GameType::Buraco, QStringLiteral("BFS"));
         LocalServer *s = bed->server();
         const QString robot = QStringLiteral("Robo 1");
         s->cardToGarbage(s->getPlayerCards(bed->humanName())->first()->getAsString(), false);
@@ -541,15 +497,7 @@ private slots:
         // A turn asks for the side's and the opponents' melds many times; each answer is
         // the server's list of that moment, through a turn's lays, a dead pile take, a
         // list replaced (as a takeover does) and a new hand's fresh lists.
-        std::unique_ptr<OfflineTestBed> bed;
-        for (quint64 seed = 1;; ++seed) {
-            bed.reset(); // one bed at a time
-            bed = std::make_unique<OfflineTestBed>(seed, QStringLiteral("BFS"), false);
-            bed->join(GameType::Buraco, 2, QStringLiteral("batida"));
-            bed->startHand();
-            if (bed->server()->playerInTurn() == bed->humanName())
-                break;
-        }
+        const std::unique_ptr<OfflineTestBed> bed = humanFirstBed(GameType::Buraco, QStringLiteral("BFS"));
         LocalServer *s = bed->server();
         const QString robot = QStringLiteral("Robo 1");
         const QString human = bed->humanName();
