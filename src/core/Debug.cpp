@@ -35,19 +35,27 @@ void keep(QString &traces, const QString &line)
         }
         traces.remove(0, cut);
     }
+    // The line and its line feed written at once where the text's memory has room at
+    // its end, else appended (the log grows as an appended text does).
+    const QString::DataPointer &d = traces.data_ptr();
+    if (!d.needsDetach() && d.freeSpaceAtEnd() >= length) {
+        const qsizetype at = traces.size();
+        traces.resize(at + length);
+        QChar *out = traces.data() + at;
+        out = std::copy(line.constBegin(), line.constBegin() + (length - 1), out);
+        *out = QLatin1Char('\n');
+        return;
+    }
     traces += QStringView(line).first(length - 1);
     traces += QLatin1Char('\n');
 }
-} // namespace
 
-void Debug::print(const QString &str, const QString &sender)
+// Writes "<n> " and then the text fill writes (at most size characters; fill returns
+// the end of what it wrote) into the memory of the last line, hands the line to the
+// message handler and keeps it.
+template <typename Fill>
+void emitLine(LogState &s, qsizetype size, Fill fill)
 {
-    Q_UNUSED(sender);
-    LogState &s = logState();
-    QString text = str;
-    for (const QString &secret : std::as_const(s.byLength))
-        text.replace(secret, QStringLiteral("***"));
-    // "<n> <text>" written at once into a string of its size.
     char16_t digits[20];
     int n = 0;
     for (quint64 c = quint64(s.counter); n == 0 || c != 0; c /= 10)
@@ -68,12 +76,14 @@ void Debug::print(const QString &str, const QString &sender)
                 last = QString();
         }
     } inside(depth);
-    line.resize(n + 1 + text.size());
+    line.resize(n + 1 + size);
     QChar *out = line.data();
     while (n > 0)
         *out++ = QChar(digits[--n]);
     *out++ = QLatin1Char(' ');
-    std::copy(text.constBegin(), text.constEnd(), out);
+    const QChar *end = fill(out);
+    if (end != line.constData() + line.size())
+        line.truncate(end - line.constData());
     ++s.counter;
     // What qDebug().noquote() << line hands the message handler, without building a
     // debug stream for it: the same text, type and "default" category (whose filter
@@ -83,6 +93,31 @@ void Debug::print(const QString &str, const QString &sender)
     qt_message_output(QtDebugMsg, context, line);
 #endif
     keep(s.traces, line);
+}
+} // namespace
+
+void Debug::print(const QString &str, const QString &sender)
+{
+    Q_UNUSED(sender);
+    LogState &s = logState();
+    QString text = str;
+    for (const QString &secret : std::as_const(s.byLength))
+        text.replace(secret, QStringLiteral("***"));
+    // "<n> <text>" written at once into a string of its size.
+    emitLine(s, text.size(), [&text](QChar *out) { return std::copy(text.constBegin(), text.constEnd(), out); });
+}
+
+void Debug::printWritten(qsizetype size, QChar *(*write)(void *, QChar *), void *context)
+{
+    LogState &s = logState();
+    if (!s.byLength.isEmpty()) {
+        // Secrets are blanked out of a text: the text is made first.
+        QString text(size, Qt::Uninitialized);
+        text.truncate(write(context, text.data()) - text.constData());
+        print(text);
+        return;
+    }
+    emitLine(s, size, [write, context](QChar *out) { return write(context, out); });
 }
 
 void Debug::printCards(const QStringList &cardCodes)

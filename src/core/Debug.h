@@ -28,6 +28,17 @@ public:
     // Logs str; sender only names the caller and is not written.
     static void print(const QString &str, const QString &sender = QStringLiteral("default"));
 
+    // Logs the text of at most size characters that write(QChar *out) writes from out
+    // on, returning the end of what it wrote: the very line print() of that text
+    // logs, written in place into the log's line (no text is made first).
+    template <typename Write>
+    static void printWritten(qsizetype size, Write &&write)
+    {
+        using W = std::remove_reference_t<Write>;
+        printWritten(size, [](void *w, QChar *out) { return (*static_cast<W *>(w))(out); },
+                     const_cast<void *>(static_cast<const void *>(&write)));
+    }
+
     // Logs "Card = " followed by "<code>, " for every card, in order.
     static void printCards(const QStringList &cardCodes);
     template <typename CardList>
@@ -69,6 +80,8 @@ public:
     static qint64 lineCount();
 
 private:
+    static void printWritten(qsizetype size, QChar *(*write)(void *, QChar *), void *context);
+
     template <typename C>
     static QString codeOf(const C &card)
     {

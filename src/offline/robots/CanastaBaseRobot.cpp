@@ -91,9 +91,17 @@ bool CanastaBaseRobot::handRuns() const
 {
     if (!_server || _server->isHandOver() || !_myCards)
         return false;
-    // The name in turn is most often the very text of this robot's name.
+    // The name in turn is most often the very text of this robot's name; another
+    // player's name most often differs in its last letter already.
     const QString &inTurn = _server->playerInTurn();
-    return (inTurn.constData() == _name.constData() && inTurn.size() == _name.size()) || inTurn == _name;
+    const qsizetype size = inTurn.size();
+    if (size != _name.size())
+        return false;
+    const char16_t *const a = inTurn.data_ptr().data();
+    const char16_t *const b = _name.data_ptr().data();
+    if (a == b || size == 0)
+        return true;
+    return a[size - 1] == b[size - 1] && inTurn == _name;
 }
 
 void CanastaBaseRobot::renewSeenMelds() const
@@ -159,26 +167,36 @@ void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
             codes.append(c->getAsString());
             size += codes.back().size() + 3;
         }
-        // The memory of the last turn's line (no allocation once it is big enough; a
-        // line still shared by whoever took it is copied first, as any shared text).
-        thread_local QString line;
-        line.resize(size);
-        QChar *out = line.data();
-        const auto put = [&out](const QString &text) { out = std::copy(text.constBegin(), text.constEnd(), out); };
-        put(head);
-        put(_name);
-        put(middle);
-        for (qsizetype i = 0; i < codes.size(); ++i) {
-            if (i > 0)
-                *out++ = QLatin1Char(',');
-            *out++ = QLatin1Char('[');
-            put(codes[i]);
-            *out++ = QLatin1Char(']');
-        }
-        line.resize(out - line.constData());
-        Debug::print(line, QStringLiteral("Robot"));
-        if (line.capacity() > 4096)
-            line = QString();
+        // Written in place into the log's own line.
+        Debug::printWritten(size, [&](QChar *out) {
+            const auto put = [&out](const QString &text) { out = std::copy(text.constBegin(), text.constEnd(), out); };
+            put(head);
+            put(_name);
+            put(middle);
+            for (qsizetype i = 0; i < codes.size(); ++i) {
+                if (i > 0)
+                    *out++ = QLatin1Char(',');
+                *out++ = QLatin1Char('[');
+                // A deck card's code is its value and suit: two or three letters,
+                // copied one by one.
+                const QString &code = codes[i];
+                const qsizetype n = code.size();
+                if (n <= 3) {
+                    const QChar *from = code.constData();
+                    if (n > 0)
+                        out[0] = from[0];
+                    if (n > 1)
+                        out[1] = from[1];
+                    if (n > 2)
+                        out[2] = from[2];
+                    out += n;
+                } else {
+                    put(code);
+                }
+                *out++ = QLatin1Char(']');
+            }
+            return out;
+        });
     }
     bool tookGarbage = false;
     QString topCode;
