@@ -81,6 +81,41 @@ private slots:
         Debug::clearSecrets();
     }
 
+    // A line written in place is the very line print() logs of its text: numbered,
+    // handed to the trace, kept, cut at the end the writer returns, secrets blanked.
+    void aLineWrittenInPlaceIsThePrintedLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("spare"); // characters the bound leaves unwritten
+        QTest::addColumn<bool>("secret");
+        QTest::newRow("exact size") << QStringLiteral("minha vez [2C],[AP]") << 0 << false;
+        QTest::newRow("bound above the text") << QStringLiteral("minha vez [10O]") << 5 << false;
+        QTest::newRow("empty text") << QString() << 3 << false;
+        QTest::newRow("a secret in it") << QStringLiteral("senha segredo987 aqui") << 2 << true;
+    }
+    void aLineWrittenInPlaceIsThePrintedLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, spare);
+        QFETCH(bool, secret);
+        Debug::clearSecrets();
+        if (secret)
+            Debug::addSecret(QStringLiteral("segredo987"));
+        g_trace.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureTrace);
+        Debug::print(text);
+        Debug::printWritten(text.size() + spare, [&text](QChar *out) { return std::copy(text.constBegin(), text.constEnd(), out); });
+        qInstallMessageHandler(previous);
+        Debug::clearSecrets();
+
+        QCOMPARE(g_trace.size(), 2);
+        const QString printed = g_trace.first().section(QLatin1Char(' '), 1);
+        QCOMPARE(g_trace.last().section(QLatin1Char(' '), 1), printed);
+        QCOMPARE(g_trace.last().section(QLatin1Char(' '), 0, 0).toLongLong(), Debug::lineCount() - 1);
+        QCOMPARE(printed.contains(QStringLiteral("segredo987")), false);
+        QVERIFY(Debug::traces().endsWith(g_trace.first() + QLatin1Char('\n') + g_trace.last() + QLatin1Char('\n')));
+    }
+
     // The copy goes to the hook the ui installs; without one it does nothing.
     void copyTracesHandsTheLogToTheHook()
     {
