@@ -87,14 +87,13 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
     thread_local CardList candidates;
     for (const auto &m : std::as_const(*melds)) {
         const CardList &meld = m->cards();
+        // The meld's first natural card names its suit.
         const ICard *natural = nullptr;
-        int meldWilds = 0;
-        for (const ICard *c : meld) {
-            if (RobotCards::isWild(c))
-                ++meldWilds;
-            else if (!natural)
+        for (const ICard *c : meld)
+            if (!RobotCards::isWild(c)) {
                 natural = c;
-        }
+                break;
+            }
         std::span<ICard *const> suitCards;
         const ICard::Facts *f = natural ? natural->facts() : nullptr;
         if (lists.plain() && f && f->suitRank < 4) {
@@ -107,9 +106,13 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
             continue;
         // A card the meld holds already adds nothing (but an ace or a wild card may);
         // the pile's wild card joins a list and meld short of wild cards.
+        // (The meld's wild cards counted in the same pass.)
         RobotCards::FaceSet own;
-        for (const ICard *c : meld)
+        int meldWilds = 0;
+        for (const ICard *c : meld) {
             own.insert(c);
+            meldWilds += RobotCards::isWild(c) ? 1 : 0;
+        }
         candidates.resize(qsizetype(suitCards.size()) + 1);
         ICard **const found = candidates.data();
         qsizetype n = 0;
