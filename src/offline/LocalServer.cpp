@@ -503,7 +503,8 @@ int LocalServer::seatCount() const
     return _gameObject && _gameObject->getMaxPlayers() == 2 ? 2 : 4;
 }
 
-const std::vector<LocalServer::SeatInfo> &LocalServer::seats() const
+// (Only this file asks: the test is written into each lookup.)
+inline const std::vector<LocalServer::SeatInfo> &LocalServer::seats() const
 {
     // Asked by every lookup: the test that the table is current stays a short loop,
     // the making of it apart.

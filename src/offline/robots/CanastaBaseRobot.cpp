@@ -335,7 +335,9 @@ void CanastaBaseRobot::buyDead(bool keepPlaying)
 void CanastaBaseRobot::checkStatus()
 {
     // A dead pile is available to a side that has not taken one while one is left.
-    _hasDeadBought = _server->hasDeadBougth(_name);
+    // (Nobody has taken one yet in most of a hand: no seat to look up then.)
+    const LocalServer &server = *_server;
+    _hasDeadBought = !server.deadBuyers().isEmpty() && server.hasDeadBougth(_name);
     _hasDeadAvailable = !_hasDeadBought && !std::as_const(*_server).deadCards().isEmpty();
     _hasCanastra = false;
     _hasCleanCanastra = false;
