@@ -12,6 +12,11 @@ struct LogState {
     QStringList own;      // the user's own, in the order they came
     QStringList byLength; // longest first, so a secret inside another one goes too
     Debug::CopyTracesHook copyHook;
+    // The text of the number the next line gets, most significant digit first, counted
+    // on from line to line (valid while numberOf is counter).
+    char16_t number[20] = {u'0'};
+    int numberSize = 1;
+    qint64 numberOf = 0;
 };
 LogState &logState()
 {
@@ -56,10 +61,17 @@ void keep(QString &traces, const QString &line)
 template <typename Fill>
 void emitLine(LogState &s, qsizetype size, Fill fill)
 {
-    char16_t digits[20];
-    int n = 0;
-    for (quint64 c = quint64(s.counter); n == 0 || c != 0; c /= 10)
-        digits[n++] = char16_t(u'0' + c % 10);
+    if (s.numberOf != s.counter) {
+        char16_t digits[20];
+        int n = 0;
+        for (quint64 c = quint64(s.counter); n == 0 || c != 0; c /= 10)
+            digits[n++] = char16_t(u'0' + c % 10);
+        s.numberSize = n;
+        for (int i = 0; i < n; ++i)
+            s.number[i] = digits[n - 1 - i];
+        s.numberOf = s.counter;
+    }
+    const int n = s.numberSize;
     // Written into the memory of the last line (a line printed while the handler runs
     // takes its own; a long one is not kept).
     thread_local QString last;
@@ -78,13 +90,25 @@ void emitLine(LogState &s, qsizetype size, Fill fill)
     } inside(depth);
     line.resize(n + 1 + size);
     QChar *out = line.data();
-    while (n > 0)
-        *out++ = QChar(digits[--n]);
+    for (int i = 0; i < n; ++i)
+        *out++ = QChar(s.number[i]);
     *out++ = QLatin1Char(' ');
     const QChar *end = fill(out);
     if (end != line.constData() + line.size())
         line.truncate(end - line.constData());
     ++s.counter;
+    // The next number's text: the last digit counted on, nines carried.
+    int at = n - 1;
+    while (at >= 0 && s.number[at] == u'9')
+        s.number[at--] = u'0';
+    if (at >= 0) {
+        ++s.number[at];
+    } else if (n < int(std::size(s.number))) {
+        std::copy_backward(s.number, s.number + n, s.number + n + 1);
+        s.number[0] = u'1';
+        s.numberSize = n + 1;
+    }
+    s.numberOf = s.counter;
     // What qDebug().noquote() << line hands the message handler, without building a
     // debug stream for it: the same text, type and "default" category (whose filter
     // rules still apply there).
