@@ -28,9 +28,11 @@ public:
             _count = 0;
         }
         // Most often the caller holds the very text the name was remembered by.
+        // (The texts' own pointers, as they are: a null text's too.)
+        const char16_t *const text = name.data_ptr().data();
         for (int i = 0; i < _count; ++i) {
             const Entry &e = _entries[size_t(i)];
-            if (e.name.constData() == name.constData() && e.name.size() == name.size())
+            if (e.name.data_ptr().data() == text && e.name.size() == name.size())
                 return e.value;
         }
         for (int i = 0; i < _count; ++i)
