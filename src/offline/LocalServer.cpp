@@ -85,6 +85,13 @@ bool sameText(const QString &text, QStringView code)
     return text.size() == code.size() && std::equal(text.cbegin(), text.cend(), code.cbegin());
 }
 
+// Whether two names are the same text: most often they are the very same text (no
+// compare then).
+bool sameName(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && (a.data_ptr().data() == b.data_ptr().data() || a == b);
+}
+
 bool sameCode(const ICard *card, QStringView code)
 {
     // A server card of the four suits ends its code with its suit letter: a code that
@@ -827,11 +834,11 @@ void LocalServer::scheduleRobotTurn(const QString &name, qint64 delayMs)
     // turn finds when it is due: the timer holds its place, not a copy of the name
     // (small enough for the callback to need no allocation of its own).
     for (size_t i = 0; i < _robots.size(); ++i) {
-        if (_robots[i]->name() != name)
+        if (!sameName(_robots[i]->name(), name))
             continue;
         arm(delayMs, [i](LocalServer &s) {
             CanastaBaseRobot *robot = s._robots[i].get();
-            if (!s._handOver && s._playerInTurn == robot->name())
+            if (!s._handOver && sameName(s._playerInTurn, robot->name()))
                 robot->turnStart(false);
         });
         return;
@@ -1054,7 +1061,7 @@ bool LocalServer::mayMove(const SeatInfo &player, const char *operation) const
         log(QStringLiteral("%1 of %2 ignored: no hand running").arg(QString::fromLatin1(operation), player.name));
         return false;
     }
-    if (_playerInTurn != player.name) {
+    if (!sameName(_playerInTurn, player.name)) {
         log(QStringLiteral("%1 of %2 refused: it is %3's turn")
                 .arg(QString::fromLatin1(operation), player.name, _playerInTurn));
         return false;
