@@ -722,7 +722,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<qsizetype> suitPlaces[4], asked, open;
         std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
         std::vector<const CardList *> questions[4];
-        std::string key, suitFaces[4];
+        std::string key, suitFaces[4], wildFaces;
         CardList suitList[4], group[15], pileList;
         std::vector<qsizetype> groupPlaces[15];
         CardList part, wild;
@@ -853,24 +853,44 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     RobotMeldCards::suitCardsOfEach(hand, t.secondTwoInSuit ? RobotMeldCards::Keep::SecondWild
                                                             : RobotMeldCards::Keep::FirstOfValue,
                                     buffers.suitList);
+    // In the same pass, the faces of the suit lists (most keys end with one of them),
+    // and the suits whose lists hold each hand card (a wild card a list holds already
+    // is a hand card whose place has the list's suit).
     const qsizetype wildCount = wild.size();
+    std::string &wildFaces = buffers.wildFaces;
+    wildFaces.resize(size_t(wildCount));
+    std::transform(wild.cbegin(), wild.cend(), wildFaces.begin(), faceOf);
+    std::vector<quint8> &touchedBy = buffers.touchedBy;
+    touchedBy.assign(size_t(handSize), 0);
+    std::string *suitFaces = buffers.suitFaces;
     for (int suit = 0; suit < 4; ++suit) {
         CardList &list = suitList[suit];
         std::vector<qsizetype> &at = suitPlaces[suit];
+        std::string &faces = suitFaces[suit];
+        const quint8 bit = quint8(1 << suit);
         at.clear();
+        faces.resize(size_t(list.size() + wildCount));
+        char *to = faces.data();
         qsizetype from = 0;
         for (const ICard *c : std::as_const(list)) {
             const qsizetype place = placeFrom(c, from);
             at.push_back(place);
+            *to++ = faceOf(c);
+            if (place >= 0)
+                touchedBy[size_t(place)] |= bit;
             from = place + 1;
         }
         for (qsizetype k = 0; k < wildCount; ++k) {
-            ICard *w = wild[k];
-            if (!list.contains(w)) {
-                list.append(w);
-                at.push_back(wildPlaces[size_t(k)]);
+            const qsizetype place = wildPlaces[size_t(k)];
+            if (place < 0 || !(touchedBy[size_t(place)] & bit)) {
+                list.append(wild[k]);
+                at.push_back(place);
+                *to++ = wildFaces[size_t(k)];
+                if (place >= 0)
+                    touchedBy[size_t(place)] |= bit;
             }
         }
+        faces.resize(size_t(to - faces.data()));
     }
     // The table's increments in the keys of the remembered weights.
     const int increments[6] = {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100,
@@ -887,15 +907,6 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     }
     const std::string &tableKey = buffers.lastTableKey;
     const int tableId = buffers.lastTableId;
-    // The faces of the suit lists, read once: most keys end with one of them.
-    std::string *suitFaces = buffers.suitFaces;
-    for (int suit = 0; suit < 4; ++suit) {
-        const CardList &list = suitList[suit];
-        suitFaces[suit].resize(size_t(list.size()));
-        char *to = suitFaces[suit].data();
-        for (const ICard *c : list)
-            *to++ = faceOf(c);
-    }
     std::string &key = buffers.key;
     // Made at its size, then written in place.
     const auto keyOf = [&](char kind, std::string_view meld, const CardList &list) {
@@ -916,13 +927,6 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         for (const ICard *c : list)
             *out++ = faceOf(c);
     };
-    // The suits whose lists hold each hand card.
-    std::vector<quint8> &touchedBy = buffers.touchedBy;
-    touchedBy.assign(size_t(handSize), 0);
-    for (int suit = 0; suit < 4; ++suit)
-        for (const qsizetype at : suitPlaces[suit])
-            if (at >= 0)
-                touchedBy[size_t(at)] |= quint8(1 << suit);
     // What the cards of each suit list can reach: a question is asked without the
     // cards that are in none of its melds (their weights 0), so that lists that differ
     // only there share their answers. (Each list read when its first question comes.)
