@@ -890,7 +890,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                     touchedBy[size_t(place)] |= bit;
             }
         }
-        faces.resize(size_t(to - faces.data()));
+        if (const size_t written = size_t(to - faces.data()); written != faces.size())
+            faces.resize(written);
     }
     // The table's increments in the keys of the remembered weights.
     const int increments[6] = {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100,
