@@ -145,6 +145,147 @@ private slots:
         QVERIFY(compared > 300);
         QVERIFY(withRuns > 20); // both sides had melds on many tables
     }
+
+    // A robot's next ranking starts from what its latest one asked, for the suits whose
+    // lists, cards that may go and runs are as then: on tables that change by a card or
+    // two from one ranking to the next (the hand, the pile, a meld laid or gone), the
+    // whole ranking so made and the choice are those of a ranking made afresh.
+    void rankingsOnChangingTablesAreTheFreshOnes_data() { choiceIsTheLowestOnRandomTables_data(); }
+    void rankingsOnChangingTablesAreTheFreshOnes()
+    {
+        QFETCH(QString, game);
+        QFETCH(int, rules);
+        const MeldRules &r = rulesOfGame(rules);
+        OfflineTestBed bed(5, editionOf(game), false);
+        bed.join(*GameTypes::parse(game), 2, QStringLiteral("batida"));
+        bed.startHand();
+        LocalServer *s = bed.server();
+        s->killAllTimers(); // nobody plays: the test reads the rankings only
+        const QString robot = QStringLiteral("Robo 1");
+        const QStringList players{robot, bed.humanName()};
+        CanastaBaseRobot *bot = s->getRobot(robot);
+        QVERIFY(bot);
+        QRandomGenerator random(71 + quint32(rules));
+        CardList &stock = s->mountCards();
+        CardList &hand = *s->getPlayerCards(robot);
+        const auto randomCard = [&]() { return stock.takeAt(random.bounded(int(stock.size()))); };
+        int melds = 0;
+        // A random run of a suit (a card now and then a 2) on player's table, where the
+        // rules take it as one.
+        const auto layRun = [&](const QString &player) {
+            const QChar suit = SUITS[random.bounded(4)];
+            const int size = 3 + int(random.bounded(6));
+            const int low = 1 + int(random.bounded(15 - size));
+            CardList cards;
+            for (int number = low; number < low + size; ++number) {
+                ICard *c = random.bounded(7) == 0 ? nullptr : takeCard(s, nameOf(number) + suit);
+                if (!c)
+                    c = takeCard(s, QStringLiteral("2") + SUITS[random.bounded(4)]);
+                if (c)
+                    cards.append(c);
+            }
+            if (cards.size() >= 3 && r.verify(cards) == MeldRules::Verdict::Valid && r.isSequenceGame(cards)) {
+                auto m = std::make_shared<LocalServerCardGame>(QString::number(++melds), QStringLiteral("N"));
+                m->setCards(cards);
+                s->getPlayerCardGames(player)->append(m);
+            } else {
+                stock.append(cards);
+            }
+        };
+        const auto weightsOf = [](const QList<std::pair<ICard *, int>> &weights) {
+            QStringList out;
+            for (const auto &[card, weight] : weights)
+                out << card->getAsString() + QLatin1Char('=') + QString::number(weight);
+            return out;
+        };
+        int compared = 0;
+        for (int round = 0; round < 40; ++round) {
+            for (const QString &player : players) {
+                stock.append(*s->getPlayerCards(player));
+                s->getPlayerCards(player)->clear();
+                for (const auto &m : std::as_const(*s->getPlayerCardGames(player)))
+                    stock.append(m->cards());
+                s->getPlayerCardGames(player)->clear();
+            }
+            stock.append(s->garbageCards());
+            s->setGarbageCards(CardList());
+            for (const QString &player : players)
+                for (int n = int(random.bounded(5)); n > 0; --n)
+                    layRun(player);
+            for (int n = 5 + int(random.bounded(14)); n > 0; --n)
+                hand.append(randomCard());
+            CardList pile;
+            for (int n = int(random.bounded(6)); n > 0; --n)
+                pile.append(randomCard());
+            s->setGarbageCards(pile);
+            for (int step = 0; step < 8; ++step) {
+                const QString code = random.bounded(3) == 0 ? hand[random.bounded(int(hand.size()))]->getAsString()
+                                                             : QString();
+                // The choice, then the whole ranking, each from what the one before kept.
+                const QString chosen = bot->getBestCardToDiscard(code, false);
+                const auto kept = bot->discardWeights(code);
+                // A ranking of no cards keeps nothing the next one can start from.
+                const CardList saved = hand;
+                hand.clear();
+                bot->discardWeights(QString());
+                hand = saved;
+                const auto fresh = bot->discardWeights(code);
+                const QString where = QStringLiteral("hand %1, pile %2, taken %3")
+                                          .arg(MeldRules::cardsToString(hand),
+                                               MeldRules::cardsToString(s->garbageCards()), code);
+                QVERIFY2(weightsOf(kept) == weightsOf(fresh), qPrintable(where));
+                QVERIFY(!fresh.isEmpty());
+                const auto lowest = std::min_element(fresh.cbegin(), fresh.cend(), [](const auto &a, const auto &b) {
+                    return a.second < b.second;
+                });
+                QVERIFY2(chosen == lowest->first->getAsString(), qPrintable(where));
+                // The choice again, from the whole ranking's answers.
+                QVERIFY2(bot->getBestCardToDiscard(code, false) == chosen, qPrintable(where));
+                ++compared;
+
+                // The table changes a little: a card of the hand goes, one comes, and
+                // now and then a run grows by a card, the pile grows, a meld is laid or
+                // one goes.
+                stock.append(hand.takeAt(random.bounded(int(hand.size()))));
+                hand.insert(random.bounded(int(hand.size()) + 1), randomCard());
+                if (random.bounded(3) == 0) {
+                    CardList grown = s->garbageCards();
+                    grown.append(randomCard());
+                    s->setGarbageCards(grown);
+                }
+                if (random.bounded(2) == 0) {
+                    auto &table = *s->getPlayerCardGames(players[random.bounded(2)]);
+                    if (!table.isEmpty()) {
+                        const auto &m = table[random.bounded(int(table.size()))];
+                        const CardList cards = m->cards();
+                        const auto natural = std::find_if(cards.cbegin(), cards.cend(),
+                                                          [](const ICard *c) { return !c->isJoker(); });
+                        bool grown = natural == cards.cend();
+                        for (int number = 1; number <= 13 && !grown; ++number) {
+                            ICard *c = takeCard(s, nameOf(number) + QLatin1Char((*natural)->suitLetter()));
+                            if (!c)
+                                continue;
+                            for (CardList longer : {cards + CardList{c}, CardList{c} + cards})
+                                if (!grown && r.verify(longer) == MeldRules::Verdict::Valid && r.isSequenceGame(longer)) {
+                                    m->setCards(longer);
+                                    grown = true;
+                                }
+                            if (!grown)
+                                stock.append(c);
+                        }
+                    }
+                }
+                if (random.bounded(4) == 0)
+                    layRun(players[random.bounded(2)]);
+                if (random.bounded(5) == 0) {
+                    auto &table = *s->getPlayerCardGames(players[random.bounded(2)]);
+                    if (!table.isEmpty())
+                        stock.append(table.takeAt(random.bounded(int(table.size())))->cards());
+                }
+            }
+        }
+        QVERIFY(compared >= 300);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_RobotDiscardRandom)

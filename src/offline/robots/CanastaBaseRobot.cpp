@@ -14,6 +14,7 @@
 #include "offline/robots/BuracoFechadoRobot.h"
 #include "offline/robots/BuracoRobot.h"
 #include "offline/robots/BuracoSTBLRobot.h"
+#include "offline/robots/DiscardKept.h"
 #include "offline/robots/DiscardReach.h"
 #include "offline/robots/DiscardTally.h"
 #include "offline/robots/RobotCards.h"
@@ -741,7 +742,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<qsizetype> suitPlaces[4], asked, open;
         std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
         std::vector<const CardList *> questions[4];
-        std::string key, suitFaces[4];
+        std::string key, suitFaces[4], wildFaces;
         CardList suitList[4], group[15], pileList;
         std::vector<qsizetype> groupPlaces[15];
         CardList part, wild;
@@ -759,10 +760,16 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             DiscardTally::Faces reachFaces[4];
             const MeldVariant *reachVariant = nullptr;
             quint8 reachKept = 0;
+            // What the questions of each suit added, by the rules and increments of
+            // keptRules and keptTable.
+            DiscardKept kept[4];
+            const MeldRules *keptRules = nullptr;
+            std::string keptTable;
         };
         std::array<Earlier, 8> earlier;
         size_t nextEarlier = 0;
         std::string longerKey, meldFaces;
+        std::vector<int> spillSums;
         // The cards each question of each suit can add to (as keepOf).
         quint64 questionReach[4][64];
         // The table's place in the memory that read it last (a known text keeps its
@@ -781,6 +788,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             for (DiscardTally::Faces &f : lists)
                 f.n = 0;
         earlier->reachKept = 0;
+        for (DiscardKept &k : earlier->kept)
+            k.valid = false;
     }
     // 1. Candidates and their start weights.
     std::vector<int> &weight = buffers.weight;
@@ -864,24 +873,45 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     RobotMeldCards::suitCardsOfEach(hand, t.secondTwoInSuit ? RobotMeldCards::Keep::SecondWild
                                                             : RobotMeldCards::Keep::FirstOfValue,
                                     buffers.suitList);
+    // In the same pass, the faces of the suit lists (most keys end with one of them),
+    // and the suits whose lists hold each hand card (a wild card a list holds already
+    // is a hand card whose place has the list's suit).
     const qsizetype wildCount = wild.size();
+    std::string &wildFaces = buffers.wildFaces;
+    wildFaces.resize(size_t(wildCount));
+    std::transform(wild.cbegin(), wild.cend(), wildFaces.begin(), faceOf);
+    std::vector<quint8> &touchedBy = buffers.touchedBy;
+    touchedBy.assign(size_t(handSize), 0);
+    std::string *suitFaces = buffers.suitFaces;
     for (int suit = 0; suit < 4; ++suit) {
         CardList &list = suitList[suit];
         std::vector<qsizetype> &at = suitPlaces[suit];
+        std::string &faces = suitFaces[suit];
+        const quint8 bit = quint8(1 << suit);
         at.clear();
+        faces.resize(size_t(list.size() + wildCount));
+        char *to = faces.data();
         qsizetype from = 0;
         for (const ICard *c : std::as_const(list)) {
             const qsizetype place = placeFrom(c, from);
             at.push_back(place);
+            *to++ = faceOf(c);
+            if (place >= 0)
+                touchedBy[size_t(place)] |= bit;
             from = place + 1;
         }
         for (qsizetype k = 0; k < wildCount; ++k) {
-            ICard *w = wild[k];
-            if (!list.contains(w)) {
-                list.append(w);
-                at.push_back(wildPlaces[size_t(k)]);
+            const qsizetype place = wildPlaces[size_t(k)];
+            if (place < 0 || !(touchedBy[size_t(place)] & bit)) {
+                list.append(wild[k]);
+                at.push_back(place);
+                *to++ = wildFaces[size_t(k)];
+                if (place >= 0)
+                    touchedBy[size_t(place)] |= bit;
             }
         }
+        if (const size_t written = size_t(to - faces.data()); written != faces.size())
+            faces.resize(written);
     }
     // The table's increments in the keys of the remembered weights.
     const int increments[6] = {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100,
@@ -898,27 +928,17 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     }
     const std::string &tableKey = buffers.lastTableKey;
     const int tableId = buffers.lastTableId;
-    // The faces of the suit lists, read once: most keys end with one of them.
-    std::string *suitFaces = buffers.suitFaces;
-    for (int suit = 0; suit < 4; ++suit) {
-        const CardList &list = suitList[suit];
-        suitFaces[suit].resize(size_t(list.size()));
-        char *to = suitFaces[suit].data();
-        for (const ICard *c : list)
-            *to++ = faceOf(c);
-    }
     std::string &key = buffers.key;
     // Made at its size, then written in place.
-    const auto keyOf = [&](char kind, const CardList &meld, const CardList &list) {
-        key.resize(size_t(2 + meld.size() + list.size()) + (tableId >= 0 ? 1 : tableKey.size()));
+    const auto keyOf = [&](char kind, std::string_view meld, const CardList &list) {
+        key.resize(2 + meld.size() + size_t(list.size()) + (tableId >= 0 ? 1 : tableKey.size()));
         char *out = key.data();
         *out++ = kind;
         if (tableId >= 0)
             *out++ = char(quint8(tableId));
         else
             out = std::copy(tableKey.cbegin(), tableKey.cend(), out);
-        for (const ICard *c : meld)
-            *out++ = faceOf(c);
+        out = std::copy(meld.cbegin(), meld.cend(), out);
         *out++ = '|';
         for (int suit = 0; suit < 4; ++suit)
             if (&list == &suitList[suit]) {
@@ -928,13 +948,6 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         for (const ICard *c : list)
             *out++ = faceOf(c);
     };
-    // The suits whose lists hold each hand card.
-    std::vector<quint8> &touchedBy = buffers.touchedBy;
-    touchedBy.assign(size_t(handSize), 0);
-    for (int suit = 0; suit < 4; ++suit)
-        for (const qsizetype at : suitPlaces[suit])
-            if (at >= 0)
-                touchedBy[size_t(at)] |= quint8(1 << suit);
     // What the cards of each suit list can reach: a question is asked without the
     // cards that are in none of its melds (their weights 0), so that lists that differ
     // only there share their answers. (Each list read when its first question comes.)
@@ -965,27 +978,24 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     };
     // The cards of a suit list a question can add to (bits by place in the list; every
     // bit where the list is not read card by card): the cards the hand's melds of the
-    // list take ('h'), or the extensions of a run by them ('t', 'o'). None: no meld.
-    std::string &meldFaces = buffers.meldFaces;
-    const auto keepOf = [&](char kind, const CardList &meld, int suit) -> quint64 {
+    // list take ('h'), or the extensions of a run by them ('t', 'o'; the run by its
+    // faces). None: no meld.
+    const auto keepOf = [&](char kind, std::string_view meld, int suit) -> quint64 {
         readSuit(suit);
         if (kind == 'h')
             return DiscardReach::alone(reach[suit]);
-        meldFaces.resize(size_t(meld.size()));
-        char *to = meldFaces.data();
-        for (const ICard *c : meld)
-            *to++ = faceOf(c);
-        return DiscardReach::extending(reach[suit], meldFaces);
+        return DiscardReach::extending(reach[suit], meld);
     };
-    // A question of a suit list, asked of the cards keep (keepOf) holds.
-    const auto addList = [&](char kind, const CardList &meld, int suit, quint64 keep) {
+    // A question of a suit list, asked of the cards keep (keepOf) holds (the run by its
+    // cards and its faces); what it adds is kept for the robot's next ranking too.
+    const auto addList = [&](char kind, const CardList &meld, std::string_view meldFaces, int suit, quint64 keep) {
         if (!keep)
             return; // no meld: nothing gained
         const CardList &list = suitList[suit];
         const std::vector<qsizetype> &places = suitPlaces[suit];
         const DiscardReach::List &reached = reach[suit];
         // The key, the meld's faces first.
-        keyOf(kind, meld, list);
+        keyOf(kind, meldFaces, list);
         const size_t listAt = key.size() - size_t(list.size());
         const bool whole = !reached.plain || keep == reached.all;
         if (!whole) {
@@ -1008,19 +1018,29 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                                     kind == 'h' ? handInc : kind == 'o' ? ownInc : threatInc, earlier->faces[suit],
                                     buffers.sums, buffers.longerKey);
         }
+        int *kept = earlier->kept[suit].sums;
+        if (size_t(list.size()) > DiscardKept::MOST) {
+            buffers.spillSums.assign(size_t(list.size()), 0); // (nothing kept)
+            kept = buffers.spillSums.data();
+        }
         if (whole) {
             for (qsizetype i = 0; i < list.size(); ++i) {
                 const qsizetype at = places[size_t(i)];
-                if (at >= 0 && candidate[size_t(at)])
+                if (at >= 0 && candidate[size_t(at)]) {
                     weight[size_t(at)] += w[size_t(i)];
+                    kept[i] += w[size_t(i)];
+                }
             }
             return;
         }
         size_t k = 0;
         for (quint64 rest = keep; rest; rest &= rest - 1, ++k) {
-            const qsizetype at = places[size_t(std::countr_zero(rest))];
-            if (at >= 0 && candidate[size_t(at)])
+            const int i = std::countr_zero(rest);
+            const qsizetype at = places[size_t(i)];
+            if (at >= 0 && candidate[size_t(at)]) {
                 weight[size_t(at)] += w[k];
+                kept[i] += w[k];
+            }
         }
     };
     // 4. Same-rank groups, by value.
@@ -1100,7 +1120,10 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (v < 0)
                 continue;
             const CardList &g = group[v];
-            keyOf('r', m->cards(), g);
+            std::string &meldFaces = buffers.meldFaces;
+            meldFaces.resize(size_t(m->cards().size()));
+            std::transform(m->cards().cbegin(), m->cards().cend(), meldFaces.begin(), faceOf);
+            keyOf('r', meldFaces, g);
             std::span<const int> w;
             if (!memo.weights.find(key, w)) {
                 std::vector<int> &sums = buffers.sums;
@@ -1189,12 +1212,18 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         const CardList *run = questions[suit][k];
         return run ? *run : noRun;
     };
+    // The faces of a question's run (read once a ranking; none for the hand's melds
+    // and the pile's).
+    const auto runFacesOf = [&](int suit, size_t k) {
+        const char kind = kindOf(suit, k);
+        return kind == 'h' || kind == 'p' ? std::string_view() : earlier->kept[suit].runFaces(k, runOf(suit, k));
+    };
     const auto ask = [&](int suit, size_t k, quint64 keep) {
         const char kind = kindOf(suit, k);
         if (kind == 'p')
             pileSuit(suit);
         else
-            addList(kind, runOf(suit, k), suit, keep);
+            addList(kind, runOf(suit, k), runFacesOf(suit, k), suit, keep);
     };
     // The questions' increments are counts and sizes, and the table's threats: with no
     // threat below 0, no question lowers a weight.
@@ -1203,11 +1232,67 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     bool fewQuestions = true;
     for (int suit = 0; suit < 4; ++suit)
         fewQuestions = fewQuestions && questions[suit].size() <= MOST_QUESTIONS;
+    // A suit of no more than 64 cards and questions whose list, cards that may go and
+    // questions are as in the robot's latest ranking gets what the questions asked
+    // then (not the pile's: the pile changes from turn to turn) added again; they are
+    // not asked again. (What is kept holds again once this ranking is done.)
+    if (earlier->keptRules != &r || earlier->keptTable != tableKey) {
+        earlier->keptRules = &r;
+        earlier->keptTable = tableKey;
+        for (DiscardKept &k : earlier->kept)
+            k.valid = false;
+    }
+    quint64 askedOf[4] = {0, 0, 0, 0}; // a bit a question
+    bool keepable[4];
+    for (int suit = 0; suit < 4; ++suit) {
+        DiscardKept &kept = earlier->kept[suit];
+        const bool wasValid = kept.valid;
+        kept.valid = false;
+        const std::vector<qsizetype> &places = suitPlaces[suit];
+        const size_t n = places.size();
+        const size_t count = questions[suit].size();
+        keepable[suit] = n <= 64 && count <= MOST_QUESTIONS;
+        quint64 mayGo = 0;
+        if (keepable[suit]) {
+            // (Every hand card may go where no card was taken from the pile; every
+            // card of a list is a hand card but the 2 made for the searches, which the
+            // lists of a hand without wild cards end with.)
+            if (!anyMayStay) {
+                mayGo = n == 64 ? ~quint64(0) : (quint64(1) << n) - 1;
+                if (wildPlaces.front() < 0 && n > 0)
+                    mayGo &= ~(quint64(1) << (n - 1));
+            } else
+                for (size_t i = 0; i < n; ++i)
+                    if (places[i] >= 0 && candidate[size_t(places[i])])
+                        mayGo |= quint64(1) << i;
+        }
+        bool same = keepable[suit] && wasValid && kept.questions == count && kept.own == ownOf[suit]
+                    && kept.mayGo == mayGo && kept.sameList(suitFaces[suit]);
+        for (quint64 rest = kept.asked & ~quint64(1); same && rest; rest &= rest - 1)
+            same = kept.sameRun(size_t(std::countr_zero(rest)), runOf(suit, size_t(std::countr_zero(rest))));
+        if (!same) {
+            if (keepable[suit])
+                kept.restart(suitFaces[suit], mayGo, count, ownOf[suit]);
+            else
+                kept.forget();
+            continue;
+        }
+        kept.keepAskedRunsOnly();
+        for (quint64 rest = mayGo; rest; rest &= rest - 1) {
+            const int i = std::countr_zero(rest);
+            weight[size_t(places[size_t(i)])] += kept.sums[size_t(i)];
+        }
+        askedOf[suit] = kept.asked;
+    }
     if (!onlyLowest || t.threat500 < 0 || t.threat300 < 0 || t.threat100 < 0 || !fewQuestions) {
         for (int suit = 0; suit < 4; ++suit)
             for (size_t k = 0; k < questions[suit].size(); ++k) {
+                if (k < 64 && (askedOf[suit] >> k & 1))
+                    continue;
                 const char kind = kindOf(suit, k);
-                ask(suit, k, kind == 'p' ? 0 : keepOf(kind, runOf(suit, k), suit));
+                ask(suit, k, kind == 'p' ? 0 : keepOf(kind, runFacesOf(suit, k), suit));
+                if (k < 64)
+                    askedOf[suit] |= quint64(1) << k;
             }
     } else {
         // Only the discard: a card's weight so far never falls, and a question adds
@@ -1219,7 +1304,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         // when a lowest card first needs it. (While a question adds nothing to that
         // card it stays the lowest: its next question follows without reading the cards
         // again.)
-        quint64 askedOf[4] = {0, 0, 0, 0}, knownOf[4] = {0, 0, 0, 0}; // a bit a question
+        quint64 knownOf[4] = {0, 0, 0, 0}; // a bit a question
         // The cards that may go, by place.
         std::vector<qsizetype> &open = buffers.open;
         open.resize(size_t(handSize));
@@ -1246,7 +1331,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                         continue;
                     if (!(knownOf[s] & bit)) {
                         const char kind = kindOf(s, j);
-                        reachOfSuit[j] = kind == 'p' ? ~quint64(0) : keepOf(kind, runOf(s, j), s);
+                        reachOfSuit[j] = kind == 'p' ? ~quint64(0) : keepOf(kind, runFacesOf(s, j), s);
                         knownOf[s] |= bit;
                     }
                     if (n > 64 || (reachOfSuit[j] >> i & 1)) {
@@ -1285,6 +1370,13 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (lowestIsWhole)
                 break;
         }
+    }
+    // What this ranking's questions of each suit but the pile's added, for the robot's
+    // next one.
+    for (int suit = 0; suit < 4; ++suit) {
+        DiscardKept &kept = earlier->kept[suit];
+        kept.valid = keepable[suit];
+        kept.asked = askedOf[suit] & ~(quint64(1) << (questions[suit].size() - 1));
     }
     // This ranking's suit lists, for the next ones.
     for (int suit = 0; suit < 4; ++suit) {
