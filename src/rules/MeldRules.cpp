@@ -3,6 +3,7 @@
 #include "core/Debug.h"
 
 #include <QSet>
+#include <QtEndian>
 
 #include <array>
 #include <atomic>
@@ -172,15 +173,21 @@ public:
 
     CardInfo operator()(ICard *card) const
     {
-        Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
         CardInfo c;
+        into(c, card);
+        return c;
+    }
+
+    // The same, written straight into c.
+    void into(CardInfo &c, ICard *card) const
+    {
+        Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
         const ICard::Facts *f = card->facts();
-        if (f && f->packed != ICard::NO_PACKED)
+        if (f && f->packed != ICard::NO_PACKED) [[likely]]
             static_cast<CardRead &>(c) = _table[f->packed];
         else
             static_cast<CardRead &>(c) = readOf(_v, f ? *f : ICard::readFacts(*card));
         c.card = card;
-        return c;
     }
 
 private:
@@ -559,18 +566,7 @@ public:
     // False for a list with a card these keys cannot tell apart from others.
     static bool keyOf(const MeldVariant &v, const CardInfo *const *in, int n, Key &key)
     {
-        key.head = quint64(flagsOf(v)) | quint64(quint32(v.maxGameSize)) << 32;
-        key.tail = quint64(quint32(n)) | quint64(quint32(v.maxWilds)) << 32;
-        quint64 h = (key.head * 0x9e3779b97f4a7c15ull) ^ key.tail;
-        for (int i = 0; i < n; ++i) {
-            const quint16 k = in[i]->packed;
-            if (k == ICard::NO_PACKED)
-                return false;
-            key.cards[size_t(i >> 2)] |= quint64(k) << ((i & 3) * 16);
-            h = (h ^ k) * 0x100000001b3ull;
-        }
-        key.hash = h ^ (h >> 29);
-        return true;
+        return fill(v, n, key, [in](int i) { return in[i]->packed; });
     }
 
     // From the cards' own facts, without reading them into CardInfo first: false also
@@ -578,16 +574,32 @@ public:
     static bool keyOf(const MeldVariant &v, const CardList &cards, Key &key)
     {
         const int n = int(cards.size());
+        ICard *const *c = cards.constData();
+        return fill(v, n, key, [c](int i) {
+            const ICard::Facts *f = c[i]->facts();
+            return f ? f->packed : ICard::NO_PACKED;
+        });
+    }
+
+    // The key of n cards whose packed words packedAt(i) gives, four to a key word, each
+    // key word written once.
+    template <class PackedAt>
+    static bool fill(const MeldVariant &v, int n, Key &key, PackedAt packedAt)
+    {
         key.head = quint64(flagsOf(v)) | quint64(quint32(v.maxGameSize)) << 32;
         key.tail = quint64(quint32(n)) | quint64(quint32(v.maxWilds)) << 32;
         quint64 h = (key.head * 0x9e3779b97f4a7c15ull) ^ key.tail;
-        for (int i = 0; i < n; ++i) {
-            const ICard::Facts *f = cards[i]->facts();
-            if (!f || f->packed == ICard::NO_PACKED)
-                return false;
-            const quint16 k = f->packed;
-            key.cards[size_t(i >> 2)] |= quint64(k) << ((i & 3) * 16);
-            h = (h ^ k) * 0x100000001b3ull;
+        for (int at = 0; at < n; at += 4) {
+            const int end = std::min(n, at + 4);
+            quint64 word = 0;
+            for (int i = at; i < end; ++i) {
+                const quint16 k = packedAt(i);
+                if (k == ICard::NO_PACKED)
+                    return false;
+                word |= quint64(k) << ((i - at) * 16);
+                h = (h ^ k) * 0x100000001b3ull;
+            }
+            key.cards[size_t(at >> 2)] = word;
         }
         key.hash = h ^ (h >> 29);
         return true;
@@ -884,7 +896,7 @@ struct Infos
         Q_ASSERT(n <= BUF);
         const CardReader read(v);
         for (int i = 0; i < n; ++i) {
-            info[size_t(i)] = read(cards[i]);
+            read.into(info[size_t(i)], cards[i]);
             ptr[size_t(i)] = &info[size_t(i)];
         }
     }
@@ -956,9 +968,19 @@ void judge(const MeldVariant &v, const CardList &cards, Answer &a)
 // a list that shares its data with another (a copy to be scored) is not copied.
 void rewrite(CardList &cards, const Places &order)
 {
-    int k = 0;
-    while (k < order.n && order.at[size_t(k)] == k)
-        ++k;
+    // The first place out of order, eight at a time (the bytes past n masked off).
+    static_assert(BUF % 8 == 0);
+    int k = order.n;
+    for (int from = 0; from < order.n; from += 8) {
+        const quint64 word = qFromLittleEndian<quint64>(order.at.data() + from);
+        quint64 off = word ^ (0x0706050403020100ull + quint64(from) * 0x0101010101010101ull);
+        if (order.n - from < 8)
+            off &= (quint64(1) << ((order.n - from) * 8)) - 1;
+        if (off) {
+            k = from + std::countr_zero(off) / 8;
+            break;
+        }
+    }
     if (k == order.n)
         return;
     std::array<ICard *, BUF> tmp;
@@ -1348,11 +1370,14 @@ struct MeldRules::Search
         : read(v)
     {
         Q_ASSERT(cands.size() <= MAX_CANDIDATES);
-        nc = int(std::min<qsizetype>(cands.size(), MAX_CANDIDATES));
+        const int n = int(std::min<qsizetype>(cands.size(), MAX_CANDIDATES));
+        nc = n;
         std::array<quint32, 5> numbers = {0, 0, 0, 0, 0};
         int wilds = 0;
-        for (int j = 0; j < nc; ++j) {
-            const CardInfo &c = candidates[size_t(j)] = read(cands[j]);
+        ICard *const *cards = cands.constData();
+        for (int j = 0; j < n; ++j) {
+            CardInfo &c = candidates[size_t(j)];
+            read.into(c, cards[j]);
             if (!c.wild && c.number >= 0 && c.number <= 14)
                 numbers[c.suitRank] |= quint32(1) << c.number;
             wilds += c.wild ? 1 : 0;
@@ -1382,10 +1407,13 @@ struct MeldRules::Search
     {
         extension = true;
         baseTotal = total;
-        baseCount = int(meld.size());
-        for (int i = 0; i < baseCount; ++i) {
-            base[size_t(i)] = read(meld[i]);
-            ::extend(baseShape, base[size_t(i)], i);
+        const int n = int(meld.size());
+        baseCount = n;
+        ICard *const *cards = meld.constData();
+        for (int i = 0; i < n; ++i) {
+            CardInfo &c = base[size_t(i)];
+            read.into(c, cards[i]);
+            ::extend(baseShape, c, i);
         }
     }
 
