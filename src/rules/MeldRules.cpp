@@ -379,8 +379,8 @@ inline quint32 insideOf(int low, int high)
 // least MIN_GAME_SIZE cards, read from its shape where that is enough: a same-rank
 // group with at most one wild card, a run of one suit with at most one wild card and
 // at most one ace (which stands low or high where aces may), or with two wild cards
-// and no ace. Lists with two wild cards and an ace, two aces and a wild card, or only
-// wild cards are left to validateInOrder().
+// and no ace, or with two wild cards and an ace (see twoWildsAndAce()). Lists with two
+// aces and a wild card, or only wild cards, are left to validateInOrder().
 enum class Quick : quint8 { Valid, Refused, Unknown };
 
 // Where the one ace of a run stands, as validateInOrder() places it.
@@ -388,8 +388,92 @@ enum class AceAt : quint8 {
     None,         // no ace apart from the others (or aces count as high cards only)
     High,         // after the K
     Low,          // before the wild card that stands for the 2
-    HighAfterWild // the wild card stands for the K, the ace after it
+    HighAfterWild, // the wild card stands for the K, the ace after it
+    WithTwoWilds   // a run of two wild cards and an ace (see twoWildsAndAce())
 };
+
+// False (for this thread): the lists of two wild cards and an ace are validated in
+// full, and no answer is remembered (see MeldRules::setQuickReads()).
+thread_local bool quickReadsOn = true;
+
+// A run of plain cards of one suit, no number twice (shape s, n cards) with two wild
+// cards and one ace apart, read as validateInOrder() reads it: one wild card must be of
+// the run's suit (its own 2, the later one when both are), standing for the 2, and the
+// counted numbers run from 3 with at most one missing, which the other (held) wild card
+// fills. The ace then stands where validateInOrder() places it: low before the own 2,
+// or high after the K (or after the own 2 standing for the K of a run that ends at the
+// Q, the held wild card standing for the 3). With out, the table order validate()
+// leaves (two wild cards of one code in the order they came in). Unknown for an own
+// wild card that is not a 2 (no card of the grammar), which the full validation takes.
+Quick twoWildsAndAce(const CardInfo *const *in, int n, const Shape &s, Places *out)
+{
+    int own = -1, held = -1, ace = -1;
+    for (int i = 0; i < n; ++i) {
+        const CardInfo &c = *in[i];
+        if (c.wild) {
+            if (c.suit == s.suit) {
+                held = own >= 0 ? own : held;
+                own = i;
+            } else {
+                held = i;
+            }
+        } else if (c.apart) {
+            ace = i;
+        }
+    }
+    if (own < 0)
+        return Quick::Refused; // both wild cards held
+    if (in[own]->number != 2)
+        return Quick::Unknown;
+    const int counted = s.naturals - 1;
+    // Places of the own 2, the held wild card and the ace, and where number 3 stands
+    // (number x at x - 3 + numbersAt).
+    int ownAt, heldAt, aceAt, numbersAt;
+    if (counted == 0) {
+        aceAt = 0, ownAt = 1, heldAt = 2, numbersAt = 0;
+    } else {
+        const int high = s.high();
+        const int missing = high - 2 - counted;
+        if (missing > 1)
+            return Quick::Refused;
+        if (missing == 0) {
+            // The held wild card leads, and the ace takes its place: A, 2, 3 ..., held.
+            aceAt = 0, ownAt = 1, numbersAt = 2, heldAt = n - 1;
+        } else {
+            const int gap = std::countr_zero(insideOf(2, high) & ~s.numbers);
+            const int h = in[held]->number;
+            if (gap != 3 || h == 2 || h == 3) {
+                // 2, 3 ... with the held card in the gap: the ace high after a K, else low.
+                const bool high13 = high == 13;
+                aceAt = high13 ? n - 1 : 0;
+                const int shift = high13 ? 0 : 1;
+                ownAt = shift;
+                numbersAt = shift + 1;
+                heldAt = gap - 3 + numbersAt;
+            } else if (high == 12) {
+                // held, 4 ... Q, the own 2 for the K, A.
+                heldAt = 0, numbersAt = 0, ownAt = n - 2, aceAt = n - 1;
+            } else if (high == 13) {
+                ownAt = 0, heldAt = 1, numbersAt = 1, aceAt = n - 1;
+            } else {
+                return Quick::Refused;
+            }
+        }
+    }
+    if (!out)
+        return Quick::Valid;
+    if (in[own]->code() == in[held]->code() && (ownAt < heldAt) != (own < held))
+        std::swap(ownAt, heldAt);
+    out->n = n;
+    for (int i = 0; i < n; ++i) {
+        if (!in[i]->wild && !in[i]->apart)
+            out->at[size_t(in[i]->number - 3 + numbersAt)] = quint8(i);
+    }
+    out->at[size_t(ownAt)] = quint8(own);
+    out->at[size_t(heldAt)] = quint8(held);
+    out->at[size_t(aceAt)] = quint8(ace);
+    return Quick::Valid;
+}
 
 inline Quick classify(const MeldVariant &v, const Shape &s, int n, const CardInfo *const *in, AceAt &ace)
 {
@@ -405,8 +489,12 @@ inline Quick classify(const MeldVariant &v, const Shape &s, int n, const CardInf
     if (s.mixedSuit() || s.aces > 2 || s.repeated())
         return Quick::Refused;
     if (s.wilds == 2) {
-        if (s.aces > 0)
-            return Quick::Unknown;
+        if (s.aces > 0) {
+            if (s.aces > 1 || !quickReadsOn)
+                return Quick::Unknown;
+            ace = AceAt::WithTwoWilds;
+            return twoWildsAndAce(in, n, s, nullptr);
+        }
         // One of them must be the suit's own 2, in its place before the run's 3 (or
         // before the other wild card standing for the 3): the run then spans 2 to its
         // highest number with at most that one number missing.
@@ -472,6 +560,10 @@ void plainOrder(const CardInfo *const *in, int n, const Shape &s, AceAt ace, Pla
                     out.at[size_t(k++)] = quint8(i);
             }
         }
+        return;
+    }
+    if (ace == AceAt::WithTwoWilds) {
+        twoWildsAndAce(in, n, s, &out);
         return;
     }
     if (s.wilds == 2) {
@@ -934,7 +1026,7 @@ void judgeFresh(const MeldVariant &v, const CardInfo *const *in, int n, Answer &
 void judge(const MeldVariant &v, const CardInfo *const *in, int n, Answer &a, bool readShape = true)
 {
     ValidationMemo::Key key;
-    if (n < MeldRules::MIN_GAME_SIZE || !ValidationMemo::keyOf(v, in, n, key)) {
+    if (n < MeldRules::MIN_GAME_SIZE || !quickReadsOn || !ValidationMemo::keyOf(v, in, n, key)) {
         judgeFresh(v, in, n, a, readShape);
         return;
     }
@@ -951,7 +1043,7 @@ void judge(const MeldVariant &v, const CardList &cards, Answer &a)
 {
     const int n = int(cards.size());
     ValidationMemo::Key key;
-    if (n >= MeldRules::MIN_GAME_SIZE && ValidationMemo::keyOf(v, cards, key)) {
+    if (n >= MeldRules::MIN_GAME_SIZE && quickReadsOn && ValidationMemo::keyOf(v, cards, key)) {
         ValidationMemo &memo = ValidationMemo::local();
         if (memo.find(key, a))
             return;
@@ -1822,6 +1914,11 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
 void MeldRules::setDirectWalk(bool on)
 {
     directWalkOn = on;
+}
+
+void MeldRules::setQuickReads(bool on)
+{
+    quickReadsOn = on;
 }
 
 void MeldRules::runSearch(Search &s) const
