@@ -379,8 +379,9 @@ inline quint32 insideOf(int low, int high)
 // least MIN_GAME_SIZE cards, read from its shape where that is enough: a same-rank
 // group with at most one wild card, a run of one suit with at most one wild card and
 // at most one ace (which stands low or high where aces may), or with two wild cards
-// and no ace, or with two wild cards and an ace (see twoWildsAndAce()). Lists with two
-// aces and a wild card, or only wild cards, are left to validateInOrder().
+// and no ace, or with two wild cards and an ace (see twoWildsAndAce()), or both aces
+// and one wild card. Lists with two aces and two wild cards, or only wild cards, are
+// left to validateInOrder().
 enum class Quick : quint8 { Valid, Refused, Unknown };
 
 // Where the one ace of a run stands, as validateInOrder() places it.
@@ -389,7 +390,8 @@ enum class AceAt : quint8 {
     High,         // after the K
     Low,          // before the wild card that stands for the 2
     HighAfterWild, // the wild card stands for the K, the ace after it
-    WithTwoWilds   // a run of two wild cards and an ace (see twoWildsAndAce())
+    WithTwoWilds,  // a run of two wild cards and an ace (see twoWildsAndAce())
+    BothEnds       // A, the wild card for the 2, 3 to K, A: the ace listed first leads
 };
 
 // False (for this thread): the lists of two wild cards and an ace are validated in
@@ -507,8 +509,21 @@ inline Quick classify(const MeldVariant &v, const Shape &s, int n, const CardInf
     }
     if (s.wilds > 2)
         return Quick::Unknown;
-    if (s.aces == 2) // without a wild card the second ace has no place
-        return s.wilds == 0 ? Quick::Refused : Quick::Unknown;
+    if (s.aces == 2) { // without a wild card the second ace has no place
+        if (s.wilds == 0)
+            return Quick::Refused;
+        if (!quickReadsOn)
+            return Quick::Unknown;
+        // One wild card: validateInOrder() places the first ace high after the K, the
+        // second low before the wild card standing for the 2, which only a run of every
+        // number from 3 to K lets it do, with a 2 (or, where a joker card may stand for
+        // the 2, a joker card).
+        const CardInfo &wild = *in[s.firstWild];
+        if (s.numbers != insideOf(2, 14) || !(wild.number == 2 || (v.jokerStandsForTwo && wild.jk)))
+            return Quick::Refused;
+        ace = AceAt::BothEnds;
+        return Quick::Valid;
+    }
     // Distinct numbers of one suit (besides the ace): a run when the one wild card (if
     // any) fills the only number missing between the lowest and the highest.
     const int missing = s.high() - s.low() + 1 - (s.naturals - s.aces);
@@ -564,6 +579,16 @@ void plainOrder(const CardInfo *const *in, int n, const Shape &s, AceAt ace, Pla
     }
     if (ace == AceAt::WithTwoWilds) {
         twoWildsAndAce(in, n, s, &out);
+        return;
+    }
+    if (ace == AceAt::BothEnds) {
+        // (Two aces of one code: the one that came first leads.)
+        int aces = 0;
+        for (int i = 0; i < n; ++i) {
+            const CardInfo &c = *in[i];
+            const int at = c.wild ? 1 : c.apart ? (aces++ == 0 ? 0 : n - 1) : c.number - 1;
+            out.at[size_t(at)] = quint8(i);
+        }
         return;
     }
     if (s.wilds == 2) {

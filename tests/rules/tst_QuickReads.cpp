@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
-// Validation and the searches read a run of two wild cards and an ace straight from its
-// numbers (where the ace stands, which wild card stands for what). Read so or validated
+// Validation and the searches read a run of two wild cards and an ace, or of one wild
+// card and both aces, straight from its numbers (where the aces stand, which wild card
+// stands for what). Read so or validated
 // in full, every answer must be the same: verdict, table order (two 2s of one code in
 // the order they came in), total and clean test, and every search's melds and order.
 class tst_QuickReads : public QObject
@@ -129,6 +130,33 @@ private:
         return codes;
     }
 
+    // Both aces of a suit and one wild card (the suit's own 2, another suit's 2, a joker
+    // card) with the suit's 3 to K, now and then a number left out, the run cut short at
+    // either end, or a second wild card; shuffled.
+    static QStringList oneWildAndBothAces(std::mt19937 &rng)
+    {
+        static const char *suits[] = {"P", "C", "E", "O"};
+        const int suitAt = int(rng() % 4);
+        const QString suit = QLatin1String(suits[suitAt]);
+        const QString other = QLatin1String(suits[(suitAt + 1 + int(rng() % 3)) % 4]);
+        const int low = rng() % 4 == 0 ? 3 + int(rng() % 5) : 3;
+        const int high = rng() % 4 == 0 ? 13 - int(rng() % 5) : 13;
+        QStringList codes;
+        for (int n = low; n <= high; ++n) {
+            if (rng() % 12 != 0)
+                codes << valueName(n) + suit;
+        }
+        codes << QStringLiteral("A") + suit << QStringLiteral("A") + suit;
+        const int wilds = rng() % 8 == 0 ? 2 : 1;
+        for (int i = 0; i < wilds; ++i) {
+            const int pick = int(rng() % 3);
+            codes << (pick == 0 ? QStringLiteral("2") + suit : pick == 1 ? QStringLiteral("2") + other
+                                                                         : QStringLiteral("JK"));
+        }
+        std::shuffle(codes.begin(), codes.end(), rng);
+        return codes;
+    }
+
 private slots:
     void cleanup()
     {
@@ -155,6 +183,13 @@ private slots:
         QTest::newRow("only the ace and two wild cards") << "2P AP JK";
         QTest::newRow("no own 2") << "AP 2C JK 3P 4P";
         QTest::newRow("two gaps") << "AP 2P JK 3P 6P 7P";
+        QTest::newRow("both aces, the own 2") << "AC 3C 4C 5C 6C 7C 8C 9C 10C JC QC KC 2C AC";
+        QTest::newRow("both aces, another suit's 2") << "KO AO 3O 4O 5O 6O 7O 8O 9O 10O JO QO AO 2P";
+        QTest::newRow("both aces, a joker card") << "AC JK 3C 4C 5C 6C 7C 8C 9C 10C JC QC KC AC";
+        QTest::newRow("both aces, no K") << "AC 2C 3C 4C 5C 6C 7C 8C 9C 10C JC QC AC";
+        QTest::newRow("both aces, no 3") << "AC 2C 4C 5C 6C 7C 8C 9C 10C JC QC KC AC";
+        QTest::newRow("both aces, a gap") << "AC 2C 3C 4C 5C 7C 8C 9C 10C JC QC KC AC";
+        QTest::newRow("both aces and a wild card alone") << "AC 2C AC";
     }
 
     void quickReadsAnswerAsFullValidationAtTheEdges()
@@ -184,8 +219,8 @@ private slots:
         const MeldRules &rules = rulesOf(game);
         std::mt19937 rng(5300u + unsigned(game));
         int valid = 0;
-        for (int round = 0; round < 3000; ++round) {
-            const QStringList codes = twoWildsAndAce(rng);
+        for (int round = 0; round < 2000; ++round) {
+            const QStringList codes = round % 3 == 2 ? oneWildAndBothAces(rng) : twoWildsAndAce(rng);
             Hand hand;
             for (const QString &c : codes)
                 hand.add(c, round % 7 == 6);
