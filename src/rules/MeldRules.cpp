@@ -714,9 +714,11 @@ public:
                 if (k == ICard::NO_PACKED)
                     return false;
                 word |= quint64(k) << ((i - at) * 16);
-                h = (h ^ k) * 0x100000001b3ull;
             }
             key.cards[size_t(at >> 2)] = word;
+            // Hashed a key word at a time; the high bits mixed down at the end.
+            h = (h ^ word) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
         }
         key.hash = h ^ (h >> 29);
         return true;
