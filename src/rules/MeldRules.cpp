@@ -8,6 +8,8 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 
 // A lambda folded into each place that calls it, where the compiler can be told so.
@@ -786,9 +788,19 @@ private:
     // with the same fields share answers).
     static quint32 flagsOf(const MeldVariant &v)
     {
-        return quint32(v.sameRankMelds) | quint32(v.allWildMelds) << 1 | quint32(v.acesLowOrHigh) << 2
-               | quint32(v.jokerStandsForTwo) << 3 | quint32(v.loneRedThree) << 4 | quint32(v.cleanWhenAllTwos) << 5
-               | quint32(v.cleanWithOwnTwo) << 6 | quint32(v.flatCardPoints) << 7 | quint32(v.royalBonuses) << 8;
+        // The first eight flags stand next to each other, a byte each (0 or 1): read as
+        // one word, a multiply gathers them into its top byte, one bit each.
+        static_assert(offsetof(MeldVariant, allWildMelds) == offsetof(MeldVariant, sameRankMelds) + 1
+                      && offsetof(MeldVariant, acesLowOrHigh) == offsetof(MeldVariant, sameRankMelds) + 2
+                      && offsetof(MeldVariant, jokerStandsForTwo) == offsetof(MeldVariant, sameRankMelds) + 3
+                      && offsetof(MeldVariant, loneRedThree) == offsetof(MeldVariant, sameRankMelds) + 4
+                      && offsetof(MeldVariant, cleanWhenAllTwos) == offsetof(MeldVariant, sameRankMelds) + 5
+                      && offsetof(MeldVariant, cleanWithOwnTwo) == offsetof(MeldVariant, sameRankMelds) + 6
+                      && offsetof(MeldVariant, flatCardPoints) == offsetof(MeldVariant, sameRankMelds) + 7
+                      && sizeof(bool) == 1);
+        quint64 bytes;
+        std::memcpy(&bytes, reinterpret_cast<const char *>(&v) + offsetof(MeldVariant, sameRankMelds), 8);
+        return quint32((bytes * 0x8040201008040201ull) >> 56) | quint32(v.royalBonuses) << 8;
     }
 
     std::array<Entry, SIZE> _entries;
