@@ -1465,7 +1465,8 @@ struct MeldRules::Search
 
     // From each place on: per suit index, the numbers of the natural candidates; the
     // number of wild candidates; the candidates' points. Only the subset walk reads
-    // them past place 0 (fillSuffixes() sets them); place 0 is set with the candidates.
+    // them past place 0 (fillSuffixes() sets them); place 0 is read first for a search
+    // with a base (fillFirstSuffix() sets it alone).
     std::array<std::array<quint32, 5>, MAX_CANDIDATES + 1> suffixNumbers;
     std::array<int, MAX_CANDIDATES + 1> suffixWilds;
     std::array<int, MAX_CANDIDATES + 1> suffixPoints;
@@ -1503,12 +1504,18 @@ struct MeldRules::Search
         Q_ASSERT(cands.size() <= MAX_CANDIDATES);
         const int n = int(std::min<qsizetype>(cands.size(), MAX_CANDIDATES));
         nc = n;
+        ICard *const *cards = cands.constData();
+        for (int j = 0; j < n; ++j)
+            read.into(candidates[size_t(j)], cards[j]);
+    }
+
+    // Place 0 of the suffixes alone: what all the candidates hold.
+    void fillFirstSuffix()
+    {
         std::array<quint32, 5> numbers = {0, 0, 0, 0, 0};
         int wilds = 0;
-        ICard *const *cards = cands.constData();
-        for (int j = 0; j < n; ++j) {
-            CardInfo &c = candidates[size_t(j)];
-            read.into(c, cards[j]);
+        for (int j = 0; j < nc; ++j) {
+            const CardInfo &c = candidates[size_t(j)];
             if (!c.wild && c.number >= 0 && c.number <= 14)
                 numbers[c.suitRank] |= quint32(1) << c.number;
             wilds += c.wild ? 1 : 0;
@@ -1972,9 +1979,11 @@ void MeldRules::runSearch(Search &s) const
         s.list[size_t(i)] = &s.base[size_t(i)];
     shapes[size_t(s.baseCount)] = s.baseShape;
     places[size_t(s.baseCount)] = 0;
-    if (s.baseCount > 0
-        && !mayGrowIntoMeld(_v, shapes[size_t(s.baseCount)], s.baseCount, s.suffixNumbers[0].data(), s.suffixWilds[0]))
-        return;
+    if (s.baseCount > 0) {
+        s.fillFirstSuffix();
+        if (!mayGrowIntoMeld(_v, shapes[size_t(s.baseCount)], s.baseCount, s.suffixNumbers[0].data(), s.suffixWilds[0]))
+            return;
+    }
 
     Places order;
     Answer answer;
