@@ -3,10 +3,13 @@
 #include "core/Debug.h"
 
 #include <QSet>
+#include <QtEndian>
 
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 
 // A lambda folded into each place that calls it, where the compiler can be told so.
@@ -172,15 +175,21 @@ public:
 
     CardInfo operator()(ICard *card) const
     {
-        Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
         CardInfo c;
+        into(c, card);
+        return c;
+    }
+
+    // The same, written straight into c.
+    void into(CardInfo &c, ICard *card) const
+    {
+        Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
         const ICard::Facts *f = card->facts();
-        if (f && f->packed != ICard::NO_PACKED)
+        if (f && f->packed != ICard::NO_PACKED) [[likely]]
             static_cast<CardRead &>(c) = _table[f->packed];
         else
             static_cast<CardRead &>(c) = readOf(_v, f ? *f : ICard::readFacts(*card));
         c.card = card;
-        return c;
     }
 
 private:
@@ -372,8 +381,9 @@ inline quint32 insideOf(int low, int high)
 // least MIN_GAME_SIZE cards, read from its shape where that is enough: a same-rank
 // group with at most one wild card, a run of one suit with at most one wild card and
 // at most one ace (which stands low or high where aces may), or with two wild cards
-// and no ace. Lists with two wild cards and an ace, two aces and a wild card, or only
-// wild cards are left to validateInOrder().
+// and no ace, or with two wild cards and an ace (see twoWildsAndAce()), or both aces
+// and one wild card. Lists with two aces and two wild cards, or only wild cards, are
+// left to validateInOrder().
 enum class Quick : quint8 { Valid, Refused, Unknown };
 
 // Where the one ace of a run stands, as validateInOrder() places it.
@@ -381,8 +391,93 @@ enum class AceAt : quint8 {
     None,         // no ace apart from the others (or aces count as high cards only)
     High,         // after the K
     Low,          // before the wild card that stands for the 2
-    HighAfterWild // the wild card stands for the K, the ace after it
+    HighAfterWild, // the wild card stands for the K, the ace after it
+    WithTwoWilds,  // a run of two wild cards and an ace (see twoWildsAndAce())
+    BothEnds       // A, the wild card for the 2, 3 to K, A: the ace listed first leads
 };
+
+// False (for this thread): the lists of two wild cards and an ace are validated in
+// full, and no answer is remembered (see MeldRules::setQuickReads()).
+thread_local bool quickReadsOn = true;
+
+// A run of plain cards of one suit, no number twice (shape s, n cards) with two wild
+// cards and one ace apart, read as validateInOrder() reads it: one wild card must be of
+// the run's suit (its own 2, the later one when both are), standing for the 2, and the
+// counted numbers run from 3 with at most one missing, which the other (held) wild card
+// fills. The ace then stands where validateInOrder() places it: low before the own 2,
+// or high after the K (or after the own 2 standing for the K of a run that ends at the
+// Q, the held wild card standing for the 3). With out, the table order validate()
+// leaves (two wild cards of one code in the order they came in). Unknown for an own
+// wild card that is not a 2 (no card of the grammar), which the full validation takes.
+Quick twoWildsAndAce(const CardInfo *const *in, int n, const Shape &s, Places *out)
+{
+    int own = -1, held = -1, ace = -1;
+    for (int i = 0; i < n; ++i) {
+        const CardInfo &c = *in[i];
+        if (c.wild) {
+            if (c.suit == s.suit) {
+                held = own >= 0 ? own : held;
+                own = i;
+            } else {
+                held = i;
+            }
+        } else if (c.apart) {
+            ace = i;
+        }
+    }
+    if (own < 0)
+        return Quick::Refused; // both wild cards held
+    if (in[own]->number != 2)
+        return Quick::Unknown;
+    const int counted = s.naturals - 1;
+    // Places of the own 2, the held wild card and the ace, and where number 3 stands
+    // (number x at x - 3 + numbersAt).
+    int ownAt, heldAt, aceAt, numbersAt;
+    if (counted == 0) {
+        aceAt = 0, ownAt = 1, heldAt = 2, numbersAt = 0;
+    } else {
+        const int high = s.high();
+        const int missing = high - 2 - counted;
+        if (missing > 1)
+            return Quick::Refused;
+        if (missing == 0) {
+            // The held wild card leads, and the ace takes its place: A, 2, 3 ..., held.
+            aceAt = 0, ownAt = 1, numbersAt = 2, heldAt = n - 1;
+        } else {
+            const int gap = std::countr_zero(insideOf(2, high) & ~s.numbers);
+            const int h = in[held]->number;
+            if (gap != 3 || h == 2 || h == 3) {
+                // 2, 3 ... with the held card in the gap: the ace high after a K, else low.
+                const bool high13 = high == 13;
+                aceAt = high13 ? n - 1 : 0;
+                const int shift = high13 ? 0 : 1;
+                ownAt = shift;
+                numbersAt = shift + 1;
+                heldAt = gap - 3 + numbersAt;
+            } else if (high == 12) {
+                // held, 4 ... Q, the own 2 for the K, A.
+                heldAt = 0, numbersAt = 0, ownAt = n - 2, aceAt = n - 1;
+            } else if (high == 13) {
+                ownAt = 0, heldAt = 1, numbersAt = 1, aceAt = n - 1;
+            } else {
+                return Quick::Refused;
+            }
+        }
+    }
+    if (!out)
+        return Quick::Valid;
+    if (in[own]->code() == in[held]->code() && (ownAt < heldAt) != (own < held))
+        std::swap(ownAt, heldAt);
+    out->n = n;
+    for (int i = 0; i < n; ++i) {
+        if (!in[i]->wild && !in[i]->apart)
+            out->at[size_t(in[i]->number - 3 + numbersAt)] = quint8(i);
+    }
+    out->at[size_t(ownAt)] = quint8(own);
+    out->at[size_t(heldAt)] = quint8(held);
+    out->at[size_t(aceAt)] = quint8(ace);
+    return Quick::Valid;
+}
 
 inline Quick classify(const MeldVariant &v, const Shape &s, int n, const CardInfo *const *in, AceAt &ace)
 {
@@ -398,8 +493,12 @@ inline Quick classify(const MeldVariant &v, const Shape &s, int n, const CardInf
     if (s.mixedSuit() || s.aces > 2 || s.repeated())
         return Quick::Refused;
     if (s.wilds == 2) {
-        if (s.aces > 0)
-            return Quick::Unknown;
+        if (s.aces > 0) {
+            if (s.aces > 1 || !quickReadsOn)
+                return Quick::Unknown;
+            ace = AceAt::WithTwoWilds;
+            return twoWildsAndAce(in, n, s, nullptr);
+        }
         // One of them must be the suit's own 2, in its place before the run's 3 (or
         // before the other wild card standing for the 3): the run then spans 2 to its
         // highest number with at most that one number missing.
@@ -412,8 +511,21 @@ inline Quick classify(const MeldVariant &v, const Shape &s, int n, const CardInf
     }
     if (s.wilds > 2)
         return Quick::Unknown;
-    if (s.aces == 2) // without a wild card the second ace has no place
-        return s.wilds == 0 ? Quick::Refused : Quick::Unknown;
+    if (s.aces == 2) { // without a wild card the second ace has no place
+        if (s.wilds == 0)
+            return Quick::Refused;
+        if (!quickReadsOn)
+            return Quick::Unknown;
+        // One wild card: validateInOrder() places the first ace high after the K, the
+        // second low before the wild card standing for the 2, which only a run of every
+        // number from 3 to K lets it do, with a 2 (or, where a joker card may stand for
+        // the 2, a joker card).
+        const CardInfo &wild = *in[s.firstWild];
+        if (s.numbers != insideOf(2, 14) || !(wild.number == 2 || (v.jokerStandsForTwo && wild.jk)))
+            return Quick::Refused;
+        ace = AceAt::BothEnds;
+        return Quick::Valid;
+    }
     // Distinct numbers of one suit (besides the ace): a run when the one wild card (if
     // any) fills the only number missing between the lowest and the highest.
     const int missing = s.high() - s.low() + 1 - (s.naturals - s.aces);
@@ -464,6 +576,20 @@ void plainOrder(const CardInfo *const *in, int n, const Shape &s, AceAt ace, Pla
                 if (!in[i]->wild && in[i]->suitRank == rank)
                     out.at[size_t(k++)] = quint8(i);
             }
+        }
+        return;
+    }
+    if (ace == AceAt::WithTwoWilds) {
+        twoWildsAndAce(in, n, s, &out);
+        return;
+    }
+    if (ace == AceAt::BothEnds) {
+        // (Two aces of one code: the one that came first leads.)
+        int aces = 0;
+        for (int i = 0; i < n; ++i) {
+            const CardInfo &c = *in[i];
+            const int at = c.wild ? 1 : c.apart ? (aces++ == 0 ? 0 : n - 1) : c.number - 1;
+            out.at[size_t(at)] = quint8(i);
         }
         return;
     }
@@ -559,18 +685,7 @@ public:
     // False for a list with a card these keys cannot tell apart from others.
     static bool keyOf(const MeldVariant &v, const CardInfo *const *in, int n, Key &key)
     {
-        key.head = quint64(flagsOf(v)) | quint64(quint32(v.maxGameSize)) << 32;
-        key.tail = quint64(quint32(n)) | quint64(quint32(v.maxWilds)) << 32;
-        quint64 h = (key.head * 0x9e3779b97f4a7c15ull) ^ key.tail;
-        for (int i = 0; i < n; ++i) {
-            const quint16 k = in[i]->packed;
-            if (k == ICard::NO_PACKED)
-                return false;
-            key.cards[size_t(i >> 2)] |= quint64(k) << ((i & 3) * 16);
-            h = (h ^ k) * 0x100000001b3ull;
-        }
-        key.hash = h ^ (h >> 29);
-        return true;
+        return fill(v, n, key, [in](int i) { return in[i]->packed; });
     }
 
     // From the cards' own facts, without reading them into CardInfo first: false also
@@ -578,16 +693,34 @@ public:
     static bool keyOf(const MeldVariant &v, const CardList &cards, Key &key)
     {
         const int n = int(cards.size());
+        ICard *const *c = cards.constData();
+        return fill(v, n, key, [c](int i) {
+            const ICard::Facts *f = c[i]->facts();
+            return f ? f->packed : ICard::NO_PACKED;
+        });
+    }
+
+    // The key of n cards whose packed words packedAt(i) gives, four to a key word, each
+    // key word written once.
+    template <class PackedAt>
+    static bool fill(const MeldVariant &v, int n, Key &key, PackedAt packedAt)
+    {
         key.head = quint64(flagsOf(v)) | quint64(quint32(v.maxGameSize)) << 32;
         key.tail = quint64(quint32(n)) | quint64(quint32(v.maxWilds)) << 32;
         quint64 h = (key.head * 0x9e3779b97f4a7c15ull) ^ key.tail;
-        for (int i = 0; i < n; ++i) {
-            const ICard::Facts *f = cards[i]->facts();
-            if (!f || f->packed == ICard::NO_PACKED)
-                return false;
-            const quint16 k = f->packed;
-            key.cards[size_t(i >> 2)] |= quint64(k) << ((i & 3) * 16);
-            h = (h ^ k) * 0x100000001b3ull;
+        for (int at = 0; at < n; at += 4) {
+            const int end = std::min(n, at + 4);
+            quint64 word = 0;
+            for (int i = at; i < end; ++i) {
+                const quint16 k = packedAt(i);
+                if (k == ICard::NO_PACKED)
+                    return false;
+                word |= quint64(k) << ((i - at) * 16);
+            }
+            key.cards[size_t(at >> 2)] = word;
+            // Hashed a key word at a time; the high bits mixed down at the end.
+            h = (h ^ word) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
         }
         key.hash = h ^ (h >> 29);
         return true;
@@ -655,9 +788,19 @@ private:
     // with the same fields share answers).
     static quint32 flagsOf(const MeldVariant &v)
     {
-        return quint32(v.sameRankMelds) | quint32(v.allWildMelds) << 1 | quint32(v.acesLowOrHigh) << 2
-               | quint32(v.jokerStandsForTwo) << 3 | quint32(v.loneRedThree) << 4 | quint32(v.cleanWhenAllTwos) << 5
-               | quint32(v.cleanWithOwnTwo) << 6 | quint32(v.flatCardPoints) << 7 | quint32(v.royalBonuses) << 8;
+        // The first eight flags stand next to each other, a byte each (0 or 1): read as
+        // one word, a multiply gathers them into its top byte, one bit each.
+        static_assert(offsetof(MeldVariant, allWildMelds) == offsetof(MeldVariant, sameRankMelds) + 1
+                      && offsetof(MeldVariant, acesLowOrHigh) == offsetof(MeldVariant, sameRankMelds) + 2
+                      && offsetof(MeldVariant, jokerStandsForTwo) == offsetof(MeldVariant, sameRankMelds) + 3
+                      && offsetof(MeldVariant, loneRedThree) == offsetof(MeldVariant, sameRankMelds) + 4
+                      && offsetof(MeldVariant, cleanWhenAllTwos) == offsetof(MeldVariant, sameRankMelds) + 5
+                      && offsetof(MeldVariant, cleanWithOwnTwo) == offsetof(MeldVariant, sameRankMelds) + 6
+                      && offsetof(MeldVariant, flatCardPoints) == offsetof(MeldVariant, sameRankMelds) + 7
+                      && sizeof(bool) == 1);
+        quint64 bytes;
+        std::memcpy(&bytes, reinterpret_cast<const char *>(&v) + offsetof(MeldVariant, sameRankMelds), 8);
+        return quint32((bytes * 0x8040201008040201ull) >> 56) | quint32(v.royalBonuses) << 8;
     }
 
     std::array<Entry, SIZE> _entries;
@@ -884,7 +1027,7 @@ struct Infos
         Q_ASSERT(n <= BUF);
         const CardReader read(v);
         for (int i = 0; i < n; ++i) {
-            info[size_t(i)] = read(cards[i]);
+            read.into(info[size_t(i)], cards[i]);
             ptr[size_t(i)] = &info[size_t(i)];
         }
     }
@@ -922,7 +1065,7 @@ void judgeFresh(const MeldVariant &v, const CardInfo *const *in, int n, Answer &
 void judge(const MeldVariant &v, const CardInfo *const *in, int n, Answer &a, bool readShape = true)
 {
     ValidationMemo::Key key;
-    if (n < MeldRules::MIN_GAME_SIZE || !ValidationMemo::keyOf(v, in, n, key)) {
+    if (n < MeldRules::MIN_GAME_SIZE || !quickReadsOn || !ValidationMemo::keyOf(v, in, n, key)) {
         judgeFresh(v, in, n, a, readShape);
         return;
     }
@@ -939,7 +1082,7 @@ void judge(const MeldVariant &v, const CardList &cards, Answer &a)
 {
     const int n = int(cards.size());
     ValidationMemo::Key key;
-    if (n >= MeldRules::MIN_GAME_SIZE && ValidationMemo::keyOf(v, cards, key)) {
+    if (n >= MeldRules::MIN_GAME_SIZE && quickReadsOn && ValidationMemo::keyOf(v, cards, key)) {
         ValidationMemo &memo = ValidationMemo::local();
         if (memo.find(key, a))
             return;
@@ -956,9 +1099,19 @@ void judge(const MeldVariant &v, const CardList &cards, Answer &a)
 // a list that shares its data with another (a copy to be scored) is not copied.
 void rewrite(CardList &cards, const Places &order)
 {
-    int k = 0;
-    while (k < order.n && order.at[size_t(k)] == k)
-        ++k;
+    // The first place out of order, eight at a time (the bytes past n masked off).
+    static_assert(BUF % 8 == 0);
+    int k = order.n;
+    for (int from = 0; from < order.n; from += 8) {
+        const quint64 word = qFromLittleEndian<quint64>(order.at.data() + from);
+        quint64 off = word ^ (0x0706050403020100ull + quint64(from) * 0x0101010101010101ull);
+        if (order.n - from < 8)
+            off &= (quint64(1) << ((order.n - from) * 8)) - 1;
+        if (off) {
+            k = from + std::countr_zero(off) / 8;
+            break;
+        }
+    }
     if (k == order.n)
         return;
     std::array<ICard *, BUF> tmp;
@@ -1312,7 +1465,8 @@ struct MeldRules::Search
 
     // From each place on: per suit index, the numbers of the natural candidates; the
     // number of wild candidates; the candidates' points. Only the subset walk reads
-    // them past place 0 (fillSuffixes() sets them); place 0 is set with the candidates.
+    // them past place 0 (fillSuffixes() sets them); place 0 is read first for a search
+    // with a base (fillFirstSuffix() sets it alone).
     std::array<std::array<quint32, 5>, MAX_CANDIDATES + 1> suffixNumbers;
     std::array<int, MAX_CANDIDATES + 1> suffixWilds;
     std::array<int, MAX_CANDIDATES + 1> suffixPoints;
@@ -1348,11 +1502,20 @@ struct MeldRules::Search
         : read(v)
     {
         Q_ASSERT(cands.size() <= MAX_CANDIDATES);
-        nc = int(std::min<qsizetype>(cands.size(), MAX_CANDIDATES));
+        const int n = int(std::min<qsizetype>(cands.size(), MAX_CANDIDATES));
+        nc = n;
+        ICard *const *cards = cands.constData();
+        for (int j = 0; j < n; ++j)
+            read.into(candidates[size_t(j)], cards[j]);
+    }
+
+    // Place 0 of the suffixes alone: what all the candidates hold.
+    void fillFirstSuffix()
+    {
         std::array<quint32, 5> numbers = {0, 0, 0, 0, 0};
         int wilds = 0;
         for (int j = 0; j < nc; ++j) {
-            const CardInfo &c = candidates[size_t(j)] = read(cands[j]);
+            const CardInfo &c = candidates[size_t(j)];
             if (!c.wild && c.number >= 0 && c.number <= 14)
                 numbers[c.suitRank] |= quint32(1) << c.number;
             wilds += c.wild ? 1 : 0;
@@ -1382,10 +1545,13 @@ struct MeldRules::Search
     {
         extension = true;
         baseTotal = total;
-        baseCount = int(meld.size());
-        for (int i = 0; i < baseCount; ++i) {
-            base[size_t(i)] = read(meld[i]);
-            ::extend(baseShape, base[size_t(i)], i);
+        const int n = int(meld.size());
+        baseCount = n;
+        ICard *const *cards = meld.constData();
+        for (int i = 0; i < n; ++i) {
+            CardInfo &c = base[size_t(i)];
+            read.into(c, cards[i]);
+            ::extend(baseShape, c, i);
         }
     }
 
@@ -1796,6 +1962,11 @@ void MeldRules::setDirectWalk(bool on)
     directWalkOn = on;
 }
 
+void MeldRules::setQuickReads(bool on)
+{
+    quickReadsOn = on;
+}
+
 void MeldRules::runSearch(Search &s) const
 {
     const int nc = s.nc;
@@ -1808,9 +1979,11 @@ void MeldRules::runSearch(Search &s) const
         s.list[size_t(i)] = &s.base[size_t(i)];
     shapes[size_t(s.baseCount)] = s.baseShape;
     places[size_t(s.baseCount)] = 0;
-    if (s.baseCount > 0
-        && !mayGrowIntoMeld(_v, shapes[size_t(s.baseCount)], s.baseCount, s.suffixNumbers[0].data(), s.suffixWilds[0]))
-        return;
+    if (s.baseCount > 0) {
+        s.fillFirstSuffix();
+        if (!mayGrowIntoMeld(_v, shapes[size_t(s.baseCount)], s.baseCount, s.suffixNumbers[0].data(), s.suffixWilds[0]))
+            return;
+    }
 
     Places order;
     Answer answer;

@@ -118,6 +118,10 @@ public:
     // numbers, and walk the subsets of any other list. False (for this thread) makes
     // them walk every list: the tests compare the two.
     static void setDirectWalk(bool on);
+    // Validation and the searches read a run of two wild cards and an ace, or of one
+    // wild card and both aces, straight from its numbers. False (for this thread) validates such lists in full and remembers no
+    // validation: the tests compare the two.
+    static void setQuickReads(bool on);
     bool verifyEligibleCardCardsInAllGames(const QList<CardList> &games, ICard *card) const;
     bool hasAnyCanasta(const QList<CardList> &games, const CardList &unselectedCards) const;
 
