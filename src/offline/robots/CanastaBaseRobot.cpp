@@ -566,6 +566,14 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
 
 int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
 {
+    // Fewer cards than a canasta: no canasta, and the total is the cards' points (what
+    // the engine answers itself for such a list, without a search).
+    if (cards.size() < MeldRules::MIN_CANASTRA_SIZE) {
+        if (fact == MeldFact::Kind || fact == MeldFact::KindInTurn)
+            return Open;
+        if (fact == MeldFact::Total)
+            return rules().calculate(cards);
+    }
     if (cards.isEmpty())
         return meldFactByFaces(fact, cards);
     // The lists asked lately, held: a held list's cards never change in place (a
