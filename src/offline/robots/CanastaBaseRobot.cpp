@@ -1320,6 +1320,7 @@ struct CanastaBaseRobot::PileMemory
     {
         CardList cards;
         quint64 call = 0; // the last call that read it
+        quint64 fill = 0; // which filling of the entry this is (a new one per cards)
         bool faces = false; // every card has its decoded facts (a face that never changes)
         int total = UNKNOWN_FACT;
         int kind = UNKNOWN_FACT;
@@ -1341,7 +1342,18 @@ struct CanastaBaseRobot::PileMemory
     // Where the meld at each place of the side's list was found last (looked at first).
     std::array<size_t, MOST_READ> lastAt{};
     quint64 calls = 0;
+    quint64 fills = 0;
     size_t next = 0;
+
+    // The order last found for a natural top card: the entries read at each place (by
+    // their fillings) and the places in the order found. The order reads nothing but
+    // the melds' facts, so the same melds at the same places are the same order.
+    struct Order
+    {
+        int n = -1;
+        std::array<quint64, MOST_READ> fills{};
+        std::array<int, MOST_READ> sorted{};
+    } order;
 
     // The entry of cards (at place `place` of the side's list) for this call; a fresh
     // one (taking the place of one this call has not read) when they are not held.
@@ -1366,6 +1378,7 @@ struct CanastaBaseRobot::PileMemory
         m = SideMeld();
         m.cards = cards;
         m.call = calls;
+        m.fill = ++fills;
         m.faces = std::all_of(cards.cbegin(), cards.cend(), [](const ICard *c) { return c->facts() != nullptr; });
         return m;
     }
@@ -1417,57 +1430,75 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     };
     const auto total = [&fact](int i) { return fact(MeldFact::Total, i); };
     const auto kind = [&fact](int i) { return fact(MeldFact::Kind, i); };
-    QVarLengthArray<int, 32> order(n), key(n);
-    // 1. Highest total first.
-    for (int i = 0; i < n; ++i) {
-        order[i] = i;
-        key[i] = total(i);
-    }
-    RobotMeldCards::highestFirst(order.data(), n, key.data());
-    // 2. By the kind of card.
-    const auto suitOf = [](const Meld &m) {
-        for (const ICard *c : std::as_const(m->cards()))
-            if (!c->isJoker())
-                return c->suitLetter();
-        return char(0);
-    };
+    // The same melds at the same places as the last call for a natural top card: the
+    // same order, as the melds' facts give it.
     QVarLengthArray<int, 32> sorted;
-    if (top->isJoker()) {
-        QVarLengthArray<int, 32> front;
-        if (!tranca && !top->isJokerCard())
-            for (const int i : std::as_const(order)) {
-                if (!fact(MeldFact::Run, i))
-                    break;
-                if (suitOf(current[i]) == top->suitLetter())
-                    front.append(i);
+    PileMemory::Order &last = memory.order;
+    const bool remembered = !top->isJoker() && n <= PileMemory::MOST_READ;
+    bool known = remembered && last.n == n;
+    for (int i = 0; known && i < n; ++i)
+        known = read[i]->fill == last.fills[size_t(i)];
+    if (known) {
+        sorted.append(last.sorted.data(), n);
+    } else {
+        QVarLengthArray<int, 32> order(n), key(n);
+        // 1. Highest total first.
+        for (int i = 0; i < n; ++i) {
+            order[i] = i;
+            key[i] = total(i);
+        }
+        RobotMeldCards::highestFirst(order.data(), n, key.data());
+        // 2. By the kind of card.
+        const auto suitOf = [](const Meld &m) {
+            for (const ICard *c : std::as_const(m->cards()))
+                if (!c->isJoker())
+                    return c->suitLetter();
+            return char(0);
+        };
+        if (top->isJoker()) {
+            QVarLengthArray<int, 32> front;
+            if (!tranca && !top->isJokerCard())
+                for (const int i : std::as_const(order)) {
+                    if (!fact(MeldFact::Run, i))
+                        break;
+                    if (suitOf(current[i]) == top->suitLetter())
+                        front.append(i);
+                }
+            if (front.isEmpty()) {
+                for (int k = n - 1; k >= 0; --k)
+                    sorted.append(order[k]);
+            } else {
+                // The others after them, each meld once.
+                sorted = front;
+                for (const int i : std::as_const(order)) {
+                    bool in = false;
+                    for (const int j : std::as_const(sorted))
+                        in = in || current[j] == current[i];
+                    if (!in)
+                        sorted.append(i);
+                }
             }
-        if (front.isEmpty()) {
-            for (int k = n - 1; k >= 0; --k)
-                sorted.append(order[k]);
+        } else if (tranca) {
+            QVarLengthArray<int, 32> canastas;
+            for (const int i : std::as_const(order))
+                (kind(i) != Open ? canastas : sorted).append(i);
+            sorted.append(canastas.constData(), canastas.size());
         } else {
-            // The others after them, each meld once.
-            sorted = front;
-            for (const int i : std::as_const(order)) {
-                bool in = false;
-                for (const int j : std::as_const(sorted))
-                    in = in || current[j] == current[i];
-                if (!in)
-                    sorted.append(i);
+            QVarLengthArray<int, 32> kinds(n);
+            for (const int i : std::as_const(order))
+                kinds[i] = kind(i);
+            for (int i = 0; i < n; ++i)
+                key[i] = int(current[i]->cards().size());
+            sorted.resize(n);
+            byKind(sorted.data(), order.data(), n, kinds.data(), key.data());
+        }
+        if (remembered) {
+            last.n = n;
+            for (int i = 0; i < n; ++i) {
+                last.fills[size_t(i)] = read[i]->fill;
+                last.sorted[size_t(i)] = sorted[i];
             }
         }
-    } else if (tranca) {
-        QVarLengthArray<int, 32> canastas;
-        for (const int i : std::as_const(order))
-            (kind(i) != Open ? canastas : sorted).append(i);
-        sorted.append(canastas.constData(), canastas.size());
-    } else {
-        QVarLengthArray<int, 32> kinds(n);
-        for (const int i : std::as_const(order))
-            kinds[i] = kind(i);
-        for (int i = 0; i < n; ++i)
-            key[i] = int(current[i]->cards().size());
-        sorted.resize(n);
-        byKind(sorted.data(), order.data(), n, kinds.data(), key.data());
     }
     bool same = sorted.size() == n;
     for (int k = 0; same && k < n; ++k)
