@@ -19,6 +19,7 @@
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotMeldCards.h"
 #include "offline/robots/RobotMemo.h"
+#include "offline/robots/RobotPileAnswers.h"
 #include "offline/robots/TrancaRobot.h"
 #include "rules/LocalServerCard.h"
 #include "rules/MeldRules.h"
@@ -1743,9 +1744,7 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
     const auto cheapest = [&](const CardList &candidates) -> CardList {
         if (candidates.isEmpty())
             return {};
-        CardList base{top};
-        const QList<CardList> found = r.getBestPossibilities2(base, candidates);
-        return found.isEmpty() ? CardList() : found.last();
+        return RobotPileAnswers::cheapestAround(r, top, candidates);
     };
     // The wild card that joins a search that found nothing.
     const auto joiner = [&](const CardList &taken) -> ICard * {
