@@ -1384,6 +1384,40 @@ struct CanastaBaseRobot::PileMemory
         return m;
     }
 
+    // The meld the pile decision found for a natural top card, in the turn it was
+    // asked: the side's list in the order it left it, each place's entry (by its
+    // filling), and the meld with its facts. The lay that follows finds the same with
+    // the same melds in that order: the order found again is the same (its steps are
+    // stable sorts by the melds' facts), and so is the first meld that takes the card.
+    struct Laid
+    {
+        int turn = -1;
+        const ICard *top = nullptr;
+        const void *list = nullptr;
+        QList<std::shared_ptr<LocalServerCardGame>> melds;
+        std::array<const SideMeld *, MOST_READ> entries{};
+        std::array<quint64, MOST_READ> fills{};
+        std::shared_ptr<LocalServerCardGame> chosen;
+        int old = 0;
+        int points = 0;
+        bool canasta = false;
+        bool clean = false;
+
+        bool holds(const QList<std::shared_ptr<LocalServerCardGame>> &now) const
+        {
+            if (now.size() != melds.size() || now.size() > MOST_READ)
+                return false;
+            for (qsizetype k = 0; k < now.size(); ++k) {
+                const SideMeld *m = entries[size_t(k)];
+                const CardList &cards = now[k]->cards();
+                if (now[k] != melds[k] || m->fill != fills[size_t(k)] || m->cards.constData() != cards.constData()
+                    || m->cards.size() != cards.size())
+                    return false;
+            }
+            return true;
+        }
+    } laid;
+
     // What the new meld around the top card was found from, in the turn it was asked:
     // the hand (the top card still on the pile), the pile's count, the side's melds
     // (held) and the faces of all the cards, and the answer.
@@ -1405,17 +1439,38 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     const auto melds = getMyCardGames();
     if (!top || !melds || melds->isEmpty() || !handRuns())
         return false;
+    using Meld = std::shared_ptr<LocalServerCardGame>;
+    if (!_pileMemory)
+        _pileMemory = std::make_unique<PileMemory>();
+    PileMemory &memory = *_pileMemory;
+    // 4., 5. The guard, with the cards the robot keeps: pile and hand (the top card
+    // counted once) less the card laid, in every game; then the lay.
+    const auto lay = [this, top, simulation](const Meld &chosen, int old, int points, bool canasta, bool clean) {
+        const int count = int(_server->getGarbageCards().size() + _myCards->size()) - 1;
+        if (!canCreateGame(count, points - old, requiresCleanCanasta() ? clean : canasta))
+            return false;
+        if (simulation)
+            return true;
+        if (!_myCards->contains(top))
+            return false;
+        if (canasta)
+            _hasCanastra = true;
+        if (canasta && clean)
+            _hasCleanCanastra = true;
+        const qsizetype before = _myCards->size();
+        _server->createCardGame(top->getAsString(), chosen->id(), points, canasta, clean, false, _name);
+        return _myCards->size() < before;
+    };
+    const PileMemory::Laid &laid = memory.laid;
+    if (!simulation && laid.turn == _turnsStarted && laid.top == top && laid.list == melds.get() && laid.holds(*melds))
+        return lay(laid.chosen, laid.old, laid.points, laid.canasta, laid.clean);
     const MeldRules &r = rules();
     const bool tranca = _server->gameType() == GameType::Tranca;
-    using Meld = std::shared_ptr<LocalServerCardGame>;
     // The melds by their places in the side's list, reordered as places.
     const QList<Meld> current = *melds;
     const int n = int(current.size());
     // What is read of each meld, kept with its cards from call to call (a side's melds
     // change seldom): one entry a place, found once.
-    if (!_pileMemory)
-        _pileMemory = std::make_unique<PileMemory>();
-    PileMemory &memory = *_pileMemory;
     ++memory.calls;
     QVarLengthArray<PileMemory::SideMeld *, 32> read(n);
     for (int i = 0; i < n; ++i)
@@ -1588,22 +1643,23 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
             with->withClean = clean;
         }
     }
-    // 4., 5. The guard, with the cards the robot keeps: pile and hand (the top card
-    // counted once) less the card laid, in every game.
-    const int count = int(_server->getGarbageCards().size() + _myCards->size()) - 1;
-    if (!canCreateGame(count, points - old, requiresCleanCanasta() ? clean : canasta))
-        return false;
-    if (simulation)
-        return true;
-    if (!_myCards->contains(top))
-        return false;
-    if (canasta)
-        _hasCanastra = true;
-    if (canasta && clean)
-        _hasCleanCanastra = true;
-    const qsizetype before = _myCards->size();
-    _server->createCardGame(top->getAsString(), chosen->id(), points, canasta, clean, false, _name);
-    return _myCards->size() < before;
+    if (simulation && topFacts && !top->isJoker() && n <= PileMemory::MOST_READ) {
+        PileMemory::Laid &found = memory.laid;
+        found.turn = _turnsStarted;
+        found.top = top;
+        found.list = melds.get();
+        found.melds = *melds;
+        for (int k = 0; k < n; ++k) {
+            found.entries[size_t(k)] = read[sorted[k]];
+            found.fills[size_t(k)] = read[sorted[k]]->fill;
+        }
+        found.chosen = chosen;
+        found.old = old;
+        found.points = points;
+        found.canasta = canasta;
+        found.clean = clean;
+    }
+    return lay(chosen, old, points, canasta, clean);
 }
 
 bool CanastaBaseRobot::oneCardTakeAllowed(int points) const
