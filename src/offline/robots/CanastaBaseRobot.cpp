@@ -1345,6 +1345,7 @@ struct CanastaBaseRobot::PileMemory
     quint64 calls = 0;
     quint64 fills = 0;
     size_t next = 0;
+    CardList alone;
 
     // The order last found for a natural top card: the entries read at each place (by
     // their fillings) and the places in the order found. The order reads nothing but
@@ -1596,7 +1597,12 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     const char face = topFacts ? faceOf(top) : char(0);
     const size_t word = (quint8(face) >> 6) & 1;
     const quint64 bit = quint64(1) << (quint8(face) & 63);
-    const CardList alone{top};
+    // The top card alone, in a list kept from call to call (no list made a call).
+    if (memory.alone.size() != 1)
+        memory.alone = CardList{top};
+    else if (memory.alone.constFirst() != top)
+        memory.alone.first() = top;
+    const CardList &alone = memory.alone;
     int at = -1;
     for (const int i : std::as_const(sorted)) {
         const CardList &cards = current[i]->cards();
