@@ -1794,7 +1794,9 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
     CardList hand = *_myCards;
     const bool laying = hand.removeAll(top) > 0;
     const int n = int(_server->getGarbageCards().size()) + (laying ? 1 : 0);
-    const CardList wild = MeldRules::jokersFromCardList(hand);
+    // The hand's wild cards, read the first time a search needs one.
+    CardList wild;
+    bool wildRead = false;
     // A suit's cards as the searches see them: the first of each value, and in the
     // games of two wild 2s in a run the second 2 of the suit (the other copies of a
     // value make the same melds).
@@ -1810,6 +1812,10 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
     };
     // The wild card that joins a search that found nothing.
     const auto joiner = [&](const CardList &taken) -> ICard * {
+        if (!wildRead) {
+            wild = MeldRules::jokersFromCardList(hand);
+            wildRead = true;
+        }
         if (wild.isEmpty())
             return nullptr;
         if (tranca)
@@ -1824,10 +1830,16 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
     };
     // 1., 2. The run.
     CardList run;
-    CardList runCandidates;
+    // The top card's suit and the run's candidates in lists kept from call to call.
+    thread_local CardList ofSuit;
+    thread_local CardList runCandidates;
+    runCandidates.clear();
     if (!top->isJoker()) {
-        const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(hand, top) : RobotCards::bySuitSecondWild(hand, top);
-        for (ICard *c : suit)
+        if (const char letter = top->suitLetter())
+            RobotCards::filterInto(hand, letter, tranca ? RobotCards::Keep::FirstOfValue : RobotCards::Keep::SecondWild, ofSuit);
+        else
+            ofSuit = tranca ? RobotCards::bySuitFirstOfValue(hand, top) : RobotCards::bySuitSecondWild(hand, top);
+        for (ICard *c : std::as_const(ofSuit))
             if (c->getCardNumberValue() != top->getCardNumberValue())
                 runCandidates.append(c);
         run = cheapest(runCandidates);
