@@ -55,18 +55,22 @@ bool TrancaRobot::verifyToTakeGarbageOneCard()
             }
         return true;
     };
+    // Each meld's candidates in one list, filled again for the next.
+    CardList candidates;
     if (const auto melds = getMyCardGames())
         for (const auto &m : std::as_const(*melds)) {
             if (noCandidate(m->cards()))
                 continue;
             CardList base = m->cards();
-            CardList candidates;
+            candidates.clear();
             if (rules().isSequenceGame(base)) {
                 const ICard *natural = nullptr;
                 for (const ICard *c : std::as_const(base))
                     if (!c->isJoker() && !natural)
                         natural = c;
-                if (natural)
+                if (natural && natural->suitLetter())
+                    RobotCards::filterInto(pile, natural->suitLetter(), RobotCards::Keep::All, candidates);
+                else if (natural)
                     candidates = RobotCards::bySuit(pile, natural);
             } else {
                 for (const ICard *c : std::as_const(base))
