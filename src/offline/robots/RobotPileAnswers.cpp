@@ -39,7 +39,10 @@ constexpr qsizetype MOST_CANDIDATES = 250;
 CardList RobotPileAnswers::cheapestAround(const MeldRules &rules, ICard *top, const CardList &candidates)
 {
     const auto ask = [&rules, top, &candidates] {
-        CardList base{top};
+        // The meld of the top card alone, in a list kept from search to search.
+        thread_local CardList base;
+        base.clear();
+        base.append(top);
         const QList<CardList> found = rules.getBestPossibilities2(base, candidates);
         return found.isEmpty() ? CardList() : found.last();
     };
