@@ -20,6 +20,7 @@
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotMeldCards.h"
 #include "offline/robots/RobotMemo.h"
+#include "offline/robots/RobotPileAnswers.h"
 #include "offline/robots/TrancaRobot.h"
 #include "rules/LocalServerCard.h"
 #include "rules/MeldRules.h"
@@ -587,6 +588,14 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
 
 int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
 {
+    // Fewer cards than a canasta: no canasta, and the total is the cards' points (what
+    // the engine answers itself for such a list, without a search).
+    if (cards.size() < MeldRules::MIN_CANASTRA_SIZE) {
+        if (fact == MeldFact::Kind || fact == MeldFact::KindInTurn)
+            return Open;
+        if (fact == MeldFact::Total)
+            return rules().calculate(cards);
+    }
     if (cards.isEmpty())
         return meldFactByFaces(fact, cards);
     // The lists asked lately, held: a held list's cards never change in place (a
@@ -1424,6 +1433,7 @@ struct CanastaBaseRobot::PileMemory
     {
         CardList cards;
         quint64 call = 0; // the last call that read it
+        quint64 fill = 0; // which filling of the entry this is (a new one per cards)
         bool faces = false; // every card has its decoded facts (a face that never changes)
         int total = UNKNOWN_FACT;
         int kind = UNKNOWN_FACT;
@@ -1445,7 +1455,19 @@ struct CanastaBaseRobot::PileMemory
     // Where the meld at each place of the side's list was found last (looked at first).
     std::array<size_t, MOST_READ> lastAt{};
     quint64 calls = 0;
+    quint64 fills = 0;
     size_t next = 0;
+    CardList alone;
+
+    // The order last found for a natural top card: the entries read at each place (by
+    // their fillings) and the places in the order found. The order reads nothing but
+    // the melds' facts, so the same melds at the same places are the same order.
+    struct Order
+    {
+        int n = -1;
+        std::array<quint64, MOST_READ> fills{};
+        std::array<int, MOST_READ> sorted{};
+    } order;
 
     // The entry of cards (at place `place` of the side's list) for this call; a fresh
     // one (taking the place of one this call has not read) when they are not held.
@@ -1470,9 +1492,44 @@ struct CanastaBaseRobot::PileMemory
         m = SideMeld();
         m.cards = cards;
         m.call = calls;
+        m.fill = ++fills;
         m.faces = std::all_of(cards.cbegin(), cards.cend(), [](const ICard *c) { return c->facts() != nullptr; });
         return m;
     }
+
+    // The meld the pile decision found for a natural top card, in the turn it was
+    // asked: the side's list in the order it left it, each place's entry (by its
+    // filling), and the meld with its facts. The lay that follows finds the same with
+    // the same melds in that order: the order found again is the same (its steps are
+    // stable sorts by the melds' facts), and so is the first meld that takes the card.
+    struct Laid
+    {
+        int turn = -1;
+        const ICard *top = nullptr;
+        const void *list = nullptr;
+        QList<std::shared_ptr<LocalServerCardGame>> melds;
+        std::array<const SideMeld *, MOST_READ> entries{};
+        std::array<quint64, MOST_READ> fills{};
+        std::shared_ptr<LocalServerCardGame> chosen;
+        int old = 0;
+        int points = 0;
+        bool canasta = false;
+        bool clean = false;
+
+        bool holds(const QList<std::shared_ptr<LocalServerCardGame>> &now) const
+        {
+            if (now.size() != melds.size() || now.size() > MOST_READ)
+                return false;
+            for (qsizetype k = 0; k < now.size(); ++k) {
+                const SideMeld *m = entries[size_t(k)];
+                const CardList &cards = now[k]->cards();
+                if (now[k] != melds[k] || m->fill != fills[size_t(k)] || m->cards.constData() != cards.constData()
+                    || m->cards.size() != cards.size())
+                    return false;
+            }
+            return true;
+        }
+    } laid;
 
     // What the new meld around the top card was found from, in the turn it was asked:
     // the hand (the top card still on the pile), the pile's count, the side's melds
@@ -1495,17 +1552,38 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     const auto melds = getMyCardGames();
     if (!top || !melds || melds->isEmpty() || !handRuns())
         return false;
+    using Meld = std::shared_ptr<LocalServerCardGame>;
+    if (!_pileMemory)
+        _pileMemory = std::make_unique<PileMemory>();
+    PileMemory &memory = *_pileMemory;
+    // 4., 5. The guard, with the cards the robot keeps: pile and hand (the top card
+    // counted once) less the card laid, in every game; then the lay.
+    const auto lay = [this, top, simulation](const Meld &chosen, int old, int points, bool canasta, bool clean) {
+        const int count = int(_server->getGarbageCards().size() + _myCards->size()) - 1;
+        if (!canCreateGame(count, points - old, requiresCleanCanasta() ? clean : canasta))
+            return false;
+        if (simulation)
+            return true;
+        if (!_myCards->contains(top))
+            return false;
+        if (canasta)
+            _hasCanastra = true;
+        if (canasta && clean)
+            _hasCleanCanastra = true;
+        const qsizetype before = _myCards->size();
+        _server->createCardGame(top->getAsString(), chosen->id(), points, canasta, clean, false, _name);
+        return _myCards->size() < before;
+    };
+    const PileMemory::Laid &laid = memory.laid;
+    if (!simulation && laid.turn == _turnsStarted && laid.top == top && laid.list == melds.get() && laid.holds(*melds))
+        return lay(laid.chosen, laid.old, laid.points, laid.canasta, laid.clean);
     const MeldRules &r = rules();
     const bool tranca = _server->gameType() == GameType::Tranca;
-    using Meld = std::shared_ptr<LocalServerCardGame>;
     // The melds by their places in the side's list, reordered as places.
     const QList<Meld> current = *melds;
     const int n = int(current.size());
     // What is read of each meld, kept with its cards from call to call (a side's melds
     // change seldom): one entry a place, found once.
-    if (!_pileMemory)
-        _pileMemory = std::make_unique<PileMemory>();
-    PileMemory &memory = *_pileMemory;
     ++memory.calls;
     QVarLengthArray<PileMemory::SideMeld *, 32> read(n);
     for (int i = 0; i < n; ++i)
@@ -1521,57 +1599,75 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     };
     const auto total = [&fact](int i) { return fact(MeldFact::Total, i); };
     const auto kind = [&fact](int i) { return fact(MeldFact::Kind, i); };
-    QVarLengthArray<int, 32> order(n), key(n);
-    // 1. Highest total first.
-    for (int i = 0; i < n; ++i) {
-        order[i] = i;
-        key[i] = total(i);
-    }
-    RobotMeldCards::highestFirst(order.data(), n, key.data());
-    // 2. By the kind of card.
-    const auto suitOf = [](const Meld &m) {
-        for (const ICard *c : std::as_const(m->cards()))
-            if (!c->isJoker())
-                return c->suitLetter();
-        return char(0);
-    };
+    // The same melds at the same places as the last call for a natural top card: the
+    // same order, as the melds' facts give it.
     QVarLengthArray<int, 32> sorted;
-    if (top->isJoker()) {
-        QVarLengthArray<int, 32> front;
-        if (!tranca && !top->isJokerCard())
-            for (const int i : std::as_const(order)) {
-                if (!fact(MeldFact::Run, i))
-                    break;
-                if (suitOf(current[i]) == top->suitLetter())
-                    front.append(i);
+    PileMemory::Order &last = memory.order;
+    const bool remembered = !top->isJoker() && n <= PileMemory::MOST_READ;
+    bool known = remembered && last.n == n;
+    for (int i = 0; known && i < n; ++i)
+        known = read[i]->fill == last.fills[size_t(i)];
+    if (known) {
+        sorted.append(last.sorted.data(), n);
+    } else {
+        QVarLengthArray<int, 32> order(n), key(n);
+        // 1. Highest total first.
+        for (int i = 0; i < n; ++i) {
+            order[i] = i;
+            key[i] = total(i);
+        }
+        RobotMeldCards::highestFirst(order.data(), n, key.data());
+        // 2. By the kind of card.
+        const auto suitOf = [](const Meld &m) {
+            for (const ICard *c : std::as_const(m->cards()))
+                if (!c->isJoker())
+                    return c->suitLetter();
+            return char(0);
+        };
+        if (top->isJoker()) {
+            QVarLengthArray<int, 32> front;
+            if (!tranca && !top->isJokerCard())
+                for (const int i : std::as_const(order)) {
+                    if (!fact(MeldFact::Run, i))
+                        break;
+                    if (suitOf(current[i]) == top->suitLetter())
+                        front.append(i);
+                }
+            if (front.isEmpty()) {
+                for (int k = n - 1; k >= 0; --k)
+                    sorted.append(order[k]);
+            } else {
+                // The others after them, each meld once.
+                sorted = front;
+                for (const int i : std::as_const(order)) {
+                    bool in = false;
+                    for (const int j : std::as_const(sorted))
+                        in = in || current[j] == current[i];
+                    if (!in)
+                        sorted.append(i);
+                }
             }
-        if (front.isEmpty()) {
-            for (int k = n - 1; k >= 0; --k)
-                sorted.append(order[k]);
+        } else if (tranca) {
+            QVarLengthArray<int, 32> canastas;
+            for (const int i : std::as_const(order))
+                (kind(i) != Open ? canastas : sorted).append(i);
+            sorted.append(canastas.constData(), canastas.size());
         } else {
-            // The others after them, each meld once.
-            sorted = front;
-            for (const int i : std::as_const(order)) {
-                bool in = false;
-                for (const int j : std::as_const(sorted))
-                    in = in || current[j] == current[i];
-                if (!in)
-                    sorted.append(i);
+            QVarLengthArray<int, 32> kinds(n);
+            for (const int i : std::as_const(order))
+                kinds[i] = kind(i);
+            for (int i = 0; i < n; ++i)
+                key[i] = int(current[i]->cards().size());
+            sorted.resize(n);
+            byKind(sorted.data(), order.data(), n, kinds.data(), key.data());
+        }
+        if (remembered) {
+            last.n = n;
+            for (int i = 0; i < n; ++i) {
+                last.fills[size_t(i)] = read[i]->fill;
+                last.sorted[size_t(i)] = sorted[i];
             }
         }
-    } else if (tranca) {
-        QVarLengthArray<int, 32> canastas;
-        for (const int i : std::as_const(order))
-            (kind(i) != Open ? canastas : sorted).append(i);
-        sorted.append(canastas.constData(), canastas.size());
-    } else {
-        QVarLengthArray<int, 32> kinds(n);
-        for (const int i : std::as_const(order))
-            kinds[i] = kind(i);
-        for (int i = 0; i < n; ++i)
-            key[i] = int(current[i]->cards().size());
-        sorted.resize(n);
-        byKind(sorted.data(), order.data(), n, kinds.data(), key.data());
     }
     bool same = sorted.size() == n;
     for (int k = 0; same && k < n; ++k)
@@ -1613,7 +1709,12 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     const char face = topFacts ? faceOf(top) : char(0);
     const size_t word = (quint8(face) >> 6) & 1;
     const quint64 bit = quint64(1) << (quint8(face) & 63);
-    const CardList alone{top};
+    // The top card alone, in a list kept from call to call (no list made a call).
+    if (memory.alone.size() != 1)
+        memory.alone = CardList{top};
+    else if (memory.alone.constFirst() != top)
+        memory.alone.first() = top;
+    const CardList &alone = memory.alone;
     int at = -1;
     for (const int i : std::as_const(sorted)) {
         const CardList &cards = current[i]->cards();
@@ -1660,22 +1761,23 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
             with->withClean = clean;
         }
     }
-    // 4., 5. The guard, with the cards the robot keeps: pile and hand (the top card
-    // counted once) less the card laid, in every game.
-    const int count = int(_server->getGarbageCards().size() + _myCards->size()) - 1;
-    if (!canCreateGame(count, points - old, requiresCleanCanasta() ? clean : canasta))
-        return false;
-    if (simulation)
-        return true;
-    if (!_myCards->contains(top))
-        return false;
-    if (canasta)
-        _hasCanastra = true;
-    if (canasta && clean)
-        _hasCleanCanastra = true;
-    const qsizetype before = _myCards->size();
-    _server->createCardGame(top->getAsString(), chosen->id(), points, canasta, clean, false, _name);
-    return _myCards->size() < before;
+    if (simulation && topFacts && !top->isJoker() && n <= PileMemory::MOST_READ) {
+        PileMemory::Laid &found = memory.laid;
+        found.turn = _turnsStarted;
+        found.top = top;
+        found.list = melds.get();
+        found.melds = *melds;
+        for (int k = 0; k < n; ++k) {
+            found.entries[size_t(k)] = read[sorted[k]];
+            found.fills[size_t(k)] = read[sorted[k]]->fill;
+        }
+        found.chosen = chosen;
+        found.old = old;
+        found.points = points;
+        found.canasta = canasta;
+        found.clean = clean;
+    }
+    return lay(chosen, old, points, canasta, clean);
 }
 
 bool CanastaBaseRobot::oneCardTakeAllowed(int points) const
@@ -1804,7 +1906,9 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
     CardList hand = *_myCards;
     const bool laying = hand.removeAll(top) > 0;
     const int n = int(_server->getGarbageCards().size()) + (laying ? 1 : 0);
-    const CardList wild = MeldRules::jokersFromCardList(hand);
+    // The hand's wild cards, read the first time a search needs one.
+    CardList wild;
+    bool wildRead = false;
     // A suit's cards as the searches see them: the first of each value, and in the
     // games of two wild 2s in a run the second 2 of the suit (the other copies of a
     // value make the same melds).
@@ -1816,12 +1920,14 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
     const auto cheapest = [&](const CardList &candidates) -> CardList {
         if (candidates.isEmpty())
             return {};
-        CardList base{top};
-        const QList<CardList> found = r.getBestPossibilities2(base, candidates);
-        return found.isEmpty() ? CardList() : found.last();
+        return RobotPileAnswers::cheapestAround(r, top, candidates);
     };
     // The wild card that joins a search that found nothing.
     const auto joiner = [&](const CardList &taken) -> ICard * {
+        if (!wildRead) {
+            wild = MeldRules::jokersFromCardList(hand);
+            wildRead = true;
+        }
         if (wild.isEmpty())
             return nullptr;
         if (tranca)
@@ -1836,10 +1942,16 @@ CardList CanastaBaseRobot::meldAroundTopCard(ICard *top, bool useJoker) const
     };
     // 1., 2. The run.
     CardList run;
-    CardList runCandidates;
+    // The top card's suit and the run's candidates in lists kept from call to call.
+    thread_local CardList ofSuit;
+    thread_local CardList runCandidates;
+    runCandidates.clear();
     if (!top->isJoker()) {
-        const CardList suit = tranca ? RobotCards::bySuitFirstOfValue(hand, top) : RobotCards::bySuitSecondWild(hand, top);
-        for (ICard *c : suit)
+        if (const char letter = top->suitLetter())
+            RobotCards::filterInto(hand, letter, tranca ? RobotCards::Keep::FirstOfValue : RobotCards::Keep::SecondWild, ofSuit);
+        else
+            ofSuit = tranca ? RobotCards::bySuitFirstOfValue(hand, top) : RobotCards::bySuitSecondWild(hand, top);
+        for (ICard *c : std::as_const(ofSuit))
             if (c->getCardNumberValue() != top->getCardNumberValue())
                 runCandidates.append(c);
         run = cheapest(runCandidates);

@@ -58,22 +58,56 @@ bool RobotPile::mayJoinRun(const MeldRules &rules, const CardList &cards, qsizet
     return around.mayJoin(cards[at]);
 }
 
+namespace {
+
+// The values 1 to 14 of a run's window of three places around value v but v itself
+// (v-2, v-1, v+1, v+2), an ace standing high or low: where a run of three or more
+// around a natural card of value v holds its other two cards.
+quint32 runPlacesAround(int v)
+{
+    const auto around = [](int at) {
+        const quint32 near = (quint32(0x1b) << at) >> 2;
+        return near & 0x7ffe;
+    };
+    return around(v) | (v == 14 ? around(1) : 0u);
+}
+
+// A natural card's value as a bit of a suit's set of values (an ace at 14 and 1).
+quint32 valueBits(int number)
+{
+    return (quint32(1) << number) | (number == 14 ? 2u : 0u);
+}
+
+} // namespace
+
 bool RobotPile::mayOpenMeld(const MeldRules &rules, const ICard *top, const CardList &hand)
 {
+    // As the run neighbours of the hand and the top card tell it (runs only), or a
+    // natural card of the top card's number where the rules have melds of one number;
+    // true as soon as a card has no decoded facts. Only the top card's suit counts.
     const ICard::Facts *f = top->facts();
-    if (!f || f->wild || f->number < 1 || f->number > 14)
+    if (!f || f->wild || f->number < 1 || f->number > 14 || f->suitRank >= 4)
         return true;
-    RunNeighbours around;
+    const quint32 near = runPlacesAround(f->number);
+    const int suit = f->suitRank;
+    const int number = f->number;
+    quint32 values = 0;
+    int wilds = 0;
     bool sameNumber = false;
     for (const ICard *c : hand) {
         const ICard::Facts *g = c->facts();
         if (!g)
             return true;
-        around.add(c);
-        sameNumber = sameNumber || (!g->wild && g->number == f->number);
+        if (g->wild) {
+            ++wilds;
+            continue;
+        }
+        if (g->suitRank == suit && g->number >= 1 && g->number <= 14)
+            values |= valueBits(g->number);
+        sameNumber = sameNumber || g->number == number;
     }
-    around.add(top);
-    return around.mayJoin(top) || (rules.variant().sameRankMelds && sameNumber);
+    return std::popcount(values & near) + wilds >= MeldRules::MIN_GAME_SIZE - 1
+           || (rules.variant().sameRankMelds && sameNumber);
 }
 
 bool RobotPile::mayOpenRun(const MeldRules &rules, const ICard *top, const CardList &hand, bool withWild)
@@ -81,7 +115,13 @@ bool RobotPile::mayOpenRun(const MeldRules &rules, const ICard *top, const CardL
     const ICard::Facts *f = top->facts();
     if (!f || f->wild || f->suitRank >= 4 || f->number < 1 || f->number > 14)
         return true;
-    RunNeighbours around(rules);
+    if (rules.variant().sameRankMelds || rules.variant().allWildMelds)
+        return true;
+    // The run neighbours of the top card among the suit's cards (its wild 2s among
+    // them) and the one more wild card.
+    const int suit = f->suitRank;
+    quint32 values = 0;
+    int wilds = 0;
     bool wildAdded = false;
     for (const ICard *c : hand) {
         if (c == top)
@@ -89,15 +129,17 @@ bool RobotPile::mayOpenRun(const MeldRules &rules, const ICard *top, const CardL
         const ICard::Facts *g = c->facts();
         if (!g)
             return true;
-        if (g->suitRank == f->suitRank) {
-            around.add(c); // the suit's cards, its wild 2s among them
+        if (g->suitRank == suit) {
+            if (g->wild)
+                ++wilds;
+            else if (g->number >= 1 && g->number <= 14)
+                values |= valueBits(g->number);
         } else if (withWild && g->wild && !wildAdded) {
-            around.add(c);
+            ++wilds;
             wildAdded = true;
         }
     }
-    around.add(top);
-    return around.mayJoin(top);
+    return std::popcount(values & runPlacesAround(f->number)) + wilds >= MeldRules::MIN_GAME_SIZE - 1;
 }
 
 bool RobotPile::mayOpenRunOrRank(const ICard *top, const CardList &hand, bool withWild)
@@ -105,7 +147,10 @@ bool RobotPile::mayOpenRunOrRank(const ICard *top, const CardList &hand, bool wi
     const ICard::Facts *f = top->facts();
     if (!f || f->wild || f->jokerCard || f->suitRank >= 4 || f->number < 1 || f->number > 14)
         return true;
-    RunNeighbours around; // runs only
+    // The run neighbours of the top card among the suit's cards (runs only).
+    const int suit = f->suitRank;
+    quint32 values = 0;
+    int suitWilds = 0;
     int sameNumber = 0;
     bool wild = false;
     for (const ICard *c : hand) {
@@ -115,25 +160,21 @@ bool RobotPile::mayOpenRunOrRank(const ICard *top, const CardList &hand, bool wi
         if (!g)
             return true;
         wild = wild || g->wild;
-        if (g->suitRank == f->suitRank)
-            around.add(c);
-        if (!g->wild && g->number == f->number)
+        if (g->wild) {
+            suitWilds += g->suitRank == suit ? 1 : 0;
+            continue;
+        }
+        if (g->suitRank == suit && g->number >= 1 && g->number <= 14)
+            values |= valueBits(g->number);
+        if (g->number == f->number)
             ++sameNumber;
     }
     const int extra = withWild && wild ? 1 : 0;
     if (sameNumber + extra >= MeldRules::MIN_GAME_SIZE - 1)
         return true;
-    if (extra) {
-        // Any wild card of the hand stands for the one more (counted again when it is
-        // one of the suit's own).
-        for (const ICard *c : hand)
-            if (c != top && c->facts()->wild) {
-                around.add(c);
-                break;
-            }
-    }
-    around.add(top);
-    return around.mayJoin(top);
+    // Any wild card of the hand stands for the one more (counted again when it is one
+    // of the suit's own).
+    return std::popcount(values & runPlacesAround(f->number)) + suitWilds + extra >= MeldRules::MIN_GAME_SIZE - 1;
 }
 
 RobotPile::RunNeighbours::RunNeighbours(const MeldRules &rules)
@@ -151,7 +192,7 @@ void RobotPile::RunNeighbours::add(const ICard *c)
     if (f->wild)
         ++_wilds;
     else if (f->suitRank < 4 && f->number >= 1 && f->number <= 14)
-        _values[f->suitRank] |= (quint32(1) << f->number) | (f->number == 14 ? 2u : 0u);
+        _values[f->suitRank] |= valueBits(f->number);
 }
 
 bool RobotPile::RunNeighbours::mayJoin(const ICard *c) const
@@ -162,11 +203,7 @@ bool RobotPile::RunNeighbours::mayJoin(const ICard *c) const
     // A run of three or more around the card holds a window of three places with it;
     // each other place is a natural card of that value or a wild card. Values are
     // counted once: one card a place.
-    const auto around = [](int v) {
-        const quint32 near = (quint32(0x1b) << v) >> 2; // v-2, v-1, v+1, v+2
-        return near & 0x7ffe;                           // values 1 to 14
-    };
-    const quint32 near = around(f->number) | (f->number == 14 ? around(1) : 0u);
+    const quint32 near = runPlacesAround(f->number);
     const int helpers = std::popcount(_values[f->suitRank] & near) + _wilds;
     return helpers >= MeldRules::MIN_GAME_SIZE - 1;
 }

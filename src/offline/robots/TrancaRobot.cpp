@@ -35,16 +35,42 @@ bool TrancaRobot::verifyToTakeGarbageOneCard()
         return true;
     const CardList &pile = server()->getGarbageCards();
     const CardList pileWilds = MeldRules::jokersFromCardList(pile);
+    // The suits and numbers of the pile's natural cards: a meld whose natural cards
+    // share neither (and no wild card on the pile) has no candidate, whatever its shape.
+    quint32 pileSuits = 0;
+    quint64 pileNumbers = 0;
+    for (const ICard *p : pile) {
+        pileSuits |= quint32(1) << RobotCards::suitPlace(p->suitLetter());
+        if (!p->isJoker())
+            pileNumbers |= quint64(1) << (p->getCardNumberValue() & 63);
+    }
+    const auto noCandidate = [&](const CardList &cards) {
+        if (!pileWilds.isEmpty())
+            return false;
+        for (const ICard *c : cards)
+            if (!c->isJoker()) {
+                const int suit = RobotCards::suitPlace(c->suitLetter());
+                return suit < 4 && !(pileSuits & (quint32(1) << suit))
+                       && !(pileNumbers & (quint64(1) << (c->getCardNumberValue() & 63)));
+            }
+        return true;
+    };
+    // Each meld's candidates in one list, filled again for the next.
+    CardList candidates;
     if (const auto melds = getMyCardGames())
         for (const auto &m : std::as_const(*melds)) {
+            if (noCandidate(m->cards()))
+                continue;
             CardList base = m->cards();
-            CardList candidates;
+            candidates.clear();
             if (rules().isSequenceGame(base)) {
                 const ICard *natural = nullptr;
                 for (const ICard *c : std::as_const(base))
                     if (!c->isJoker() && !natural)
                         natural = c;
-                if (natural)
+                if (natural && natural->suitLetter())
+                    RobotCards::filterInto(pile, natural->suitLetter(), RobotCards::Keep::All, candidates);
+                else if (natural)
                     candidates = RobotCards::bySuit(pile, natural);
             } else {
                 for (const ICard *c : std::as_const(base))
