@@ -14,6 +14,7 @@
 #include "offline/robots/BuracoFechadoRobot.h"
 #include "offline/robots/BuracoRobot.h"
 #include "offline/robots/BuracoSTBLRobot.h"
+#include "offline/robots/RobotAskedRuns.h"
 #include "offline/robots/DiscardReach.h"
 #include "offline/robots/DiscardTally.h"
 #include "offline/robots/RobotCards.h"
@@ -2201,6 +2202,8 @@ void CanastaBaseRobot::createOwnMelds()
     thread_local CardList each[4];
     thread_local RobotMeldCards::SuitSplit split;
     RobotMeldCards::splitSuits(copy, RobotMeldCards::Keep::FirstOfValue, split);
+    // The suits' runs found lately (places 0 to 3 are this step's).
+    RobotAskedRuns &asked = RobotAskedRuns::of(this, r);
     for (int place = 0; place < 4; ++place) {
         const std::span<ICard *const> list = split.of(place);
         if (qsizetype(list.size()) < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
@@ -2208,12 +2211,17 @@ void CanastaBaseRobot::createOwnMelds()
         CardList &candidates = each[place];
         candidates.resize(qsizetype(list.size()));
         std::copy(list.begin(), list.end(), candidates.begin());
-        CardList run = bestGame(candidates);
-        if (!tranca && !run.isEmpty() && MeldRules::hasJokers(run) && highCardRefused(run, buraco)) {
-            // The best run spends a wild card on high cards: the best that does not.
-            run = RobotMeldCards::firstMeldOf(r, buraco ? 'B' : 'b', candidates, [buraco](const CardList &p) {
-                return !MeldRules::hasJokers(p) || !highCardRefused(p, buraco);
-            });
+        // The suit's run as found last time for the same list (its cards and faces).
+        CardList run;
+        if (!asked.recall(place, candidates, run)) {
+            run = bestGame(candidates);
+            if (!tranca && !run.isEmpty() && MeldRules::hasJokers(run) && highCardRefused(run, buraco)) {
+                // The best run spends a wild card on high cards: the best that does not.
+                run = RobotMeldCards::firstMeldOf(r, buraco ? 'B' : 'b', candidates, [buraco](const CardList &p) {
+                    return !MeldRules::hasJokers(p) || !highCardRefused(p, buraco);
+                });
+            }
+            asked.keep(place, candidates, run);
         }
         if (run.isEmpty())
             continue;
@@ -2361,6 +2369,8 @@ void CanastaBaseRobot::goingOutPlan()
     const Keep runKeep = tranca ? Keep::FirstOfValue : Keep::SecondWild;
     thread_local RobotMeldCards::SuitSplit runSplit, sideSplit;
     RobotMeldCards::splitSuits(work, runKeep, runSplit);
+    // The suits' runs found lately (places 4 to 7 are this step's).
+    RobotAskedRuns &askedRuns = RobotAskedRuns::of(this, r);
     quint32 asideSuits = 0;
     for (int place = 0; place < 4; ++place) {
         CardList &candidates = each[place];
@@ -2381,7 +2391,12 @@ void CanastaBaseRobot::goingOutPlan()
             candidates.append(wilds.first());
         if (candidates.size() < MeldRules::MIN_GAME_SIZE)
             continue;
-        const CardList run = bestGame(candidates);
+        // The suit's run as found last time for the same list (its cards and faces).
+        CardList run;
+        if (!askedRuns.recall(4 + place, candidates, run)) {
+            run = bestGame(candidates);
+            askedRuns.keep(4 + place, candidates, run);
+        }
         if (run.isEmpty())
             continue;
         setAside(run);

@@ -1,0 +1,111 @@
+// The runs a robot found lately come back only for the very list they were found in:
+// the same cards in the same order (another card of the same face, another order,
+// another size or place asks again), for the same robot and rules; a list too long to
+// keep is asked every time.
+#include "offline/robots/RobotAskedRuns.h"
+#include "rules/LocalServerCard.h"
+#include "rules/MeldRules.h"
+
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Two copies of a few cards (two decks), by code.
+struct Cards
+{
+    std::vector<std::unique_ptr<LocalServerCard>> first, second;
+    explicit Cards(const QStringList &codes)
+    {
+        for (const QString &code : codes) {
+            first.push_back(std::make_unique<LocalServerCard>(code));
+            second.push_back(std::make_unique<LocalServerCard>(code));
+        }
+    }
+    CardList list(const std::vector<int> &places, int copyOf = -1) const
+    {
+        CardList out;
+        for (const int p : places)
+            out.append(p == copyOf ? second[size_t(p)].get() : first[size_t(p)].get());
+        return out;
+    }
+};
+
+} // namespace
+
+class tst_RobotAskedRuns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recallsOnlyTheSameList_data()
+    {
+        QTest::addColumn<QList<int>>("asked");
+        QTest::addColumn<int>("copyOf"); // a place taken by the other copy of its card
+        QTest::addColumn<int>("place");
+        QTest::addColumn<bool>("recalled");
+        QTest::newRow("same list") << QList<int>{0, 1, 2, 3} << -1 << 2 << true;
+        QTest::newRow("same face, other card") << QList<int>{0, 1, 2, 3} << 1 << 2 << false;
+        QTest::newRow("other order") << QList<int>{0, 2, 1, 3} << -1 << 2 << false;
+        QTest::newRow("one card less") << QList<int>{0, 1, 2} << -1 << 2 << false;
+        QTest::newRow("one card more") << QList<int>{0, 1, 2, 3, 4} << -1 << 2 << false;
+        QTest::newRow("other place") << QList<int>{0, 1, 2, 3} << -1 << 3 << false;
+    }
+    void recallsOnlyTheSameList()
+    {
+        QFETCH(QList<int>, asked);
+        QFETCH(int, copyOf);
+        QFETCH(int, place);
+        QFETCH(bool, recalled);
+        const Cards cards({"5P", "6P", "7P", "8P", "9P"});
+        int robot = 0;
+        RobotAskedRuns &runs = RobotAskedRuns::of(&robot, MeldRules::buraco());
+        const CardList kept = cards.list({0, 1, 2, 3});
+        const CardList run = cards.list({0, 1, 2});
+        runs.keep(2, kept, run);
+        CardList out;
+        QCOMPARE(runs.recall(place, cards.list(std::vector<int>(asked.begin(), asked.end()), copyOf), out), recalled);
+        if (recalled)
+            QCOMPARE(out, run);
+        // A list of no run is kept as such.
+        runs.keep(2, kept, CardList());
+        out = run;
+        QVERIFY(runs.recall(2, kept, out));
+        QVERIFY(out.isEmpty());
+    }
+
+    void keptForOneRobotAndRules()
+    {
+        const Cards cards({"5C", "6C", "7C"});
+        int robot = 0, other = 0;
+        const CardList list = cards.list({0, 1, 2});
+        RobotAskedRuns::of(&robot, MeldRules::buraco()).keep(0, list, list);
+        CardList out;
+        QVERIFY(RobotAskedRuns::of(&robot, MeldRules::buraco()).recall(0, list, out));
+        QCOMPARE(out, list);
+        QVERIFY(!RobotAskedRuns::of(&other, MeldRules::buraco()).recall(0, list, out));
+        QVERIFY(!RobotAskedRuns::of(&robot, MeldRules::tranca()).recall(0, list, out));
+    }
+
+    void longListsAreNotKept()
+    {
+        QStringList codes;
+        for (const QString &suit : {"P", "C"})
+            for (const QString &value : {"3", "4", "5", "6", "7", "8", "9", "10", "J"})
+                codes.append(value + suit);
+        const Cards cards(codes);
+        std::vector<int> all(size_t(codes.size()));
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = int(i);
+        const CardList list = cards.list(all);
+        int robot = 0;
+        RobotAskedRuns &runs = RobotAskedRuns::of(&robot, MeldRules::buraco());
+        runs.keep(1, list, CardList());
+        CardList out;
+        QVERIFY(!runs.recall(1, list, out));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_RobotAskedRuns)
+#include "tst_RobotAskedRuns.moc"
