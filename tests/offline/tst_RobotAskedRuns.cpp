@@ -1,13 +1,15 @@
 // The runs a robot found lately come back only for the very list they were found in:
 // the same cards in the same order (another card of the same face, another order,
 // another size or place asks again), for the same robot and rules; a list too long to
-// keep is asked every time.
+// keep is asked every time. A side meld's lack of an addition comes back only for the
+// very meld list (not an equal copy) with the same hand list at the same place.
 #include "offline/robots/RobotAskedRuns.h"
 #include "rules/LocalServerCard.h"
 #include "rules/MeldRules.h"
 
 #include <QtTest>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -86,6 +88,39 @@ private slots:
         QCOMPARE(out, list);
         QVERIFY(!RobotAskedRuns::of(&other, MeldRules::buraco()).recall(0, list, out));
         QVERIFY(!RobotAskedRuns::of(&robot, MeldRules::tranca()).recall(0, list, out));
+    }
+
+    void noAdditionOnlyForTheSameMeldAndList_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("none");
+        QTest::newRow("same meld and list") << "same" << true;
+        QTest::newRow("an addition was found") << "found" << false;
+        QTest::newRow("a copy of the meld's list") << "copied meld" << false;
+        QTest::newRow("same face, other card") << "other card" << false;
+        QTest::newRow("other place") << "other place" << false;
+        QTest::newRow("a place past the kept ones") << "far place" << false;
+    }
+    void noAdditionOnlyForTheSameMeldAndList()
+    {
+        QFETCH(QString, asked);
+        QFETCH(bool, none);
+        const Cards cards({"5E", "6E", "7E", "JE", "QE"});
+        int robot = 0;
+        RobotAskedRuns &runs = RobotAskedRuns::of(&robot, MeldRules::buraco());
+        const CardList meld = cards.list({0, 1, 2});
+        const CardList hand = cards.list({3, 4});
+        const CardList otherHand = cards.list({3, 4}, 4);
+        const auto span = [](const CardList &l) { return std::span<ICard *const>(l.constData(), size_t(l.size())); };
+        const int place = asked == "far place" ? RobotAskedRuns::ADDITION_PLACES : 1;
+        runs.keepAddition(place, meld, span(hand), asked != "found");
+        // A list equal to the meld's, but a list of its own (it may change apart).
+        CardList copied;
+        for (ICard *c : meld)
+            copied.append(c);
+        const CardList &base = asked == "copied meld" ? copied : meld;
+        const CardList &list = asked == "other card" ? otherHand : hand;
+        QCOMPARE(runs.noAddition(asked == "other place" ? 2 : place, base, span(list)), none);
     }
 
     void longListsAreNotKept()

@@ -2002,7 +2002,15 @@ void CanastaBaseRobot::improveOwnMelds()
         running = handRuns();
         return laid;
     };
+    // The side melds' additions found lately (no addition for the same meld and the
+    // same suit list: none again).
+    RobotAskedRuns &askedAdditions = RobotAskedRuns::of(this, r);
+    int meldPlace = -1;
+    // The meld's place and its hand list, once none is known for them.
+    std::span<ICard *const> handList;
     for (const Meld &m : list) {
+        ++meldPlace;
+        handList = {};
         if (!running || _myCards->isEmpty())
             return;
         CardList base = m->cards();
@@ -2027,6 +2035,10 @@ void CanastaBaseRobot::improveOwnMelds()
                 RobotMeldCards::suitCards(*_myCards, natural, keep, suit);
                 suitList = std::span<ICard *const>(suit.constData(), size_t(suit.size()));
             }
+            // The candidates come from the meld's faces and the suit's list alone.
+            if (askedAdditions.noAddition(meldPlace, base, suitList))
+                continue;
+            handList = suitList;
             const RobotMeldCards::FaceSet &inBase = RobotMeldCards::facesOf(base);
             RobotMeldCards::FaceSet seen;
             // Written in place: at most the suit's cards.
@@ -2065,6 +2077,8 @@ void CanastaBaseRobot::improveOwnMelds()
         // The best addition is the first possibility (remembered by the faces); the
         // whole list only when it holds a wild card or the guard refuses it.
         const CardList best = bestGame2(base, asked);
+        if (!handList.empty())
+            askedAdditions.keepAddition(meldPlace, base, handList, best.isEmpty());
         if (best.isEmpty())
             continue;
         if (!MeldRules::hasJokers(best) && lay(best, m)) {

@@ -15,10 +15,15 @@ RobotAskedRuns &RobotAskedRuns::of(const void *robot, const MeldRules &rules)
     constexpr size_t OWNERS = 8;
     thread_local std::array<Owner, OWNERS> owners;
     thread_local quint32 clock = 0;
+    // Most often the robot asked last (its three melding steps in a row).
+    thread_local Owner *last = nullptr;
+    if (last && last->robot == robot && last->rules == &rules)
+        return *last->runs;
     Owner *oldest = &owners[0];
     for (Owner &o : owners) {
         if (o.robot == robot && o.rules == &rules && o.runs) {
             o.used = ++clock;
+            last = &o;
             return *o.runs;
         }
         if (o.used < oldest->used)
@@ -28,24 +33,49 @@ RobotAskedRuns &RobotAskedRuns::of(const void *robot, const MeldRules &rules)
     oldest->rules = &rules;
     oldest->used = ++clock;
     oldest->runs = std::make_unique<RobotAskedRuns>();
+    last = oldest;
     return *oldest->runs;
+}
+
+inline bool RobotAskedRuns::same(const Kept &k, std::span<ICard *const> list)
+{
+    const qsizetype n = qsizetype(list.size());
+    if (k.size != n)
+        return false;
+    for (qsizetype i = 0; i < n; ++i)
+        if (list[size_t(i)] != k.cards[i])
+            return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const ICard::Facts *f = list[size_t(i)]->facts();
+        if (!f || f->packed != k.faces[i])
+            return false;
+    }
+    return true;
+}
+
+inline bool RobotAskedRuns::hold(Kept &k, std::span<ICard *const> list)
+{
+    k.size = -1;
+    const qsizetype n = qsizetype(list.size());
+    if (n > MAX_CARDS)
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const ICard *c = list[size_t(i)];
+        const ICard::Facts *f = c->facts();
+        if (!f || f->packed == ICard::NO_PACKED)
+            return false;
+        k.cards[i] = c;
+        k.faces[i] = f->packed;
+    }
+    k.size = n;
+    return true;
 }
 
 bool RobotAskedRuns::recall(int place, const CardList &list, CardList &run) const
 {
     const Kept &k = _kept[size_t(place)];
-    const qsizetype n = list.size();
-    if (k.size != n)
+    if (!same(k, std::span<ICard *const>(list.constData(), size_t(list.size()))))
         return false;
-    const ICard *const *cards = list.constData();
-    for (qsizetype i = 0; i < n; ++i)
-        if (cards[i] != k.cards[i])
-            return false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const ICard::Facts *f = cards[i]->facts();
-        if (!f || f->packed != k.faces[i])
-            return false;
-    }
     run = k.run;
     return true;
 }
@@ -53,18 +83,29 @@ bool RobotAskedRuns::recall(int place, const CardList &list, CardList &run) cons
 void RobotAskedRuns::keep(int place, const CardList &list, const CardList &run)
 {
     Kept &k = _kept[size_t(place)];
-    k.size = -1;
-    const qsizetype n = list.size();
-    if (n > MAX_CARDS)
+    if (hold(k, std::span<ICard *const>(list.constData(), size_t(list.size()))))
+        k.run = run;
+}
+
+bool RobotAskedRuns::noAddition(int place, const CardList &base, std::span<ICard *const> list) const
+{
+    if (place < 0 || place >= ADDITION_PLACES)
+        return false;
+    const KeptAddition &a = _additions[size_t(place)];
+    return a.hand.size >= 0 && a.hand.run.isEmpty() && a.base.constData() == base.constData()
+           && a.base.size() == base.size() && !base.isEmpty() && same(a.hand, list);
+}
+
+void RobotAskedRuns::keepAddition(int place, const CardList &base, std::span<ICard *const> list, bool none)
+{
+    if (place < 0 || place >= ADDITION_PLACES)
         return;
-    for (qsizetype i = 0; i < n; ++i) {
-        const ICard *c = list[i];
-        const ICard::Facts *f = c->facts();
-        if (!f || f->packed == ICard::NO_PACKED)
-            return;
-        k.cards[i] = c;
-        k.faces[i] = f->packed;
+    KeptAddition &a = _additions[size_t(place)];
+    if (!none || base.isEmpty() || !hold(a.hand, list)) {
+        a.hand.size = -1;
+        a.base = CardList();
+        return;
     }
-    k.run = run;
-    k.size = n;
+    a.hand.run = CardList();
+    a.base = base;
 }

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <array>
+#include <span>
 
 #include "rules/ICard.h"
 
@@ -29,6 +30,14 @@ public:
     // facts is not kept).
     void keep(int place, const CardList &list, const CardList &run);
 
+    // The same for the additions of hand cards to a side meld: whether base (the
+    // meld's list, the very one) with the hand's list at place had no best addition
+    // the last time, and keeping whether it had none. A list of places up to
+    // ADDITION_PLACES.
+    static constexpr int ADDITION_PLACES = 12;
+    bool noAddition(int place, const CardList &base, std::span<ICard *const> list) const;
+    void keepAddition(int place, const CardList &base, std::span<ICard *const> list, bool none);
+
 private:
     // The longest list kept (a longer one is asked every time).
     static constexpr qsizetype MAX_CARDS = 16;
@@ -40,4 +49,17 @@ private:
         CardList run;
     };
     std::array<Kept, PLACES> _kept;
+    // The hand's list as kept (run: whether it had no addition) and the meld's list,
+    // held so that its cards stay as they were (a change to a shared list copies it
+    // first: the same place and size is the same list).
+    struct KeptAddition
+    {
+        Kept hand;
+        CardList base;
+    };
+    std::array<KeptAddition, ADDITION_PLACES> _additions;
+    // Whether list is the one k holds (the same cards with the same faces).
+    static bool same(const Kept &k, std::span<ICard *const> list);
+    // Keeps list in k (false for a list too long or of a card without decoded facts).
+    static bool hold(Kept &k, std::span<ICard *const> list);
 };
