@@ -2287,9 +2287,19 @@ void CanastaBaseRobot::goingOutPlan()
         // (as a removeOne() of each in turn).
         const qsizetype n = cards.size();
         if (n > 0 && n <= 64) {
+            // A bit of each card's address: a card whose bit none of cards has is kept
+            // without looking for it.
+            const auto bitOf = [](const ICard *c) { return quint64(1) << ((quintptr(c) >> 4) & 63); };
+            quint64 any = 0;
+            for (const ICard *c : cards)
+                any |= bitOf(c);
             quint64 taken = 0;
             ICard **to = work.data();
             for (ICard *w : std::as_const(work)) {
+                if (!(any & bitOf(w))) {
+                    *to++ = w;
+                    continue;
+                }
                 qsizetype j = 0;
                 while (j < n && (cards[j] != w || ((taken >> j) & 1)))
                     ++j;

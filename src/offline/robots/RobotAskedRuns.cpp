@@ -1,6 +1,7 @@
 #include "offline/robots/RobotAskedRuns.h"
 
 #include <memory>
+#include <utility>
 
 RobotAskedRuns &RobotAskedRuns::of(const void *robot, const MeldRules &rules)
 {
@@ -15,14 +16,21 @@ RobotAskedRuns &RobotAskedRuns::of(const void *robot, const MeldRules &rules)
     constexpr size_t OWNERS = 8;
     thread_local std::array<Owner, OWNERS> owners;
     thread_local quint32 clock = 0;
-    // Most often the robot asked last (its three melding steps in a row).
+    // Most often the robot asked last (its three melding steps in a row), or the one
+    // before (the robots take turns).
     thread_local Owner *last = nullptr;
+    thread_local Owner *before = nullptr;
     if (last && last->robot == robot && last->rules == &rules)
         return *last->runs;
+    if (before && before->robot == robot && before->rules == &rules) {
+        std::swap(last, before);
+        return *last->runs;
+    }
     Owner *oldest = &owners[0];
     for (Owner &o : owners) {
         if (o.robot == robot && o.rules == &rules && o.runs) {
             o.used = ++clock;
+            before = last;
             last = &o;
             return *o.runs;
         }
@@ -33,6 +41,10 @@ RobotAskedRuns &RobotAskedRuns::of(const void *robot, const MeldRules &rules)
     oldest->rules = &rules;
     oldest->used = ++clock;
     oldest->runs = std::make_unique<RobotAskedRuns>();
+    if (before == oldest)
+        before = nullptr;
+    if (last != oldest)
+        before = last;
     last = oldest;
     return *oldest->runs;
 }
