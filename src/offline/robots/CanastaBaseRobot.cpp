@@ -2005,11 +2005,13 @@ void CanastaBaseRobot::improveOwnMelds()
     // The side melds' additions found lately (no addition for the same meld and the
     // same suit list: none again).
     RobotAskedRuns &askedAdditions = RobotAskedRuns::of(this, r);
-    int meldPlace = -1;
+    int meldCount = -1, meldPlace = -1;
     // The meld's place and its hand list, once none is known for them.
     std::span<ICard *const> handList;
     for (const Meld &m : list) {
-        ++meldPlace;
+        // Places past the step's own are not kept (-1).
+        ++meldCount;
+        meldPlace = meldCount < RobotAskedRuns::OWN_ADDITION_PLACES ? meldCount : -1;
         handList = {};
         if (!running || _myCards->isEmpty())
             return;
@@ -2450,6 +2452,8 @@ void CanastaBaseRobot::goingOutPlan()
         return;
     // The side melds' suit lists of the cards left (read once they are asked).
     bool workSuitsRead = false;
+    // The side melds' places among the additions found lately (after improveOwnMelds').
+    int sidePlace = RobotAskedRuns::OWN_ADDITION_PLACES - 1;
     if (melds)
         for (const auto &m : std::as_const(*melds)) {
             CardList base = m->cards();
@@ -2509,9 +2513,15 @@ void CanastaBaseRobot::goingOutPlan()
             candidates.resize(to - candidates.constData());
             if (candidates.isEmpty() || candidates.size() > MeldRules::MAX_EXTENSION_CANDIDATES)
                 continue;
+            // No addition found last time for the same meld and candidates: none again.
+            ++sidePlace;
+            const std::span<ICard *const> asked(candidates.constData(), size_t(candidates.size()));
+            if (askedRuns.noAddition(sidePlace, base, asked))
+                continue;
             // The first possibility is the best addition (remembered by the faces); the
             // whole list only when the guard refuses it.
             const CardList best = bestGame2(base, candidates);
+            askedRuns.keepAddition(sidePlace, base, asked, best.isEmpty());
             if (best.isEmpty())
                 continue;
             const int old = meldFact(MeldFact::Total, base);

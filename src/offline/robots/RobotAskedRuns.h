@@ -33,8 +33,10 @@ public:
     // The same for the additions of hand cards to a side meld: whether base (the
     // meld's list, the very one) with the hand's list at place had no best addition
     // the last time, and keeping whether it had none. A list of places up to
-    // ADDITION_PLACES.
-    static constexpr int ADDITION_PLACES = 12;
+    // ADDITION_PLACES (places below OWN_ADDITION_PLACES for the side's own step, the
+    // others for the going-out plan).
+    static constexpr int ADDITION_PLACES = 24;
+    static constexpr int OWN_ADDITION_PLACES = 12;
     bool noAddition(int place, const CardList &base, std::span<ICard *const> list) const;
     void keepAddition(int place, const CardList &base, std::span<ICard *const> list, bool none);
 
