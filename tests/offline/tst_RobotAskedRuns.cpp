@@ -2,9 +2,12 @@
 // the same cards in the same order (another card of the same face, another order,
 // another size or place asks again), for the same robot and rules; a list too long to
 // keep is asked every time. A side meld's lack of an addition comes back only for the
-// very meld list (not an equal copy) with the same hand list at the same place.
+// very meld list (not an equal copy) with the same hand list at the same place, and
+// the side's melds are in order again only while each place holds the very list it
+// held when they were found in order.
 #include "offline/robots/RobotAskedRuns.h"
 #include "rules/LocalServerCard.h"
+#include "rules/LocalServerCardGame.h"
 #include "rules/MeldRules.h"
 
 #include <QtTest>
@@ -121,6 +124,49 @@ private slots:
         const CardList &base = asked == "copied meld" ? copied : meld;
         const CardList &list = asked == "other card" ? otherHand : hand;
         QCOMPARE(runs.noAddition(asked == "other place" ? 2 : place, base, span(list)), none);
+    }
+
+    void inOrderOnlyForTheSameMeldLists_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("inOrder");
+        QTest::newRow("unchanged") << "none" << true;
+        QTest::newRow("a card laid on a meld") << "laid" << false;
+        QTest::newRow("a meld's list replaced by an equal one") << "replaced" << false;
+        QTest::newRow("a new meld") << "new meld" << false;
+        QTest::newRow("two melds swapped") << "swapped" << false;
+        QTest::newRow("forgotten") << "forgotten" << false;
+    }
+    void inOrderOnlyForTheSameMeldLists()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, inOrder);
+        const Cards cards({"5O", "6O", "7O", "9C", "9E", "9P", "8O"});
+        using Meld = std::shared_ptr<LocalServerCardGame>;
+        QList<Meld> melds;
+        for (const std::vector<int> &places : {std::vector<int>{0, 1, 2}, std::vector<int>{3, 4, 5}}) {
+            melds.append(std::make_shared<LocalServerCardGame>(QStringLiteral("1"), QStringLiteral("N")));
+            melds.last()->setCards(cards.list(places));
+        }
+        int robot = 0;
+        RobotAskedRuns &runs = RobotAskedRuns::of(&robot, MeldRules::buracoFechado());
+        runs.keepInOrder(melds);
+        if (change == "laid") {
+            melds[0]->cards().append(cards.first[6].get());
+        } else if (change == "replaced") {
+            CardList equal;
+            for (ICard *c : melds[1]->cards())
+                equal.append(c);
+            melds[1]->setCards(equal);
+        } else if (change == "new meld") {
+            melds.append(std::make_shared<LocalServerCardGame>(QStringLiteral("2"), QStringLiteral("N")));
+            melds.last()->setCards(cards.list({3, 4, 5}, 3));
+        } else if (change == "swapped") {
+            melds.swapItemsAt(0, 1);
+        } else if (change == "forgotten") {
+            runs.forgetOrder();
+        }
+        QCOMPARE(runs.inOrder(melds), inOrder);
     }
 
     void longListsAreNotKept()

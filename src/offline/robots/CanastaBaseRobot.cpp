@@ -1948,8 +1948,11 @@ void CanastaBaseRobot::improveOwnMelds()
     const bool fechado = game == GameType::BuracoFechado;
     using Meld = std::shared_ptr<LocalServerCardGame>;
     const auto total = [this](const CardList &cards) { return meldFact(MeldFact::Total, cards); };
-    // The order the melds are treated in (kept on the server: the partner sees it).
-    if (!buraco) {
+    // The side melds' order and additions found lately.
+    RobotAskedRuns &askedAdditions = RobotAskedRuns::of(this, r);
+    // The order the melds are treated in (kept on the server: the partner sees it); the
+    // same lists found in order last time are in order again.
+    if (!buraco && !askedAdditions.inOrder(*melds)) {
         // By places in the side's list: highest total first, then (but Tranca) by kind.
         const QList<Meld> current = *melds;
         const int n = int(current.size());
@@ -1979,6 +1982,9 @@ void CanastaBaseRobot::improveOwnMelds()
             for (const int i : std::as_const(sorted))
                 list.append(current[i]);
             *melds = list;
+            askedAdditions.forgetOrder();
+        } else {
+            askedAdditions.keepInOrder(current);
         }
     }
     const QList<Meld> list = *melds;
@@ -2002,9 +2008,8 @@ void CanastaBaseRobot::improveOwnMelds()
         running = handRuns();
         return laid;
     };
-    // The side melds' additions found lately (no addition for the same meld and the
-    // same suit list: none again).
-    RobotAskedRuns &askedAdditions = RobotAskedRuns::of(this, r);
+    // No addition found last time for the same meld and the same suit list: none
+    // again.
     int meldCount = -1, meldPlace = -1;
     // The meld's place and its hand list, once none is known for them.
     std::span<ICard *const> handList;

@@ -121,3 +121,31 @@ void RobotAskedRuns::keepAddition(int place, const CardList &base, std::span<ICa
     a.hand.run = CardList();
     a.base = base;
 }
+
+bool RobotAskedRuns::inOrder(const QList<std::shared_ptr<LocalServerCardGame>> &melds) const
+{
+    if (!_orderKept || _inOrder.size() != size_t(melds.size()))
+        return false;
+    for (qsizetype i = 0; i < melds.size(); ++i) {
+        const CardList &cards = melds[i]->cards();
+        const CardList &held = _inOrder[size_t(i)];
+        if (cards.constData() != held.constData() || cards.size() != held.size())
+            return false;
+    }
+    return true;
+}
+
+void RobotAskedRuns::keepInOrder(const QList<std::shared_ptr<LocalServerCardGame>> &melds)
+{
+    _inOrder.resize(size_t(melds.size()));
+    for (qsizetype i = 0; i < melds.size(); ++i) {
+        const CardList &cards = melds[i]->cards();
+        // An empty list has no place of its own: not kept.
+        if (cards.isEmpty()) {
+            forgetOrder();
+            return;
+        }
+        _inOrder[size_t(i)] = cards;
+    }
+    _orderKept = true;
+}

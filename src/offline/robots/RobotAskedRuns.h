@@ -2,9 +2,12 @@
 
 #include <QtGlobal>
 #include <array>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "rules/ICard.h"
+#include "rules/LocalServerCardGame.h"
 
 class MeldRules;
 
@@ -40,6 +43,13 @@ public:
     bool noAddition(int place, const CardList &base, std::span<ICard *const> list) const;
     void keepAddition(int place, const CardList &base, std::span<ICard *const> list, bool none);
 
+    // Whether the side's melds are as they were when last found in order: as many, each
+    // place with the very list of cards it had (the same lists, so the same order
+    // again). keepInOrder() keeps them so; forgetOrder() keeps none.
+    bool inOrder(const QList<std::shared_ptr<LocalServerCardGame>> &melds) const;
+    void keepInOrder(const QList<std::shared_ptr<LocalServerCardGame>> &melds);
+    void forgetOrder() { _inOrder.clear(); _orderKept = false; }
+
 private:
     // The longest list kept (a longer one is asked every time).
     static constexpr qsizetype MAX_CARDS = 16;
@@ -60,6 +70,9 @@ private:
         CardList base;
     };
     std::array<KeptAddition, ADDITION_PLACES> _additions;
+    // The side's melds' lists as last found in order (held).
+    std::vector<CardList> _inOrder;
+    bool _orderKept = false;
     // Whether list is the one k holds (the same cards with the same faces).
     static bool same(const Kept &k, std::span<ICard *const> list);
     // Keeps list in k (false for a list too long or of a card without decoded facts).
