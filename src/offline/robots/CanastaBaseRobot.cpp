@@ -2229,12 +2229,12 @@ void CanastaBaseRobot::createOwnMelds()
         const std::span<ICard *const> list = split.of(place);
         if (qsizetype(list.size()) < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
             continue;
-        CardList &candidates = each[place];
-        candidates.resize(qsizetype(list.size()));
-        std::copy(list.begin(), list.end(), candidates.begin());
         // The suit's run as found last time for the same list (its cards and faces).
         CardList run;
-        if (!asked.recall(place, candidates, run)) {
+        if (!asked.recall(place, list, run)) {
+            CardList &candidates = each[place];
+            candidates.resize(qsizetype(list.size()));
+            std::copy(list.begin(), list.end(), candidates.begin());
             run = bestGame(candidates);
             if (!tranca && !run.isEmpty() && MeldRules::hasJokers(run) && highCardRefused(run, buraco)) {
                 // The best run spends a wild card on high cards: the best that does not.

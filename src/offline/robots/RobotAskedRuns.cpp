@@ -83,10 +83,10 @@ inline bool RobotAskedRuns::hold(Kept &k, std::span<ICard *const> list)
     return true;
 }
 
-bool RobotAskedRuns::recall(int place, const CardList &list, CardList &run) const
+bool RobotAskedRuns::recall(int place, std::span<ICard *const> list, CardList &run) const
 {
     const Kept &k = _kept[size_t(place)];
-    if (!same(k, std::span<ICard *const>(list.constData(), size_t(list.size()))))
+    if (!same(k, list))
         return false;
     run = k.run;
     return true;

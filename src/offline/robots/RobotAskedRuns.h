@@ -28,7 +28,11 @@ public:
 
     // Whether the list at place is the one kept there (the same cards with the same
     // faces); its run in run.
-    bool recall(int place, const CardList &list, CardList &run) const;
+    bool recall(int place, const CardList &list, CardList &run) const
+    {
+        return recall(place, std::span<ICard *const>(list.constData(), size_t(list.size())), run);
+    }
+    bool recall(int place, std::span<ICard *const> list, CardList &run) const;
     // Keeps run as the best run of list at place (a list of a card without decoded
     // facts is not kept).
     void keep(int place, const CardList &list, const CardList &run);
