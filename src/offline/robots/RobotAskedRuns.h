@@ -11,13 +11,15 @@
 
 class MeldRules;
 
-// The best runs a robot found lately, one for each of a few places (a step's suit
-// lists), each kept with the list it was found in: its cards and their faces. A robot
-// asks most of its suits' lists again the next turn (its hand changes by a card or two),
-// and a list of the same cards with the same faces has the same best run: the engine
-// reads nothing of a card but its face, and a remembered answer comes back as the
-// same places in the list. Kept for a handful of robots at once, by their addresses and
-// rules (a new robot at an old address finds other cards, or other rules, and asks).
+// What a robot's melding steps found lately, each kept with the very lists it was found
+// in: the best run of each of a few suit lists (its cards and their faces), the side
+// melds that took no addition from a list of hand cards, and the side's melds last
+// found in order. A robot asks most of these again the next turn (its hand changes by
+// a card or two, its melds seldom), and the same cards with the same faces get the
+// same answers: the engine reads nothing of a card but its face, and a remembered
+// answer comes back as the same places in the list. Kept for a handful of robots at
+// once, by their addresses and rules (a new robot at an old address finds other
+// cards, or other rules, and asks).
 class RobotAskedRuns
 {
 public:
@@ -65,8 +67,8 @@ private:
         CardList run;
     };
     std::array<Kept, PLACES> _kept;
-    // The hand's list as kept (run: whether it had no addition) and the meld's list,
-    // held so that its cards stay as they were (a change to a shared list copies it
+    // The hand's list that gave the meld no addition (its run unused) and the meld's
+    // list, held so that its cards stay as they were (a change to a shared list copies it
     // first: the same place and size is the same list).
     struct KeptAddition
     {
