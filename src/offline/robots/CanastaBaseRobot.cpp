@@ -17,6 +17,7 @@
 #include "offline/robots/DiscardKept.h"
 #include "offline/robots/DiscardReach.h"
 #include "offline/robots/DiscardTally.h"
+#include "offline/robots/RobotAskedRuns.h"
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotMeldCards.h"
 #include "offline/robots/RobotMemo.h"
@@ -2171,8 +2172,11 @@ void CanastaBaseRobot::improveOwnMelds()
     const bool fechado = game == GameType::BuracoFechado;
     using Meld = std::shared_ptr<LocalServerCardGame>;
     const auto total = [this](const CardList &cards) { return meldFact(MeldFact::Total, cards); };
-    // The order the melds are treated in (kept on the server: the partner sees it).
-    if (!buraco) {
+    // The side melds' order and additions found lately.
+    RobotAskedRuns &askedAdditions = RobotAskedRuns::of(this, r);
+    // The order the melds are treated in (kept on the server: the partner sees it); the
+    // same lists found in order last time are in order again.
+    if (!buraco && !askedAdditions.inOrder(*melds)) {
         // By places in the side's list: highest total first, then (but Tranca) by kind.
         const QList<Meld> current = *melds;
         const int n = int(current.size());
@@ -2202,6 +2206,9 @@ void CanastaBaseRobot::improveOwnMelds()
             for (const int i : std::as_const(sorted))
                 list.append(current[i]);
             *melds = list;
+            askedAdditions.forgetOrder();
+        } else {
+            askedAdditions.keepInOrder(current);
         }
     }
     const QList<Meld> list = *melds;
@@ -2225,7 +2232,16 @@ void CanastaBaseRobot::improveOwnMelds()
         running = handRuns();
         return laid;
     };
+    // No addition found last time for the same meld and the same suit list: none
+    // again.
+    int meldCount = -1, meldPlace = -1;
+    // The meld's place and its hand list, once none is known for them.
+    std::span<ICard *const> handList;
     for (const Meld &m : list) {
+        // Places past the step's own are not kept (-1).
+        ++meldCount;
+        meldPlace = meldCount < RobotAskedRuns::OWN_ADDITION_PLACES ? meldCount : -1;
+        handList = {};
         if (!running || _myCards->isEmpty())
             return;
         CardList base = m->cards();
@@ -2250,6 +2266,10 @@ void CanastaBaseRobot::improveOwnMelds()
                 RobotMeldCards::suitCards(*_myCards, natural, keep, suit);
                 suitList = std::span<ICard *const>(suit.constData(), size_t(suit.size()));
             }
+            // The candidates come from the meld's faces and the suit's list alone.
+            if (askedAdditions.noAddition(meldPlace, base, suitList))
+                continue;
+            handList = suitList;
             const RobotMeldCards::FaceSet &inBase = RobotMeldCards::facesOf(base);
             RobotMeldCards::FaceSet seen;
             // Written in place: at most the suit's cards.
@@ -2288,6 +2308,8 @@ void CanastaBaseRobot::improveOwnMelds()
         // The best addition is the first possibility (remembered by the faces); the
         // whole list only when it holds a wild card or the guard refuses it.
         const CardList best = bestGame2(base, asked);
+        if (!handList.empty())
+            askedAdditions.keepAddition(meldPlace, base, handList, best.isEmpty());
         if (best.isEmpty())
             continue;
         if (!MeldRules::hasJokers(best) && lay(best, m)) {
@@ -2425,19 +2447,26 @@ void CanastaBaseRobot::createOwnMelds()
     thread_local CardList each[4];
     thread_local RobotMeldCards::SuitSplit split;
     RobotMeldCards::splitSuits(copy, RobotMeldCards::Keep::FirstOfValue, split);
+    // The suits' runs found lately (places 0 to 3 are this step's).
+    RobotAskedRuns &asked = RobotAskedRuns::of(this, r);
     for (int place = 0; place < 4; ++place) {
         const std::span<ICard *const> list = split.of(place);
         if (qsizetype(list.size()) < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
             continue;
-        CardList &candidates = each[place];
-        candidates.resize(qsizetype(list.size()));
-        std::copy(list.begin(), list.end(), candidates.begin());
-        CardList run = bestGame(candidates);
-        if (!tranca && !run.isEmpty() && MeldRules::hasJokers(run) && highCardRefused(run, buraco)) {
-            // The best run spends a wild card on high cards: the best that does not.
-            run = RobotMeldCards::firstMeldOf(r, buraco ? 'B' : 'b', candidates, [buraco](const CardList &p) {
-                return !MeldRules::hasJokers(p) || !highCardRefused(p, buraco);
-            });
+        // The suit's run as found last time for the same list (its cards and faces).
+        CardList run;
+        if (!asked.recall(place, list, run)) {
+            CardList &candidates = each[place];
+            candidates.resize(qsizetype(list.size()));
+            std::copy(list.begin(), list.end(), candidates.begin());
+            run = bestGame(candidates);
+            if (!tranca && !run.isEmpty() && MeldRules::hasJokers(run) && highCardRefused(run, buraco)) {
+                // The best run spends a wild card on high cards: the best that does not.
+                run = RobotMeldCards::firstMeldOf(r, buraco ? 'B' : 'b', candidates, [buraco](const CardList &p) {
+                    return !MeldRules::hasJokers(p) || !highCardRefused(p, buraco);
+                });
+            }
+            asked.keep(place, candidates, run);
         }
         if (run.isEmpty())
             continue;
@@ -2489,9 +2518,19 @@ void CanastaBaseRobot::goingOutPlan()
         // (as a removeOne() of each in turn).
         const qsizetype n = cards.size();
         if (n > 0 && n <= 64) {
+            // A bit of each card's address: a card whose bit none of cards has is kept
+            // without looking for it.
+            const auto bitOf = [](const ICard *c) { return quint64(1) << ((quintptr(c) >> 4) & 63); };
+            quint64 any = 0;
+            for (const ICard *c : cards)
+                any |= bitOf(c);
             quint64 taken = 0;
             ICard **to = work.data();
             for (ICard *w : std::as_const(work)) {
+                if (!(any & bitOf(w))) {
+                    *to++ = w;
+                    continue;
+                }
                 qsizetype j = 0;
                 while (j < n && (cards[j] != w || ((taken >> j) & 1)))
                     ++j;
@@ -2585,6 +2624,8 @@ void CanastaBaseRobot::goingOutPlan()
     const Keep runKeep = tranca ? Keep::FirstOfValue : Keep::SecondWild;
     thread_local RobotMeldCards::SuitSplit runSplit, sideSplit;
     RobotMeldCards::splitSuits(work, runKeep, runSplit);
+    // The suits' runs found lately (places 4 to 7 are this step's).
+    RobotAskedRuns &askedRuns = RobotAskedRuns::of(this, r);
     quint32 asideSuits = 0;
     for (int place = 0; place < 4; ++place) {
         CardList &candidates = each[place];
@@ -2605,7 +2646,12 @@ void CanastaBaseRobot::goingOutPlan()
             candidates.append(wilds.first());
         if (candidates.size() < MeldRules::MIN_GAME_SIZE)
             continue;
-        const CardList run = bestGame(candidates);
+        // The suit's run as found last time for the same list (its cards and faces).
+        CardList run;
+        if (!askedRuns.recall(4 + place, candidates, run)) {
+            run = bestGame(candidates);
+            askedRuns.keep(4 + place, candidates, run);
+        }
         if (run.isEmpty())
             continue;
         setAside(run);
@@ -2635,6 +2681,8 @@ void CanastaBaseRobot::goingOutPlan()
         return;
     // The side melds' suit lists of the cards left (read once they are asked).
     bool workSuitsRead = false;
+    // The side melds' places among the additions found lately (after improveOwnMelds').
+    int sidePlace = RobotAskedRuns::OWN_ADDITION_PLACES - 1;
     if (melds)
         for (const auto &m : std::as_const(*melds)) {
             CardList base = m->cards();
@@ -2694,9 +2742,15 @@ void CanastaBaseRobot::goingOutPlan()
             candidates.resize(to - candidates.constData());
             if (candidates.isEmpty() || candidates.size() > MeldRules::MAX_EXTENSION_CANDIDATES)
                 continue;
+            // No addition found last time for the same meld and candidates: none again.
+            ++sidePlace;
+            const std::span<ICard *const> asked(candidates.constData(), size_t(candidates.size()));
+            if (askedRuns.noAddition(sidePlace, base, asked))
+                continue;
             // The first possibility is the best addition (remembered by the faces); the
             // whole list only when the guard refuses it.
             const CardList best = bestGame2(base, candidates);
+            askedRuns.keepAddition(sidePlace, base, asked, best.isEmpty());
             if (best.isEmpty())
                 continue;
             const int old = meldFact(MeldFact::Total, base);

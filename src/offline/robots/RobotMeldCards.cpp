@@ -13,7 +13,7 @@ bool RobotMeldCards::mayLeaveAtMostOne(const CardList &cards, const QList<std::s
 {
     if (cards.size() <= 1)
         return true;
-    const quint64 taken = additionsMayTake(cards, melds, sameRank);
+    const quint64 taken = mayTake(cards, melds, sameRank, 2);
     return cards.size() - std::popcount(taken) <= 1;
 }
 
@@ -133,6 +133,12 @@ const RobotMeldCards::FaceSet &RobotMeldCards::facesOf(const CardList &cards)
 quint64 RobotMeldCards::additionsMayTake(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds,
                                          bool sameRank)
 {
+    return mayTake(cards, melds, sameRank, 65);
+}
+
+quint64 RobotMeldCards::mayTake(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds,
+                                bool sameRank, int untakenEnough)
+{
     constexpr quint64 ANY = ~quint64(0);
     if (cards.size() > 64)
         return ANY;
@@ -231,11 +237,14 @@ quint64 RobotMeldCards::additionsMayTake(const CardList &cards, const QList<std:
     quint64 may = 0;
     if (!anyMeld)
         return may;
+    int untaken = 0;
     for (qsizetype i = 0; i < cards.size(); ++i) {
         const ICard::Facts *f = cards[i]->facts();
         const quint32 bit = f->ace ? ACE : quint32(1) << f->number;
         if (f->wild || f->jokerCard || (taken[f->suitRank] & bit) || ((takenNumbers >> f->number) & 1))
             may |= quint64(1) << i;
+        else if (++untaken >= untakenEnough)
+            break;
     }
     return may;
 }

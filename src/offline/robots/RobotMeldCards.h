@@ -157,6 +157,10 @@ public:
                                     bool sameRank);
 
 private:
+    // additionsMayTake(), read only until untakenEnough cards are found that none of
+    // the additions may take (the places after them unread).
+    static quint64 mayTake(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds,
+                           bool sameRank, int untakenEnough);
     // The answer kept for tag and the candidates' faces, if any; remember() keeps one
     // (a list of candidates).
     static bool recalled(const MeldRules &r, char tag, const CardList &candidates, CardList &answer);
