@@ -2391,17 +2391,29 @@ void CanastaBaseRobot::improveOwnMelds()
 
 void CanastaBaseRobot::layRankMelds(int lowest, bool naturalCount)
 {
-    CardList naturals;
+    // The hand's natural cards with their values, read once, and how many there are of
+    // each value: a value's meld is asked of the cards of that value the hand held when
+    // the call began (in hand order), and only a value with enough of them is asked.
+    QVarLengthArray<std::pair<ICard *, int>, 64> naturals;
+    int count[15] = {};
     for (ICard *c : std::as_const(*_myCards))
-        if (!c->isJoker())
-            naturals.append(c);
-    for (int v = lowest; v <= 14 && handRuns(); ++v) {
-        CardList same;
-        for (ICard *c : std::as_const(naturals))
-            if (c->getCardNumberValue() == v)
-                same.append(c);
-        if (same.size() < MeldRules::MIN_GAME_SIZE)
+        if (!c->isJoker()) {
+            const int v = c->getCardNumberValue();
+            naturals.append({c, v});
+            if (v >= 0 && v <= 14)
+                ++count[v];
+        }
+    for (int v = std::max(lowest, 0); v <= 14; ++v) {
+        if (count[v] < MeldRules::MIN_GAME_SIZE)
             continue;
+        // (Only a meld laid changes what the hand allows.)
+        if (!handRuns())
+            break;
+        CardList same;
+        same.reserve(count[v]);
+        for (const auto &[c, value] : naturals)
+            if (value == v)
+                same.append(c);
         const CardList meld = bestGame(same);
         if (meld.isEmpty())
             continue;
