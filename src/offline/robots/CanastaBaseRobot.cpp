@@ -1323,8 +1323,6 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (candidate[size_t(i)])
                 open[opens++] = i;
         open.resize(opens);
-        // A card by its weight, then its place: the lower the rank, the lower the card.
-        const auto rankOf = [&weight](qsizetype i) { return qint64(weight[size_t(i)]) * 65536 + i; };
         // The first question not asked yet that can add to the card at place at; false
         // for none. (Here no suit has more than MOST_QUESTIONS questions: a bit each.)
         const auto nextFor = [&](qsizetype at, int &suit, size_t &k) {
@@ -1354,15 +1352,17 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             return false;
         };
         for (;;) {
-            qsizetype at = -1;
-            qint64 below = std::numeric_limits<qint64>::max();
+            // The lowest card: by its weight, then its place (open is in hand order, so
+            // the first of the lowest weight).
+            if (open.empty())
+                break;
+            qsizetype at = open.front();
+            int below = weight[size_t(at)];
             for (const qsizetype i : open)
-                if (const qint64 rank = rankOf(i); rank < below) {
-                    below = rank;
+                if (const int w = weight[size_t(i)]; w < below) {
+                    below = w;
                     at = i;
                 }
-            if (at < 0)
-                break;
             int suit = 0;
             size_t k = 0;
             bool lowestIsWhole = false;
