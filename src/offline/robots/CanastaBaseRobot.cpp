@@ -1323,22 +1323,20 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (candidate[size_t(i)])
                 open[opens++] = i;
         open.resize(opens);
-        // A card by its weight, then its place: the lower the rank, the lower the card.
-        const auto rankOf = [&weight](qsizetype i) { return qint64(weight[size_t(i)]) * 65536 + i; };
         // The first question not asked yet that can add to the card at place at; false
-        // for none.
+        // for none. (Here no suit has more than MOST_QUESTIONS questions: a bit each.)
         const auto nextFor = [&](qsizetype at, int &suit, size_t &k) {
             for (quint8 suits = touchedBy[size_t(at)]; suits; suits &= quint8(suits - 1)) {
                 const int s = std::countr_zero(unsigned(suits));
                 const std::vector<qsizetype> &places = suitPlaces[s];
                 const size_t n = places.size();
                 const size_t i = size_t(std::find(places.cbegin(), places.cend(), at) - places.cbegin());
-                const std::vector<const CardList *> &q = questions[s];
+                const size_t count = questions[s].size();
                 quint64 *reachOfSuit = buffers.questionReach[s];
-                for (size_t j = 0; j < q.size(); ++j) {
+                const quint64 all = count == 64 ? ~quint64(0) : (quint64(1) << count) - 1;
+                for (quint64 rest = all & ~askedOf[s]; rest; rest &= rest - 1) {
+                    const size_t j = size_t(std::countr_zero(rest));
                     const quint64 bit = quint64(1) << j;
-                    if (askedOf[s] & bit)
-                        continue;
                     if (!(knownOf[s] & bit)) {
                         const char kind = kindOf(s, j);
                         reachOfSuit[j] = kind == 'p' ? ~quint64(0) : keepOf(kind, runFacesOf(s, j), s);
@@ -1354,15 +1352,17 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             return false;
         };
         for (;;) {
-            qsizetype at = -1;
-            qint64 below = std::numeric_limits<qint64>::max();
+            // The lowest card: by its weight, then its place (open is in hand order, so
+            // the first of the lowest weight).
+            if (open.empty())
+                break;
+            qsizetype at = open.front();
+            int below = weight[size_t(at)];
             for (const qsizetype i : open)
-                if (const qint64 rank = rankOf(i); rank < below) {
-                    below = rank;
+                if (const int w = weight[size_t(i)]; w < below) {
+                    below = w;
                     at = i;
                 }
-            if (at < 0)
-                break;
             int suit = 0;
             size_t k = 0;
             bool lowestIsWhole = false;
