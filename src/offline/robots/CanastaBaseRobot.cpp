@@ -2570,19 +2570,27 @@ void CanastaBaseRobot::goingOutPlan()
         p.cards = meld;
         news.append(std::move(p));
     };
+    // A card's number from its decoded facts where it has them.
+    const auto numberOf = [](const ICard *c) {
+        const ICard::Facts *f = c->facts();
+        return f ? f->number : c->getCardNumberValue();
+    };
     // The natural cards of work by value (into ofValue) and its wild cards (returned).
-    const auto countValues = [&work](int (&ofValue)[15]) {
+    const auto countValues = [&work, &numberOf](int (&ofValue)[15]) {
         std::fill(std::begin(ofValue), std::end(ofValue), 0);
         int wildCards = 0;
         for (const ICard *c : std::as_const(work)) {
-            const int value = c->getCardNumberValue();
-            if (c->isJoker())
+            const int value = numberOf(c);
+            if (RobotCards::isWild(c))
                 ++wildCards;
             else if (value >= 0 && value <= 14)
                 ++ofValue[value];
         }
         return wildCards;
     };
+    // The suits' runs and the numbers' melds found lately (places 4 to 7 and the
+    // numbers' places are this step's).
+    RobotAskedRuns &askedRuns = RobotAskedRuns::of(this, r);
     const auto rankMelds = [&] {
         // The natural cards of each value and the wild cards, counted first: most
         // values have too few cards for a meld. A meld set aside takes cards of its
@@ -2595,14 +2603,19 @@ void CanastaBaseRobot::goingOutPlan()
             CardList candidates;
             candidates.reserve(ofValue[v] + wildsLeft);
             for (ICard *c : std::as_const(work))
-                if (!c->isJoker() && c->getCardNumberValue() == v)
+                if (!RobotCards::isWild(c) && numberOf(c) == v)
                     candidates.append(c);
             for (ICard *c : std::as_const(work))
-                if (c->isJoker())
+                if (RobotCards::isWild(c))
                     candidates.append(c);
             if (candidates.size() < MeldRules::MIN_GAME_SIZE)
                 continue;
-            CardList meld = bestGame(candidates);
+            // The number's meld as found last time for the same list.
+            CardList meld;
+            if (!askedRuns.recall(RobotAskedRuns::rankPlace(v), candidates, meld)) {
+                meld = bestGame(candidates);
+                askedRuns.keep(RobotAskedRuns::rankPlace(v), candidates, meld);
+            }
             if (meld.isEmpty())
                 continue;
             const int count = int(work.size()) - int(meld.size());
@@ -2616,7 +2629,7 @@ void CanastaBaseRobot::goingOutPlan()
             setAside(meld);
             wildsLeft = 0;
             for (const ICard *c : std::as_const(work))
-                wildsLeft += c->isJoker() ? 1 : 0;
+                wildsLeft += RobotCards::isWild(c) ? 1 : 0;
         }
     };
     if (tranca)
@@ -2636,8 +2649,6 @@ void CanastaBaseRobot::goingOutPlan()
     const Keep runKeep = tranca ? Keep::FirstOfValue : Keep::SecondWild;
     thread_local RobotMeldCards::SuitSplit runSplit, sideSplit;
     RobotMeldCards::splitSuits(work, runKeep, runSplit);
-    // The suits' runs found lately (places 4 to 7 are this step's).
-    RobotAskedRuns &askedRuns = RobotAskedRuns::of(this, r);
     quint32 asideSuits = 0;
     for (int place = 0; place < 4; ++place) {
         CardList &candidates = each[place];

@@ -23,7 +23,11 @@ class MeldRules;
 class RobotAskedRuns
 {
 public:
+    // Places 0 to 7 for suit lists, then one for each number's list (3 to the ace) of
+    // the same-rank melds.
     static constexpr int PLACES = 8;
+    static constexpr int RANK_PLACES = 12;
+    static constexpr int rankPlace(int number) { return PLACES + number - 3; }
 
     // The runs of the robot playing by rules.
     static RobotAskedRuns &of(const void *robot, const MeldRules &rules);
@@ -66,7 +70,7 @@ private:
         quint16 faces[MAX_CARDS]; // each card's packed facts
         CardList run;
     };
-    std::array<Kept, PLACES> _kept;
+    std::array<Kept, PLACES + RANK_PLACES> _kept;
     // The hand's list that gave the meld no addition (its run unused) and the meld's
     // list, held so that its cards stay as they were (a change to a shared list copies it
     // first: the same place and size is the same list).
