@@ -31,6 +31,76 @@ QString nameOf(int number)
     }
 }
 
+// A two-seat hand of a game that nobody plays (its timers killed: the tests read the
+// robot's rankings only), on whose tables the tests deal cards at random.
+struct RandomTable
+{
+    RandomTable(const QString &game, int rules, quint32 seed)
+        : r(rulesOfGame(rules)), bed(5, editionOf(game), false), random(seed)
+    {
+        bed.join(*GameTypes::parse(game), 2, QStringLiteral("batida"));
+        bed.startHand();
+        s = bed.server();
+        s->killAllTimers();
+        players = QStringList{robot, bed.humanName()};
+        bot = s->getRobot(robot);
+    }
+    CardList &stock() { return s->mountCards(); }
+    CardList &hand() { return *s->getPlayerCards(robot); }
+    ICard *randomCard() { return stock().takeAt(random.bounded(int(stock().size()))); }
+    // Every card back to the stock.
+    void clear()
+    {
+        for (const QString &player : std::as_const(players)) {
+            stock().append(*s->getPlayerCards(player));
+            s->getPlayerCards(player)->clear();
+            for (const auto &m : std::as_const(*s->getPlayerCardGames(player)))
+                stock().append(m->cards());
+            s->getPlayerCardGames(player)->clear();
+        }
+        stock().append(s->garbageCards());
+        s->setGarbageCards(CardList());
+    }
+    // A meld of these cards on player's table where the rules take it as kind says,
+    // else the cards back to the stock.
+    void lay(const QString &player, CardList cards, bool run)
+    {
+        if (cards.size() >= 3 && r.verify(cards) == MeldRules::Verdict::Valid && r.isSequenceGame(cards) == run) {
+            auto m = std::make_shared<LocalServerCardGame>(QString::number(++melds), QStringLiteral("N"));
+            m->setCards(cards);
+            s->getPlayerCardGames(player)->append(m);
+        } else {
+            stock().append(cards);
+        }
+    }
+    // A random run of a suit from a low ace to a high one (a card now and then a 2) on
+    // player's table, where the rules take it as one.
+    void layRun(const QString &player)
+    {
+        const QChar suit = SUITS[random.bounded(4)];
+        const int size = 3 + int(random.bounded(6));
+        const int low = 1 + int(random.bounded(15 - size));
+        CardList cards;
+        for (int number = low; number < low + size; ++number) {
+            ICard *c = random.bounded(7) == 0 ? nullptr : takeCard(s, nameOf(number) + suit);
+            if (!c)
+                c = takeCard(s, QStringLiteral("2") + SUITS[random.bounded(4)]);
+            if (c)
+                cards.append(c);
+        }
+        lay(player, cards, true);
+    }
+
+    const MeldRules &r;
+    OfflineTestBed bed;
+    QRandomGenerator random;
+    LocalServer *s = nullptr;
+    const QString robot = QStringLiteral("Robo 1");
+    QStringList players;
+    CanastaBaseRobot *bot = nullptr;
+    int melds = 0;
+};
+
 } // namespace
 
 class tst_RobotDiscardRandom : public QObject
@@ -51,78 +121,37 @@ private slots:
     {
         QFETCH(QString, game);
         QFETCH(int, rules);
-        const MeldRules &r = rulesOfGame(rules);
-        OfflineTestBed bed(5, editionOf(game), false);
-        bed.join(*GameTypes::parse(game), 2, QStringLiteral("batida"));
-        bed.startHand();
-        LocalServer *s = bed.server();
-        s->killAllTimers(); // nobody plays: the test reads the ranking only
-        const QString robot = QStringLiteral("Robo 1");
-        const QStringList players{robot, bed.humanName()};
-        CanastaBaseRobot *bot = s->getRobot(robot);
-        QVERIFY(bot);
-        QRandomGenerator random(41 + quint32(rules));
-        CardList &stock = s->mountCards();
-        const auto randomCard = [&]() { return stock.takeAt(random.bounded(int(stock.size()))); };
-        // A meld of these cards on a side's table where the rules take it as kind says.
-        int melds = 0;
-        const auto lay = [&](const QString &player, CardList cards, bool run) {
-            if (cards.size() >= 3 && r.verify(cards) == MeldRules::Verdict::Valid && r.isSequenceGame(cards) == run) {
-                auto m = std::make_shared<LocalServerCardGame>(QString::number(++melds), QStringLiteral("N"));
-                m->setCards(cards);
-                s->getPlayerCardGames(player)->append(m);
-            } else {
-                stock.append(cards);
-            }
-        };
+        RandomTable t(game, rules, 41 + quint32(rules));
+        QVERIFY(t.bot);
+        const MeldRules &r = t.r;
+        LocalServer *s = t.s;
+        QRandomGenerator &random = t.random;
+        CanastaBaseRobot *bot = t.bot;
         int compared = 0, withRuns = 0;
         for (int round = 0; round < 120; ++round) {
-            // Every card back to the stock.
-            for (const QString &player : players) {
-                stock.append(*s->getPlayerCards(player));
-                s->getPlayerCards(player)->clear();
-                for (const auto &m : std::as_const(*s->getPlayerCardGames(player)))
-                    stock.append(m->cards());
-                s->getPlayerCardGames(player)->clear();
-            }
-            stock.append(s->garbageCards());
-            s->setGarbageCards(CardList());
-
-            // Runs of a suit from a low ace to a high one, a card now and then a 2.
-            for (const QString &player : players)
-                for (int n = int(random.bounded(4)); n > 0; --n) {
-                    const QChar suit = SUITS[random.bounded(4)];
-                    const int size = 3 + int(random.bounded(6));
-                    const int low = 1 + int(random.bounded(15 - size));
-                    CardList cards;
-                    for (int number = low; number < low + size; ++number) {
-                        ICard *c = random.bounded(7) == 0 ? nullptr : takeCard(s, nameOf(number) + suit);
-                        if (!c)
-                            c = takeCard(s, QStringLiteral("2") + SUITS[random.bounded(4)]);
-                        if (c)
-                            cards.append(c);
-                    }
-                    lay(player, cards, true);
-                }
+            t.clear();
+            for (const QString &player : std::as_const(t.players))
+                for (int n = int(t.random.bounded(4)); n > 0; --n)
+                    t.layRun(player);
             // Same-rank melds where the game has them.
             if (r.variant().sameRankMelds)
-                for (const QString &player : players)
+                for (const QString &player : std::as_const(t.players))
                     for (int n = int(random.bounded(3)); n > 0; --n) {
                         const QString number = nameOf(3 + int(random.bounded(12)));
                         CardList cards;
                         for (int k = 3 + int(random.bounded(2)); k > 0; --k)
                             if (ICard *c = takeCard(s, number + SUITS[random.bounded(4)]))
                                 cards.append(c);
-                        lay(player, cards, false);
+                        t.lay(player, cards, false);
                     }
-            CardList &hand = *s->getPlayerCards(robot);
+            CardList &hand = t.hand();
             for (int n = 4 + int(random.bounded(16)); n > 0; --n)
-                hand.append(randomCard());
+                hand.append(t.randomCard());
             CardList pile;
             for (int n = int(random.bounded(9)); n > 0; --n)
-                pile.append(randomCard());
+                pile.append(t.randomCard());
             s->setGarbageCards(pile);
-            if (!s->getPlayerCardGames(robot)->isEmpty() && !s->getPlayerCardGames(bed.humanName())->isEmpty())
+            if (!s->getPlayerCardGames(t.robot)->isEmpty() && !s->getPlayerCardGames(t.bed.humanName())->isEmpty())
                 ++withRuns;
 
             // No card taken from the pile, and a few codes of the hand taken from it.
@@ -155,43 +184,15 @@ private slots:
     {
         QFETCH(QString, game);
         QFETCH(int, rules);
-        const MeldRules &r = rulesOfGame(rules);
-        OfflineTestBed bed(5, editionOf(game), false);
-        bed.join(*GameTypes::parse(game), 2, QStringLiteral("batida"));
-        bed.startHand();
-        LocalServer *s = bed.server();
-        s->killAllTimers(); // nobody plays: the test reads the rankings only
-        const QString robot = QStringLiteral("Robo 1");
-        const QStringList players{robot, bed.humanName()};
-        CanastaBaseRobot *bot = s->getRobot(robot);
-        QVERIFY(bot);
-        QRandomGenerator random(71 + quint32(rules));
-        CardList &stock = s->mountCards();
-        CardList &hand = *s->getPlayerCards(robot);
-        const auto randomCard = [&]() { return stock.takeAt(random.bounded(int(stock.size()))); };
-        int melds = 0;
-        // A random run of a suit (a card now and then a 2) on player's table, where the
-        // rules take it as one.
-        const auto layRun = [&](const QString &player) {
-            const QChar suit = SUITS[random.bounded(4)];
-            const int size = 3 + int(random.bounded(6));
-            const int low = 1 + int(random.bounded(15 - size));
-            CardList cards;
-            for (int number = low; number < low + size; ++number) {
-                ICard *c = random.bounded(7) == 0 ? nullptr : takeCard(s, nameOf(number) + suit);
-                if (!c)
-                    c = takeCard(s, QStringLiteral("2") + SUITS[random.bounded(4)]);
-                if (c)
-                    cards.append(c);
-            }
-            if (cards.size() >= 3 && r.verify(cards) == MeldRules::Verdict::Valid && r.isSequenceGame(cards)) {
-                auto m = std::make_shared<LocalServerCardGame>(QString::number(++melds), QStringLiteral("N"));
-                m->setCards(cards);
-                s->getPlayerCardGames(player)->append(m);
-            } else {
-                stock.append(cards);
-            }
-        };
+        RandomTable t(game, rules, 71 + quint32(rules));
+        QVERIFY(t.bot);
+        const MeldRules &r = t.r;
+        LocalServer *s = t.s;
+        QRandomGenerator &random = t.random;
+        CanastaBaseRobot *bot = t.bot;
+        const QStringList &players = t.players;
+        CardList &stock = t.stock();
+        CardList &hand = t.hand();
         const auto weightsOf = [](const QList<std::pair<ICard *, int>> &weights) {
             QStringList out;
             for (const auto &[card, weight] : weights)
@@ -200,23 +201,15 @@ private slots:
         };
         int compared = 0;
         for (int round = 0; round < 40; ++round) {
-            for (const QString &player : players) {
-                stock.append(*s->getPlayerCards(player));
-                s->getPlayerCards(player)->clear();
-                for (const auto &m : std::as_const(*s->getPlayerCardGames(player)))
-                    stock.append(m->cards());
-                s->getPlayerCardGames(player)->clear();
-            }
-            stock.append(s->garbageCards());
-            s->setGarbageCards(CardList());
+            t.clear();
             for (const QString &player : players)
                 for (int n = int(random.bounded(5)); n > 0; --n)
-                    layRun(player);
+                    t.layRun(player);
             for (int n = 5 + int(random.bounded(14)); n > 0; --n)
-                hand.append(randomCard());
+                hand.append(t.randomCard());
             CardList pile;
             for (int n = int(random.bounded(6)); n > 0; --n)
-                pile.append(randomCard());
+                pile.append(t.randomCard());
             s->setGarbageCards(pile);
             for (int step = 0; step < 8; ++step) {
                 const QString code = random.bounded(3) == 0 ? hand[random.bounded(int(hand.size()))]->getAsString()
@@ -247,10 +240,10 @@ private slots:
                 // now and then a run grows by a card, the pile grows, a meld is laid or
                 // one goes.
                 stock.append(hand.takeAt(random.bounded(int(hand.size()))));
-                hand.insert(random.bounded(int(hand.size()) + 1), randomCard());
+                hand.insert(random.bounded(int(hand.size()) + 1), t.randomCard());
                 if (random.bounded(3) == 0) {
                     CardList grown = s->garbageCards();
-                    grown.append(randomCard());
+                    grown.append(t.randomCard());
                     s->setGarbageCards(grown);
                 }
                 if (random.bounded(2) == 0) {
@@ -276,7 +269,7 @@ private slots:
                     }
                 }
                 if (random.bounded(4) == 0)
-                    layRun(players[random.bounded(2)]);
+                    t.layRun(players[random.bounded(2)]);
                 if (random.bounded(5) == 0) {
                     auto &table = *s->getPlayerCardGames(players[random.bounded(2)]);
                     if (!table.isEmpty())
