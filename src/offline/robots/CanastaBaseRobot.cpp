@@ -589,46 +589,64 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
 
 int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
 {
+    const qsizetype n = cards.size();
     // Fewer cards than a canasta: no canasta, and the total is the cards' points (what
     // the engine answers itself for such a list, without a search).
-    if (cards.size() < MeldRules::MIN_CANASTRA_SIZE) {
+    if (n < MeldRules::MIN_CANASTRA_SIZE) {
         if (fact == MeldFact::Kind || fact == MeldFact::KindInTurn)
             return Open;
         if (fact == MeldFact::Total)
             return rules().calculate(cards);
+        if (n == 0)
+            return meldFactByFaces(fact, cards);
     }
-    if (cards.isEmpty())
-        return meldFactByFaces(fact, cards);
     // The lists asked lately, held: a held list's cards never change in place (a
     // change to a shared list copies it first), so the same place and size is the
     // same list of cards. Each list has a set of places among the held ones, by where
-    // its cards lie; a new list takes the set's place of a list no one else holds any
-    // more, else the one asked longest ago.
-    const quint64 at = quint64(quintptr(cards.constData())) ^ (quint64(cards.size()) << 48);
+    // its cards lie. A held list's known fact is read here and nothing else is done,
+    // so that this, the common way, needs no registers saved; the rest goes to
+    // heldFactOf() and holdFacts().
+    ICard *const *const data = cards.constData();
+    const quint64 at = quint64(quintptr(data)) ^ (quint64(n) << 48);
     constexpr int SET_BITS = std::countr_zero(HELD_PLACES / HELD_WAYS);
     HeldFacts *const set = &_heldFacts[size_t((at * 0x9E3779B97F4A7C15ull) >> (64 - SET_BITS)) * HELD_WAYS];
-    HeldFacts *held = nullptr;
-    for (size_t w = 0; w < HELD_WAYS && !held; ++w)
-        if (set[w].cards.constData() == cards.constData() && set[w].cards.size() == cards.size())
-            held = &set[w];
-    if (!held) {
-        held = set;
-        for (size_t w = 0; w < HELD_WAYS; ++w) {
-            if (set[w].cards.isEmpty() || set[w].cards.isDetached()) {
-                held = &set[w];
-                break;
-            }
-            if (set[w].used < held->used)
-                held = &set[w];
+    for (size_t w = 0; w < HELD_WAYS; ++w) {
+        HeldFacts &held = set[w];
+        if (held.cards.constData() == data && held.cards.size() == n) {
+            held.used = ++_heldClock;
+            const int value = held.facts[size_t(fact)];
+            if (value != UNKNOWN_FACT)
+                return value;
+            return heldFactOf(held, fact);
         }
-        held->cards = cards;
-        held->facts.fill(UNKNOWN_FACT);
     }
-    held->used = ++_heldClock;
-    int &value = held->facts[size_t(fact)];
-    if (value == UNKNOWN_FACT)
-        value = meldFactByFaces(fact, cards);
+    return holdFacts(set, fact, cards);
+}
+
+int CanastaBaseRobot::heldFactOf(HeldFacts &held, MeldFact fact) const
+{
+    const int value = meldFactByFaces(fact, held.cards);
+    held.facts[size_t(fact)] = value;
     return value;
+}
+
+int CanastaBaseRobot::holdFacts(HeldFacts *set, MeldFact fact, const CardList &cards) const
+{
+    // A new list takes the set's place of a list no one else holds any more, else the
+    // one asked longest ago.
+    HeldFacts *held = set;
+    for (size_t w = 0; w < HELD_WAYS; ++w) {
+        if (set[w].cards.isEmpty() || set[w].cards.isDetached()) {
+            held = &set[w];
+            break;
+        }
+        if (set[w].used < held->used)
+            held = &set[w];
+    }
+    held->cards = cards;
+    held->facts.fill(UNKNOWN_FACT);
+    held->used = ++_heldClock;
+    return heldFactOf(*held, fact);
 }
 
 int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) const

@@ -275,5 +275,9 @@ private:
         quint32 used = 0; // when it was last asked (the oldest goes first)
     };
     mutable std::array<HeldFacts, HELD_PLACES> _heldFacts;
+    // A held list's fact not known yet: read by faces and kept.
+    int heldFactOf(HeldFacts &held, MeldFact fact) const;
+    // A list not held: it takes a place of its set, then its fact is read.
+    int holdFacts(HeldFacts *set, MeldFact fact, const CardList &cards) const;
     mutable quint32 _heldClock = 0;
 };
