@@ -1299,22 +1299,12 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     // The meld as it will be: the existing cards followed by the laid ones, in one list
     // made at its size; valid or nothing changes. Validation puts it in table order.
     const QStringView codes(cardGameString);
-    // The commas read in place (a code is two or three letters: no search call for each).
-    const auto commaFrom = [&codes](qsizetype from) -> qsizetype {
-        for (qsizetype i = from; i < codes.size(); ++i)
-            if (codes[i] == u',')
-                return i;
-        return -1;
-    };
-    qsizetype commas = 0;
-    for (const QChar ch : codes)
-        commas += ch == u',' ? 1 : 0;
     CardList result;
-    result.reserve((meld ? meld->cards().size() : 0) + commas + 1);
+    result.reserve((meld ? meld->cards().size() : 0) + codes.count(u',') + 1);
     if (meld)
         result.append(meld->cards());
     for (qsizetype from = 0;;) {
-        const qsizetype comma = commaFrom(from);
+        const qsizetype comma = codes.indexOf(u',', from);
         const QStringView code = comma < 0 ? codes.sliced(from) : codes.sliced(from, comma - from);
         ICard *card = nullptr;
         for (qsizetype i = 0; i < held.size() && !card; ++i)

@@ -833,8 +833,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     const bool anyMayStay = !cardFromMount.isEmpty();
     for (qsizetype i = 0; i < handSize; ++i) {
         candidate[size_t(i)] = !anyMayStay || hand[i]->getAsString() != cardFromMount;
-        const ICard::Facts *f = hand[i]->facts();
-        const bool isWild = f ? f->wild : hand[i]->isJoker();
+        const bool isWild = RobotCards::isWild(hand[i]);
         weight[size_t(i)] = isWild ? t.wildStart : 0;
         if (isWild) {
             wild.append(hand[i]);
@@ -879,12 +878,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // 2 made for the searches).
     // The wild list in the order of the engine's list of the hand's wild cards
     // (jokersFromCardList: the highest number first, else in hand order).
-    const auto numberOf = [](const ICard *c) {
-        const ICard::Facts *f = c->facts();
-        return f ? f->number : c->getCardNumberValue();
-    };
     for (qsizetype k = 1; k < wild.size(); ++k)
-        for (qsizetype j = k; j > 0 && numberOf(wild[j]) > numberOf(wild[j - 1]); --j) {
+        for (qsizetype j = k; j > 0 && RobotCards::numberOf(wild[j]) > RobotCards::numberOf(wild[j - 1]); --j) {
             std::swap(wild[j], wild[j - 1]);
             std::swap(wildPlaces[size_t(j)], wildPlaces[size_t(j - 1)]);
         }
@@ -2588,17 +2583,12 @@ void CanastaBaseRobot::goingOutPlan()
         p.cards = meld;
         news.append(std::move(p));
     };
-    // A card's number from its decoded facts where it has them.
-    const auto numberOf = [](const ICard *c) {
-        const ICard::Facts *f = c->facts();
-        return f ? f->number : c->getCardNumberValue();
-    };
     // The natural cards of work by value (into ofValue) and its wild cards (returned).
-    const auto countValues = [&work, &numberOf](int (&ofValue)[15]) {
+    const auto countValues = [&work](int (&ofValue)[15]) {
         std::fill(std::begin(ofValue), std::end(ofValue), 0);
         int wildCards = 0;
         for (const ICard *c : std::as_const(work)) {
-            const int value = numberOf(c);
+            const int value = RobotCards::numberOf(c);
             if (RobotCards::isWild(c))
                 ++wildCards;
             else if (value >= 0 && value <= 14)
@@ -2621,7 +2611,7 @@ void CanastaBaseRobot::goingOutPlan()
             CardList candidates;
             candidates.reserve(ofValue[v] + wildsLeft);
             for (ICard *c : std::as_const(work))
-                if (!RobotCards::isWild(c) && numberOf(c) == v)
+                if (!RobotCards::isWild(c) && RobotCards::numberOf(c) == v)
                     candidates.append(c);
             for (ICard *c : std::as_const(work))
                 if (RobotCards::isWild(c))

@@ -31,6 +31,12 @@ public:
         const ICard::Facts *f = c->facts();
         return f ? f->ace : c->isAce();
     }
+    // getCardNumberValue(), the same way.
+    static int numberOf(const ICard *c)
+    {
+        const ICard::Facts *f = c->facts();
+        return f ? f->number : c->getCardNumberValue();
+    }
     // The place of a suit letter: "P" 0, "C" 1, "E" 2, "O" 3, any other 4 (the
     // facts' suitRank).
     static int suitPlace(char letter)
