@@ -19,7 +19,7 @@ class MeldRules;
 // thread keeps its own memory for each game's rules (robots play on the thread of
 // their server), bounded: a table that holds as many answers, or as many bytes of keys
 // or answers, as it was made for starts again. The bounds keep a game's memory near
-// 2.2 MB in all (it is a phone app) and still hold what a match asks again.
+// 2.4 MB in all (it is a phone app) and still hold what a match asks again.
 class RobotMemo
 {
 public:
@@ -167,6 +167,11 @@ public:
     // Facts of a meld read on a copy of its cards (total, kind), by the faces and the
     // question. (272 kB.)
     Table<int> facts{MAX_ENTRIES, 6, 1};
+    // RobotPileAnswers::cheapestAround(): key the faces of the top card and the
+    // candidates, answer the places of the meld's cards (0 the top card, k + 1
+    // candidate k), with a key of its own (built around an engine search). (150 kB.)
+    Table<char> around{size_t(1) << 12, 8, 4};
+    std::string aroundKey;
     // The key being built, kept to spare its memory.
     std::string key;
     // A short text's place among those asked before (added when new), 0 to 255; -1

@@ -1,9 +1,6 @@
 #include "offline/robots/RobotPileAnswers.h"
 
-#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "core/Debug.h"
 #include "offline/robots/RobotCards.h"
@@ -11,25 +8,6 @@
 #include "rules/MeldRules.h"
 
 namespace {
-
-// The answers of each game's rules (a handful of objects that live as long as the app),
-// for the calling thread. An answer is the places of its cards: 0 for the top card,
-// k + 1 for candidates[k]. (About 150 kB a game once full.)
-struct Answers
-{
-    RobotMemo::Table<char> table{size_t(1) << 12, 8, 4};
-    std::string key;
-};
-
-Answers &answersOf(const MeldRules &rules)
-{
-    thread_local std::vector<std::pair<const MeldRules *, std::unique_ptr<Answers>>> all;
-    for (auto &[r, answers] : all)
-        if (r == &rules)
-            return *answers;
-    all.emplace_back(&rules, std::make_unique<Answers>());
-    return *all.back().second;
-}
 
 // Most candidates an answer's places can name.
 constexpr qsizetype MOST_CANDIDATES = 250;
@@ -52,15 +30,15 @@ CardList RobotPileAnswers::cheapestAround(const MeldRules &rules, ICard *top, co
         faces = candidates[i]->facts() != nullptr;
     if (!faces)
         return ask();
-    Answers &answers = answersOf(rules);
-    std::string &key = answers.key;
+    RobotMemo &memo = RobotMemo::of(rules);
+    std::string &key = memo.aroundKey;
     key.resize(size_t(candidates.size() + 1));
     char *at = key.data();
     *at++ = RobotCards::faceOf(top);
     for (const ICard *c : candidates)
         *at++ = RobotCards::faceOf(c);
     std::span<const char> found;
-    if (answers.table.find(key, found)) {
+    if (memo.around.find(key, found)) {
         CardList out(qsizetype(found.size()));
         ICard **to = out.data();
         for (const char place : found)
@@ -84,6 +62,6 @@ CardList RobotPileAnswers::cheapestAround(const MeldRules &rules, ICard *top, co
             return answer; // a card of neither: nothing to remember it by
         places.push_back(char(quint8(k + 1)));
     }
-    answers.table.remember(key, std::span<const char>(places.data(), places.size()));
+    memo.around.remember(key, std::span<const char>(places.data(), places.size()));
     return answer;
 }
