@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class MeldRules;
@@ -42,23 +43,22 @@ public:
         return *lastMemo;
     }
 
-    // Answers (lists of T) by keys of bytes, in flat arrays: one probe of a table of
-    // hashes, no memory of its own per answer.
+    // Answers (lists of T) by keys of bytes, in one flat block: one probe of a table of
+    // hashes, then one record holding the key and its answer side by side, so that a
+    // question asked again reads two places of memory (the tables are larger than a
+    // core's cache, and a read that misses it costs more than the whole comparison).
     template<typename T>
     class Table
     {
     public:
         // maxEntries: a power of two.
         explicit Table(size_t maxEntries = MAX_ENTRIES, size_t keyBytes = KEY_BYTES, size_t answerItems = ANSWER_ITEMS)
-            : _maxEntries(maxEntries), _mask(2 * maxEntries - 1), _maxKeyBytes(maxEntries * keyBytes),
-              _maxValues(maxEntries * answerItems)
+            : _maxEntries(maxEntries), _mask(2 * maxEntries - 1),
+              _maxBytes(maxEntries * (sizeof(Header) + keyBytes + ALIGN - 1 + answerItems * sizeof(T)))
         {
         }
         // The bytes the table holds once full.
-        size_t capacityBytes() const
-        {
-            return (_mask + 1) * sizeof(Slot) + _maxEntries * sizeof(Entry) + _maxKeyBytes + _maxValues * sizeof(T);
-        }
+        size_t capacityBytes() const { return (_mask + 1) * sizeof(Slot) + _maxBytes; }
         // Whether key is remembered; its answer in found (valid until the next
         // remember()).
         bool find(std::string_view key, std::span<const T> &found) const
@@ -69,68 +69,109 @@ public:
             const quint32 tag = quint32(h >> 32);
             for (size_t at = size_t(h) & _mask;; at = (at + 1) & _mask) {
                 const Slot &s = _slots[at];
-                if (s.entry == 0)
+                if (s.record == 0)
                     return false;
                 if (s.tag != tag)
                     continue;
-                const size_t i = s.entry - 1;
-                const Entry &e = _entries[i];
-                const bool last = i + 1 == _entries.size();
-                const size_t keyEnd = last ? _keys.size() : _entries[i + 1].keyAt;
-                if (keyEnd - e.keyAt == key.size() && std::memcmp(_keys.data() + e.keyAt, key.data(), key.size()) == 0) {
-                    const size_t valueEnd = last ? _values.size() : _entries[i + 1].valueAt;
-                    found = std::span<const T>(_values.data() + e.valueAt, valueEnd - e.valueAt);
+                const char *record = _bytes.get() + (s.record - 1);
+                Header header;
+                std::memcpy(&header, record, sizeof header);
+                if (header.keySize == key.size() && sameBytes(record + sizeof(Header), key.data(), key.size())) {
+                    found = std::span<const T>(reinterpret_cast<const T *>(record + answerAt(header.keySize)),
+                                               header.items);
                     return true;
                 }
             }
         }
-        // Remembers the answer of key (not remembered yet); the answer as kept.
+        // Remembers the answer of key (not remembered yet); the answer as kept (the
+        // answer itself, not kept, where one record would not fit in the whole table).
         std::span<const T> remember(std::string_view key, std::span<const T> answer)
         {
+            const size_t size = recordSize(key.size(), answer.size());
+            if (size > _maxBytes || key.size() > 0xFFFF || answer.size() > 0xFFFF)
+                return answer;
             if (!_slots) {
                 // Room for every answer at once, so that no turn pays for moving the
                 // answers kept; the pages are taken as they are first written.
                 _slots.reset(static_cast<Slot *>(std::calloc(_mask + 1, sizeof(Slot))));
-                if (!_slots)
+                _bytes.reset(static_cast<char *>(std::malloc(_maxBytes)));
+                if (!_slots || !_bytes) {
+                    _slots.reset();
+                    _bytes.reset();
                     throw std::bad_alloc();
-                _entries.reserve(_maxEntries);
-                _keys.reserve(_maxKeyBytes);
-                _values.reserve(_maxValues);
+                }
             }
-            if (_entries.size() >= _maxEntries || _keys.size() + key.size() > _maxKeyBytes
-                || _values.size() + answer.size() > _maxValues) {
+            if (_count >= _maxEntries || _used + size > _maxBytes) {
                 std::fill(_slots.get(), _slots.get() + _mask + 1, Slot());
-                _entries.clear();
-                _keys.clear();
-                _values.clear();
+                _count = 0;
+                _used = 0;
             }
             const quint64 h = hashOf(key);
             size_t at = size_t(h) & _mask;
-            while (_slots[at].entry != 0)
+            while (_slots[at].record != 0)
                 at = (at + 1) & _mask;
-            _entries.push_back(Entry{quint32(_keys.size()), quint32(_values.size())});
-            _slots[at] = Slot{quint32(h >> 32), quint32(_entries.size())};
-            _keys.append(key);
-            _values.insert(_values.end(), answer.begin(), answer.end());
-            return std::span<const T>(_values.data() + _entries.back().valueAt, answer.size());
+            char *record = _bytes.get() + _used;
+            const Header header{quint16(key.size()), quint16(answer.size())};
+            std::memcpy(record, &header, sizeof header);
+            if (!key.empty())
+                std::memcpy(record + sizeof(Header), key.data(), key.size());
+            T *items = reinterpret_cast<T *>(record + answerAt(key.size()));
+            if (!answer.empty())
+                std::memcpy(static_cast<void *>(items), answer.data(), answer.size() * sizeof(T));
+            _slots[at] = Slot{quint32(h >> 32), quint32(_used + 1)};
+            _used += size;
+            ++_count;
+            return std::span<const T>(items, answer.size());
         }
 
     private:
+        static_assert(std::is_trivially_copyable_v<T>, "answers are copied as bytes");
+        // Where a record starts: room for its header and its answer's items.
+        static constexpr size_t ALIGN = alignof(T) > alignof(quint16) ? alignof(T) : alignof(quint16);
+        struct Header
+        {
+            quint16 keySize, items;
+        };
+        // A record: the header, the key's bytes, then (aligned) the answer's items.
+        static constexpr size_t answerAt(size_t keySize)
+        {
+            return (sizeof(Header) + keySize + alignof(T) - 1) / alignof(T) * alignof(T);
+        }
+        static constexpr size_t recordSize(size_t keySize, size_t items)
+        {
+            return (answerAt(keySize) + items * sizeof(T) + ALIGN - 1) / ALIGN * ALIGN;
+        }
+        // Keys are short: compared eight bytes at a time (the last eight overlapping
+        // the ones before), without a call.
+        static bool sameBytes(const char *a, const char *b, size_t n)
+        {
+            if (n >= 8) {
+                quint64 x, y;
+                for (size_t i = 0; i + 8 <= n; i += 8) {
+                    std::memcpy(&x, a + i, 8);
+                    std::memcpy(&y, b + i, 8);
+                    if (x != y)
+                        return false;
+                }
+                std::memcpy(&x, a + n - 8, 8);
+                std::memcpy(&y, b + n - 8, 8);
+                return x == y;
+            }
+            for (size_t i = 0; i < n; ++i)
+                if (a[i] != b[i])
+                    return false;
+            return true;
+        }
         size_t _maxEntries;
         // Twice the entries at most: short probes.
         size_t _mask;
-        size_t _maxKeyBytes;
-        size_t _maxValues;
+        size_t _maxBytes;
+        size_t _used = 0; // bytes of records written
+        size_t _count = 0; // records written
         struct Slot
         {
             quint32 tag = 0; // the high half of the key's hash
-            quint32 entry = 0; // place in _entries + 1; 0 for a free slot
-        };
-        // Where an answer's key and items start; they end where the next answer's
-        // start (the last one's at the end of the arrays).
-        struct Entry
-        {
-            quint32 keyAt, valueAt;
+            quint32 record = 0; // place of the record in the block + 1; 0 for a free slot
         };
         static quint64 hashOf(std::string_view key)
         {
@@ -152,9 +193,7 @@ public:
             void operator()(void *p) const { std::free(p); }
         };
         std::unique_ptr<Slot[], Free> _slots;
-        std::vector<Entry> _entries;
-        std::string _keys;
-        std::vector<T> _values;
+        std::unique_ptr<char[], Free> _bytes;
     };
 
     // bestGame()/bestGame2(): key the faces of base and candidates, answer the places
@@ -165,11 +204,11 @@ public:
     // ranking's table, the kind of list and the faces. (800 kB.)
     Table<int> weights{MAX_ENTRIES * 2, 10, 4};
     // Facts of a meld read on a copy of its cards (total, kind), by the faces and the
-    // question. (272 kB.)
+    // question. (270 kB.)
     Table<int> facts{MAX_ENTRIES, 6, 1};
     // RobotPileAnswers::cheapestAround(): key the faces of the top card and the
     // candidates, answer the places of the meld's cards (0 the top card, k + 1
-    // candidate k), with a key of its own (built around an engine search). (150 kB.)
+    // candidate k), with a key of its own (built around an engine search). (135 kB.)
     Table<char> around{size_t(1) << 12, 8, 4};
     std::string aroundKey;
     // The key being built, kept to spare its memory.
