@@ -20,7 +20,7 @@ class MeldRules;
 // thread keeps its own memory for each game's rules (robots play on the thread of
 // their server), bounded: a table that holds as many answers, or as many bytes of keys
 // or answers, as it was made for starts again. The bounds keep a game's memory near
-// 2.4 MB in all (it is a phone app) and still hold what a match asks again.
+// 1.8 MB in all (it is a phone app) and still hold what a match asks again.
 class RobotMemo
 {
 public:
@@ -54,7 +54,8 @@ public:
         // maxEntries: a power of two.
         explicit Table(size_t maxEntries = MAX_ENTRIES, size_t keyBytes = KEY_BYTES, size_t answerItems = ANSWER_ITEMS)
             : _maxEntries(maxEntries), _mask(2 * maxEntries - 1),
-              _maxBytes(maxEntries * (sizeof(Header) + keyBytes + ALIGN - 1 + answerItems * sizeof(T)))
+              _maxBytes(std::min(maxEntries * (sizeof(Header) + keyBytes + ALIGN - 1 + answerItems * sizeof(T)),
+                                 MOST_UNITS * ALIGN))
         {
         }
         // The bytes the table holds once full.
@@ -66,14 +67,14 @@ public:
             if (!_slots)
                 return false;
             const quint64 h = hashOf(key);
-            const quint32 tag = quint32(h >> 32);
+            const Slot tag = tagOf(h);
             for (size_t at = size_t(h) & _mask;; at = (at + 1) & _mask) {
-                const Slot &s = _slots[at];
-                if (s.record == 0)
+                const Slot s = _slots[at];
+                if (s == 0)
                     return false;
-                if (s.tag != tag)
+                if ((s & ~UNIT_MASK) != tag)
                     continue;
-                const char *record = _bytes.get() + (s.record - 1);
+                const char *record = _bytes.get() + ((s & UNIT_MASK) - 1) * ALIGN;
                 Header header;
                 std::memcpy(&header, record, sizeof header);
                 if (header.keySize == key.size() && sameBytes(record + sizeof(Header), key.data(), key.size())) {
@@ -102,13 +103,13 @@ public:
                 }
             }
             if (_count >= _maxEntries || _used + size > _maxBytes) {
-                std::fill(_slots.get(), _slots.get() + _mask + 1, Slot());
+                std::fill(_slots.get(), _slots.get() + _mask + 1, Slot(0));
                 _count = 0;
                 _used = 0;
             }
             const quint64 h = hashOf(key);
             size_t at = size_t(h) & _mask;
-            while (_slots[at].record != 0)
+            while (_slots[at] != 0)
                 at = (at + 1) & _mask;
             char *record = _bytes.get() + _used;
             const Header header{quint16(key.size()), quint16(answer.size())};
@@ -118,7 +119,7 @@ public:
             T *items = reinterpret_cast<T *>(record + answerAt(key.size()));
             if (!answer.empty())
                 std::memcpy(static_cast<void *>(items), answer.data(), answer.size() * sizeof(T));
-            _slots[at] = Slot{quint32(h >> 32), quint32(_used + 1)};
+            _slots[at] = tagOf(h) | Slot(_used / ALIGN + 1);
             _used += size;
             ++_count;
             return std::span<const T>(items, answer.size());
@@ -168,11 +169,13 @@ public:
         size_t _maxBytes;
         size_t _used = 0; // bytes of records written
         size_t _count = 0; // records written
-        struct Slot
-        {
-            quint32 tag = 0; // the high half of the key's hash
-            quint32 record = 0; // place of the record in the block + 1; 0 for a free slot
-        };
+        // A slot: the top 12 bits of the key's hash, then the place of its record in
+        // the block, in units of ALIGN bytes, + 1 (0 for a free slot). Four bytes a slot
+        // keep the table of hashes small enough to stay near the core.
+        using Slot = quint32;
+        static constexpr Slot UNIT_MASK = (Slot(1) << 20) - 1;
+        static constexpr size_t MOST_UNITS = UNIT_MASK - 1;
+        static Slot tagOf(quint64 h) { return Slot(h >> 52) << 20; }
         static quint64 hashOf(std::string_view key)
         {
             quint64 h = 0x9E3779B97F4A7C15ull ^ key.size();
@@ -198,17 +201,17 @@ public:
 
     // bestGame()/bestGame2(): key the faces of base and candidates, answer the places
     // in candidates of the answer's cards, in the answer's order.
-    // (1.1 MB: most keys are short.)
+    // (0.8 MB: most keys are short.)
     Table<char> answers{MAX_ENTRIES * 4, 10, 2};
     // The discard ranking's weights of a list's cards (by place), by a key of the
-    // ranking's table, the kind of list and the faces. (800 kB.)
+    // ranking's table, the kind of list and the faces. (670 kB.)
     Table<int> weights{MAX_ENTRIES * 2, 10, 4};
     // Facts of a meld read on a copy of its cards (total, kind), by the faces and the
-    // question. (270 kB.)
+    // question. (200 kB.)
     Table<int> facts{MAX_ENTRIES, 6, 1};
     // RobotPileAnswers::cheapestAround(): key the faces of the top card and the
     // candidates, answer the places of the meld's cards (0 the top card, k + 1
-    // candidate k), with a key of its own (built around an engine search). (135 kB.)
+    // candidate k), with a key of its own (built around an engine search). (100 kB.)
     Table<char> around{size_t(1) << 12, 8, 4};
     std::string aroundKey;
     // The key being built, kept to spare its memory.
