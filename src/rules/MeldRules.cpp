@@ -2074,6 +2074,26 @@ void MeldRules::runSearch(Search &s) const
     };
     if (directWalkOn && walkDirect(_v, s, shapes, places, visit))
         return;
+    // The best extension of a meld of two cards or more by one candidate (a call the
+    // robots make most): its one list, the meld and the candidate, taken as the subset
+    // walk below takes it, without the walk's tables.
+    if (!s.collectAll && nc == 1 && s.baseCount >= 2 && s.baseCount < _v.maxGameSize) {
+        const int n = s.baseCount;
+        const CardInfo &c = s.candidates[0];
+        const int floor = std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
+        if (mostTotal(_v, std::min(_v.maxGameSize, n + 1), shapes[size_t(n)].points + c.points) <= floor)
+            return;
+        s.list[size_t(n)] = &c;
+        Shape &shape = shapes[size_t(n + 1)];
+        shape = shapes[size_t(n)];
+        extend(shape, c, n);
+        if ((shape.flags & (MIXED_NUMBER | NOT_PLAIN)) == MIXED_NUMBER
+            && ((shape.flags & (MIXED_SUIT | REPEATED)) || shape.aces > 2))
+            return;
+        places[size_t(n + 1)] = places[size_t(n)] | 1;
+        visit(n + 1);
+        return;
+    }
     s.fillSuffixes();
     // A search for the best meld only needs the lists that can total more than the best
     // so far (and than the base): the candidates from place j on add at most their points
