@@ -2072,17 +2072,17 @@ void MeldRules::runSearch(Search &s) const
                 s.best[size_t(k)] = s.list[order.at[size_t(k)]]->card;
         }
     };
-    if (directWalkOn && walkDirect(_v, s, shapes, places, visit))
-        return;
-    // The best extension of a meld of two cards or more by one candidate (a call the
-    // robots make most): its one list, the meld and the candidate, taken as the subset
-    // walk below takes it, without the walk's tables.
-    if (!s.collectAll && nc == 1 && s.baseCount >= 2 && s.baseCount < _v.maxGameSize) {
+    // An extension of a meld of two cards or more by one candidate (a call the robots
+    // make most): its one list, the meld and the candidate, taken as the subset walk
+    // below takes it, without the walk's tables or the direct walk's sets.
+    if (nc == 1 && s.baseCount >= 2 && s.baseCount < _v.maxGameSize) {
         const int n = s.baseCount;
         const CardInfo &c = s.candidates[0];
-        const int floor = std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
-        if (mostTotal(_v, std::min(_v.maxGameSize, n + 1), shapes[size_t(n)].points + c.points) <= floor)
-            return;
+        if (!s.collectAll) {
+            const int floor = std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
+            if (mostTotal(_v, std::min(_v.maxGameSize, n + 1), shapes[size_t(n)].points + c.points) <= floor)
+                return;
+        }
         s.list[size_t(n)] = &c;
         Shape &shape = shapes[size_t(n + 1)];
         shape = shapes[size_t(n)];
@@ -2094,6 +2094,8 @@ void MeldRules::runSearch(Search &s) const
         visit(n + 1);
         return;
     }
+    if (directWalkOn && walkDirect(_v, s, shapes, places, visit))
+        return;
     s.fillSuffixes();
     // A search for the best meld only needs the lists that can total more than the best
     // so far (and than the base): the candidates from place j on add at most their points

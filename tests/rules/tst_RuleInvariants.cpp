@@ -514,9 +514,9 @@ private slots:
         QVERIFY(found > 200);
     }
 
-    // The best extension by a single candidate (the call the robots make most) answers
-    // what plain enumeration answers, for melds of every length, refused lists of two
-    // cards or more as the "meld", and a candidate that is one of the meld's own cards.
+    // The extensions by a single candidate (the calls the robots make most) answer what
+    // plain enumeration answers, for melds of every length, refused lists of two cards
+    // or more as the "meld", and a candidate that is one of the meld's own cards.
     void extensionsByOneCandidateMatchPlainEnumeration_data() { searchesMatchPlainEnumeration_data(); }
 
     void extensionsByOneCandidateMatchPlainEnumeration()
@@ -541,6 +541,9 @@ private slots:
                 const CardList found = rules.createBestGame2(m1, {c});
                 QVERIFY2(found == ref.best2(m2, {c}), what.constData());
                 QVERIFY2(m1 == m2, what.constData());
+                QVERIFY2(rules.getBestPossibilities2(m1, {c}) == ref.all2(m2, {c}), what.constData());
+                bool ok = false;
+                QVERIFY2(visitedOf(rules, meld, {c}, ok) == listedOf(rules, meld, {c}) && ok, what.constData());
                 extended += found.isEmpty() ? 0 : 1;
             }
         }
