@@ -2094,7 +2094,10 @@ void MeldRules::runSearch(Search &s) const
         visit(n + 1);
         return;
     }
-    if (directWalkOn && walkDirect(_v, s, shapes, places, visit))
+    // The extensions of a meld by two candidates are walked as cheaply as the direct walk
+    // sets up: three lists at most.
+    const bool tiny = nc <= 2 && s.baseCount >= 2;
+    if (directWalkOn && !tiny && walkDirect(_v, s, shapes, places, visit))
         return;
     s.fillSuffixes();
     // A search for the best meld only needs the lists that can total more than the best
