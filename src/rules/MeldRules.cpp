@@ -2094,9 +2094,9 @@ void MeldRules::runSearch(Search &s) const
         visit(n + 1);
         return;
     }
-    // The extensions of a meld by two candidates are walked as cheaply as the direct walk
-    // sets up: three lists at most.
-    const bool tiny = nc <= 2 && s.baseCount >= 2;
+    // Two candidates or fewer are walked for less than the direct walk's set-up costs:
+    // three lists at most.
+    const bool tiny = nc <= 2;
     if (directWalkOn && !tiny && walkDirect(_v, s, shapes, places, visit))
         return;
     s.fillSuffixes();
