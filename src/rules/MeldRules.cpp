@@ -670,15 +670,16 @@ class ValidationMemo
 public:
     static constexpr int SIZE = 1 << 12;
 
-    // The variant's fields and the list's length in two words, the cards' packed words
-    // four to a word (unused places 0): a key compares and copies as a few words.
+    // The variant's fields and the list's length in one word, the cards' packed words
+    // four to a word (unused places 0): a key compares and copies as a few words, and a
+    // remembered answer with its key fills one cache line.
     struct Key
     {
-        quint64 head = 0, tail = 0;
+        quint64 head = 0;
         std::array<quint64, BUF / 4> cards{};
-        quint64 hash = 0;
+        quint64 hash = 0; // of the words above; not part of the key
 
-        bool operator==(const Key &o) const { return head == o.head && tail == o.tail && cards == o.cards; }
+        bool operator==(const Key &o) const { return head == o.head && cards == o.cards; }
     };
     static_assert(BUF % 4 == 0);
 
@@ -701,27 +702,43 @@ public:
     }
 
     // The key of n cards whose packed words packedAt(i) gives, four to a key word, each
-    // key word written once.
+    // key word written once. False also for a variant whose numbers do not fit the head
+    // (no such game: its lists are then validated every time).
     template <class PackedAt>
     static bool fill(const MeldVariant &v, int n, Key &key, PackedAt packedAt)
     {
-        key.head = quint64(flagsOf(v)) | quint64(quint32(v.maxGameSize)) << 32;
-        key.tail = quint64(quint32(n)) | quint64(quint32(v.maxWilds)) << 32;
-        quint64 h = (key.head * 0x9e3779b97f4a7c15ull) ^ key.tail;
-        for (int at = 0; at < n; at += 4) {
-            const int end = std::min(n, at + 4);
-            quint64 word = 0;
-            for (int i = at; i < end; ++i) {
-                const quint16 k = packedAt(i);
-                if (k == ICard::NO_PACKED)
-                    return false;
-                word |= quint64(k) << ((i - at) * 16);
-            }
+        if (quint32(v.maxGameSize) > 0xffff || quint32(v.maxWilds) > 0xffff)
+            return false;
+        key.head = quint64(flagsOf(v)) | quint64(v.maxGameSize) << 16 | quint64(quint32(n)) << 32
+                   | quint64(v.maxWilds) << 48;
+        quint64 h = key.head * 0x9e3779b97f4a7c15ull;
+        // A card without a packed word reads all ones: the and of a key word's cards
+        // keeps it.
+        quint64 none = 0;
+        int at = 0;
+        const auto mix = [&](quint64 word) {
             key.cards[size_t(at >> 2)] = word;
             // Hashed a key word at a time; the high bits mixed down at the end.
             h = (h ^ word) * 0xff51afd7ed558ccdull;
             h ^= h >> 32;
+        };
+        for (; at + 4 <= n; at += 4) {
+            const quint64 a = packedAt(at), b = packedAt(at + 1), c = packedAt(at + 2), d = packedAt(at + 3);
+            none |= (a == ICard::NO_PACKED) | (b == ICard::NO_PACKED) | (c == ICard::NO_PACKED)
+                    | (d == ICard::NO_PACKED);
+            mix(a | b << 16 | c << 32 | d << 48);
         }
+        if (at < n) {
+            quint64 word = 0;
+            for (int i = at; i < n; ++i) {
+                const quint64 k = packedAt(i);
+                none |= k == ICard::NO_PACKED;
+                word |= k << ((i - at) * 16);
+            }
+            mix(word);
+        }
+        if (none)
+            return false;
         key.hash = h ^ (h >> 29);
         return true;
     }
@@ -739,7 +756,7 @@ public:
     bool find(const Key &key, Answer &a) const
     {
         const Entry &e = _entries[key.hash & (SIZE - 1)];
-        if (!(e.key == key))
+        if (!(e.head == key.head && e.cards == key.cards))
             return false;
         a.verdict = e.verdict;
         a.clean = e.clean;
@@ -752,7 +769,8 @@ public:
     void store(const Key &key, const Answer &a)
     {
         Entry &e = _entries[key.hash & (SIZE - 1)];
-        e.key = key;
+        e.head = key.head;
+        e.cards = key.cards;
         e.verdict = a.verdict;
         e.clean = a.clean;
         e.total = a.total;
@@ -767,22 +785,18 @@ public:
     }
 
 private:
-    struct Entry
+    // One cache line.
+    struct alignas(64) Entry
     {
-        Key key = emptyKey(); // an empty place matches no key
+        quint64 head = ~quint64(0); // an empty place matches no key: no list is that long
+        std::array<quint64, BUF / 4> cards{};
+        int total = 0;
         Verdict verdict = Verdict::MinGame;
         bool clean = false;
         quint8 outCount = 0;
-        int total = 0;
         std::array<quint8, BUF> out{};
     };
-
-    static Key emptyKey()
-    {
-        Key k;
-        k.tail = ~quint64(0); // no list is that long
-        return k;
-    }
+    static_assert(sizeof(Entry) == 64);
 
     // The flags of the variant; with its two numbers, every field of it (two variants
     // with the same fields share answers).
@@ -2058,7 +2072,32 @@ void MeldRules::runSearch(Search &s) const
                 s.best[size_t(k)] = s.list[order.at[size_t(k)]]->card;
         }
     };
-    if (directWalkOn && walkDirect(_v, s, shapes, places, visit))
+    // An extension of a meld of two cards or more by one candidate (a call the robots
+    // make most): its one list, the meld and the candidate, taken as the subset walk
+    // below takes it, without the walk's tables or the direct walk's sets.
+    if (nc == 1 && s.baseCount >= 2 && s.baseCount < _v.maxGameSize) {
+        const int n = s.baseCount;
+        const CardInfo &c = s.candidates[0];
+        if (!s.collectAll) {
+            const int floor = std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
+            if (mostTotal(_v, std::min(_v.maxGameSize, n + 1), shapes[size_t(n)].points + c.points) <= floor)
+                return;
+        }
+        s.list[size_t(n)] = &c;
+        Shape &shape = shapes[size_t(n + 1)];
+        shape = shapes[size_t(n)];
+        extend(shape, c, n);
+        if ((shape.flags & (MIXED_NUMBER | NOT_PLAIN)) == MIXED_NUMBER
+            && ((shape.flags & (MIXED_SUIT | REPEATED)) || shape.aces > 2))
+            return;
+        places[size_t(n + 1)] = places[size_t(n)] | 1;
+        visit(n + 1);
+        return;
+    }
+    // Two candidates or fewer are walked for less than the direct walk's set-up costs:
+    // three lists at most.
+    const bool tiny = nc <= 2;
+    if (directWalkOn && !tiny && walkDirect(_v, s, shapes, places, visit))
         return;
     s.fillSuffixes();
     // A search for the best meld only needs the lists that can total more than the best

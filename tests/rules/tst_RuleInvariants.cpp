@@ -514,6 +514,42 @@ private slots:
         QVERIFY(found > 200);
     }
 
+    // The extensions by a single candidate (the calls the robots make most) answer what
+    // plain enumeration answers, for melds of every length, refused lists of two cards
+    // or more as the "meld", and a candidate that is one of the meld's own cards.
+    void extensionsByOneCandidateMatchPlainEnumeration_data() { searchesMatchPlainEnumeration_data(); }
+
+    void extensionsByOneCandidateMatchPlainEnumeration()
+    {
+        QFETCH(QString, game);
+        const MeldRules &rules = rulesOf(game);
+        const Reference ref{rules};
+        std::mt19937 rng(4242u + uint(game.at(0).unicode()));
+        int extended = 0;
+        for (int round = 0; round < 120; ++round) {
+            QStringList codes = nearMeld(rng, 14);
+            while (codes.size() < 4)
+                codes += nearMeld(rng, 14 - int(codes.size()));
+            Hand hand = handOf(codes, round % 5 == 0);
+            const QByteArray what = (game + QLatin1String(": ") + codes.join(QLatin1Char(' '))).toLatin1();
+            const int k = 2 + int(rng() % uint(hand.cards.size() - 2));
+            const CardList meld = hand.cards.mid(0, k);
+            CardList offered = hand.cards.mid(k);
+            offered << meld[int(rng() % uint(meld.size()))];
+            for (ICard *c : std::as_const(offered)) {
+                CardList m1 = meld, m2 = meld;
+                const CardList found = rules.createBestGame2(m1, {c});
+                QVERIFY2(found == ref.best2(m2, {c}), what.constData());
+                QVERIFY2(m1 == m2, what.constData());
+                QVERIFY2(rules.getBestPossibilities2(m1, {c}) == ref.all2(m2, {c}), what.constData());
+                bool ok = false;
+                QVERIFY2(visitedOf(rules, meld, {c}, ok) == listedOf(rules, meld, {c}) && ok, what.constData());
+                extended += found.isEmpty() ? 0 : 1;
+            }
+        }
+        QVERIFY(extended > 20);
+    }
+
     // A candidate that is one of the meld's own cards (the same card object): the best
     // extension still leaves out each of the meld's cards once, where it first stands,
     // as plain enumeration does. Only groups and melds of wild cards alone take a card
