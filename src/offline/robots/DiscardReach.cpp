@@ -136,8 +136,10 @@ quint64 DiscardReach::extending(const List &list, std::string_view meld)
     quint32 at = 0; // the places of the meld's natural cards
     quint32 numbers = 0, suits = 0, ownTwos = 0;
     int wilds = 0, odd = 0;
+    bool twice = false; // a number below the ace twice
     for (const char face : meld) {
         const FaceRead &f = readOf(face);
+        twice = twice || (numbers & f.number & ~(1u << 14));
         at |= f.places;
         numbers |= f.number;
         suits |= f.natural;
@@ -185,5 +187,11 @@ quint64 DiscardReach::extending(const List &list, std::string_view meld)
         wild = 0;
     else if (wilds > 0 && !((ownTwos >> suit) & 1))
         wild = list.twoOf[suit];
-    return keptOf(list, quint16(reach)) & ~(list.wild & ~wild);
+    // A natural card of a number below the ace that the run holds already has no place
+    // in it (a run holds no number twice; an ace may stand at the other end).
+    quint64 keep = keptOf(list, quint16(reach)) & ~(list.wild & ~wild);
+    if (!twice)
+        for (quint32 held = numbers & list.cover & ~(1u << 14); held; held &= held - 1)
+            keep &= ~(quint64(1) << list.at[std::countr_zero(held)]);
+    return keep;
 }
