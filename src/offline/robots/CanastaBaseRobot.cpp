@@ -1336,6 +1336,20 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (candidate[size_t(i)])
                 open[opens++] = i;
         open.resize(opens);
+        // The suits of the pile's cards (read when first needed): the pile's question
+        // of a suit the pile lacks adds nothing.
+        int pileSuitsRead = -1;
+        const auto pileSuits = [&]() {
+            if (pileSuitsRead < 0) {
+                pileSuitsRead = 0;
+                for (const ICard *c : pile) {
+                    const ICard::Facts *f = c->facts();
+                    if (const int s = suitIndex(f ? f->suit : c->suitLetter()); s >= 0)
+                        pileSuitsRead |= 1 << s;
+                }
+            }
+            return pileSuitsRead;
+        };
         // The first question not asked yet that can add to the card at place at; false
         // for none. (Here no suit has more than MOST_QUESTIONS questions: a bit each.)
         const auto nextFor = [&](qsizetype at, int &suit, size_t &k) {
@@ -1352,7 +1366,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                     const quint64 bit = quint64(1) << j;
                     if (!(knownOf[s] & bit)) {
                         const char kind = kindOf(s, j);
-                        reachOfSuit[j] = kind == 'p' ? ~quint64(0) : keepOf(kind, runFacesOf(s, j), s);
+                        reachOfSuit[j] = kind != 'p' ? keepOf(kind, runFacesOf(s, j), s)
+                                         : pileSuits() & (1 << s) ? ~quint64(0)
+                                                                  : 0;
                         knownOf[s] |= bit;
                     }
                     if (n > 64 || (reachOfSuit[j] >> i & 1)) {
