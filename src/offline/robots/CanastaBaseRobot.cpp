@@ -840,6 +840,12 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             wildPlaces.push_back(i);
         }
     }
+    // Only the discard, and one card alone may go: it goes, whatever its weight (its
+    // start weight handed back; nothing is asked, nothing kept for the next ranking).
+    if (onlyLowest && std::count(candidate.cbegin(), candidate.cend(), char(1)) == 1) {
+        const qsizetype at = std::find(candidate.cbegin(), candidate.cend(), char(1)) - candidate.cbegin();
+        return {{hand[at], weight[size_t(at)]}};
+    }
     // The place of a card in the hand from place from on, else before it (-1: not a hand
     // card, such as a search's wild card); a hand holds each card once, and the lists
     // read below keep the hand's order, so most reads walk on from the last one found.
