@@ -51,6 +51,9 @@ private slots:
             << "T" << "10C 3E" << "" << "" << "4C 5C 6C 7C 8C 9C" << "" << "10C=401 3E=0" << "3E";
         QTest::newRow("the pile's top card stays")
             << "B" << "7C 7C KP" << "" << "" << "" << "7C" << "KP=0" << "KP";
+        // The one card that may go goes, though it is in a meld of the hand.
+        QTest::newRow("one card may go")
+            << "B" << "7C 6C 7C" << "" << "" << "" << "7C" << "6C=1" << "6C";
     }
     void weightsAndChoice()
     {

@@ -203,6 +203,14 @@ private slots:
         // A low ace run (the suit's 2 in its place) reaches up; the K would need it high.
         QTest::newRow("ace low") << 0 << QStringLiteral("AE 2E 3E") << QStringLiteral("4E 6E KE JK")
                                  << quint64(0b1011);
+        // A number the run holds already has no place in it; an ace only at the run's
+        // other end, where every place between but one can be filled.
+        QTest::newRow("numbers the run holds") << 0 << QStringLiteral("5E 6E 7E") << QStringLiteral("4E 6E 8E 5E JK")
+                                               << quint64(0b10101);
+        QTest::newRow("ace the run holds") << 2 << QStringLiteral("QE KE AE") << QStringLiteral("AE JE KE 2E")
+                                           << quint64(0b1010);
+        QTest::newRow("ace at the other end") << 0 << QStringLiteral("4E 5E 6E 7E 8E 9E 10E JE QE KE AE")
+                                              << QStringLiteral("AE 3E JK") << quint64(0b111);
         // Alone: a meld needs three places in a row with one gap at most.
         QTest::newRow("alone") << 0 << QString() << QStringLiteral("3E 7E 8E KE 2C") << quint64(0b10110);
         // The suit's own 2 stands in its place beside another wild card; two other wild

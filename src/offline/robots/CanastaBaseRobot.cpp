@@ -840,6 +840,12 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             wildPlaces.push_back(i);
         }
     }
+    // Only the discard, and one card alone may go: it goes, whatever its weight (its
+    // start weight handed back; nothing is asked, nothing kept for the next ranking).
+    if (onlyLowest && std::count(candidate.cbegin(), candidate.cend(), char(1)) == 1) {
+        const qsizetype at = std::find(candidate.cbegin(), candidate.cend(), char(1)) - candidate.cbegin();
+        return {{hand[at], weight[size_t(at)]}};
+    }
     // The place of a card in the hand from place from on, else before it (-1: not a hand
     // card, such as a search's wild card); a hand holds each card once, and the lists
     // read below keep the hand's order, so most reads walk on from the last one found.
@@ -1336,6 +1342,20 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (candidate[size_t(i)])
                 open[opens++] = i;
         open.resize(opens);
+        // The suits of the pile's cards (read when first needed): the pile's question
+        // of a suit the pile lacks adds nothing.
+        int pileSuitsRead = -1;
+        const auto pileSuits = [&]() {
+            if (pileSuitsRead < 0) {
+                pileSuitsRead = 0;
+                for (const ICard *c : pile) {
+                    const ICard::Facts *f = c->facts();
+                    if (const int s = suitIndex(f ? f->suit : c->suitLetter()); s >= 0)
+                        pileSuitsRead |= 1 << s;
+                }
+            }
+            return pileSuitsRead;
+        };
         // The first question not asked yet that can add to the card at place at; false
         // for none. (Here no suit has more than MOST_QUESTIONS questions: a bit each.)
         const auto nextFor = [&](qsizetype at, int &suit, size_t &k) {
@@ -1352,7 +1372,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                     const quint64 bit = quint64(1) << j;
                     if (!(knownOf[s] & bit)) {
                         const char kind = kindOf(s, j);
-                        reachOfSuit[j] = kind == 'p' ? ~quint64(0) : keepOf(kind, runFacesOf(s, j), s);
+                        reachOfSuit[j] = kind != 'p' ? keepOf(kind, runFacesOf(s, j), s)
+                                         : pileSuits() & (1 << s) ? ~quint64(0)
+                                                                  : 0;
                         knownOf[s] |= bit;
                     }
                     if (n > 64 || (reachOfSuit[j] >> i & 1)) {

@@ -106,7 +106,8 @@ public:
     virtual DiscardTable discardTable() const { return {}; }
     // The weight of every hand card that may be discarded (all but those of the code
     // cardFromMount), in hand order; the discard is the first one of the lowest weight.
-    // onlyLowest: only that card's weight is whole (the others' may be lower).
+    // onlyLowest: only that card's weight is whole (the others' may be lower; where one
+    // card alone may go, its start weight).
     QList<std::pair<ICard *, int>> discardWeights(const QString &cardFromMount, bool onlyLowest = false) const;
     // The code of the first card of the lowest weight; throws when no card may go.
     QString rankedDiscard(const QString &cardFromMount) const;

@@ -135,9 +135,11 @@ quint64 DiscardReach::extending(const List &list, std::string_view meld)
         return list.all;
     quint32 at = 0; // the places of the meld's natural cards
     quint32 numbers = 0, suits = 0, ownTwos = 0;
+    quint32 again = 0; // the numbers held twice
     int wilds = 0, odd = 0;
     for (const char face : meld) {
         const FaceRead &f = readOf(face);
+        again |= numbers & f.number;
         at |= f.places;
         numbers |= f.number;
         suits |= f.natural;
@@ -185,5 +187,19 @@ quint64 DiscardReach::extending(const List &list, std::string_view meld)
         wild = 0;
     else if (wilds > 0 && !((ownTwos >> suit) & 1))
         wild = list.twoOf[suit];
-    return keptOf(list, quint16(reach)) & ~(list.wild & ~wild);
+    // A natural card of a number below the ace that the run holds already has no place
+    // in it (a run holds no number twice; an ace may stand at the other end).
+    quint64 keep = keptOf(list, quint16(reach)) & ~(list.wild & ~wild);
+    const bool twice = again & ~(1u << 14); // a number below the ace twice
+    if (!twice)
+        for (quint32 held = numbers & list.cover & ~(1u << 14); held; held &= held - 1)
+            keep &= ~(quint64(1) << list.at[std::countr_zero(held)]);
+    // Beside the run's one ace, an ace stands at the run's other end: the run then holds
+    // every place between, one gap aside.
+    if (!twice && (numbers & ~again & (1u << 14)) && (list.cover & (1u << 14))) {
+        const quint32 between = gaps & 0x3ffc; // places 2 to 13
+        if (between & (between - 1))
+            keep &= ~(quint64(1) << list.at[14]);
+    }
+    return keep;
 }

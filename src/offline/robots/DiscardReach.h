@@ -17,7 +17,8 @@ struct MeldVariant;
 // gap, a place that no natural card and no 2 of the suit can fill. A natural card is
 // kept wherever such a stretch holds it (with, for an extension, the run's cards): that
 // keeps every card a meld takes and, where the stretch is no meld after all, a few
-// more. A suit list has natural cards of one suit and distinct numbers: no same-rank
+// more; a natural card of a number the run holds already has no place in it (an ace
+// but at the run's other end, where the run reaches both ends). A suit list has natural cards of one suit and distinct numbers: no same-rank
 // meld takes two of them. Wild cards are kept, except those an extension cannot take
 // because of the run's own: a meld holds at most the game's most wild cards, and two
 // only where one is the run suit's own 2.
