@@ -546,16 +546,20 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
     }
     const CardList &asked = *reduced;
     RobotMemo &memo = RobotMemo::of(r);
-    std::string &key = memo.key;
+    // The key written on the stack (in the memory's own buffer only when longer).
+    char onStack[80];
+    std::string_view key;
     if (remembered) {
-        key.resize(size_t(base.size() + asked.size() + 2));
-        char *at = key.data();
+        const size_t length = size_t(base.size() + asked.size() + 2);
+        char *const start = length <= sizeof onStack ? onStack : (memo.key.resize(length), memo.key.data());
+        char *at = start;
         *at++ = base.isEmpty() ? 'n' : 'x';
         for (const ICard *c : base)
             *at++ = RobotCards::faceOf(c);
         *at++ = '|';
         for (const ICard *c : asked)
             *at++ = RobotCards::faceOf(c);
+        key = std::string_view(start, length);
         std::span<const char> found;
         if (memo.answers.find(key, found)) {
             if (found.empty())
@@ -576,14 +580,18 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
     }
     if (!remembered)
         return answer;
-    std::string places;
+    // (An answer takes each candidate once at most.)
+    char places[MeldRules::MAX_EXTENSION_CANDIDATES];
+    if (answer.size() > qsizetype(sizeof places))
+        return answer;
+    char *to = places;
     for (ICard *c : std::as_const(answer)) {
         const qsizetype at = asked.indexOf(c);
         if (at < 0 || at > 255)
             return answer; // not a candidate: nothing to remember it by
-        places.push_back(char(quint8(at)));
+        *to++ = char(quint8(at));
     }
-    memo.answers.remember(key, std::span<const char>(places.data(), places.size()));
+    memo.answers.remember(key, std::span<const char>(places, size_t(to - places)));
     return answer;
 }
 
