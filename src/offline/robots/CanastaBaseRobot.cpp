@@ -2265,7 +2265,8 @@ void CanastaBaseRobot::improveOwnMelds()
         handList = {};
         if (!running || _myCards->isEmpty())
             return;
-        CardList base = m->cards();
+        // The meld's own list, read in place (a lay ends the meld's turn here).
+        const CardList &base = m->cards();
         const ICard *natural = naturalOf(base);
         if (!natural)
             continue;
@@ -2724,7 +2725,8 @@ void CanastaBaseRobot::goingOutPlan()
     int sidePlace = RobotAskedRuns::OWN_ADDITION_PLACES - 1;
     if (melds)
         for (const auto &m : std::as_const(*melds)) {
-            CardList base = m->cards();
+            // The meld's own list, read in place (nothing is laid before the plan is).
+            const CardList &base = m->cards();
             const ICard *natural = naturalOf(base);
             if (!natural || work.isEmpty())
                 continue;
