@@ -484,7 +484,15 @@ bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalS
 {
     if (add.isEmpty() || !handRuns())
         return false;
-    CardList whole = onto ? onto->cards() + add : add;
+    // The meld the lay makes, written into one list kept from call to call (read only
+    // before the server is asked).
+    thread_local CardList wholeList;
+    CardList &whole = wholeList;
+    const qsizetype own = onto ? onto->cards().size() : 0;
+    whole.resize(own + add.size());
+    if (own > 0)
+        std::copy(onto->cards().cbegin(), onto->cards().cend(), whole.begin());
+    std::copy(add.cbegin(), add.cend(), whole.begin() + own);
     if (rules().verify(whole) != MeldRules::Verdict::Valid)
         return false;
     const int points = declaredPoints(whole);
