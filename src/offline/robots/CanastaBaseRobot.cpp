@@ -2804,7 +2804,11 @@ void CanastaBaseRobot::goingOutPlan()
                 continue;
             const int old = meldFact(MeldFact::Total, base);
             {
-                CardList whole = base + best;
+                // The meld with its addition, in one list kept from call to call.
+                thread_local CardList wholeList;
+                CardList &whole = wholeList;
+                whole.resize(base.size() + best.size());
+                std::copy(best.cbegin(), best.cend(), std::copy(base.cbegin(), base.cend(), whole.begin()));
                 const int points = r.calculateTotal(whole);
                 if (canCreateGame(int(work.size() - best.size()), points - old, required(whole))) {
                     additions.append(Piece{m->id(), best, points, r.isCanasta(whole), r.isCleanCanasta(whole)});
