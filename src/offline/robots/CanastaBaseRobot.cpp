@@ -2625,14 +2625,19 @@ void CanastaBaseRobot::goingOutPlan()
         for (int v = tranca ? 4 : 3; v <= 14; ++v) {
             if (ofValue[v] + wildsLeft < MeldRules::MIN_GAME_SIZE)
                 continue;
-            CardList candidates;
-            candidates.reserve(ofValue[v] + wildsLeft);
+            // Written in place into one list kept from call to call (at most the cards
+            // left).
+            thread_local CardList valueList;
+            CardList &candidates = valueList;
+            candidates.resize(work.size());
+            ICard **to = candidates.data();
             for (ICard *c : std::as_const(work))
                 if (!RobotCards::isWild(c) && RobotCards::numberOf(c) == v)
-                    candidates.append(c);
+                    *to++ = c;
             for (ICard *c : std::as_const(work))
                 if (RobotCards::isWild(c))
-                    candidates.append(c);
+                    *to++ = c;
+            candidates.resize(to - candidates.constData());
             if (candidates.size() < MeldRules::MIN_GAME_SIZE)
                 continue;
             // The number's meld as found last time for the same list.
