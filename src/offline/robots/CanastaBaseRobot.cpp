@@ -2427,8 +2427,8 @@ void CanastaBaseRobot::layRankMelds(int lowest, bool naturalCount)
     QVarLengthArray<std::pair<ICard *, int>, 64> naturals;
     int count[15] = {};
     for (ICard *c : std::as_const(*_myCards))
-        if (!c->isJoker()) {
-            const int v = c->getCardNumberValue();
+        if (!RobotCards::isWild(c)) {
+            const int v = RobotCards::numberOf(c);
             naturals.append({c, v});
             if (v >= 0 && v <= 14)
                 ++count[v];
@@ -2450,7 +2450,7 @@ void CanastaBaseRobot::layRankMelds(int lowest, bool naturalCount)
         int kept = int(_myCards->size()) - int(meld.size());
         if (naturalCount)
             for (const ICard *c : std::as_const(*_myCards))
-                kept -= c->isJoker() ? 1 : 0;
+                kept -= RobotCards::isWild(c) ? 1 : 0;
         layMeld(meld, nullptr, kept);
     }
 }
@@ -2477,10 +2477,15 @@ void CanastaBaseRobot::createOwnMelds()
     };
     if (tranca) {
         layRankMelds(4, true);
-        copy.reserve(_myCards->size());
+        // Written in place into one list kept from call to call (only split below).
+        thread_local CardList naturalList;
+        naturalList.resize(_myCards->size());
+        ICard **to = naturalList.data();
         for (ICard *c : std::as_const(*_myCards))
-            if (!c->isJoker())
-                copy.append(c);
+            if (!RobotCards::isWild(c))
+                *to++ = c;
+        naturalList.resize(to - naturalList.constData());
+        copy = naturalList;
     }
     QVarLengthArray<CardList, 4> runs; // one a suit at most
     // The four suits' lists in one pass (their memory kept from one call to the next).
