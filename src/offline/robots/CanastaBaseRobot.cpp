@@ -484,7 +484,15 @@ bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalS
 {
     if (add.isEmpty() || !handRuns())
         return false;
-    CardList whole = onto ? onto->cards() + add : add;
+    // The meld the lay makes, written into one list kept from call to call (read only
+    // before the server is asked).
+    thread_local CardList wholeList;
+    CardList &whole = wholeList;
+    const qsizetype own = onto ? onto->cards().size() : 0;
+    whole.resize(own + add.size());
+    if (own > 0)
+        std::copy(onto->cards().cbegin(), onto->cards().cend(), whole.begin());
+    std::copy(add.cbegin(), add.cend(), whole.begin() + own);
     if (rules().verify(whole) != MeldRules::Verdict::Valid)
         return false;
     const int points = declaredPoints(whole);
@@ -546,16 +554,20 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
     }
     const CardList &asked = *reduced;
     RobotMemo &memo = RobotMemo::of(r);
-    std::string &key = memo.key;
+    // The key written on the stack (in the memory's own buffer only when longer).
+    char onStack[80];
+    std::string_view key;
     if (remembered) {
-        key.resize(size_t(base.size() + asked.size() + 2));
-        char *at = key.data();
+        const size_t length = size_t(base.size() + asked.size() + 2);
+        char *const start = length <= sizeof onStack ? onStack : (memo.key.resize(length), memo.key.data());
+        char *at = start;
         *at++ = base.isEmpty() ? 'n' : 'x';
         for (const ICard *c : base)
             *at++ = RobotCards::faceOf(c);
         *at++ = '|';
         for (const ICard *c : asked)
             *at++ = RobotCards::faceOf(c);
+        key = std::string_view(start, length);
         std::span<const char> found;
         if (memo.answers.find(key, found)) {
             if (found.empty())
@@ -576,14 +588,18 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
     }
     if (!remembered)
         return answer;
-    std::string places;
+    // (An answer takes each candidate once at most.)
+    char places[MeldRules::MAX_EXTENSION_CANDIDATES];
+    if (answer.size() > qsizetype(sizeof places))
+        return answer;
+    char *to = places;
     for (ICard *c : std::as_const(answer)) {
         const qsizetype at = asked.indexOf(c);
         if (at < 0 || at > 255)
             return answer; // not a candidate: nothing to remember it by
-        places.push_back(char(quint8(at)));
+        *to++ = char(quint8(at));
     }
-    memo.answers.remember(key, std::span<const char>(places.data(), places.size()));
+    memo.answers.remember(key, std::span<const char>(places, size_t(to - places)));
     return answer;
 }
 
@@ -2279,7 +2295,8 @@ void CanastaBaseRobot::improveOwnMelds()
         handList = {};
         if (!running || _myCards->isEmpty())
             return;
-        CardList base = m->cards();
+        // The meld's own list, read in place (a lay ends the meld's turn here).
+        const CardList &base = m->cards();
         const ICard *natural = naturalOf(base);
         if (!natural)
             continue;
@@ -2432,8 +2449,8 @@ void CanastaBaseRobot::layRankMelds(int lowest, bool naturalCount)
     QVarLengthArray<std::pair<ICard *, int>, 64> naturals;
     int count[15] = {};
     for (ICard *c : std::as_const(*_myCards))
-        if (!c->isJoker()) {
-            const int v = c->getCardNumberValue();
+        if (!RobotCards::isWild(c)) {
+            const int v = RobotCards::numberOf(c);
             naturals.append({c, v});
             if (v >= 0 && v <= 14)
                 ++count[v];
@@ -2455,7 +2472,7 @@ void CanastaBaseRobot::layRankMelds(int lowest, bool naturalCount)
         int kept = int(_myCards->size()) - int(meld.size());
         if (naturalCount)
             for (const ICard *c : std::as_const(*_myCards))
-                kept -= c->isJoker() ? 1 : 0;
+                kept -= RobotCards::isWild(c) ? 1 : 0;
         layMeld(meld, nullptr, kept);
     }
 }
@@ -2482,10 +2499,15 @@ void CanastaBaseRobot::createOwnMelds()
     };
     if (tranca) {
         layRankMelds(4, true);
-        copy.reserve(_myCards->size());
+        // Written in place into one list kept from call to call (only split below).
+        thread_local CardList naturalList;
+        naturalList.resize(_myCards->size());
+        ICard **to = naturalList.data();
         for (ICard *c : std::as_const(*_myCards))
-            if (!c->isJoker())
-                copy.append(c);
+            if (!RobotCards::isWild(c))
+                *to++ = c;
+        naturalList.resize(to - naturalList.constData());
+        copy = naturalList;
     }
     QVarLengthArray<CardList, 4> runs; // one a suit at most
     // The four suits' lists in one pass (their memory kept from one call to the next).
@@ -2630,14 +2652,19 @@ void CanastaBaseRobot::goingOutPlan()
         for (int v = tranca ? 4 : 3; v <= 14; ++v) {
             if (ofValue[v] + wildsLeft < MeldRules::MIN_GAME_SIZE)
                 continue;
-            CardList candidates;
-            candidates.reserve(ofValue[v] + wildsLeft);
+            // Written in place into one list kept from call to call (at most the cards
+            // left).
+            thread_local CardList valueList;
+            CardList &candidates = valueList;
+            candidates.resize(work.size());
+            ICard **to = candidates.data();
             for (ICard *c : std::as_const(work))
                 if (!RobotCards::isWild(c) && RobotCards::numberOf(c) == v)
-                    candidates.append(c);
+                    *to++ = c;
             for (ICard *c : std::as_const(work))
                 if (RobotCards::isWild(c))
-                    candidates.append(c);
+                    *to++ = c;
+            candidates.resize(to - candidates.constData());
             if (candidates.size() < MeldRules::MIN_GAME_SIZE)
                 continue;
             // The number's meld as found last time for the same list.
@@ -2738,7 +2765,8 @@ void CanastaBaseRobot::goingOutPlan()
     int sidePlace = RobotAskedRuns::OWN_ADDITION_PLACES - 1;
     if (melds)
         for (const auto &m : std::as_const(*melds)) {
-            CardList base = m->cards();
+            // The meld's own list, read in place (nothing is laid before the plan is).
+            const CardList &base = m->cards();
             const ICard *natural = naturalOf(base);
             if (!natural || work.isEmpty())
                 continue;
@@ -2808,7 +2836,11 @@ void CanastaBaseRobot::goingOutPlan()
                 continue;
             const int old = meldFact(MeldFact::Total, base);
             {
-                CardList whole = base + best;
+                // The meld with its addition, in one list kept from call to call.
+                thread_local CardList wholeList;
+                CardList &whole = wholeList;
+                whole.resize(base.size() + best.size());
+                std::copy(best.cbegin(), best.cend(), std::copy(base.cbegin(), base.cend(), whole.begin()));
                 const int points = r.calculateTotal(whole);
                 if (canCreateGame(int(work.size() - best.size()), points - old, required(whole))) {
                     additions.append(Piece{m->id(), best, points, r.isCanasta(whole), r.isCleanCanasta(whole)});

@@ -113,19 +113,32 @@ public:
 
     // The first meld of r.getBestPossibilities(candidates) that accept takes (none when
     // it takes none), remembered by the candidates' faces under tag (one tag for one
-    // accept, which reads nothing but the cards' faces).
+    // accept, which reads nothing but the cards' faces). A suit's list is asked with
+    // only the cards that can be in a meld: every meld listed holds only those, and
+    // the search finds the same melds in the same order without the others.
     template<class Accept>
     static CardList firstMeldOf(const MeldRules &r, char tag, const CardList &candidates, Accept accept)
     {
         CardList answer;
-        if (recalled(r, tag, candidates, answer))
+        const CardList *asked = &candidates;
+        // (A list past the engine's bounds goes to the engine as it is: it says why it
+        // lists nothing.)
+        if (candidates.size() <= MeldRules::MAX_SEARCH_CANDIDATES) {
+            thread_local CardList meldable;
+            const Meldable read = meldableCandidates(candidates, r.variant().loneRedThree, meldable);
+            if (read == Meldable::None)
+                return answer;
+            if (read == Meldable::Some)
+                asked = &meldable;
+        }
+        if (recalled(r, tag, *asked, answer))
             return answer;
-        for (const CardList &p : r.getBestPossibilities(candidates))
+        for (const CardList &p : r.getBestPossibilities(*asked))
             if (accept(p)) {
                 answer = p;
                 break;
             }
-        remember(r, tag, candidates, answer);
+        remember(r, tag, *asked, answer);
         return answer;
     }
 
