@@ -165,10 +165,12 @@ void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
         // Each code read once (the deck's codes are shared texts: no count to touch).
         QVarLengthArray<QString, 32> codes;
         codes.reserve(cards.size());
-        qsizetype size = head.size() + _name.size() + middle.size();
+        // The line's very size (each code in brackets, a comma between two), so the
+        // log's line is written to its end and never cut back.
+        qsizetype size = head.size() + _name.size() + middle.size() + (cards.isEmpty() ? 0 : cards.size() * 3 - 1);
         for (const ICard *c : cards) {
             codes.append(c->getAsString());
-            size += codes.back().size() + 3;
+            size += codes.back().size();
         }
         // Written in place into the log's own line.
         Debug::printWritten(size, [&](QChar *out) {
