@@ -691,7 +691,8 @@ bool LocalServer::hasDeadBougth(const QString &name) const
         return false;
     // The side of the player of that name (the empty name for nobody seated).
     const SeatInfo *me = seatNamed(name);
-    const QString self = me ? me->name : QString();
+    static const QString nobody;
+    const QString &self = me ? me->name : nobody;
     // The names are compared in place (a buyer's name is most often the seat's very text).
     const auto bought = [this](const QString &who) {
         for (const QString &buyer : _deadBuyers)

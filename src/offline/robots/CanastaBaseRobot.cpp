@@ -378,19 +378,29 @@ int CanastaBaseRobot::getNextCardGameIdForLocale()
         const int id = 99999 + seatBase + _currentCardGameIncrementId++;
         if (!melds || melds->isEmpty())
             return id;
-        // The id's text (QString::number) written on the stack.
+        // The id's text (QString::number) written on the stack, only once a meld's id
+        // ends in the same digit (ids of a side most often differ in their last digit
+        // already).
+        const QChar last(char16_t(u'0' + (id < 0 ? -qint64(id) : qint64(id)) % 10));
         char16_t digits[16];
-        qsizetype at = 16;
-        for (unsigned v = unsigned(id < 0 ? -qint64(id) : id); v || at == 16; v /= 10)
-            digits[--at] = char16_t(u'0' + v % 10);
-        if (id < 0)
-            digits[--at] = u'-';
-        const QStringView text(digits + at, 16 - at);
+        QStringView text;
         bool used = false;
         for (const auto &m : std::as_const(*melds)) {
-            // Ids of a side most often differ in their last digit already.
             const QString own = m->id();
-            used = used || (own.size() == text.size() && own.back() == text.back() && own == text);
+            if (own.isEmpty() || own.back() != last)
+                continue;
+            if (text.isEmpty()) {
+                qsizetype at = 16;
+                for (unsigned v = unsigned(id < 0 ? -qint64(id) : id); v || at == 16; v /= 10)
+                    digits[--at] = char16_t(u'0' + v % 10);
+                if (id < 0)
+                    digits[--at] = u'-';
+                text = QStringView(digits + at, 16 - at);
+            }
+            if (own == text) {
+                used = true;
+                break;
+            }
         }
         if (!used)
             return id;
