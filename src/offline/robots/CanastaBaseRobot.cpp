@@ -242,7 +242,8 @@ void CanastaBaseRobot::playTurn(bool alreadyBought, bool &tookGarbage, QString &
         // No second take in a row while nobody drew from the stock: two players taking
         // the pile turn after turn would never end the hand.
         const bool stalled = _lastTakeTurn == _turnsStarted - 1 && _stockAtLastTake == _server->mountCards().size();
-        const bool veto = pile.isEmpty() || stalled ? false : verifyToTakeGarbageOneCard();
+        // (The last check, of the one-card pile, is read only for a take it may allow.)
+        const bool veto = reason && !pile.isEmpty() && !stalled && verifyToTakeGarbageOneCard();
         ICard *top = nullptr;
         if (reason && veto) {
             top = pile.last();
