@@ -229,21 +229,22 @@ void CanastaBaseRobot::playTurn(bool alreadyBought, bool &tookGarbage, QString &
     const CardList &pile = _server->getGarbageCards();
     pileAtStart = pile.size();
     if (!alreadyBought) {
+        // No second take in a row while nobody drew from the stock: two players taking
+        // the pile turn after turn would never end the hand. (The reasons for a take
+        // are read only where a take may come.)
+        const bool stalled = _lastTakeTurn == _turnsStarted - 1 && _stockAtLastTake == _server->mountCards().size();
         bool reason = false;
         bool worthTable = false;
         bool worthHand = false;
-        if (!pile.isEmpty()) {
+        if (!pile.isEmpty() && !stalled) {
             reason = verifyToTakeGarbage();
             if (!reason)
                 reason = worthTable = verifyCardGamesToTakeGarbage();
             if (!reason)
                 reason = worthHand = verifyHandCardsToTakeGarbage();
         }
-        // No second take in a row while nobody drew from the stock: two players taking
-        // the pile turn after turn would never end the hand.
-        const bool stalled = _lastTakeTurn == _turnsStarted - 1 && _stockAtLastTake == _server->mountCards().size();
         // (The last check, of the one-card pile, is read only for a take it may allow.)
-        const bool veto = reason && !pile.isEmpty() && !stalled && verifyToTakeGarbageOneCard();
+        const bool veto = reason && verifyToTakeGarbageOneCard();
         ICard *top = nullptr;
         if (reason && veto) {
             top = pile.last();
