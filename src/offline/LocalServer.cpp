@@ -962,7 +962,8 @@ void LocalServer::playAgain()
 
 void LocalServer::simulateServerSort(int amount, const QString &type, bool, const QString &playerName)
 {
-    if (type == u"all") {
+    // (A draw, most of the calls, names no type: no text compared then.)
+    if (!type.isNull() && type == u"all") {
         deal(amount);
         return;
     }
