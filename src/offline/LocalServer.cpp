@@ -85,6 +85,21 @@ bool sameText(const QString &text, QStringView code)
     return text.size() == code.size() && std::equal(text.cbegin(), text.cend(), code.cbegin());
 }
 
+// Whether a meld's id is that text: the ids of a side share their first digits and
+// most often differ in the last one, so the texts are compared from their ends.
+bool sameId(const QString &id, const QString &text)
+{
+    const qsizetype n = id.size();
+    if (n != text.size())
+        return false;
+    const QChar *a = id.constData();
+    const QChar *b = text.constData();
+    for (qsizetype i = n - 1; i >= 0; --i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // Whether two names are the same text: most often they are the very same text (no
 // compare then).
 bool sameName(const QString &a, const QString &b)
@@ -92,7 +107,8 @@ bool sameName(const QString &a, const QString &b)
     return a.size() == b.size() && (a.data_ptr().data() == b.data_ptr().data() || a == b);
 }
 
-bool sameCode(const ICard *card, QStringView code)
+// (Asked for every card of a hand a move names: kept in the loops that ask it.)
+Q_ALWAYS_INLINE bool sameCode(const ICard *card, QStringView code)
 {
     // A server card of the four suits ends its code with its suit letter: a code that
     // ends otherwise is not its code (told without a copy of the card's text).
@@ -691,7 +707,8 @@ bool LocalServer::hasDeadBougth(const QString &name) const
         return false;
     // The side of the player of that name (the empty name for nobody seated).
     const SeatInfo *me = seatNamed(name);
-    const QString self = me ? me->name : QString();
+    static const QString nobody;
+    const QString &self = me ? me->name : nobody;
     // The names are compared in place (a buyer's name is most often the seat's very text).
     const auto bought = [this](const QString &who) {
         for (const QString &buyer : _deadBuyers)
@@ -945,7 +962,8 @@ void LocalServer::playAgain()
 
 void LocalServer::simulateServerSort(int amount, const QString &type, bool, const QString &playerName)
 {
-    if (type == u"all") {
+    // (A draw, most of the calls, names no type: no text compared then.)
+    if (!type.isNull() && type == u"all") {
         deal(amount);
         return;
     }
@@ -1292,9 +1310,10 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     // marked, the hand left as it is until the meld is known to be valid).
     const CardList &held = *hand;
     QVarLengthArray<bool, 32> taken(held.size(), false);
+    // The last meld of that id (read from the end).
     Meld meld;
-    for (const Meld &m : std::as_const(*melds))
-        if (sameText(m->id(), cardGameId))
+    for (qsizetype i = melds->size() - 1; i >= 0 && !meld; --i)
+        if (const Meld &m = melds->at(i); sameId(m->id(), cardGameId))
             meld = m;
     // The meld as it will be: the existing cards followed by the laid ones, in one list
     // made at its size; valid or nothing changes. Validation puts it in table order.

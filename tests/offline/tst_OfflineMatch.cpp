@@ -3,6 +3,7 @@
 // runs after every scheduler callback; a failure names the seed that replays it.
 #include "OfflineTestBed.h"
 #include "ScriptedRobot.h"
+#include "core/Debug.h"
 #include "core/Global.h"
 #include "core/RandomSource.h"
 #include "core/data/GameObjectTO.h"
@@ -175,6 +176,37 @@ private slots:
         const QString heard = robotHand(edition, type, seats, seed, true);
         QVERIFY(heard.startsWith(QStringLiteral("over")));
         QCOMPARE(robotHand(edition, type, seats, seed, false), heard);
+    }
+
+    void everyTurnIsLoggedWithTheWholeHand_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<QString>("game");
+        for (const char *g : {"B", "F", "S", "T"})
+            QTest::addRow("%s", g) << (QString::fromLatin1(g) == u"T" ? QStringLiteral("T") : QStringLiteral("BFS"))
+                                   << QString::fromLatin1(g);
+    }
+
+    void everyTurnIsLoggedWithTheWholeHand()
+    {
+        // Each robot turn's line names the robot and every card of its hand, each code
+        // in brackets and a comma between two, and nothing after the last one.
+        QFETCH(QString, edition);
+        QFETCH(QString, game);
+        const qint64 before = Debug::lineCount();
+        robotHand(edition, *GameTypes::parse(game), 2, 5200, false);
+        const qint64 written = Debug::lineCount() - before;
+        static const QRegularExpression line(
+            QStringLiteral(R"(^\d+ Robot: minha vez \(([^()]+)\) - _myCards = (\[(10|[2-9AJQKX])[PCEOK]\](,\[(10|[2-9AJQKX])[PCEOK]\])*)?$)"));
+        int turns = 0;
+        const QStringList lines = Debug::traces().split(QLatin1Char('\n'));
+        for (qsizetype i = qMax<qsizetype>(0, lines.size() - 1 - written); i < lines.size(); ++i) {
+            if (!lines[i].contains(QStringLiteral("Robot: minha vez")))
+                continue;
+            ++turns;
+            QVERIFY2(line.match(lines[i]).hasMatch(), qPrintable(lines[i]));
+        }
+        QVERIFY(turns > 10);
     }
 
     void theMatchesCoveredEveryEnding()

@@ -163,7 +163,7 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
     // is in one place only: a pile card is none of the hand's.)
     struct Suit
     {
-        std::array<ICard *, 16> cards; // 13 values and a second wild card at most
+        std::array<ICard *, 16> cards; // 14 values and two repeated wild cards at most
         int size = 0;
         quint32 values = 0;
         quint32 fromPile = 0; // the places of pile cards
@@ -172,36 +172,38 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
     std::array<Suit, 4> suits;
     ICard *firstWild = nullptr;
     bool firstWildFromPile = false;
-    bool plain = true;
+    // Hand cards first, then the pile's: a card without decoded facts (one that may
+    // change) or of no deck value sends the whole question to the suit filters.
     const auto take = [&](ICard *c, bool inPile) {
         const ICard::Facts *f = c->facts();
-        if (!f || (f->suitRank < 4 && (f->number < 1 || f->number > 14))) {
-            plain = false; // a card that may change, or of no deck value
-            return;
-        }
-        if (f->wild && !firstWild) {
+        if (!f) [[unlikely]]
+            return false;
+        const bool wild = f->wild;
+        if (wild && !firstWild) {
             firstWild = c;
             firstWildFromPile = inPile;
         }
-        if (f->suitRank >= 4)
-            return;
-        Suit &s = suits[f->suitRank];
-        const quint32 bit = quint32(1) << f->number;
-        if (!(s.values & bit) || (f->wild && s.wilds <= 1)) {
-            if (s.size == int(s.cards.size())) {
-                plain = false; // more than two decks hold
-                return;
-            }
-            s.fromPile |= inPile ? quint32(1) << s.size : 0u;
+        const unsigned rank = f->suitRank;
+        if (rank >= 4)
+            return true;
+        const int number = f->number;
+        if (number < 1 || number > 14) [[unlikely]]
+            return false;
+        Suit &s = suits[rank];
+        const quint32 bit = quint32(1) << number;
+        if (!(s.values & bit) || (wild && s.wilds <= 1)) {
+            s.fromPile |= quint32(inPile) << s.size;
             s.cards[size_t(s.size++)] = c;
             s.values |= bit;
-            s.wilds += f->wild ? 1 : 0;
+            s.wilds += wild ? 1 : 0;
         }
+        return true;
     };
-    for (ICard *c : hand)
-        take(c, false);
-    for (ICard *c : pile)
-        take(c, true);
+    bool plain = true;
+    for (qsizetype i = 0, n = hand.size(); i < n && plain; ++i)
+        plain = take(hand[i], false);
+    for (qsizetype i = 0, n = pile.size(); i < n && plain; ++i)
+        plain = take(pile[i], true);
     if (!plain)
         return handCardsTakeGarbage(pile, maxSize);
     const RobotPile::RunNeighbours none(rules());

@@ -165,10 +165,12 @@ void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
         // Each code read once (the deck's codes are shared texts: no count to touch).
         QVarLengthArray<QString, 32> codes;
         codes.reserve(cards.size());
-        qsizetype size = head.size() + _name.size() + middle.size();
+        // The line's very size (each code in brackets, a comma between two), so the
+        // log's line is written to its end and never cut back.
+        qsizetype size = head.size() + _name.size() + middle.size() + (cards.isEmpty() ? 0 : cards.size() * 3 - 1);
         for (const ICard *c : cards) {
             codes.append(c->getAsString());
-            size += codes.back().size() + 3;
+            size += codes.back().size();
         }
         // Written in place into the log's own line.
         Debug::printWritten(size, [&](QChar *out) {
@@ -227,20 +229,22 @@ void CanastaBaseRobot::playTurn(bool alreadyBought, bool &tookGarbage, QString &
     const CardList &pile = _server->getGarbageCards();
     pileAtStart = pile.size();
     if (!alreadyBought) {
+        // No second take in a row while nobody drew from the stock: two players taking
+        // the pile turn after turn would never end the hand. (The reasons for a take
+        // are read only where a take may come.)
+        const bool stalled = _lastTakeTurn == _turnsStarted - 1 && _stockAtLastTake == _server->mountCards().size();
         bool reason = false;
         bool worthTable = false;
         bool worthHand = false;
-        if (!pile.isEmpty()) {
+        if (!pile.isEmpty() && !stalled) {
             reason = verifyToTakeGarbage();
             if (!reason)
                 reason = worthTable = verifyCardGamesToTakeGarbage();
             if (!reason)
                 reason = worthHand = verifyHandCardsToTakeGarbage();
         }
-        // No second take in a row while nobody drew from the stock: two players taking
-        // the pile turn after turn would never end the hand.
-        const bool stalled = _lastTakeTurn == _turnsStarted - 1 && _stockAtLastTake == _server->mountCards().size();
-        const bool veto = pile.isEmpty() || stalled ? false : verifyToTakeGarbageOneCard();
+        // (The last check, of the one-card pile, is read only for a take it may allow.)
+        const bool veto = reason && verifyToTakeGarbageOneCard();
         ICard *top = nullptr;
         if (reason && veto) {
             top = pile.last();
@@ -376,19 +380,29 @@ int CanastaBaseRobot::getNextCardGameIdForLocale()
         const int id = 99999 + seatBase + _currentCardGameIncrementId++;
         if (!melds || melds->isEmpty())
             return id;
-        // The id's text (QString::number) written on the stack.
+        // The id's text (QString::number) written on the stack, only once a meld's id
+        // ends in the same digit (ids of a side most often differ in their last digit
+        // already).
+        const QChar last(char16_t(u'0' + (id < 0 ? -qint64(id) : qint64(id)) % 10));
         char16_t digits[16];
-        qsizetype at = 16;
-        for (unsigned v = unsigned(id < 0 ? -qint64(id) : id); v || at == 16; v /= 10)
-            digits[--at] = char16_t(u'0' + v % 10);
-        if (id < 0)
-            digits[--at] = u'-';
-        const QStringView text(digits + at, 16 - at);
+        QStringView text;
         bool used = false;
         for (const auto &m : std::as_const(*melds)) {
-            // Ids of a side most often differ in their last digit already.
             const QString own = m->id();
-            used = used || (own.size() == text.size() && own.back() == text.back() && own == text);
+            if (own.isEmpty() || own.back() != last)
+                continue;
+            if (text.isEmpty()) {
+                qsizetype at = 16;
+                for (unsigned v = unsigned(id < 0 ? -qint64(id) : id); v || at == 16; v /= 10)
+                    digits[--at] = char16_t(u'0' + v % 10);
+                if (id < 0)
+                    digits[--at] = u'-';
+                text = QStringView(digits + at, 16 - at);
+            }
+            if (own == text) {
+                used = true;
+                break;
+            }
         }
         if (!used)
             return id;

@@ -22,6 +22,11 @@ inline Read readOf(const ICard *c)
 
 } // namespace
 
+char RobotCards::faceRead(const ICard *c)
+{
+    return char(1 + suitPlace(c->suitLetter()) * 16 + (c->getCardNumberValue() & 15));
+}
+
 void RobotCards::filterInto(const CardList &cards, char suit, Keep keep, CardList &out)
 {
     if (suit == 0) {

@@ -55,10 +55,11 @@ public:
     static char faceOf(const ICard *c)
     {
         // A card that never changes answers from its decoded facts (the same suit
-        // places, P C E O and any other, and number).
-        if (const ICard::Facts *f = c->facts())
+        // places, P C E O and any other, and number), read in place; any other card
+        // through its accessors, out of line.
+        if (const ICard::Facts *f = c->facts()) [[likely]]
             return char(1 + f->suitRank * 16 + (f->number & 15));
-        return char(1 + suitPlace(c->suitLetter()) * 16 + (c->getCardNumberValue() & 15));
+        return faceRead(c);
     }
 
     // A set of faces (the codes of a list, without their texts).
@@ -100,5 +101,7 @@ public:
     static void filterInto(const CardList &cards, char suit, Keep keep, CardList &out);
 
 private:
+    // faceOf of a card without decoded facts.
+    static char faceRead(const ICard *c);
     static CardList filter(const CardList &cards, char suit, Keep keep);
 };
