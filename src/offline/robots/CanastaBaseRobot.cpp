@@ -1718,6 +1718,23 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         }
         return false;
     };
+    // A run holds each number once but the ace (high or low): a natural card of a number
+    // its suit's run holds already joins no run of it. A meld whose natural cards are all
+    // of the top card's suit and of two numbers is a run.
+    const auto holdsNumber = [natural, topFacts](const CardList &cards) {
+        if (!natural || topFacts->ace)
+            return false;
+        bool same = false;
+        bool other = false;
+        for (const ICard *c : cards) {
+            const ICard::Facts *f = c->facts();
+            if (!f || (!f->wild && !f->jokerCard && f->suitRank != topFacts->suitRank))
+                return false;
+            if (!f->wild && !f->jokerCard)
+                (f->number == topFacts->number ? same : other) = true;
+        }
+        return same && other;
+    };
     // The engine reads nothing of the cards but their faces: a meld's answer for a face
     // is remembered with the meld (for cards whose faces never change).
     const char face = topFacts ? faceOf(top) : char(0);
@@ -1739,7 +1756,7 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         if (m && (m->asked[word] & bit)) {
             takes = m->takes[word] & bit;
         } else {
-            takes = !bestGame2(cards, alone).isEmpty();
+            takes = !holdsNumber(cards) && !bestGame2(cards, alone).isEmpty();
             if (m) {
                 m->asked[word] |= bit;
                 m->takes[word] |= takes ? bit : 0;
