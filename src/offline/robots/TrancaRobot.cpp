@@ -41,14 +41,16 @@ struct TrancaRobot::SideReach
     Meld &of(const MeldRules &rules, const CardList &cards)
     {
         ++clock;
-        Meld *free = &melds[0];
-        for (Meld &m : melds) {
-            if (!m.cards.isEmpty() && m.cards.constData() == cards.constData() && m.cards.size() == cards.size()) {
+        const ICard *const *data = cards.constData();
+        for (Meld &m : melds)
+            if (m.cards.constData() == data && m.cards.size() == cards.size() && !m.cards.isEmpty()) {
                 m.used = clock;
                 return m;
             }
+        Meld *free = &melds[0];
+        for (Meld &m : melds) {
             if (free->cards.isEmpty() || free->cards.isDetached())
-                continue;
+                break;
             if (m.cards.isEmpty() || m.cards.isDetached() || m.used < free->used)
                 free = &m;
         }
