@@ -2108,10 +2108,11 @@ bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool us
         meld = _pileMemory->around.meld;
     } else {
         // An answer whose search wrote a log line is not kept: it is found again, and
-        // the line with it.
+        // the line with it. Nor is no meld: no take follows it (and a lay asked all the
+        // same finds none again).
         const qint64 lines = Debug::lineCount();
         meld = meldAroundTopCard(top, useJoker);
-        if (simulation && !laying && Debug::lineCount() == lines) {
+        if (simulation && !laying && Debug::lineCount() == lines && !meld.isEmpty()) {
             if (!_pileMemory)
                 _pileMemory = std::make_unique<PileMemory>();
             PileMemory::AroundTop &a = _pileMemory->around;
