@@ -1735,6 +1735,25 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         }
         return same && other;
     };
+    // A meld whose natural cards (two or more, no ace) are all of one number is a meld of
+    // that number (a run holds each number once): a natural card of another number joins
+    // none of it.
+    const auto ofOtherNumber = [natural, topFacts](const CardList &cards) {
+        if (!natural)
+            return false;
+        int naturals = 0;
+        int number = 0;
+        for (const ICard *c : cards) {
+            const ICard::Facts *f = c->facts();
+            if (!f || (!f->wild && !f->jokerCard && (f->ace || (naturals > 0 && f->number != number))))
+                return false;
+            if (!f->wild && !f->jokerCard) {
+                number = f->number;
+                ++naturals;
+            }
+        }
+        return naturals >= 2 && number != topFacts->number;
+    };
     // The engine reads nothing of the cards but their faces: a meld's answer for a face
     // is remembered with the meld (for cards whose faces never change).
     const char face = topFacts ? faceOf(top) : char(0);
@@ -1756,7 +1775,7 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         if (m && (m->asked[word] & bit)) {
             takes = m->takes[word] & bit;
         } else {
-            takes = !holdsNumber(cards) && !bestGame2(cards, alone).isEmpty();
+            takes = !holdsNumber(cards) && !ofOtherNumber(cards) && !bestGame2(cards, alone).isEmpty();
             if (m) {
                 m->asked[word] |= bit;
                 m->takes[word] |= takes ? bit : 0;
