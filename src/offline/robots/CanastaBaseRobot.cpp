@@ -1483,9 +1483,9 @@ struct CanastaBaseRobot::PileMemory
         std::array<int, MOST_READ> sorted{};
     } order;
 
-    // The entry of cards (at place `place` of the side's list) for this call; a fresh
-    // one (taking the place of one this call has not read) when they are not held.
-    SideMeld &of(const CardList &cards, int place)
+    // The entry of cards (at place `place` of the side's list) for this call, or null
+    // when they are not held.
+    SideMeld *held(const CardList &cards, int place)
     {
         const auto holds = [&cards](const SideMeld &m) {
             return m.cards.constData() == cards.constData() && m.cards.size() == cards.size() && !m.cards.isEmpty();
@@ -1496,8 +1496,16 @@ struct CanastaBaseRobot::PileMemory
             }
         if (at < SIDE_MELDS) {
             melds[at].call = calls;
-            return melds[at];
+            return &melds[at];
         }
+        return nullptr;
+    }
+    // A fresh entry for cards not held, taking the place of one this call has not read
+    // (the call finds its held melds first, so that no fresh one pushes out another
+    // of the side's).
+    SideMeld &fresh(const CardList &cards, int place)
+    {
+        size_t &at = lastAt[size_t(place)];
         while (melds[next].call == calls)
             next = (next + 1) % SIDE_MELDS;
         at = next;
@@ -1601,7 +1609,10 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     ++memory.calls;
     QVarLengthArray<PileMemory::SideMeld *, 32> read(n);
     for (int i = 0; i < n; ++i)
-        read[i] = n <= PileMemory::MOST_READ ? &memory.of(current[i]->cards(), i) : nullptr;
+        read[i] = n <= PileMemory::MOST_READ ? memory.held(current[i]->cards(), i) : nullptr;
+    for (int i = 0; i < n; ++i)
+        if (n <= PileMemory::MOST_READ && !read[i])
+            read[i] = &memory.fresh(current[i]->cards(), i);
     const auto fact = [this, &current, &read](MeldFact fact, int i) {
         PileMemory::SideMeld *m = read[i];
         if (!m)
