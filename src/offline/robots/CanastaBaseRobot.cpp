@@ -1698,11 +1698,11 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     for (int k = 0; same && k < n; ++k)
         same = sorted[k] == k;
     if (!same) {
-        QList<Meld> list;
-        list.reserve(sorted.size());
+        QList<Meld> list(sorted.size());
+        Meld *to = list.data();
         for (const int i : std::as_const(sorted))
-            list.append(current[i]);
-        *melds = list;
+            *to++ = current[i];
+        *melds = std::move(list);
         // The next call finds each meld at its new place first.
         if (n <= PileMemory::MOST_READ) {
             std::array<size_t, PileMemory::MOST_READ> was = memory.lastAt;
