@@ -2151,17 +2151,22 @@ bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool us
             a.useJoker = useJoker;
             a.pileCount = pileCount;
             a.hand = *_myCards;
-            a.melds.clear();
-            a.faces.clear();
+            // The lists and faces written in place, in lists of their sizes.
+            const qsizetype count = sideMelds ? sideMelds->size() : 0;
+            a.melds.resize(count);
+            qsizetype faces = a.hand.size() + 1;
+            for (qsizetype i = 0; i < count; ++i) {
+                a.melds[i] = sideMelds->at(i)->cards();
+                faces += a.melds[i].size();
+            }
+            a.faces.resize(faces);
+            char *to = a.faces.data();
             for (const ICard *c : std::as_const(a.hand))
-                a.faces.append(faceOf(c));
-            a.faces.append(faceOf(top));
-            if (sideMelds)
-                for (const auto &m : std::as_const(*sideMelds)) {
-                    a.melds.append(m->cards());
-                    for (const ICard *c : std::as_const(m->cards()))
-                        a.faces.append(faceOf(c));
-                }
+                *to++ = faceOf(c);
+            *to++ = faceOf(top);
+            for (const CardList &held : std::as_const(a.melds))
+                for (const ICard *c : held)
+                    *to++ = faceOf(c);
             a.meld = meld;
         } else if (_pileMemory) {
             _pileMemory->around.turn = -1;
