@@ -1,7 +1,7 @@
 #include "offline/robots/TrancaRobot.h"
 
-#include <QVarLengthArray>
 #include <array>
+#include <string>
 
 #include "core/Debug.h"
 #include "offline/LocalServer.h"
@@ -29,7 +29,7 @@ struct TrancaRobot::SideReach
         int old = 0;
         // The candidates' faces last asked and whether the meld reached a canasta's worth.
         bool asked = false;
-        QVarLengthArray<char, 32> faces;
+        std::string faces;
         bool reaches = false;
     };
     static constexpr size_t MELDS = 16;
@@ -128,7 +128,7 @@ bool TrancaRobot::verifyToTakeGarbageOneCard()
     if (!_sideReach)
         _sideReach = std::make_unique<SideReach>();
     CardList candidates;
-    QVarLengthArray<char, 32> faces;
+    std::string faces;
     if (const auto melds = getMyCardGames())
         for (const auto &m : std::as_const(*melds)) {
             if (noCandidate(m->cards()))
@@ -156,7 +156,7 @@ bool TrancaRobot::verifyToTakeGarbageOneCard()
             bool byFaces = true;
             for (const ICard *c : std::as_const(candidates)) {
                 byFaces = byFaces && c->facts();
-                faces.append(RobotCards::faceOf(c));
+                faces.push_back(RobotCards::faceOf(c));
             }
             if (byFaces && read.asked && read.faces == faces) {
                 if (read.reaches)
