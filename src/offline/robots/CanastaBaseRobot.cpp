@@ -1535,9 +1535,9 @@ struct CanastaBaseRobot::PileMemory
         std::array<int, MOST_READ> sorted{};
     } order;
 
-    // The entry of cards (at place `place` of the side's list) for this call; a fresh
-    // one (taking the place of one this call has not read) when they are not held.
-    SideMeld &of(const CardList &cards, int place)
+    // The entry of cards (at place `place` of the side's list) for this call, or null
+    // when they are not held.
+    SideMeld *held(const CardList &cards, int place)
     {
         const auto holds = [&cards](const SideMeld &m) {
             return m.cards.constData() == cards.constData() && m.cards.size() == cards.size() && !m.cards.isEmpty();
@@ -1548,8 +1548,16 @@ struct CanastaBaseRobot::PileMemory
             }
         if (at < SIDE_MELDS) {
             melds[at].call = calls;
-            return melds[at];
+            return &melds[at];
         }
+        return nullptr;
+    }
+    // A fresh entry for cards not held, taking the place of one this call has not read
+    // (the call finds its held melds first, so that no fresh one pushes out another
+    // of the side's).
+    SideMeld &fresh(const CardList &cards, int place)
+    {
+        size_t &at = lastAt[size_t(place)];
         while (melds[next].call == calls)
             next = (next + 1) % SIDE_MELDS;
         at = next;
@@ -1653,7 +1661,10 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     ++memory.calls;
     QVarLengthArray<PileMemory::SideMeld *, 32> read(n);
     for (int i = 0; i < n; ++i)
-        read[i] = n <= PileMemory::MOST_READ ? &memory.of(current[i]->cards(), i) : nullptr;
+        read[i] = n <= PileMemory::MOST_READ ? memory.held(current[i]->cards(), i) : nullptr;
+    for (int i = 0; i < n; ++i)
+        if (n <= PileMemory::MOST_READ && !read[i])
+            read[i] = &memory.fresh(current[i]->cards(), i);
     const auto fact = [this, &current, &read](MeldFact fact, int i) {
         PileMemory::SideMeld *m = read[i];
         if (!m)
@@ -1739,11 +1750,11 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     for (int k = 0; same && k < n; ++k)
         same = sorted[k] == k;
     if (!same) {
-        QList<Meld> list;
-        list.reserve(sorted.size());
+        QList<Meld> list(sorted.size());
+        Meld *to = list.data();
         for (const int i : std::as_const(sorted))
-            list.append(current[i]);
-        *melds = list;
+            *to++ = current[i];
+        *melds = std::move(list);
         // The next call finds each meld at its new place first.
         if (n <= PileMemory::MOST_READ) {
             std::array<size_t, PileMemory::MOST_READ> was = memory.lastAt;
@@ -1770,6 +1781,42 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         }
         return false;
     };
+    // A run holds each number once but the ace (high or low): a natural card of a number
+    // its suit's run holds already joins no run of it. A meld whose natural cards are all
+    // of the top card's suit and of two numbers is a run.
+    const auto holdsNumber = [natural, topFacts](const CardList &cards) {
+        if (!natural || topFacts->ace)
+            return false;
+        bool same = false;
+        bool other = false;
+        for (const ICard *c : cards) {
+            const ICard::Facts *f = c->facts();
+            if (!f || (!f->wild && !f->jokerCard && f->suitRank != topFacts->suitRank))
+                return false;
+            if (!f->wild && !f->jokerCard)
+                (f->number == topFacts->number ? same : other) = true;
+        }
+        return same && other;
+    };
+    // A meld whose natural cards (two or more, no ace) are all of one number is a meld of
+    // that number (a run holds each number once): a natural card of another number joins
+    // none of it.
+    const auto ofOtherNumber = [natural, topFacts](const CardList &cards) {
+        if (!natural)
+            return false;
+        int naturals = 0;
+        int number = 0;
+        for (const ICard *c : cards) {
+            const ICard::Facts *f = c->facts();
+            if (!f || (!f->wild && !f->jokerCard && (f->ace || (naturals > 0 && f->number != number))))
+                return false;
+            if (!f->wild && !f->jokerCard) {
+                number = f->number;
+                ++naturals;
+            }
+        }
+        return naturals >= 2 && number != topFacts->number;
+    };
     // The engine reads nothing of the cards but their faces: a meld's answer for a face
     // is remembered with the meld (for cards whose faces never change).
     const char face = topFacts ? faceOf(top) : char(0);
@@ -1791,7 +1838,7 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         if (m && (m->asked[word] & bit)) {
             takes = m->takes[word] & bit;
         } else {
-            takes = !bestGame2(cards, alone).isEmpty();
+            takes = !holdsNumber(cards) && !ofOtherNumber(cards) && !bestGame2(cards, alone).isEmpty();
             if (m) {
                 m->asked[word] |= bit;
                 m->takes[word] |= takes ? bit : 0;
@@ -2143,10 +2190,11 @@ bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool us
         meld = _pileMemory->around.meld;
     } else {
         // An answer whose search wrote a log line is not kept: it is found again, and
-        // the line with it.
+        // the line with it. Nor is no meld: no take follows it (and a lay asked all the
+        // same finds none again).
         const qint64 lines = Debug::lineCount();
         meld = meldAroundTopCard(top, useJoker);
-        if (simulation && !laying && Debug::lineCount() == lines) {
+        if (simulation && !laying && Debug::lineCount() == lines && !meld.isEmpty()) {
             if (!_pileMemory)
                 _pileMemory = std::make_unique<PileMemory>();
             PileMemory::AroundTop &a = _pileMemory->around;
@@ -2155,17 +2203,22 @@ bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool us
             a.useJoker = useJoker;
             a.pileCount = pileCount;
             a.hand = *_myCards;
-            a.melds.clear();
-            a.faces.clear();
+            // The lists and faces written in place, in lists of their sizes.
+            const qsizetype count = sideMelds ? sideMelds->size() : 0;
+            a.melds.resize(count);
+            qsizetype faces = a.hand.size() + 1;
+            for (qsizetype i = 0; i < count; ++i) {
+                a.melds[i] = sideMelds->at(i)->cards();
+                faces += a.melds[i].size();
+            }
+            a.faces.resize(faces);
+            char *to = a.faces.data();
             for (const ICard *c : std::as_const(a.hand))
-                a.faces.append(faceOf(c));
-            a.faces.append(faceOf(top));
-            if (sideMelds)
-                for (const auto &m : std::as_const(*sideMelds)) {
-                    a.melds.append(m->cards());
-                    for (const ICard *c : std::as_const(m->cards()))
-                        a.faces.append(faceOf(c));
-                }
+                *to++ = faceOf(c);
+            *to++ = faceOf(top);
+            for (const CardList &held : std::as_const(a.melds))
+                for (const ICard *c : held)
+                    *to++ = faceOf(c);
             a.meld = meld;
         } else if (_pileMemory) {
             _pileMemory->around.turn = -1;

@@ -1,5 +1,6 @@
 #include "offline/robots/RobotPileAnswers.h"
 
+#include <bit>
 #include <string>
 
 #include "core/Debug.h"
@@ -12,10 +13,54 @@ namespace {
 // Most candidates an answer's places can name.
 constexpr qsizetype MOST_CANDIDATES = 250;
 
+// Whether the engine lists no meld of the top card and some of the candidates, read
+// from the cards alone: every meld holds MIN_GAME_SIZE cards or more (where no red
+// three lies alone), and a meld of a natural top card is a run of its suit or (where
+// the rules have them) a meld of its number. A run needs two of the three places on
+// either side of it (the two next values, an ace standing high or low) filled, each by
+// a natural card of its suit or a wild card; a meld of its number two more cards, each
+// a natural card of that number or a wild card. False where it cannot tell; never for
+// more candidates than the engine searches (it says why it answers nothing then).
+bool listsNone(const MeldRules &rules, const ICard *top, const CardList &candidates)
+{
+    const MeldVariant &v = rules.variant();
+    if (v.loneRedThree || candidates.size() > MeldRules::MAX_SEARCH_CANDIDATES)
+        return false;
+    if (candidates.size() < MeldRules::MIN_GAME_SIZE - 1)
+        return true;
+    const ICard::Facts *f = top->facts();
+    if (!f || f->wild || f->jokerCard || f->suitRank >= 4 || f->number < 1 || f->number > 14)
+        return false;
+    // The values of the suit's natural cards (an ace at 14 and 1), the natural cards of
+    // the top card's number and the wild cards.
+    quint32 values = 0;
+    int sameNumber = 0;
+    int wilds = 0;
+    for (const ICard *c : candidates) {
+        const ICard::Facts *g = c->facts();
+        if (!g)
+            return false;
+        if (g->wild || g->jokerCard) {
+            ++wilds;
+            continue;
+        }
+        if (g->suitRank == f->suitRank && g->number >= 1 && g->number <= 14)
+            values |= (quint32(1) << g->number) | (g->number == 14 ? 2u : 0u);
+        sameNumber += g->number == f->number ? 1 : 0;
+    }
+    // v-2, v-1, v+1 and v+2 of the values 1 to 14 (an ace at both ends).
+    const auto around = [](int at) { return ((quint32(0x1b) << at) >> 2) & 0x7ffe; };
+    const quint32 near = around(f->number) | (f->number == 14 ? around(1) : 0u);
+    constexpr int MORE = MeldRules::MIN_GAME_SIZE - 1;
+    return std::popcount(values & near) + wilds < MORE && (!v.sameRankMelds || sameNumber + wilds < MORE);
+}
+
 } // namespace
 
 CardList RobotPileAnswers::cheapestAround(const MeldRules &rules, ICard *top, const CardList &candidates)
 {
+    if (listsNone(rules, top, candidates))
+        return {};
     const auto ask = [&rules, top, &candidates] {
         // The meld of the top card alone, in a list kept from search to search.
         thread_local CardList base;

@@ -1,10 +1,79 @@
 #include "offline/robots/TrancaRobot.h"
 
+#include <array>
+#include <string>
+
+#include "core/Debug.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotPile.h"
 #include "offline/robots/RobotCards.h"
 #include "rules/MeldRules.h"
 #include "rules/TrancaScoreUtils.h"
+
+// What the late-stock take read of a side meld: its cards (held, so that they stay as
+// they were: a held list never changes in place, a change to a shared list copies it
+// first), what the engine made of a copy of them, and the last candidates' faces asked
+// with the answer. The engine reads nothing of a card but its face, so the same meld
+// with candidates of the same faces in the same order gets the same answer.
+struct TrancaRobot::SideReach
+{
+    struct Meld
+    {
+        CardList cards;
+        quint32 used = 0;
+        // The copy after isSequenceGame(): the answer, and its first natural card.
+        bool run = false;
+        const ICard *natural = nullptr;
+        // The copy after calculateTotal() too: the list the search starts from, its total.
+        CardList base;
+        int old = 0;
+        // The candidates' faces last asked and whether the meld reached a canasta's worth.
+        bool asked = false;
+        std::string faces;
+        bool reaches = false;
+    };
+    static constexpr size_t MELDS = 16;
+    std::array<Meld, MELDS> melds;
+    quint32 clock = 0;
+
+    // The entry of cards, read afresh when they are not held: a fresh one takes the
+    // place of a list no one else holds any more, else of the one asked longest ago.
+    Meld &of(const MeldRules &rules, const CardList &cards)
+    {
+        ++clock;
+        const ICard *const *data = cards.constData();
+        for (Meld &m : melds)
+            if (m.cards.constData() == data && m.cards.size() == cards.size() && !m.cards.isEmpty()) {
+                m.used = clock;
+                return m;
+            }
+        Meld *free = &melds[0];
+        for (Meld &m : melds) {
+            if (free->cards.isEmpty() || free->cards.isDetached())
+                break;
+            if (m.cards.isEmpty() || m.cards.isDetached() || m.used < free->used)
+                free = &m;
+        }
+        Meld &m = *free;
+        m = Meld();
+        m.cards = cards;
+        m.used = clock;
+        CardList base = cards;
+        m.run = rules.isSequenceGame(base);
+        for (const ICard *c : std::as_const(base))
+            if (!c->isJoker()) {
+                m.natural = c;
+                break;
+            }
+        m.old = rules.calculateTotal(base);
+        m.base = base;
+        return m;
+    }
+};
+
+TrancaRobot::TrancaRobot(const QString &name, LocalServer *server) : CanastaBaseRobot(name, server) {}
+
+TrancaRobot::~TrancaRobot() = default;
 
 // A three is never taken from the pile: it goes in no meld but a red three alone.
 bool TrancaRobot::verifyCardGamesToTakeGarbage()
@@ -56,37 +125,44 @@ bool TrancaRobot::verifyToTakeGarbageOneCard()
         return true;
     };
     // Each meld's candidates in one list, filled again for the next.
+    if (!_sideReach)
+        _sideReach = std::make_unique<SideReach>();
     CardList candidates;
+    std::string faces;
     if (const auto melds = getMyCardGames())
         for (const auto &m : std::as_const(*melds)) {
             if (noCandidate(m->cards()))
                 continue;
-            CardList base = m->cards();
+            SideReach::Meld &read = _sideReach->of(rules(), m->cards());
             candidates.clear();
-            if (rules().isSequenceGame(base)) {
-                const ICard *natural = nullptr;
-                for (const ICard *c : std::as_const(base))
-                    if (!c->isJoker() && !natural)
-                        natural = c;
+            if (read.run) {
+                const ICard *natural = read.natural;
                 if (natural && natural->suitLetter())
                     RobotCards::filterInto(pile, natural->suitLetter(), RobotCards::Keep::All, candidates);
                 else if (natural)
                     candidates = RobotCards::bySuit(pile, natural);
-            } else {
-                for (const ICard *c : std::as_const(base))
-                    if (!c->isJoker()) {
-                        for (ICard *p : pile)
-                            if (!p->isJoker() && p->getCardNumberValue() == c->getCardNumberValue())
-                                candidates.append(p);
-                        break;
-                    }
+            } else if (const ICard *c = read.natural) {
+                for (ICard *p : pile)
+                    if (!p->isJoker() && p->getCardNumberValue() == c->getCardNumberValue())
+                        candidates.append(p);
             }
             for (ICard *w : pileWilds)
                 if (!candidates.contains(w))
                     candidates.append(w);
             if (candidates.isEmpty())
                 continue;
-            const int old = rules().calculateTotal(base);
+            // The same candidates' faces as the last time: the same answer.
+            faces.clear();
+            bool byFaces = true;
+            for (const ICard *c : std::as_const(candidates)) {
+                byFaces = byFaces && c->facts();
+                faces.push_back(RobotCards::faceOf(c));
+            }
+            if (byFaces && read.asked && read.faces == faces) {
+                if (read.reaches)
+                    return true;
+                continue;
+            }
             // The best extension's total (the first the engine would list), without the
             // list: the highest total of those it visits.
             struct Best
@@ -100,8 +176,18 @@ bool TrancaRobot::verifyToTakeGarbageOneCard()
                     b.total = total;
                 b.any = true;
             };
-            if (rules().visitBestPossibilities(base, candidates, highest, &best) && best.any
-                && best.total >= old + TrancaScoreUtils::CANASTA)
+            // A search that wrote a log line is asked again the next time (and writes it
+            // again).
+            const qint64 lines = Debug::lineCount();
+            CardList base = read.base;
+            const bool reaches = rules().visitBestPossibilities(base, candidates, highest, &best) && best.any
+                                 && best.total >= read.old + TrancaScoreUtils::CANASTA;
+            read.asked = byFaces && Debug::lineCount() == lines;
+            if (read.asked) {
+                read.faces = faces;
+                read.reaches = reaches;
+            }
+            if (reaches)
                 return true;
         }
     if (!_hasDeadBought)

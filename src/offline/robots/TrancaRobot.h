@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "offline/robots/CanastaBaseRobot.h"
 
 // The computer player of Tranca. A pile take must lay its top card at once; red
@@ -10,7 +12,8 @@ public:
     // Stock size below which the pile take asks for more.
     static constexpr int MIN_GARBAGE_AMOUNT_TO_DOUBLE_CHECK = 15;
 
-    using CanastaBaseRobot::CanastaBaseRobot;
+    TrancaRobot(const QString &name, LocalServer *server);
+    ~TrancaRobot() override;
 
     bool requiresCleanCanasta() const override { return true; }
     bool needToJustifyGarbagePurchase() const override { return true; }
@@ -48,4 +51,8 @@ protected:
 
 private:
     void layRedThrees();
+
+    // What the late-stock take read of the side's melds, kept from turn to turn.
+    struct SideReach;
+    std::unique_ptr<SideReach> _sideReach;
 };
