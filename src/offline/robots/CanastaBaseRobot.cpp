@@ -372,7 +372,9 @@ void CanastaBaseRobot::makeCardGames()
 int CanastaBaseRobot::getNextCardGameIdForLocale()
 {
     const QString seat = _server->getPlayerLocale(_name);
-    const int seatBase = seat == u"N" ? 1000 : seat == u"S" ? 2000 : seat == u"L" ? 3000 : 4000;
+    // (A seat's locale is one letter: read as one character, not compared as texts.)
+    const char16_t letter = seat.size() == 1 ? seat.front().unicode() : u'\0';
+    const int seatBase = letter == u'N' ? 1000 : letter == u'S' ? 2000 : letter == u'L' ? 3000 : 4000;
     // Never an id the side has already (a robot made by a takeover starts counting
     // again, a partner's meld may sit in the range).
     const auto melds = getMyCardGames();
