@@ -1317,13 +1317,23 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
             meld = m;
     // The meld as it will be: the existing cards followed by the laid ones, in one list
     // made at its size; valid or nothing changes. Validation puts it in table order.
+    // (The codes are a few short texts: their commas are found by a plain scan.)
     const QStringView codes(cardGameString);
+    const QChar *const text = codes.constData();
+    const qsizetype length = codes.size();
+    qsizetype commas = 0;
+    for (qsizetype i = 0; i < length; ++i)
+        commas += text[i] == u',' ? 1 : 0;
     CardList result;
-    result.reserve((meld ? meld->cards().size() : 0) + codes.count(u',') + 1);
+    result.reserve((meld ? meld->cards().size() : 0) + commas + 1);
     if (meld)
         result.append(meld->cards());
     for (qsizetype from = 0;;) {
-        const qsizetype comma = codes.indexOf(u',', from);
+        qsizetype comma = from;
+        while (comma < length && text[comma] != u',')
+            ++comma;
+        if (comma == length)
+            comma = -1;
         const QStringView code = comma < 0 ? codes.sliced(from) : codes.sliced(from, comma - from);
         ICard *card = nullptr;
         for (qsizetype i = 0; i < held.size() && !card; ++i)
