@@ -807,13 +807,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<qsizetype> groupPlaces[15];
         CardList part, wild;
         std::vector<qsizetype> wildPlaces;
-        // The faces of the suit lists of the latest rankings of the robots that asked
-        // last, newest first (a robot made at the address of an earlier one only finds
-        // fewer answers from them).
+        // What the latest rankings of the robots that asked last read and added (a
+        // robot made at the address of an earlier one only finds fewer answers there).
         struct Earlier
         {
             const CanastaBaseRobot *robot = nullptr;
-            std::array<DiscardTally::Faces, 2> faces[4];
             // What the robot's suit lists can reach, as read last (by the game of
             // reachVariant, from the faces in reachFaces; none for a suit out of reachKept).
             DiscardReach::List reach[4];
@@ -828,7 +826,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         };
         std::array<Earlier, 8> earlier;
         size_t nextEarlier = 0;
-        std::string longerKey, meldFaces;
+        std::string meldFaces;
         std::vector<int> spillSums;
         // The cards each question of each suit can add to (as keepOf).
         quint64 questionReach[4][64];
@@ -844,9 +842,6 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     if (earlier == buffers.earlier.end()) {
         earlier = buffers.earlier.begin() + qsizetype(buffers.nextEarlier++ % buffers.earlier.size());
         earlier->robot = this;
-        for (auto &lists : earlier->faces)
-            for (DiscardTally::Faces &f : lists)
-                f.n = 0;
         earlier->reachKept = 0;
         for (DiscardKept &k : earlier->kept)
             k.valid = false;
@@ -1076,8 +1071,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                 asked = &part;
             }
             w = DiscardTally::weigh(r, memo.weights, key, meld, *asked,
-                                    kind == 'h' ? handInc : kind == 'o' ? ownInc : threatInc, earlier->faces[suit],
-                                    buffers.sums, buffers.longerKey);
+                                    kind == 'h' ? handInc : kind == 'o' ? ownInc : threatInc, buffers.sums);
         }
         int *kept = earlier->kept[suit].sums;
         if (size_t(list.size()) > DiscardKept::MOST) {
@@ -1454,17 +1448,6 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         DiscardKept &kept = earlier->kept[suit];
         kept.valid = keepable[suit];
         kept.asked = askedOf[suit] & ~(quint64(1) << (questions[suit].size() - 1));
-    }
-    // This ranking's suit lists, for the next ones.
-    for (int suit = 0; suit < 4; ++suit) {
-        auto &lists = earlier->faces[suit];
-        const std::string &faces = suitFaces[suit];
-        if (faces.size() > DiscardTally::LONGER_MOST
-            || lists.front().view() == std::string_view(faces))
-            continue;
-        std::copy_backward(lists.begin(), lists.end() - 1, lists.end());
-        lists.front().n = quint8(faces.size());
-        std::copy(faces.cbegin(), faces.cend(), lists.front().at);
     }
     // Made at its size, then written in place.
     QList<std::pair<ICard *, int>> out(std::count(candidate.cbegin(), candidate.cend(), char(1)));

@@ -106,12 +106,9 @@ bool DiscardTally::fromLonger(const RobotMemo::Table<int> &weights, const std::s
 
 std::span<const int> DiscardTally::weigh(const MeldRules &rules, RobotMemo::Table<int> &weights, const std::string &key,
                                          const CardList &meld, const CardList &list, const Increment &inc,
-                                         std::span<const Faces> longer, std::vector<int> &sums, std::string &longerKey)
+                                         std::vector<int> &sums)
 {
     sums.assign(size_t(list.size()), 0);
-    const size_t listAt = key.size() - size_t(list.size());
-    if (noMeldLowers(inc) && fromLonger(weights, key, listAt, longer, sums.data(), longerKey))
-        return weights.remember(key, std::span<const int>(sums.data(), sums.size()));
     // Only the threats read the gain (and the engine reads base's total itself, but for
     // the total worked out here).
     CardList base = meld;

@@ -71,12 +71,13 @@ public:
     static bool fromLonger(const RobotMemo::Table<int> &weights, const std::string &key, size_t listAt,
                            std::span<const Faces> longer, int *sums, std::string &longerKey);
 
-    // The weights of the question of key (not remembered), remembered: read from a
-    // longer list's (fromLonger) where no meld lowers a sum, else tallied; meld, list, inc
-    // as for tally (meld not in table order). sums and longerKey: memory.
+    // The weights of the question of key (not remembered), tallied and remembered; meld,
+    // list, inc as for tally (meld not in table order). sums: memory. (A longer list's
+    // answer, fromLonger, is not tried: it is found for too few questions to pay for
+    // the look-ups.)
     static std::span<const int> weigh(const MeldRules &rules, RobotMemo::Table<int> &weights, const std::string &key,
                                       const CardList &meld, const CardList &list, const Increment &inc,
-                                      std::span<const Faces> longer, std::vector<int> &sums, std::string &longerKey);
+                                      std::vector<int> &sums);
 
 private:
     // A visit's tally: the increments and the sums.
