@@ -2421,16 +2421,17 @@ void CanastaBaseRobot::improveOwnMelds()
         }
         if (candidates.isEmpty())
             continue;
-        // Read through a copy of its own from here on: a lay reaches the server, and
-        // the candidates are read again after a lay refused.
-        const CardList asked = candidates;
         // The best addition is the first possibility (remembered by the faces); the
         // whole list only when it holds a wild card or the guard refuses it.
-        const CardList best = bestGame2(base, asked);
+        const CardList best = bestGame2(base, candidates);
         if (!handList.empty())
             askedAdditions.keepAddition(meldPlace, base, handList, best.isEmpty());
         if (best.isEmpty())
             continue;
+        // Read through a copy of its own from here on (made only for a meld that takes
+        // an addition): a lay reaches the server, and the candidates are read again
+        // after a lay refused.
+        const CardList asked = candidates;
         if (!MeldRules::hasJokers(best) && lay(best, m)) {
             suitsRead = nullptr;
             continue;
