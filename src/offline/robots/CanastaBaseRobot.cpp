@@ -2553,10 +2553,10 @@ void CanastaBaseRobot::createOwnMelds()
     const GameType game = _server->gameType();
     const bool tranca = game == GameType::Tranca;
     const bool buraco = game == GameType::Buraco;
-    // The hand (Tranca: its natural cards, read once its same-rank melds are laid).
-    CardList copy;
-    if (!tranca)
-        copy = *_myCards;
+    // The hand (Tranca: its natural cards, read once its same-rank melds are laid),
+    // read in place: only the split below reads it, before anything is laid (a copy
+    // held through the lays would make the server copy the hand at the first).
+    const CardList *hand = _myCards.get();
     // What the guard counts as kept: the hand less what this call laid (Tranca: its
     // natural cards less what it laid).
     const auto kept = [&](const CardList &meld) {
@@ -2575,7 +2575,7 @@ void CanastaBaseRobot::createOwnMelds()
             if (!RobotCards::isWild(c))
                 *to++ = c;
         naturalList.resize(to - naturalList.constData());
-        copy = naturalList;
+        hand = &naturalList;
     }
     QVarLengthArray<CardList, 4> runs; // one a suit at most
     // The four suits' lists in one pass (their memory kept from one call to the next).
@@ -2583,7 +2583,7 @@ void CanastaBaseRobot::createOwnMelds()
     // other suits' lists as they are.
     thread_local CardList each[4];
     thread_local RobotMeldCards::SuitSplit split;
-    RobotMeldCards::splitSuits(copy, RobotMeldCards::Keep::FirstOfValue, split);
+    RobotMeldCards::splitSuits(*hand, RobotMeldCards::Keep::FirstOfValue, split);
     // The suits' runs found lately (places 0 to 3 are this step's).
     RobotAskedRuns &asked = RobotAskedRuns::of(this, r);
     for (int place = 0; place < 4; ++place) {
