@@ -35,6 +35,24 @@ void log(const QString &text)
 
 QString codesOf(const CardList &cards)
 {
+    // Written on the stack and made into the text once (a meld's codes are short); a
+    // longer list is appended code by code.
+    char16_t onStack[128];
+    qsizetype length = 0;
+    bool fits = true;
+    for (qsizetype i = 0; fits && i < cards.size(); ++i) {
+        const QString code = cards[i]->getAsString();
+        fits = length + code.size() + 1 <= qsizetype(std::size(onStack));
+        if (!fits)
+            break;
+        if (i > 0)
+            onStack[length++] = u',';
+        const char16_t *const from = reinterpret_cast<const char16_t *>(code.constData());
+        std::copy(from, from + code.size(), onStack + length);
+        length += code.size();
+    }
+    if (fits)
+        return QString(reinterpret_cast<const QChar *>(onStack), length);
     QString out;
     out.reserve(cards.size() * 4);
     for (qsizetype i = 0; i < cards.size(); ++i) {
@@ -2406,16 +2424,17 @@ void CanastaBaseRobot::improveOwnMelds()
         }
         if (candidates.isEmpty())
             continue;
-        // Read through a copy of its own from here on: a lay reaches the server, and
-        // the candidates are read again after a lay refused.
-        const CardList asked = candidates;
         // The best addition is the first possibility (remembered by the faces); the
         // whole list only when it holds a wild card or the guard refuses it.
-        const CardList best = bestGame2(base, asked);
+        const CardList best = bestGame2(base, candidates);
         if (!handList.empty())
             askedAdditions.keepAddition(meldPlace, base, handList, best.isEmpty());
         if (best.isEmpty())
             continue;
+        // Read through a copy of its own from here on (made only for a meld that takes
+        // an addition): a lay reaches the server, and the candidates are read again
+        // after a lay refused.
+        const CardList asked = candidates;
         if (!MeldRules::hasJokers(best) && lay(best, m)) {
             suitsRead = nullptr;
             continue;
@@ -2537,10 +2556,10 @@ void CanastaBaseRobot::createOwnMelds()
     const GameType game = _server->gameType();
     const bool tranca = game == GameType::Tranca;
     const bool buraco = game == GameType::Buraco;
-    // The hand (Tranca: its natural cards, read once its same-rank melds are laid).
-    CardList copy;
-    if (!tranca)
-        copy = *_myCards;
+    // The hand (Tranca: its natural cards, read once its same-rank melds are laid),
+    // read in place: only the split below reads it, before anything is laid (a copy
+    // held through the lays would make the server copy the hand at the first).
+    const CardList *hand = _myCards.get();
     // What the guard counts as kept: the hand less what this call laid (Tranca: its
     // natural cards less what it laid).
     const auto kept = [&](const CardList &meld) {
@@ -2559,7 +2578,7 @@ void CanastaBaseRobot::createOwnMelds()
             if (!RobotCards::isWild(c))
                 *to++ = c;
         naturalList.resize(to - naturalList.constData());
-        copy = naturalList;
+        hand = &naturalList;
     }
     QVarLengthArray<CardList, 4> runs; // one a suit at most
     // The four suits' lists in one pass (their memory kept from one call to the next).
@@ -2567,7 +2586,7 @@ void CanastaBaseRobot::createOwnMelds()
     // other suits' lists as they are.
     thread_local CardList each[4];
     thread_local RobotMeldCards::SuitSplit split;
-    RobotMeldCards::splitSuits(copy, RobotMeldCards::Keep::FirstOfValue, split);
+    RobotMeldCards::splitSuits(*hand, RobotMeldCards::Keep::FirstOfValue, split);
     // The suits' runs found lately (places 0 to 3 are this step's).
     RobotAskedRuns &asked = RobotAskedRuns::of(this, r);
     for (int place = 0; place < 4; ++place) {
