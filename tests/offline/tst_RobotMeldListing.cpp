@@ -2,7 +2,7 @@
 // listing of all of them (the same melds, cards and order), and the first meld an
 // acceptance takes, asked or remembered, is the first the whole listing gives: one
 // suit's lists with no wild card or one, in every game.
-#include "RobotTestDecks.h"
+#include "RobotRandomSuits.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotMeldCards.h"
 #include "rules/MeldRules.h"
@@ -28,17 +28,7 @@ private slots:
         int reduced = 0, refused = 0;
         CardList suit, kept;
         for (int round = 0; round < 3000; ++round) {
-            CardList hand;
-            const int size = 4 + int(random.bounded(20));
-            for (int i = 0; i < size; ++i)
-                hand.append(deck[size_t(random.bounded(int(deck.size())))].get());
-            RobotMeldCards::suitCards(hand, "PCEO"[random.bounded(4)], RobotMeldCards::Keep::FirstOfValue, suit);
-            if (random.bounded(2))
-                for (ICard *c : std::as_const(hand))
-                    if (c->isJoker() && !suit.contains(c)) {
-                        suit.insert(random.bounded(int(suit.size()) + 1), c);
-                        break;
-                    }
+            randomSuitList(deck, random, suit);
             const QList<CardList> all = r.getBestPossibilities(suit);
             CardList expected;
             for (const CardList &p : all)

@@ -2,7 +2,7 @@
 // is the engine's best meld of all of them (same cards, same order), and the lists read
 // as holding no meld are those the no-meld read says so of: one suit's lists with no
 // wild card or one, in every game.
-#include "RobotTestDecks.h"
+#include "RobotRandomSuits.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotMeldCards.h"
 #include "rules/CardCode.h"
@@ -26,18 +26,7 @@ private slots:
         int reduced = 0, found = 0;
         CardList suit, kept;
         for (int round = 0; round < 4000; ++round) {
-            CardList hand;
-            const int size = 4 + int(random.bounded(20));
-            for (int i = 0; i < size; ++i)
-                hand.append(deck[size_t(random.bounded(int(deck.size())))].get());
-            RobotMeldCards::suitCards(hand, "PCEO"[random.bounded(4)], RobotMeldCards::Keep::FirstOfValue, suit);
-            // A wild card of the hand, at the end or among the suit's cards.
-            if (random.bounded(2))
-                for (ICard *c : std::as_const(hand))
-                    if (c->isJoker() && !suit.contains(c)) {
-                        suit.insert(random.bounded(int(suit.size()) + 1), c);
-                        break;
-                    }
+            randomSuitList(deck, random, suit);
             using Meldable = RobotMeldCards::Meldable;
             kept = {deck[0].get()};
             const Meldable read = RobotMeldCards::meldableCandidates(suit, r.variant().loneRedThree, kept);
