@@ -66,7 +66,10 @@ private:
     }
 
 private slots:
-    void shorterListsReadTheLongerOnes_data()
+    // The tally takes the engine's melds in any order: its sums are those of the melds the
+    // engine lists (each meld's increment added to each list card it holds), with and
+    // without the direct walk, for every rule of every game.
+    void tallyAddsUpTheListedMelds_data()
     {
         QTest::addColumn<QString>("game");
         QTest::addColumn<int>("rule");
@@ -78,69 +81,6 @@ private slots:
                     QTest::addRow("%s rule %d %s", game, int(rule), extend ? "extension" : "alone")
                         << QString::fromLatin1(game) << int(rule) << extend;
     }
-    void shorterListsReadTheLongerOnes()
-    {
-        QFETCH(QString, game);
-        QFETCH(int, rule);
-        QFETCH(bool, extend);
-        const MeldRules &r = rulesOf(game);
-        const DiscardTally::Increment inc{DiscardTally::Rule(rule), 100, 50, 20, rule % 2 == 0};
-        QVERIFY(DiscardTally::noMeldLowers(inc));
-        const TestDeck deck = deckOf(LocalServer::CARDS_JOKER());
-        QRandomGenerator random(11 + quint32(rule) * 2 + (extend ? 1 : 0));
-        RobotMemo::Table<int> weights;
-        std::string longerKey;
-        int derived = 0, refused = 0;
-        for (int round = 0; round < 300; ++round) {
-            CardList list, meld;
-            if (!suitQuestion(r, deck, extend, random, list, meld))
-                continue;
-            const std::vector<int> longer = tallied(r, meld, list, inc);
-            std::string key = "q" + facesOf(meld) + "|";
-            const size_t listAt = key.size();
-            weights.remember(key + facesOf(list), std::span<const int>(longer.data(), longer.size()));
-            DiscardTally::Faces kept;
-            const std::string longerFaces = facesOf(list);
-            kept.n = quint8(longerFaces.size());
-            std::copy(longerFaces.cbegin(), longerFaces.cend(), kept.at);
-            // Less some of the cards whose sums are 0 (or less a card of a meld).
-            CardList shorter;
-            bool inMeldLeftOut = false;
-            const bool leaveOutMeldCard = random.bounded(4) == 0;
-            for (qsizetype i = 0; i < list.size(); ++i) {
-                const bool free = longer[size_t(i)] == 0;
-                if ((free && random.bounded(2)) || (!free && leaveOutMeldCard && !inMeldLeftOut)) {
-                    inMeldLeftOut = inMeldLeftOut || !free;
-                    continue;
-                }
-                shorter.append(list[i]);
-            }
-            if (shorter.isEmpty() || shorter.size() == list.size())
-                continue;
-            const std::string shortKey = key + facesOf(shorter);
-            std::vector<int> sums(size_t(shorter.size()), -1);
-            const bool read = DiscardTally::fromLonger(weights, shortKey, listAt, std::span(&kept, 1), sums.data(),
-                                                       longerKey);
-            if (inMeldLeftOut) {
-                QVERIFY2(!read, qPrintable(MeldRules::cardsToString(list) + " / " + MeldRules::cardsToString(shorter)));
-                ++refused;
-                continue;
-            }
-            QVERIFY2(read, qPrintable(MeldRules::cardsToString(list) + " / " + MeldRules::cardsToString(shorter)));
-            QCOMPARE(sums, tallied(r, meld, shorter, inc));
-            ++derived;
-            // Another question of the same lists has no answer to read.
-            QVERIFY(!DiscardTally::fromLonger(weights, "w" + shortKey.substr(1), listAt, std::span(&kept, 1),
-                                              sums.data(), longerKey));
-        }
-        QVERIFY(derived > 20);
-        QVERIFY(refused > 5);
-    }
-
-    // The tally takes the engine's melds in any order: its sums are those of the melds the
-    // engine lists (each meld's increment added to each list card it holds), with and
-    // without the direct walk, for every rule of every game.
-    void tallyAddsUpTheListedMelds_data() { shorterListsReadTheLongerOnes_data(); }
     void tallyAddsUpTheListedMelds()
     {
         QFETCH(QString, game);
@@ -181,12 +121,6 @@ private slots:
             QVERIFY2(walked == expected, qPrintable(what));
         }
         QVERIFY(melds > 100);
-    }
-
-    void negativeThreatsAreNotRead()
-    {
-        QVERIFY(!DiscardTally::noMeldLowers({DiscardTally::Rule::Threat, 100, -5, 20, false}));
-        QVERIFY(DiscardTally::noMeldLowers({DiscardTally::Rule::HalfSize, -5, -5, -5, false}));
     }
 };
 

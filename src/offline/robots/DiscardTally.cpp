@@ -58,52 +58,6 @@ bool DiscardTally::tallyScored(const MeldRules &rules, CardList &base, int baseT
     return false;
 }
 
-bool DiscardTally::noMeldLowers(const Increment &inc)
-{
-    // Counts and sizes never lower a sum; the threats by the table (up to 100 points: 1
-    // or the meld's size).
-    return inc.rule != Rule::Threat || (inc.threat500 >= 0 && inc.threat300 >= 0 && inc.threat100 >= 0);
-}
-
-bool DiscardTally::fromLonger(const RobotMemo::Table<int> &weights, const std::string &key, size_t listAt,
-                              std::span<const Faces> longer, int *sums, std::string &longerKey)
-{
-    const size_t n = key.size() - listAt;
-    for (const Faces &f : longer) {
-        const std::string_view faces = f.view();
-        if (faces.size() <= n)
-            continue;
-        // The places in the longer list of the list's faces, the first match of each in
-        // turn (any places that hold them in order will do: the cards left out must be in
-        // no meld, which the sums tell).
-        size_t at[LONGER_MOST];
-        size_t j = 0;
-        for (size_t i = 0; i < faces.size() && j < n; ++i)
-            if (faces[i] == key[listAt + j])
-                at[j++] = i;
-        if (j < n)
-            continue;
-        longerKey.assign(key, 0, listAt);
-        longerKey.append(faces);
-        std::span<const int> found;
-        if (!weights.find(longerKey, found) || found.size() != faces.size())
-            continue;
-        bool inNoMeld = true;
-        for (size_t i = 0, k = 0; i < faces.size() && inNoMeld; ++i) {
-            if (k < n && at[k] == i)
-                ++k;
-            else
-                inNoMeld = found[i] == 0;
-        }
-        if (!inNoMeld)
-            continue;
-        for (size_t k = 0; k < n; ++k)
-            sums[k] = found[at[k]];
-        return true;
-    }
-    return false;
-}
-
 std::span<const int> DiscardTally::weigh(const MeldRules &rules, RobotMemo::Table<int> &weights, const std::string &key,
                                          const CardList &meld, const CardList &list, const Increment &inc,
                                          std::vector<int> &sums)

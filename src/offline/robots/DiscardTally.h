@@ -48,19 +48,7 @@ public:
     static bool tallyScored(const MeldRules &rules, CardList &base, int baseTotal, const CardList &list,
                             const Increment &inc, int *sums);
 
-    // Whether no meld adds less than 0 to its cards: then a card whose sum is 0 is only
-    // in melds that add nothing (to any of their cards), and a list without it has the
-    // same sums for every other card.
-    static bool noMeldLowers(const Increment &inc);
-
-    // The sums of a list read from those remembered for a longer list that holds the
-    // list's faces in their order and other cards whose sums are 0, the same question
-    // asked of both, where no meld lowers a sum (noMeldLowers): each card keeps its
-    // sum. key: the list's key in weights, its faces from
-    // listAt on; longer: the faces of the longer lists to try, in turn (a list of more
-    // than LONGER_MOST cards is not kept, so that no bound of the engine cut its
-    // answer); longerKey: memory for a longer list's key. False, sums untouched, where
-    // no such answer is remembered.
+    // A suit list's faces, kept where the list is no longer than LONGER_MOST cards.
     static constexpr size_t LONGER_MOST = 20;
     struct Faces
     {
@@ -68,13 +56,8 @@ public:
         char at[LONGER_MOST];
         std::string_view view() const { return std::string_view(at, n); }
     };
-    static bool fromLonger(const RobotMemo::Table<int> &weights, const std::string &key, size_t listAt,
-                           std::span<const Faces> longer, int *sums, std::string &longerKey);
-
     // The weights of the question of key (not remembered), tallied and remembered; meld,
-    // list, inc as for tally (meld not in table order). sums: memory. (A longer list's
-    // answer, fromLonger, is not tried: it is found for too few questions to pay for
-    // the look-ups.)
+    // list, inc as for tally (meld not in table order). sums: memory.
     static std::span<const int> weigh(const MeldRules &rules, RobotMemo::Table<int> &weights, const std::string &key,
                                       const CardList &meld, const CardList &list, const Increment &inc,
                                       std::vector<int> &sums);
