@@ -35,30 +35,20 @@ void log(const QString &text)
 
 QString codesOf(const CardList &cards)
 {
-    // Written on the stack and made into the text once (a meld's codes are short); a
-    // longer list is appended code by code.
-    char16_t onStack[128];
-    qsizetype length = 0;
-    bool fits = true;
-    for (qsizetype i = 0; fits && i < cards.size(); ++i) {
-        const QString code = cards[i]->getAsString();
-        fits = length + code.size() + 1 <= qsizetype(std::size(onStack));
-        if (!fits)
-            break;
-        if (i > 0)
-            onStack[length++] = u',';
-        const char16_t *const from = reinterpret_cast<const char16_t *>(code.constData());
-        std::copy(from, from + code.size(), onStack + length);
-        length += code.size();
+    // The codes read once, then written into a text made at its very size.
+    QVarLengthArray<QString, 16> codes;
+    codes.reserve(cards.size());
+    qsizetype length = cards.isEmpty() ? 0 : cards.size() - 1;
+    for (const ICard *c : cards) {
+        codes.append(c->getAsString());
+        length += codes.back().size();
     }
-    if (fits)
-        return QString(reinterpret_cast<const QChar *>(onStack), length);
-    QString out;
-    out.reserve(cards.size() * 4);
-    for (qsizetype i = 0; i < cards.size(); ++i) {
+    QString out(length, Qt::Uninitialized);
+    QChar *to = out.data();
+    for (qsizetype i = 0; i < codes.size(); ++i) {
         if (i > 0)
-            out += QLatin1Char(',');
-        out += cards[i]->getAsString();
+            *to++ = u',';
+        to = std::copy(codes[i].cbegin(), codes[i].cend(), to);
     }
     return out;
 }
