@@ -2072,6 +2072,22 @@ void MeldRules::runSearch(Search &s) const
                 s.best[size_t(k)] = s.list[order.at[size_t(k)]]->card;
         }
     };
+    // Candidate c at place n of the list (bit: its place among the candidates), its shape
+    // folded in; false where the list can be no meld. Naturals of more than one number
+    // that are also of more than one suit, repeat a number or hold three aces apart make
+    // neither a group nor a run, and no card added mends that; with only plain cards
+    // such a list is not validated.
+    const auto place = [&](const CardInfo &c, int n, quint64 bit) {
+        s.list[size_t(n)] = &c;
+        Shape &shape = shapes[size_t(n + 1)];
+        shape = shapes[size_t(n)];
+        extend(shape, c, n);
+        if ((shape.flags & (MIXED_NUMBER | NOT_PLAIN)) == MIXED_NUMBER
+            && ((shape.flags & (MIXED_SUIT | REPEATED)) || shape.aces > 2))
+            return false;
+        places[size_t(n + 1)] = places[size_t(n)] | bit;
+        return true;
+    };
     // An extension of a meld of two cards or more by one candidate (a call the robots
     // make most): its one list, the meld and the candidate, taken as the subset walk
     // below takes it, without the walk's tables or the direct walk's sets.
@@ -2083,15 +2099,8 @@ void MeldRules::runSearch(Search &s) const
             if (mostTotal(_v, std::min(_v.maxGameSize, n + 1), shapes[size_t(n)].points + c.points) <= floor)
                 return;
         }
-        s.list[size_t(n)] = &c;
-        Shape &shape = shapes[size_t(n + 1)];
-        shape = shapes[size_t(n)];
-        extend(shape, c, n);
-        if ((shape.flags & (MIXED_NUMBER | NOT_PLAIN)) == MIXED_NUMBER
-            && ((shape.flags & (MIXED_SUIT | REPEATED)) || shape.aces > 2))
-            return;
-        places[size_t(n + 1)] = places[size_t(n)] | 1;
-        visit(n + 1);
+        if (place(c, n, 1))
+            visit(n + 1);
         return;
     }
     // Two candidates or fewer are walked for less than the direct walk's set-up costs:
@@ -2118,17 +2127,9 @@ void MeldRules::runSearch(Search &s) const
                     return;
             }
             const CardInfo &c = s.candidates[size_t(j)];
-            s.list[size_t(n)] = &c;
-            Shape &shape = shapes[size_t(n + 1)];
-            shape = shapes[size_t(n)];
-            extend(shape, c, n);
-            // Naturals of more than one number that are also of more than one suit, repeat
-            // a number or hold three aces apart make neither a group nor a run, and no
-            // card added mends that; with only plain cards such a list is not validated.
-            if ((shape.flags & (MIXED_NUMBER | NOT_PLAIN)) == MIXED_NUMBER
-                && ((shape.flags & (MIXED_SUIT | REPEATED)) || shape.aces > 2))
+            if (!place(c, n, quint64(1) << j))
                 continue;
-            places[size_t(n + 1)] = places[size_t(n)] | quint64(1) << j;
+            const Shape &shape = shapes[size_t(n + 1)];
             // A list of one or two plain cards is a meld only as a lone red 3.
             if (n + 1 >= MIN_GAME_SIZE || !shape.plain() || (_v.loneRedThree && n == 0 && c.red3))
                 visit(n + 1);
