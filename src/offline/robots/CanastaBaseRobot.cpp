@@ -631,12 +631,16 @@ int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
 {
     const qsizetype n = cards.size();
     // Fewer cards than a canasta: no canasta, and the total is the cards' points (what
-    // the engine answers itself for such a list, without a search).
+    // the engine answers itself for such a list, without a search). Nor does the total
+    // put such a list in order, so the run test after it is the run test alone (one
+    // fact held and remembered for both).
     if (n < MeldRules::MIN_CANASTRA_SIZE) {
         if (fact == MeldFact::Kind || fact == MeldFact::KindInTurn)
             return Open;
         if (fact == MeldFact::Total)
             return rules().calculate(cards);
+        if (fact == MeldFact::RunAfterTotal)
+            fact = MeldFact::Run;
         if (n == 0)
             return meldFactByFaces(fact, cards);
     }
@@ -1517,6 +1521,7 @@ struct CanastaBaseRobot::PileMemory
     quint64 fills = 0;
     size_t next = 0;
     CardList alone;
+    CardList whole;
 
     // The order last found for a natural top card: the entries read at each place (by
     // their fillings) and the places in the order found. The order reads nothing but
@@ -1856,7 +1861,12 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         canasta = with->withCanasta;
         clean = with->withClean;
     } else {
-        CardList whole = chosen->cards() + alone;
+        // (Written into a list kept from call to call.)
+        CardList &whole = memory.whole;
+        const CardList &cards = chosen->cards();
+        whole.resize(cards.size() + 1);
+        std::copy(cards.cbegin(), cards.cend(), whole.begin());
+        whole.last() = top;
         points = r.calculateTotal(whole);
         canasta = r.isCanasta(whole);
         clean = r.isCleanCanasta(whole);
