@@ -80,6 +80,19 @@ quint32 valueBits(int number)
 
 } // namespace
 
+bool RobotPile::runWindowFilled(quint32 values, int v, bool ace, int wilds)
+{
+    static_assert(MeldRules::MIN_GAME_SIZE == 3, "the windows are of three places");
+    const auto fills = [values, wilds](int a, int b) {
+        if (a < 1 || b > 14)
+            return false;
+        return int(!(values & (quint32(1) << a))) + int(!(values & (quint32(1) << b))) <= wilds;
+    };
+    if (ace)
+        return fills(12, 13) || fills(2, 3);
+    return fills(v - 2, v - 1) || fills(v - 1, v + 1) || fills(v + 1, v + 2);
+}
+
 bool RobotPile::mayOpenMeld(const MeldRules &rules, const ICard *top, const CardList &hand)
 {
     // As the run neighbours of the hand and the top card tell it (runs only), or a
@@ -139,7 +152,7 @@ bool RobotPile::mayOpenRun(const MeldRules &rules, const ICard *top, const CardL
             wildAdded = true;
         }
     }
-    return std::popcount(values & runPlacesAround(f->number)) + wilds >= MeldRules::MIN_GAME_SIZE - 1;
+    return runWindowFilled(values, f->number, f->ace || f->number == 14 || f->number == 1, wilds);
 }
 
 bool RobotPile::mayOpenRunOrRank(const ICard *top, const CardList &hand, bool withWild)
@@ -174,7 +187,7 @@ bool RobotPile::mayOpenRunOrRank(const ICard *top, const CardList &hand, bool wi
         return true;
     // Any wild card of the hand stands for the one more (counted again when it is one
     // of the suit's own).
-    return std::popcount(values & runPlacesAround(f->number)) + suitWilds + extra >= MeldRules::MIN_GAME_SIZE - 1;
+    return runWindowFilled(values, f->number, f->ace || f->number == 14 || f->number == 1, suitWilds + extra);
 }
 
 RobotPile::RunNeighbours::RunNeighbours(const MeldRules &rules)

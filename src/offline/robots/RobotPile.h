@@ -33,17 +33,25 @@ public:
     // The same for a new meld searched, as the robots search the top card's new run,
     // among the hand's cards of the top card's suit, with one more wild card of the hand
     // when withWild: every meld a run of one suit (true for any other rules), the run
-    // needs two of its places around a natural top card from those cards. False only
-    // where no such run exists.
+    // needs the two other places of a window of three around a natural top card from
+    // those cards. False only where no such run exists.
     static bool mayOpenRun(const MeldRules &rules, const ICard *top, const CardList &hand, bool withWild);
 
     // Whether the new meld around a natural top card may exist where the robots search
     // both a run and a meld of one number: a run of it and the hand's cards of its suit,
     // or a meld of it and the hand's natural cards of its number, each with a wild card
-    // of the hand more when withWild. A run needs two of its places around the top card
-    // (the suit's wild cards and the one more anywhere), a meld of one number two more
-    // cards of it, one of them the wild card. False only where neither exists.
+    // of the hand more when withWild. A run needs the two other places of a window of
+    // three around the top card (the suit's wild cards and the one more anywhere), a
+    // meld of one number two more cards of it, one of them the wild card. False only
+    // where neither exists.
     static bool mayOpenRunOrRank(const ICard *top, const CardList &hand, bool withWild);
+
+    // Whether a run of three or more around a natural card of value v may be filled:
+    // it holds one of the windows of three places with v (v-2 v-1 v, v-1 v v+1,
+    // v v+1 v+2, every place a value 1 to 14; an ace (ace) at 14 or at 1), each other
+    // place a natural card of its value (values: bits, an ace at 14 and 1) or one of
+    // the wild cards. Two neighbours apart (v-2 and v+1, say) fill no window alone.
+    static bool runWindowFilled(quint32 values, int v, bool ace, int wilds);
 
     // The same test against a set of cards gathered once: the values of each suit's
     // natural cards (an ace at 14 and 1) and the wild cards.

@@ -1,11 +1,11 @@
 #include "offline/robots/RobotPileAnswers.h"
 
-#include <bit>
 #include <string>
 
 #include "core/Debug.h"
 #include "offline/robots/RobotCards.h"
 #include "offline/robots/RobotMemo.h"
+#include "offline/robots/RobotPile.h"
 #include "rules/MeldRules.h"
 
 namespace {
@@ -16,9 +16,9 @@ constexpr qsizetype MOST_CANDIDATES = 250;
 // Whether the engine lists no meld of the top card and some of the candidates, read
 // from the cards alone: every meld holds MIN_GAME_SIZE cards or more (where no red
 // three lies alone), and a meld of a natural top card is a run of its suit or (where
-// the rules have them) a meld of its number. A run needs two of the three places on
-// either side of it (the two next values, an ace standing high or low) filled, each by
-// a natural card of its suit or a wild card; a meld of its number two more cards, each
+// the rules have them) a meld of its number. A run needs the two other places of a
+// window of three places around it (v-2 v-1, v-1 v+1 or v+1 v+2, an ace standing high
+// or low) filled, each by a natural card of its suit of that value or a wild card; a meld of its number two more cards, each
 // a natural card of that number or a wild card. False where it cannot tell; never for
 // more candidates than the engine searches (it says why it answers nothing then).
 bool listsNone(const MeldRules &rules, const ICard *top, const CardList &candidates)
@@ -48,11 +48,10 @@ bool listsNone(const MeldRules &rules, const ICard *top, const CardList &candida
             values |= (quint32(1) << g->number) | (g->number == 14 ? 2u : 0u);
         sameNumber += g->number == f->number ? 1 : 0;
     }
-    // v-2, v-1, v+1 and v+2 of the values 1 to 14 (an ace at both ends).
-    const auto around = [](int at) { return ((quint32(0x1b) << at) >> 2) & 0x7ffe; };
-    const quint32 near = around(f->number) | (f->number == 14 ? around(1) : 0u);
+    // A run needs the two other places of a window of three around the top card.
     constexpr int MORE = MeldRules::MIN_GAME_SIZE - 1;
-    return std::popcount(values & near) + wilds < MORE && (!v.sameRankMelds || sameNumber + wilds < MORE);
+    const bool ace = f->ace || f->number == 14 || f->number == 1;
+    return !RobotPile::runWindowFilled(values, f->number, ace, wilds) && (!v.sameRankMelds || sameNumber + wilds < MORE);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "offline/robots/TrancaRobot.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -203,6 +204,17 @@ int TrancaRobot::declaredPoints(CardList &whole) const
     return TrancaScoreUtils::calculateTotalWithRed3Points(whole, _hasCanastra);
 }
 
+namespace {
+
+// Whether a card is a red three, read from its facts where it has them.
+bool isRedThree(const ICard *c)
+{
+    const ICard::Facts *f = c->facts();
+    return f ? f->red3 : c->isRed3();
+}
+
+} // namespace
+
 void TrancaRobot::layRedThrees()
 {
     // Each red three is laid alone and replaced by a card from the stock (none when the
@@ -211,7 +223,7 @@ void TrancaRobot::layRedThrees()
     for (bool laid = true; laid && handRuns();) {
         laid = false;
         for (ICard *c : std::as_const(*myCards()))
-            if (c->isRed3()) {
+            if (isRedThree(c)) {
                 laid = layMeld(CardList{c}, nullptr);
                 break;
             }
@@ -223,6 +235,11 @@ void TrancaRobot::layRedThrees()
 void TrancaRobot::buyCardFromMount()
 {
     CanastaBaseRobot::buyCardFromMount();
+    // The status is read again for the red threes' lays alone: without one in hand
+    // nothing reads it before the turn reads it again after the draw.
+    const auto hand = myCards();
+    if (!hand || std::none_of(hand->cbegin(), hand->cend(), isRedThree))
+        return;
     checkStatus();
     layRedThrees();
 }
