@@ -708,6 +708,17 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) cons
         return found.front();
     int value = 0;
     CardList copy = cards;
+    // A canasta of two wild cards or more is never one that can be cleared (a run keeps
+    // one at most, a meld of one number none), whatever the order of its cards: that
+    // test is not asked of it.
+    const auto twoWilds = [](const CardList &list) {
+        int wilds = 0;
+        for (const ICard *c : list) {
+            const ICard::Facts *f = c->facts();
+            wilds += (f ? f->wild : c->isJoker()) ? 1 : 0;
+        }
+        return wilds >= 2;
+    };
     switch (fact) {
     case MeldFact::Total:
         value = r.calculateTotal(copy);
@@ -724,17 +735,21 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) cons
             CardList fresh = cards;
             return (r.*f)(fresh);
         };
-        value = !test(&MeldRules::isCanasta)            ? Open
-                : test(&MeldRules::isCleanCanasta)      ? Clean
-                : test(&MeldRules::canastaCanBeCleared) ? Clearable
-                                                        : Dirty;
+        if (!test(&MeldRules::isCanasta))
+            value = Open;
+        else if (test(&MeldRules::isCleanCanasta))
+            value = Clean;
+        else
+            value = !twoWilds(cards) && test(&MeldRules::canastaCanBeCleared) ? Clearable : Dirty;
         break;
     }
     case MeldFact::KindInTurn:
-        value = !r.isCanasta(copy)            ? Open
-                : r.isCleanCanasta(copy)      ? Clean
-                : r.canastaCanBeCleared(copy) ? Clearable
-                                              : Dirty;
+        if (!r.isCanasta(copy))
+            value = Open;
+        else if (r.isCleanCanasta(copy))
+            value = Clean;
+        else
+            value = !twoWilds(copy) && r.canastaCanBeCleared(copy) ? Clearable : Dirty;
         break;
     case MeldFact::Count:
         break;
