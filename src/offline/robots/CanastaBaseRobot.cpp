@@ -1774,6 +1774,15 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
             for (int k = 0; k < n; ++k)
                 memory.lastAt[size_t(k)] = was[size_t(sorted[k])];
         }
+        // The order's steps (stable sorts by the melds' facts) leave melds already in
+        // their order where they stand: the same melds at their new places are in order.
+        if (remembered) {
+            last.n = n;
+            for (int k = 0; k < n; ++k) {
+                last.fills[size_t(k)] = read[sorted[k]]->fill;
+                last.sorted[size_t(k)] = k;
+            }
+        }
     }
     // 3. The first meld that takes it. A natural card joins only a run of its own suit or
     // (where the rules have them) a meld of its own number, and a meld's natural cards

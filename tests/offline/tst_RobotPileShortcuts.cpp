@@ -1,0 +1,165 @@
+// What the robots' pile questions take for granted of the meld engine, and the window
+// test they refuse a new run with:
+// - a run of three or more around a natural card holds one of its windows of three
+//   places whole (RobotPile::runWindowFilled): two neighbours apart fill none;
+// - a canasta of two wild cards or more is never one that can be cleared, whatever
+//   the order of its cards;
+// - the total of a list shorter than a canasta leaves the list as it was, so the run
+//   test after it answers as the run test alone.
+#include "RobotTestDecks.h"
+#include "offline/LocalServer.h"
+#include "offline/robots/RobotPile.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+#include <algorithm>
+#include <random>
+
+class tst_RobotPileShortcuts : public QObject
+{
+    Q_OBJECT
+
+    TestDeck _deck;
+
+    // The deck's cards of both decks in a random order.
+    std::vector<ICard *> shuffled(QRandomGenerator &random) const
+    {
+        std::vector<ICard *> pool;
+        for (int deck = 0; deck < 2; ++deck)
+            for (const auto &c : _deck)
+                pool.push_back(c.get());
+        std::shuffle(pool.begin(), pool.end(), std::mt19937(random.generate()));
+        return pool;
+    }
+
+private slots:
+    void initTestCase() { _deck = deckOf(LocalServer::CARDS_JOKER()); }
+
+    void aRunNeedsAWholeWindow_data()
+    {
+        QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("wilds");
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("one on each side") << QList<int>{6, 8} << 7 << 0 << true;
+        QTest::newRow("two below") << QList<int>{5, 6} << 7 << 0 << true;
+        QTest::newRow("two above") << QList<int>{8, 9} << 7 << 0 << true;
+        QTest::newRow("two below and one above, apart") << QList<int>{5, 8} << 7 << 0 << false;
+        QTest::newRow("the same, a wild card in the gap") << QList<int>{5, 8} << 7 << 1 << true;
+        QTest::newRow("two on each side, apart") << QList<int>{5, 9} << 7 << 0 << false;
+        QTest::newRow("one neighbour and a wild card") << QList<int>{9} << 7 << 1 << true;
+        QTest::newRow("no neighbour within two") << QList<int>{4, 10} << 7 << 1 << false;
+        QTest::newRow("two wild cards alone") << QList<int>{} << 7 << 2 << true;
+        QTest::newRow("an ace high") << QList<int>{12, 13} << 14 << 0 << true;
+        QTest::newRow("an ace low") << QList<int>{2, 3} << 14 << 0 << true;
+        QTest::newRow("an ace between king and two") << QList<int>{13, 2} << 14 << 0 << false;
+        QTest::newRow("a king under an ace") << QList<int>{12, 14} << 13 << 0 << true;
+        QTest::newRow("a three over an ace") << QList<int>{14, 2} << 3 << 0 << true;
+        QTest::newRow("a three between an ace and a four") << QList<int>{14, 4} << 3 << 0 << false;
+    }
+
+    void aRunNeedsAWholeWindow()
+    {
+        QFETCH(QList<int>, values);
+        QFETCH(int, value);
+        QFETCH(int, wilds);
+        QFETCH(bool, filled);
+        // As the robots read a suit's natural cards: an ace at 14 and 1.
+        quint32 bits = 0;
+        for (const int v : std::as_const(values))
+            bits |= (quint32(1) << v) | (v == 14 ? 2u : 0u);
+        QCOMPARE(RobotPile::runWindowFilled(bits, value, value == 14, wilds), filled);
+    }
+
+    // Runs of a suit of a canasta's size or more with two or three of their places
+    // taken by wild cards, in a random order: wherever the engine finds a canasta, it
+    // finds none that can be cleared.
+    void aCanastaOfTwoWildCardsCannotBeCleared_data() { addGameRows(); }
+    void aCanastaOfTwoWildCardsCannotBeCleared()
+    {
+        QFETCH(int, game);
+        const MeldRules &rules = rulesOfGame(game);
+        QRandomGenerator random(97 + quint32(game));
+        int canastas = 0;
+        for (int round = 0; round < 3000; ++round) {
+            const std::vector<ICard *> pool = shuffled(random);
+            const ICard *first = nullptr;
+            for (const ICard *c : pool)
+                if (!c->isJoker() && !first)
+                    first = c;
+            const int length = MeldRules::MIN_CANASTRA_SIZE + int(random.bounded(3));
+            const int from = 3 + int(random.bounded(14 - 3 - length + 2));
+            CardList cards;
+            for (int v = from; v < from + length; ++v)
+                for (ICard *c : pool)
+                    if (!c->isJoker() && c->suitLetter() == first->suitLetter() && c->getCardNumberValue() == v) {
+                        cards.append(c);
+                        break;
+                    }
+            if (cards.size() != length)
+                continue;
+            const int wilds = 2 + int(random.bounded(2));
+            int placed = 0;
+            for (ICard *c : pool)
+                if (c->isJoker() && placed < wilds) {
+                    cards[qsizetype(random.bounded(int(cards.size())))] = c;
+                    ++placed;
+                }
+            int held = 0;
+            for (const ICard *c : std::as_const(cards))
+                held += c->isJoker() ? 1 : 0;
+            if (held < 2)
+                continue;
+            std::shuffle(cards.begin(), cards.end(), std::mt19937(random.generate()));
+            CardList copy = cards;
+            if (!rules.isCanasta(copy))
+                continue;
+            ++canastas;
+            CardList fresh = cards;
+            QVERIFY2(!rules.canastaCanBeCleared(fresh), qPrintable(MeldRules::cardsToString(cards)));
+            QVERIFY2(!rules.canastaCanBeCleared(copy), qPrintable(MeldRules::cardsToString(cards)));
+        }
+        // (Tranca's runs hold one wild card at most.)
+        QVERIFY(canastas > 20 || game == 3);
+    }
+
+    // Lists of up to one card fewer than a canasta: a suit's cards of consecutive
+    // values, at times with a wild card or any card in a place, in order or not.
+    void aShortListsRunTestAfterItsTotalIsItsRunTest_data() { addGameRows(); }
+    void aShortListsRunTestAfterItsTotalIsItsRunTest()
+    {
+        QFETCH(int, game);
+        const MeldRules &rules = rulesOfGame(game);
+        QRandomGenerator random(131 + quint32(game));
+        int runs = 0;
+        int others = 0;
+        for (int round = 0; round < 3000; ++round) {
+            const std::vector<ICard *> pool = shuffled(random);
+            const int size = int(random.bounded(MeldRules::MIN_CANASTRA_SIZE));
+            const int from = 3 + int(random.bounded(14 - 3 - size + 2));
+            const char suit = pool.front()->isJoker() ? 'P' : pool.front()->suitLetter();
+            CardList cards;
+            for (int v = from; v < from + size; ++v)
+                for (ICard *c : pool)
+                    if (!c->isJoker() && c->suitLetter() == suit && c->getCardNumberValue() == v) {
+                        cards.append(c);
+                        break;
+                    }
+            if (!cards.isEmpty() && random.bounded(3) == 0)
+                cards[qsizetype(random.bounded(int(cards.size())))] = pool[size_t(random.bounded(int(pool.size())))];
+            if (random.bounded(2))
+                std::shuffle(cards.begin(), cards.end(), std::mt19937(random.generate()));
+            CardList alone = cards;
+            CardList after = cards;
+            rules.calculateTotal(after);
+            QCOMPARE(after, cards);
+            const bool run = rules.isSequenceGame(alone);
+            QCOMPARE(rules.isSequenceGame(after), run);
+            (run ? runs : others) += 1;
+        }
+        QVERIFY(runs > 300 && others > 300);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_RobotPileShortcuts)
+#include "tst_RobotPileShortcuts.moc"
