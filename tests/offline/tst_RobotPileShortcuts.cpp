@@ -1,7 +1,9 @@
 // What the robots' pile questions take for granted of the meld engine, and the window
 // test they refuse a new run with:
 // - a run of three or more around a natural card holds one of its windows of three
-//   places whole (RobotPile::runWindowFilled): two neighbours apart fill none;
+//   places whole (RobotPile::runWindowFilled): two neighbours apart fill none, and a
+//   card of a list whose window the list cannot fill is in none of the engine's melds
+//   of it (more such cards than the plain neighbour count finds);
 // - a canasta of two wild cards or more is never one that can be cleared, whatever
 //   the order of its cards;
 // - the total of a list shorter than a canasta leaves the list as it was, so the run
@@ -69,6 +71,42 @@ private slots:
         for (const int v : std::as_const(values))
             bits |= (quint32(1) << v) | (v == 14 ? 2u : 0u);
         QCOMPARE(RobotPile::runWindowFilled(bits, value, value == 14, wilds), filled);
+    }
+
+    void aCardWithoutAWindowIsInNoMeld_data() { addGameRows(); }
+    void aCardWithoutAWindowIsInNoMeld()
+    {
+        QFETCH(int, game);
+        const MeldRules &rules = rulesOfGame(game);
+        QRandomGenerator random(59 + quint32(game));
+        int refused = 0;
+        int alsoByNeighbours = 0;
+        for (int round = 0; round < 1500; ++round) {
+            // Distinct card objects of one suit and a few others, as the robots' lists.
+            std::vector<ICard *> pool = shuffled(random);
+            pool.resize(_deck.size());
+            const char suit = "PCEO"[random.bounded(4)];
+            CardList cards;
+            for (ICard *c : pool)
+                if (cards.size() < 9 && (c->suitLetter() == suit || c->isJoker() || random.bounded(8) == 0))
+                    cards.append(c);
+            RobotPile::RunNeighbours around(rules);
+            for (const ICard *c : std::as_const(cards))
+                around.add(c);
+            const QList<CardList> melds = rules.getBestPossibilities(cards);
+            for (const ICard *c : std::as_const(cards)) {
+                QVERIFY(around.mayJoin(c) || !around.fillsWindow(c));
+                if (around.fillsWindow(c))
+                    continue;
+                ++refused;
+                alsoByNeighbours += around.mayJoin(c) ? 0 : 1;
+                for (const CardList &meld : melds)
+                    QVERIFY2(!meld.contains(c), qPrintable(MeldRules::cardsToString(cards)));
+            }
+        }
+        // The runs-only games refuse cards often, and more than by the neighbours'
+        // count; the others never.
+        QCOMPARE(refused > 300 && refused > alsoByNeighbours, game == 0 || game == 2);
     }
 
     // Runs of a suit of a canasta's size or more with two or three of their places

@@ -32,13 +32,14 @@ bool RobotPile::holdsMeld(const MeldRules &rules, const CardList &cards)
                 room = room || ofSuit[s] + wildsOff[s] >= MeldRules::MIN_GAME_SIZE;
             if (!room)
                 return false;
-            // Nor when no card has the run neighbours a meld would need.
+            // Nor when no card has the run neighbours a meld would need (a window of
+            // three places filled).
             RunNeighbours around(rules);
             for (const ICard *c : cards)
                 around.add(c);
             bool joins = false;
             for (const ICard *c : cards)
-                joins = joins || around.mayJoin(c);
+                joins = joins || around.fillsWindow(c);
             if (!joins)
                 return false;
         }
@@ -219,6 +220,14 @@ bool RobotPile::RunNeighbours::mayJoin(const ICard *c) const
     const quint32 near = runPlacesAround(f->number);
     const int helpers = std::popcount(_values[f->suitRank] & near) + _wilds;
     return helpers >= MeldRules::MIN_GAME_SIZE - 1;
+}
+
+bool RobotPile::RunNeighbours::fillsWindow(const ICard *c) const
+{
+    const ICard::Facts *f = c->facts();
+    if (_anyMeld || !f || f->wild || f->suitRank >= 4 || f->number < 1 || f->number > 14)
+        return true;
+    return runWindowFilled(_values[f->suitRank], f->number, f->ace || f->number == 14 || f->number == 1, _wilds);
 }
 
 const CardList &RobotPile::SuitSplit::of(const ICard *natural)

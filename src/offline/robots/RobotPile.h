@@ -64,6 +64,10 @@ public:
         void add(const ICard *c);
         // Whether c (one of the cards added) may be in a meld of them.
         bool mayJoin(const ICard *c) const;
+        // The same, a run holding c needing the two other places of one of its windows
+        // of three places filled (runWindowFilled()): false wherever mayJoin() is, and
+        // where c's neighbours lie apart.
+        bool fillsWindow(const ICard *c) const;
 
     private:
         bool _anyMeld = false; // rules with other melds than runs, or an unknown card
