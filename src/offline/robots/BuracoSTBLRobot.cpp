@@ -18,9 +18,9 @@ bool BuracoSTBLRobot::verifyHandCardsToTakeGarbage()
         return false;
     // The new meld holds the top card and hand cards: none where no such meld exists.
     // Here it is a run of the top card and the hand's cards of its suit (a wild card of
-    // the hand joining only where the pile allows one).
-    // Where every meld is a run, the run test (its neighbours among fewer cards) says no
-    // wherever the test of any meld does: that one is not read then.
+    // the hand joining only where the pile allows one). Where every meld is a run, the
+    // run test (its neighbours among fewer cards) says no wherever the test of any meld
+    // does: that one is not read then.
     ICard *top = pile.last();
     const bool useJoker = canUseJokerToJustifyGarbagePurchase(false);
     const MeldVariant &v = rules().variant();

@@ -48,9 +48,10 @@ public:
 
     // Whether a run of three or more around a natural card of value v may be filled:
     // it holds one of the windows of three places with v (v-2 v-1 v, v-1 v v+1,
-    // v v+1 v+2, every place a value 1 to 14; an ace (ace) at 14 or at 1), each other
-    // place a natural card of its value (values: bits, an ace at 14 and 1) or one of
-    // the wild cards. Two neighbours apart (v-2 and v+1, say) fill no window alone.
+    // v v+1 v+2, every place a value 1 to 14; where the card is an ace, at 14 or at 1),
+    // each other place a natural card of its value (values: bits, an ace at 14 and 1)
+    // or one of the wild cards. Two neighbours apart (v-2 and v+1, say) fill no window
+    // alone.
     static bool runWindowFilled(quint32 values, int v, bool ace, int wilds);
 
     // The same test against a set of cards gathered once: the values of each suit's

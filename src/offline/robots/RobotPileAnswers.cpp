@@ -18,8 +18,9 @@ constexpr qsizetype MOST_CANDIDATES = 250;
 // three lies alone), and a meld of a natural top card is a run of its suit or (where
 // the rules have them) a meld of its number. A run needs the two other places of a
 // window of three places around it (v-2 v-1, v-1 v+1 or v+1 v+2, an ace standing high
-// or low) filled, each by a natural card of its suit of that value or a wild card; a meld of its number two more cards, each
-// a natural card of that number or a wild card. False where it cannot tell; never for
+// or low) filled, each by a natural card of its suit of that value or a wild card; a
+// meld of its number two more cards, each a natural card of that number or a wild
+// card. False where it cannot tell; never for
 // more candidates than the engine searches (it says why it answers nothing then).
 bool listsNone(const MeldRules &rules, const ICard *top, const CardList &candidates)
 {
