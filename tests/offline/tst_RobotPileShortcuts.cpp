@@ -6,6 +6,8 @@
 //   of it (more such cards than the plain neighbour count finds);
 // - a canasta of two wild cards or more is never one that can be cleared, whatever
 //   the order of its cards;
+// - a run without an ace takes no natural card of its suit whose number would leave
+//   its natural numbers spanning more places than its cards and the card;
 // - the total of a list shorter than a canasta leaves the list as it was, so the run
 //   test after it answers as the run test alone.
 #include "RobotTestDecks.h"
@@ -159,6 +161,65 @@ private slots:
         }
         // (Tranca's runs hold one wild card at most.)
         QVERIFY(canastas > 20 || game == 3);
+    }
+
+    // Runs of a suit without an ace (at times a wild card in a place or at an end): the
+    // engine adds no natural card of the suit, but an ace, whose number would leave the
+    // run's natural numbers spanning more places than the run and the card fill.
+    void aRunTakesNoCardBeyondItsReach_data() { addGameRows(); }
+    void aRunTakesNoCardBeyondItsReach()
+    {
+        QFETCH(int, game);
+        const MeldRules &rules = rulesOfGame(game);
+        QRandomGenerator random(131 + quint32(game));
+        int beyond = 0;
+        int taken = 0;
+        for (int round = 0; round < 600; ++round) {
+            const std::vector<ICard *> pool = shuffled(random);
+            const char suit = "PCEO"[random.bounded(4)];
+            const int length = 3 + int(random.bounded(5));
+            const int from = 3 + int(random.bounded(13 - length - 3 + 2));
+            CardList run;
+            for (int v = from; v < from + length; ++v)
+                for (ICard *c : pool)
+                    if (!c->isJoker() && c->suitLetter() == suit && c->getCardNumberValue() == v) {
+                        run.append(c);
+                        break;
+                    }
+            ICard *wild = nullptr;
+            for (ICard *c : pool)
+                if (c->isJoker() && !wild)
+                    wild = c;
+            const int where = int(random.bounded(4));
+            if (where == 1 && run.size() > 3)
+                run[1 + qsizetype(random.bounded(int(run.size()) - 2))] = wild;
+            else if (where == 2)
+                run.append(wild);
+            CardList check = run;
+            if (!rules.isSequenceGame(check))
+                continue;
+            int low = INT_MAX;
+            int high = INT_MIN;
+            for (const ICard *c : std::as_const(run))
+                if (!c->isJoker()) {
+                    low = std::min(low, c->getCardNumberValue());
+                    high = std::max(high, c->getCardNumberValue());
+                }
+            for (ICard *c : pool) {
+                if (c->isJoker() || c->isAce() || c->suitLetter() != suit)
+                    continue;
+                const int v = c->getCardNumberValue();
+                CardList base = run;
+                const bool takes = !rules.createBestGame2(base, CardList{c}).isEmpty();
+                taken += takes ? 1 : 0;
+                if (std::max(high, v) - std::min(low, v) + 1 <= int(run.size()) + 1)
+                    continue;
+                ++beyond;
+                QVERIFY2(!takes, qPrintable(MeldRules::cardsToString(run) + QLatin1String(" + ")
+                                            + MeldRules::cardsToString(CardList{c})));
+            }
+        }
+        QVERIFY(beyond > 1000 && taken > 100);
     }
 
     // Lists of up to one card fewer than a canasta: a suit's cards of consecutive

@@ -1805,20 +1805,37 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     };
     // A run holds each number once but the ace (high or low): a natural card of a number
     // its suit's run holds already joins no run of it. A meld whose natural cards are all
-    // of the top card's suit and of two numbers is a run.
+    // of the top card's suit and of two numbers is a run. Nor does a run without an ace
+    // take a card beyond its reach: the run it makes fills one place a card, so its
+    // natural numbers, the top card's among them, span no more places than its cards.
     const auto holdsNumber = [natural, topFacts](const CardList &cards) {
         if (!natural || topFacts->ace)
             return false;
         bool same = false;
-        bool other = false;
+        bool aces = false;
+        int low = topFacts->number;
+        int high = topFacts->number;
+        int lowest = INT_MAX;
+        int highest = INT_MIN;
         for (const ICard *c : cards) {
             const ICard::Facts *f = c->facts();
             if (!f || (!f->wild && !f->jokerCard && f->suitRank != topFacts->suitRank))
                 return false;
-            if (!f->wild && !f->jokerCard)
-                (f->number == topFacts->number ? same : other) = true;
+            if (!f->wild && !f->jokerCard) {
+                same = same || f->number == topFacts->number;
+                aces = aces || f->ace;
+                lowest = std::min(lowest, f->number);
+                highest = std::max(highest, f->number);
+            }
         }
-        return same && other;
+        // Two numbers of the meld's own: a run.
+        if (lowest >= highest)
+            return false;
+        if (same)
+            return true;
+        low = std::min(low, lowest);
+        high = std::max(high, highest);
+        return !aces && high - low + 1 > int(cards.size()) + 1;
     };
     // A meld whose natural cards (two or more, no ace) are all of one number is a meld of
     // that number (a run holds each number once): a natural card of another number joins
