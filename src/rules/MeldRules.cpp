@@ -1673,9 +1673,7 @@ inline bool walkedBefore(quint64 a, quint64 b)
 // already tells its total, straight to the visitor): the same melds are met in the same
 // order with the same bounds, and every list left out is one the walk would have
 // refused, or, for the best meld, one that cannot total the most. False, with nothing
-// visited, for any other list (a second ace, say: the walk takes those as cheaply), and
-// for the best extension of a meld (whose bounds prune the walk's branches early, so the
-// walk is as cheap).
+// visited, for any other list (a second ace, say: the walk takes those as cheaply).
 template <class Search, class Visit>
 bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &shapes, std::array<quint64, BUF + 1> &places,
                 Visit &visit)
@@ -1683,8 +1681,6 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     const int nc = s.nc;
     const int base = s.baseCount;
     const Shape &bs = shapes[size_t(base)];
-    if (s.extension && !s.collectAll)
-        return false;
     if (bs.flags & (MIXED_SUIT | REPEATED | THREE | NOT_PLAIN))
         return false;
     if (base > 0 && bs.naturals == 0)
@@ -2103,8 +2099,35 @@ void MeldRules::runSearch(Search &s) const
             visit(n + 1);
         return;
     }
-    // Two candidates or fewer are walked for less than the direct walk's set-up costs:
-    // three lists at most.
+    // The same for two candidates: the walk's three lists (the first candidate, both, the
+    // second), with the walk's bounds and its test whether the first can still grow.
+    if (nc == 2 && s.baseCount >= 2 && s.baseCount < _v.maxGameSize) {
+        const int n = s.baseCount;
+        const CardInfo &c0 = s.candidates[0];
+        const CardInfo &c1 = s.candidates[1];
+        const auto beaten = [&](int most, int points) {
+            return !s.collectAll && mostTotal(_v, std::min(_v.maxGameSize, most), points)
+                                        <= std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
+        };
+        if (beaten(n + 2, shapes[size_t(n)].points + c0.points + c1.points))
+            return;
+        if (place(c0, n, 1)) {
+            visit(n + 1);
+            std::array<quint32, 5> rest = {0, 0, 0, 0, 0};
+            if (!c1.wild && c1.number >= 0 && c1.number <= 14)
+                rest[c1.suitRank] = quint32(1) << c1.number;
+            if (!s.overflow && mayGrowIntoMeld(_v, shapes[size_t(n + 1)], n + 1, rest.data(), c1.wild ? 1 : 0)
+                && !beaten(n + 2, shapes[size_t(n + 1)].points + c1.points) && place(c1, n + 1, 2))
+                visit(n + 2);
+        }
+        if (s.overflow || beaten(n + 1, shapes[size_t(n)].points + c1.points))
+            return;
+        if (place(c1, n, 2))
+            visit(n + 1);
+        return;
+    }
+    // Two candidates or fewer (with a meld of fewer than two cards here) are walked for
+    // less than the direct walk's set-up costs: three lists at most.
     const bool tiny = nc <= 2;
     if (directWalkOn && !tiny && walkDirect(_v, s, shapes, places, visit))
         return;

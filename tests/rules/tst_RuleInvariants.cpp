@@ -514,14 +514,23 @@ private slots:
         QVERIFY(found > 200);
     }
 
-    // The extensions by a single candidate (the calls the robots make most) answer what
-    // plain enumeration answers, for melds of every length, refused lists of two cards
-    // or more as the "meld", and a candidate that is one of the meld's own cards.
-    void extensionsByOneCandidateMatchPlainEnumeration_data() { searchesMatchPlainEnumeration_data(); }
+    // The extensions by a single candidate, or by two (the calls the robots make most),
+    // answer what plain enumeration answers, for melds of every length, refused lists of
+    // two cards or more as the "meld", and a candidate that is one of the meld's own cards.
+    void extensionsByOneCandidateMatchPlainEnumeration_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("atOnce");
+        for (const char *g : {"B", "F", "S", "T"}) {
+            for (int atOnce : {1, 2})
+                QTest::addRow("%s by %d", g, atOnce) << QString::fromLatin1(g) << atOnce;
+        }
+    }
 
     void extensionsByOneCandidateMatchPlainEnumeration()
     {
         QFETCH(QString, game);
+        QFETCH(int, atOnce);
         const MeldRules &rules = rulesOf(game);
         const Reference ref{rules};
         std::mt19937 rng(4242u + uint(game.at(0).unicode()));
@@ -534,16 +543,22 @@ private slots:
             const QByteArray what = (game + QLatin1String(": ") + codes.join(QLatin1Char(' '))).toLatin1();
             const int k = 2 + int(rng() % uint(hand.cards.size() - 2));
             const CardList meld = hand.cards.mid(0, k);
-            CardList offered = hand.cards.mid(k);
+            const CardList rest = hand.cards.mid(k);
+            CardList offered = rest;
             offered << meld[int(rng() % uint(meld.size()))];
-            for (ICard *c : std::as_const(offered)) {
+            // Each offered card alone, or each card of the rest with the next one (the last
+            // with the first; the meld's own cards are offered alone).
+            const qsizetype asks = atOnce == 1 ? offered.size() : rest.size() >= 2 ? rest.size() : 0;
+            for (qsizetype i = 0; i < asks; ++i) {
+                const CardList cands =
+                    atOnce == 1 ? CardList{offered[i]} : CardList{rest[i], rest[(i + 1) % rest.size()]};
                 CardList m1 = meld, m2 = meld;
-                const CardList found = rules.createBestGame2(m1, {c});
-                QVERIFY2(found == ref.best2(m2, {c}), what.constData());
+                const CardList found = rules.createBestGame2(m1, cands);
+                QVERIFY2(found == ref.best2(m2, cands), what.constData());
                 QVERIFY2(m1 == m2, what.constData());
-                QVERIFY2(rules.getBestPossibilities2(m1, {c}) == ref.all2(m2, {c}), what.constData());
+                QVERIFY2(rules.getBestPossibilities2(m1, cands) == ref.all2(m2, cands), what.constData());
                 bool ok = false;
-                QVERIFY2(visitedOf(rules, meld, {c}, ok) == listedOf(rules, meld, {c}) && ok, what.constData());
+                QVERIFY2(visitedOf(rules, meld, cands, ok) == listedOf(rules, meld, cands) && ok, what.constData());
                 extended += found.isEmpty() ? 0 : 1;
             }
         }
