@@ -2126,9 +2126,39 @@ void MeldRules::runSearch(Search &s) const
             visit(n + 1);
         return;
     }
-    // Two candidates or fewer (with a meld of fewer than two cards here) are walked for
-    // less than the direct walk's set-up costs: three lists at most.
-    const bool tiny = nc <= 2;
+    // Three candidates without a meld, where a meld takes three cards or more: the walk
+    // meets only the lists that begin with the first candidate, the first two, and all
+    // three, the only one of them that can be a meld, with the walk's bounds and its tests
+    // whether the list can still grow (the lists of one or two cards it visits are never
+    // melds then, and are not visited here).
+    if (nc == 3 && s.baseCount == 0 && !_v.loneRedThree) {
+        const auto beaten = [&](int points) {
+            return !s.collectAll && mostTotal(_v, std::min(_v.maxGameSize, 3), points)
+                                        <= std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
+        };
+        // The natural numbers by suit index and the wild cards of the candidates from j on.
+        const auto grows = [&](int j) {
+            std::array<quint32, 5> rest = {0, 0, 0, 0, 0};
+            int wilds = 0;
+            for (int k = j; k < 3; ++k) {
+                const CardInfo &c = s.candidates[size_t(k)];
+                if (!c.wild && c.number >= 0 && c.number <= 14)
+                    rest[c.suitRank] |= quint32(1) << c.number;
+                wilds += c.wild ? 1 : 0;
+            }
+            return mayGrowIntoMeld(_v, shapes[size_t(j)], j, rest.data(), wilds);
+        };
+        const CardInfo *c = s.candidates.data();
+        if (beaten(c[0].points + c[1].points + c[2].points) || !place(c[0], 0, 1) || !grows(1)
+            || beaten(shapes[1].points + c[1].points + c[2].points) || !place(c[1], 1, 2) || !grows(2)
+            || beaten(shapes[2].points + c[2].points) || !place(c[2], 2, 4))
+            return;
+        visit(3);
+        return;
+    }
+    // Two candidates or fewer (with a meld of fewer than two cards here), and three without
+    // a meld, are walked for less than the direct walk's set-up costs.
+    const bool tiny = nc <= 2 || (s.baseCount == 0 && nc <= 3);
     if (directWalkOn && !tiny && walkDirect(_v, s, shapes, places, visit))
         return;
     s.fillSuffixes();
