@@ -1566,6 +1566,7 @@ struct MeldRules::Search
             CardInfo &c = base[size_t(i)];
             read.into(c, cards[i]);
             ::extend(baseShape, c, i);
+            list[size_t(i)] = &c; // the walks' lists begin with the meld
         }
     }
 
@@ -1982,11 +1983,10 @@ void MeldRules::runSearch(Search &s) const
     const int nc = s.nc;
     // shapes[n]: the shape of the first n cards of the list; places[n]: the candidates
     // among them, as bits.
-    // (The walks start from the base's shape: they read none of a shorter list.)
+    // (The walks start from the base's shape: they read none of a shorter list. The
+    // lists begin with the base's cards, which extend() put there.)
     std::array<Shape, BUF + 1> shapes;
     std::array<quint64, BUF + 1> places;
-    for (int i = 0; i < s.baseCount; ++i)
-        s.list[size_t(i)] = &s.base[size_t(i)];
     shapes[size_t(s.baseCount)] = s.baseShape;
     places[size_t(s.baseCount)] = 0;
     if (s.baseCount > 0) {
