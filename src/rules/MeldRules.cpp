@@ -1029,6 +1029,22 @@ bool plainClean(const MeldVariant &v, const Shape &s, const CardInfo *const *in,
     return v.cleanWithOwnTwo && s.wilds == 1 && ownTwoLeads(*in[order.at[0]], *in[order.at[1]]);
 }
 
+// plainClean() of a run of one wild card (shape s, not a same-rank group) that classify()
+// finds Valid with its ace as `ace`, read without its order: only a wild card that is the
+// suit's own 2 standing for the 2 keeps it clean, and plainOrder() puts it there (second,
+// after the low ace, or first before the 3) exactly where no number is missing and the
+// ace, if any, does not follow it standing for the K.
+bool oneWildRunClean(const Shape &s, const CardInfo &wild, AceAt ace)
+{
+    if (wild.number != 2 || wild.suit != s.suit)
+        return false;
+    if (ace == AceAt::Low || ace == AceAt::BothEnds)
+        return true;
+    if (ace == AceAt::HighAfterWild)
+        return false;
+    return s.low() == 3 && (insideOf(s.low(), s.high()) & ~s.numbers) == 0;
+}
+
 // Card infos of a list no longer than BUF.
 struct Infos
 {
@@ -2020,12 +2036,17 @@ void MeldRules::runSearch(Search &s) const
         bool ordered = false;
         if (quick == Quick::Valid) {
             if (n >= MIN_CANASTRA_SIZE) {
-                // Only a lone wild card needs the order to tell clean from dirty.
+                // Only a lone wild card needs the order to tell clean from dirty (a run's is
+                // read from its numbers).
                 bool clean = shape.wilds == 0;
                 if (shape.wilds == 1 && _v.cleanWithOwnTwo) {
-                    plainOrder(s.list.data(), n, shape, ace, order);
-                    ordered = true;
-                    clean = plainClean(_v, shape, s.list.data(), order);
+                    if (!shape.sameNumber()) {
+                        clean = oneWildRunClean(shape, *s.list[size_t(shape.firstWild)], ace);
+                    } else {
+                        plainOrder(s.list.data(), n, shape, ace, order);
+                        ordered = true;
+                        clean = plainClean(_v, shape, s.list.data(), order);
+                    }
                 }
                 total += bonusOf(_v, n, clean);
             }
@@ -2305,13 +2326,16 @@ CardList MeldRules::createBestGame2(CardList &meld, const CardList &candidates) 
         }
         return added;
     }
-    CardList added;
-    added.reserve(s.bestCount);
+    // Gathered first, then made into a list of that size.
+    std::array<ICard *, BUF> added;
+    int n = 0;
     for (int k = 0; k < s.bestCount; ++k) {
-        if (s.bestFrom[size_t(k)] >= s.baseCount)
-            added.append(s.best[size_t(k)]);
+        added[size_t(n)] = s.best[size_t(k)];
+        n += s.bestFrom[size_t(k)] >= s.baseCount ? 1 : 0;
     }
-    return added;
+    if (n == 0)
+        return {};
+    return CardList(added.begin(), added.begin() + n);
 }
 
 QList<CardList> MeldRules::getBestPossibilities(const CardList &candidates) const
