@@ -2147,14 +2147,14 @@ void MeldRules::runSearch(Search &s) const
             visit(n + 1);
         return;
     }
-    // Three candidates without a meld, where a meld takes three cards or more: the walk
-    // meets only the lists that begin with the first candidate, the first two, and all
-    // three, the only one of them that can be a meld, with the walk's bounds and its tests
-    // whether the list can still grow (the lists of one or two cards it visits are never
-    // melds then, and are not visited here).
-    if (nc == 3 && s.baseCount == 0 && !_v.loneRedThree) {
-        const auto beaten = [&](int points) {
-            return !s.collectAll && mostTotal(_v, std::min(_v.maxGameSize, 3), points)
+    // Three candidates without a meld: the walk meets the lists that begin with the first
+    // candidate, the first two and all three, the only one of them of a meld's length, with
+    // its bounds and its tests whether the list can still grow; where a lone red 3 is a
+    // meld, then each other candidate alone too. Of the lists of one or two cards it
+    // visits only a lone red 3 can be a meld: the others are not visited here.
+    if (nc == 3 && s.baseCount == 0) {
+        const auto beaten = [&](int most, int points) {
+            return !s.collectAll && mostTotal(_v, std::min(_v.maxGameSize, most), points)
                                         <= std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
         };
         // The natural numbers by suit index and the wild cards of the candidates from j on.
@@ -2169,17 +2169,32 @@ void MeldRules::runSearch(Search &s) const
             }
             return mayGrowIntoMeld(_v, shapes[size_t(j)], j, rest.data(), wilds);
         };
+        const bool red = _v.loneRedThree;
         const CardInfo *c = s.candidates.data();
-        if (beaten(c[0].points + c[1].points + c[2].points) || !place(c[0], 0, 1) || !grows(1)
-            || beaten(shapes[1].points + c[1].points + c[2].points) || !place(c[1], 1, 2) || !grows(2)
-            || beaten(shapes[2].points + c[2].points) || !place(c[2], 2, 4))
+        if (beaten(3, c[0].points + c[1].points + c[2].points))
             return;
-        visit(3);
+        if (place(c[0], 0, 1)) {
+            if (red && c[0].red3)
+                visit(1);
+            if (!s.overflow && grows(1) && !beaten(3, shapes[1].points + c[1].points + c[2].points)
+                && place(c[1], 1, 2) && grows(2) && !beaten(3, shapes[2].points + c[2].points) && place(c[2], 2, 4))
+                visit(3);
+        }
+        if (!red)
+            return;
+        if (s.overflow || beaten(2, c[1].points + c[2].points))
+            return;
+        if (place(c[1], 0, 2) && c[1].red3)
+            visit(1);
+        if (s.overflow || beaten(1, c[2].points))
+            return;
+        if (place(c[2], 0, 4) && c[2].red3)
+            visit(1);
         return;
     }
-    // Two candidates or fewer (with a meld of fewer than two cards here), and three without
-    // a meld, are walked for less than the direct walk's set-up costs.
-    const bool tiny = nc <= 2 || (s.baseCount == 0 && nc <= 3);
+    // Two candidates or fewer (with a meld of fewer than two cards here) are walked for
+    // less than the direct walk's set-up costs: three lists at most.
+    const bool tiny = nc <= 2;
     if (directWalkOn && !tiny && walkDirect(_v, s, shapes, places, visit))
         return;
     s.fillSuffixes();

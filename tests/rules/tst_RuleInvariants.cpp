@@ -514,6 +514,38 @@ private slots:
         QVERIFY(found > 200);
     }
 
+    // Every ordered three of a small pool (red and black 3s, wild cards, an ace, a run's
+    // neighbours, a card of another suit and a repeated code) answers, alone, what plain
+    // enumeration answers: the lists of three candidates without a meld.
+    void threeCandidatesMatchPlainEnumeration_data() { searchesMatchPlainEnumeration_data(); }
+
+    void threeCandidatesMatchPlainEnumeration()
+    {
+        QFETCH(QString, game);
+        const MeldRules &rules = rulesOf(game);
+        const Reference ref{rules};
+        const QStringList pool{"3C", "3O", "3P", "4C", "5C", "AC", "2C", "JK", "5P", "5C"};
+        int found = 0;
+        for (qsizetype a = 0; a < pool.size(); ++a) {
+            for (qsizetype b = 0; b < pool.size(); ++b) {
+                for (qsizetype c = 0; c < pool.size(); ++c) {
+                    if (a == b || b == c || a == c)
+                        continue;
+                    const Hand hand(pool[a] + QLatin1Char(' ') + pool[b] + QLatin1Char(' ') + pool[c]);
+                    const QByteArray what = (game + QLatin1String(": ") + codesOf(hand.cards)).toLatin1();
+                    QVERIFY2(codesOf(rules.createBestGame(hand.cards)) == codesOf(ref.best(hand.cards)), what.constData());
+                    const QList<CardList> all = rules.getBestPossibilities(hand.cards);
+                    QVERIFY2(all == ref.all(hand.cards), what.constData());
+                    bool ok = false;
+                    QVERIFY2(visitedOf(rules, {}, hand.cards, ok) == listedOf(rules, {}, hand.cards) && ok,
+                             what.constData());
+                    found += int(all.size());
+                }
+            }
+        }
+        QVERIFY(found > 50);
+    }
+
     // The extensions by a single candidate, or by two (the calls the robots make most),
     // answer what plain enumeration answers, for melds of every length, refused lists of
     // two cards or more as the "meld", and a candidate that is one of the meld's own cards.
