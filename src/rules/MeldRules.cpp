@@ -1838,10 +1838,14 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     // refuses are not kept, nor those of two wild cards neither of the suit, which
     // validate() refuses (it holds both out of the run).
     // Each list as one word: its candidate places, and above them its card points, its
-    // length, its wild cards and whether classify() tells it.
+    // length, its wild cards, whether classify() tells it and, for a run of one wild card
+    // it tells, whether that card is the suit's own 2 standing for the 2 (a canasta of it
+    // is then clean, see oneWildRunClean(): no number missing, none below the 3, and an
+    // ace, if any, placed high after the K or low before the 2, never after the wild card).
     constexpr int POINTS_AT = 32;
     constexpr int SIZE_AT = 48;
     constexpr int WILDS_AT = 56;
+    constexpr quint64 OWN_TWO_LEADS = quint64(1) << 58;
     constexpr quint64 TOLD = quint64(1) << 63;
     constexpr quint64 PLACES = (quint64(1) << POINTS_AT) - 1;
     static_assert(Search::MAX_CANDIDATES <= POINTS_AT);
@@ -1891,11 +1895,13 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                 // to the judge: two wild cards and an ace, two aces (a meld's), or no
                 // counted natural.
                 const bool told = t.counted > 0 && acesTaken < 2 && !(wildsTaken == 2 && acesTaken > 0);
+                const bool ownTwoLeads =
+                    wildsTaken == 1 && lead->number == 2 && lead->suit == suit && t.low == 3 && t.gaps == 0;
                 if (count == MOST)
                     return false;
                 lists[size_t(count++)] = extra | t.taken | quint64(fixedPoints + t.points) << POINTS_AT
                                          | quint64(n) << SIZE_AT | quint64(wildsTaken) << WILDS_AT
-                                         | (told ? TOLD : 0);
+                                         | (ownTwoLeads ? OWN_TWO_LEADS : 0) | (told ? TOLD : 0);
             }
             if (aceSet == 0)
                 break;
@@ -1951,12 +1957,13 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                 continue;
         }
         // The total of a meld classify() tells is its points, and a canasta's bonus: clean
-        // without a wild card, dirty with two, and with one only by its table order where a
-        // run's own 2 may keep it clean. A visitor needs no more of such a meld (what visit()
+        // without a wild card, dirty with two, and with one where a run's own 2 keeps it
+        // clean (see OWN_TWO_LEADS). A visitor needs no more of such a meld (what visit()
         // does then).
         const int wildsIn = int((word >> WILDS_AT) & 3);
-        if ((word & TOLD) && s.visitor && (size < MeldRules::MIN_CANASTRA_SIZE || wildsIn != 1 || !v.cleanWithOwnTwo)) {
-            const int total = points + bonusOf(v, size, wildsIn == 0);
+        if ((word & TOLD) && s.visitor) {
+            const bool clean = wildsIn == 0 || (wildsIn == 1 && v.cleanWithOwnTwo && (word & OWN_TWO_LEADS));
+            const int total = points + bonusOf(v, size, clean);
             if (s.extension && total <= s.baseTotal)
                 continue;
             if (s.collected >= MeldRules::MAX_SEARCH_RESULTS) {
