@@ -1029,6 +1029,22 @@ bool plainClean(const MeldVariant &v, const Shape &s, const CardInfo *const *in,
     return v.cleanWithOwnTwo && s.wilds == 1 && ownTwoLeads(*in[order.at[0]], *in[order.at[1]]);
 }
 
+// plainClean() of a run of one wild card (shape s, not a same-rank group) that classify()
+// finds Valid with its ace as `ace`, read without its order: only a wild card that is the
+// suit's own 2 standing for the 2 keeps it clean, and plainOrder() puts it there (second,
+// after the low ace, or first before the 3) exactly where no number is missing and the
+// ace, if any, does not follow it standing for the K.
+bool oneWildRunClean(const Shape &s, const CardInfo &wild, AceAt ace)
+{
+    if (wild.number != 2 || wild.suit != s.suit)
+        return false;
+    if (ace == AceAt::Low || ace == AceAt::BothEnds)
+        return true;
+    if (ace == AceAt::HighAfterWild)
+        return false;
+    return s.low() == 3 && (insideOf(s.low(), s.high()) & ~s.numbers) == 0;
+}
+
 // Card infos of a list no longer than BUF.
 struct Infos
 {
@@ -1566,6 +1582,7 @@ struct MeldRules::Search
             CardInfo &c = base[size_t(i)];
             read.into(c, cards[i]);
             ::extend(baseShape, c, i);
+            list[size_t(i)] = &c; // the walks' lists begin with the meld
         }
     }
 
@@ -1673,9 +1690,7 @@ inline bool walkedBefore(quint64 a, quint64 b)
 // already tells its total, straight to the visitor): the same melds are met in the same
 // order with the same bounds, and every list left out is one the walk would have
 // refused, or, for the best meld, one that cannot total the most. False, with nothing
-// visited, for any other list (a second ace, say: the walk takes those as cheaply), and
-// for the best extension of a meld (whose bounds prune the walk's branches early, so the
-// walk is as cheap).
+// visited, for any other list (a second ace, say: the walk takes those as cheaply).
 template <class Search, class Visit>
 bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &shapes, std::array<quint64, BUF + 1> &places,
                 Visit &visit)
@@ -1683,8 +1698,6 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     const int nc = s.nc;
     const int base = s.baseCount;
     const Shape &bs = shapes[size_t(base)];
-    if (s.extension && !s.collectAll)
-        return false;
     if (bs.flags & (MIXED_SUIT | REPEATED | THREE | NOT_PLAIN))
         return false;
     if (base > 0 && bs.naturals == 0)
@@ -1825,10 +1838,14 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     // refuses are not kept, nor those of two wild cards neither of the suit, which
     // validate() refuses (it holds both out of the run).
     // Each list as one word: its candidate places, and above them its card points, its
-    // length, its wild cards and whether classify() tells it.
+    // length, its wild cards, whether classify() tells it and, for a run of one wild card
+    // it tells, whether that card is the suit's own 2 standing for the 2 (a canasta of it
+    // is then clean, see oneWildRunClean(): no number missing, none below the 3, and an
+    // ace, if any, placed high after the K or low before the 2, never after the wild card).
     constexpr int POINTS_AT = 32;
     constexpr int SIZE_AT = 48;
     constexpr int WILDS_AT = 56;
+    constexpr quint64 OWN_TWO_LEADS = quint64(1) << 58;
     constexpr quint64 TOLD = quint64(1) << 63;
     constexpr quint64 PLACES = (quint64(1) << POINTS_AT) - 1;
     static_assert(Search::MAX_CANDIDATES <= POINTS_AT);
@@ -1878,11 +1895,13 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                 // to the judge: two wild cards and an ace, two aces (a meld's), or no
                 // counted natural.
                 const bool told = t.counted > 0 && acesTaken < 2 && !(wildsTaken == 2 && acesTaken > 0);
+                const bool ownTwoLeads =
+                    wildsTaken == 1 && lead->number == 2 && lead->suit == suit && t.low == 3 && t.gaps == 0;
                 if (count == MOST)
                     return false;
                 lists[size_t(count++)] = extra | t.taken | quint64(fixedPoints + t.points) << POINTS_AT
                                          | quint64(n) << SIZE_AT | quint64(wildsTaken) << WILDS_AT
-                                         | (told ? TOLD : 0);
+                                         | (ownTwoLeads ? OWN_TWO_LEADS : 0) | (told ? TOLD : 0);
             }
             if (aceSet == 0)
                 break;
@@ -1938,12 +1957,13 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                 continue;
         }
         // The total of a meld classify() tells is its points, and a canasta's bonus: clean
-        // without a wild card, dirty with two, and with one only by its table order where a
-        // run's own 2 may keep it clean. A visitor needs no more of such a meld (what visit()
+        // without a wild card, dirty with two, and with one where a run's own 2 keeps it
+        // clean (see OWN_TWO_LEADS). A visitor needs no more of such a meld (what visit()
         // does then).
         const int wildsIn = int((word >> WILDS_AT) & 3);
-        if ((word & TOLD) && s.visitor && (size < MeldRules::MIN_CANASTRA_SIZE || wildsIn != 1 || !v.cleanWithOwnTwo)) {
-            const int total = points + bonusOf(v, size, wildsIn == 0);
+        if ((word & TOLD) && s.visitor) {
+            const bool clean = wildsIn == 0 || (wildsIn == 1 && v.cleanWithOwnTwo && (word & OWN_TWO_LEADS));
+            const int total = points + bonusOf(v, size, clean);
             if (s.extension && total <= s.baseTotal)
                 continue;
             if (s.collected >= MeldRules::MAX_SEARCH_RESULTS) {
@@ -1986,11 +2006,10 @@ void MeldRules::runSearch(Search &s) const
     const int nc = s.nc;
     // shapes[n]: the shape of the first n cards of the list; places[n]: the candidates
     // among them, as bits.
-    // (The walks start from the base's shape: they read none of a shorter list.)
+    // (The walks start from the base's shape: they read none of a shorter list. The
+    // lists begin with the base's cards, which extend() put there.)
     std::array<Shape, BUF + 1> shapes;
     std::array<quint64, BUF + 1> places;
-    for (int i = 0; i < s.baseCount; ++i)
-        s.list[size_t(i)] = &s.base[size_t(i)];
     shapes[size_t(s.baseCount)] = s.baseShape;
     places[size_t(s.baseCount)] = 0;
     if (s.baseCount > 0) {
@@ -2024,12 +2043,17 @@ void MeldRules::runSearch(Search &s) const
         bool ordered = false;
         if (quick == Quick::Valid) {
             if (n >= MIN_CANASTRA_SIZE) {
-                // Only a lone wild card needs the order to tell clean from dirty.
+                // Only a lone wild card needs the order to tell clean from dirty (a run's is
+                // read from its numbers).
                 bool clean = shape.wilds == 0;
                 if (shape.wilds == 1 && _v.cleanWithOwnTwo) {
-                    plainOrder(s.list.data(), n, shape, ace, order);
-                    ordered = true;
-                    clean = plainClean(_v, shape, s.list.data(), order);
+                    if (!shape.sameNumber()) {
+                        clean = oneWildRunClean(shape, *s.list[size_t(shape.firstWild)], ace);
+                    } else {
+                        plainOrder(s.list.data(), n, shape, ace, order);
+                        ordered = true;
+                        clean = plainClean(_v, shape, s.list.data(), order);
+                    }
                 }
                 total += bonusOf(_v, n, clean);
             }
@@ -2103,8 +2127,80 @@ void MeldRules::runSearch(Search &s) const
             visit(n + 1);
         return;
     }
-    // Two candidates or fewer are walked for less than the direct walk's set-up costs:
-    // three lists at most.
+    // The same for two candidates: the walk's three lists (the first candidate, both, the
+    // second), with the walk's bounds and its test whether the first can still grow.
+    if (nc == 2 && s.baseCount >= 2 && s.baseCount < _v.maxGameSize) {
+        const int n = s.baseCount;
+        const CardInfo &c0 = s.candidates[0];
+        const CardInfo &c1 = s.candidates[1];
+        const auto beaten = [&](int most, int points) {
+            return !s.collectAll && mostTotal(_v, std::min(_v.maxGameSize, most), points)
+                                        <= std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
+        };
+        if (beaten(n + 2, shapes[size_t(n)].points + c0.points + c1.points))
+            return;
+        if (place(c0, n, 1)) {
+            visit(n + 1);
+            std::array<quint32, 5> rest = {0, 0, 0, 0, 0};
+            if (!c1.wild && c1.number >= 0 && c1.number <= 14)
+                rest[c1.suitRank] = quint32(1) << c1.number;
+            if (!s.overflow && mayGrowIntoMeld(_v, shapes[size_t(n + 1)], n + 1, rest.data(), c1.wild ? 1 : 0)
+                && !beaten(n + 2, shapes[size_t(n + 1)].points + c1.points) && place(c1, n + 1, 2))
+                visit(n + 2);
+        }
+        if (s.overflow || beaten(n + 1, shapes[size_t(n)].points + c1.points))
+            return;
+        if (place(c1, n, 2))
+            visit(n + 1);
+        return;
+    }
+    // Three candidates without a meld: the walk meets the lists that begin with the first
+    // candidate, the first two and all three, the only one of them of a meld's length, with
+    // its bounds and its tests whether the list can still grow; where a lone red 3 is a
+    // meld, then each other candidate alone too. Of the lists of one or two cards it
+    // visits only a lone red 3 can be a meld: the others are not visited here.
+    if (nc == 3 && s.baseCount == 0) {
+        const auto beaten = [&](int most, int points) {
+            return !s.collectAll && mostTotal(_v, std::min(_v.maxGameSize, most), points)
+                                        <= std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
+        };
+        // The natural numbers by suit index and the wild cards of the candidates from j on.
+        const auto grows = [&](int j) {
+            std::array<quint32, 5> rest = {0, 0, 0, 0, 0};
+            int wilds = 0;
+            for (int k = j; k < 3; ++k) {
+                const CardInfo &c = s.candidates[size_t(k)];
+                if (!c.wild && c.number >= 0 && c.number <= 14)
+                    rest[c.suitRank] |= quint32(1) << c.number;
+                wilds += c.wild ? 1 : 0;
+            }
+            return mayGrowIntoMeld(_v, shapes[size_t(j)], j, rest.data(), wilds);
+        };
+        const bool red = _v.loneRedThree;
+        const CardInfo *c = s.candidates.data();
+        if (beaten(3, c[0].points + c[1].points + c[2].points))
+            return;
+        if (place(c[0], 0, 1)) {
+            if (red && c[0].red3)
+                visit(1);
+            if (!s.overflow && grows(1) && !beaten(3, shapes[1].points + c[1].points + c[2].points)
+                && place(c[1], 1, 2) && grows(2) && !beaten(3, shapes[2].points + c[2].points) && place(c[2], 2, 4))
+                visit(3);
+        }
+        if (!red)
+            return;
+        if (s.overflow || beaten(2, c[1].points + c[2].points))
+            return;
+        if (place(c[1], 0, 2) && c[1].red3)
+            visit(1);
+        if (s.overflow || beaten(1, c[2].points))
+            return;
+        if (place(c[2], 0, 4) && c[2].red3)
+            visit(1);
+        return;
+    }
+    // Two candidates or fewer (with a meld of fewer than two cards here) are walked for
+    // less than the direct walk's set-up costs: three lists at most.
     const bool tiny = nc <= 2;
     if (directWalkOn && !tiny && walkDirect(_v, s, shapes, places, visit))
         return;
@@ -2252,13 +2348,16 @@ CardList MeldRules::createBestGame2(CardList &meld, const CardList &candidates) 
         }
         return added;
     }
-    CardList added;
-    added.reserve(s.bestCount);
+    // Gathered first, then made into a list of that size.
+    std::array<ICard *, BUF> added;
+    int n = 0;
     for (int k = 0; k < s.bestCount; ++k) {
-        if (s.bestFrom[size_t(k)] >= s.baseCount)
-            added.append(s.best[size_t(k)]);
+        added[size_t(n)] = s.best[size_t(k)];
+        n += s.bestFrom[size_t(k)] >= s.baseCount ? 1 : 0;
     }
-    return added;
+    if (n == 0)
+        return {};
+    return CardList(added.begin(), added.begin() + n);
 }
 
 QList<CardList> MeldRules::getBestPossibilities(const CardList &candidates) const

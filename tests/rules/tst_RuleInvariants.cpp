@@ -514,14 +514,55 @@ private slots:
         QVERIFY(found > 200);
     }
 
-    // The extensions by a single candidate (the calls the robots make most) answer what
-    // plain enumeration answers, for melds of every length, refused lists of two cards
-    // or more as the "meld", and a candidate that is one of the meld's own cards.
-    void extensionsByOneCandidateMatchPlainEnumeration_data() { searchesMatchPlainEnumeration_data(); }
+    // Every ordered three of a small pool (red and black 3s, wild cards, an ace, a run's
+    // neighbours, a card of another suit and a repeated code) answers, alone, what plain
+    // enumeration answers: the lists of three candidates without a meld.
+    void threeCandidatesMatchPlainEnumeration_data() { searchesMatchPlainEnumeration_data(); }
+
+    void threeCandidatesMatchPlainEnumeration()
+    {
+        QFETCH(QString, game);
+        const MeldRules &rules = rulesOf(game);
+        const Reference ref{rules};
+        const QStringList pool{"3C", "3O", "3P", "4C", "5C", "AC", "2C", "JK", "5P", "5C"};
+        int found = 0;
+        for (qsizetype a = 0; a < pool.size(); ++a) {
+            for (qsizetype b = 0; b < pool.size(); ++b) {
+                for (qsizetype c = 0; c < pool.size(); ++c) {
+                    if (a == b || b == c || a == c)
+                        continue;
+                    const Hand hand(pool[a] + QLatin1Char(' ') + pool[b] + QLatin1Char(' ') + pool[c]);
+                    const QByteArray what = (game + QLatin1String(": ") + codesOf(hand.cards)).toLatin1();
+                    QVERIFY2(codesOf(rules.createBestGame(hand.cards)) == codesOf(ref.best(hand.cards)), what.constData());
+                    const QList<CardList> all = rules.getBestPossibilities(hand.cards);
+                    QVERIFY2(all == ref.all(hand.cards), what.constData());
+                    bool ok = false;
+                    QVERIFY2(visitedOf(rules, {}, hand.cards, ok) == listedOf(rules, {}, hand.cards) && ok,
+                             what.constData());
+                    found += int(all.size());
+                }
+            }
+        }
+        QVERIFY(found > 50);
+    }
+
+    // The extensions by a single candidate, or by two (the calls the robots make most),
+    // answer what plain enumeration answers, for melds of every length, refused lists of
+    // two cards or more as the "meld", and a candidate that is one of the meld's own cards.
+    void extensionsByOneCandidateMatchPlainEnumeration_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("atOnce");
+        for (const char *g : {"B", "F", "S", "T"}) {
+            for (int atOnce : {1, 2})
+                QTest::addRow("%s by %d", g, atOnce) << QString::fromLatin1(g) << atOnce;
+        }
+    }
 
     void extensionsByOneCandidateMatchPlainEnumeration()
     {
         QFETCH(QString, game);
+        QFETCH(int, atOnce);
         const MeldRules &rules = rulesOf(game);
         const Reference ref{rules};
         std::mt19937 rng(4242u + uint(game.at(0).unicode()));
@@ -534,16 +575,22 @@ private slots:
             const QByteArray what = (game + QLatin1String(": ") + codes.join(QLatin1Char(' '))).toLatin1();
             const int k = 2 + int(rng() % uint(hand.cards.size() - 2));
             const CardList meld = hand.cards.mid(0, k);
-            CardList offered = hand.cards.mid(k);
+            const CardList rest = hand.cards.mid(k);
+            CardList offered = rest;
             offered << meld[int(rng() % uint(meld.size()))];
-            for (ICard *c : std::as_const(offered)) {
+            // Each offered card alone, or each card of the rest with the next one (the last
+            // with the first; the meld's own cards are offered alone).
+            const qsizetype asks = atOnce == 1 ? offered.size() : rest.size() >= 2 ? rest.size() : 0;
+            for (qsizetype i = 0; i < asks; ++i) {
+                const CardList cands =
+                    atOnce == 1 ? CardList{offered[i]} : CardList{rest[i], rest[(i + 1) % rest.size()]};
                 CardList m1 = meld, m2 = meld;
-                const CardList found = rules.createBestGame2(m1, {c});
-                QVERIFY2(found == ref.best2(m2, {c}), what.constData());
+                const CardList found = rules.createBestGame2(m1, cands);
+                QVERIFY2(found == ref.best2(m2, cands), what.constData());
                 QVERIFY2(m1 == m2, what.constData());
-                QVERIFY2(rules.getBestPossibilities2(m1, {c}) == ref.all2(m2, {c}), what.constData());
+                QVERIFY2(rules.getBestPossibilities2(m1, cands) == ref.all2(m2, cands), what.constData());
                 bool ok = false;
-                QVERIFY2(visitedOf(rules, meld, {c}, ok) == listedOf(rules, meld, {c}) && ok, what.constData());
+                QVERIFY2(visitedOf(rules, meld, cands, ok) == listedOf(rules, meld, cands) && ok, what.constData());
                 extended += found.isEmpty() ? 0 : 1;
             }
         }
