@@ -101,10 +101,11 @@ bool sameId(const QString &id, const QString &text)
 }
 
 // Whether two names are the same text: most often they are the very same text (no
-// compare then).
+// compare then); the robots' names share their first letters and differ in their
+// numbers, so the texts are compared from their ends.
 bool sameName(const QString &a, const QString &b)
 {
-    return a.size() == b.size() && (a.data_ptr().data() == b.data_ptr().data() || a == b);
+    return a.size() == b.size() && (a.data_ptr().data() == b.data_ptr().data() || sameId(a, b));
 }
 
 // (Asked for every card of a hand a move names: kept in the loops that ask it.)
@@ -580,7 +581,7 @@ const LocalServer::SeatInfo *LocalServer::seatNamed(const QString &name) const
 {
     // The name a caller holds is most often the very text of the seat's record.
     for (const SeatInfo &s : seats())
-        if ((s.name.constData() == name.constData() && s.name.size() == name.size()) || sameText(s.name, name))
+        if (sameName(s.name, name))
             return &s;
     return nullptr;
 }
@@ -712,7 +713,7 @@ bool LocalServer::hasDeadBougth(const QString &name) const
     // The names are compared in place (a buyer's name is most often the seat's very text).
     const auto bought = [this](const QString &who) {
         for (const QString &buyer : _deadBuyers)
-            if ((buyer.constData() == who.constData() && buyer.size() == who.size()) || sameText(buyer, who))
+            if (sameName(buyer, who))
                 return true;
         return false;
     };
@@ -1413,10 +1414,10 @@ bool LocalServer::isGameOver(bool verifyMount) const
 {
     if (!_dealt)
         return false;
+    // (Each hand read in place: most calls find none empty.)
     for (const SeatInfo &seat : seats()) {
-        const Hand hand = getPlayerCards(seat.name);
-        if (hand && hand->isEmpty()
-            && (hasDeadBougth(seat.name) || !hasDeadAvailable(seat.name)))
+        const Hand &hand = _handsByName.at(_playersCards, seat.name);
+        if (hand && hand->isEmpty() && (hasDeadBougth(seat.name) || !hasDeadAvailable(seat.name)))
             return true;
     }
     if (verifyMount) {
