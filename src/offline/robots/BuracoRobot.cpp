@@ -37,10 +37,14 @@ inline quint32 runPlacesAround(int v)
 }
 
 // Whether a natural card of number may be in a run with the suit's natural values and
-// wilds wild cards (the card's own value among them or not).
+// wilds wild cards (the card's own value among them or not): two helpers of the
+// card's run places, natural values there or wild cards. (Two bits are told by
+// clearing the lowest one, with no count of them.)
+static_assert(MeldRules::MIN_GAME_SIZE == 3);
 inline bool mayJoinRun(quint32 values, int wilds, int number)
 {
-    return std::popcount(values & runPlacesAround(number)) + wilds >= MeldRules::MIN_GAME_SIZE - 1;
+    const quint32 near = values & runPlacesAround(number);
+    return wilds >= 2 || (near & (near - 1)) != 0 || (wilds == 1 && near != 0);
 }
 
 } // namespace
