@@ -379,7 +379,13 @@ void CanastaBaseRobot::makeCardGames()
 
 int CanastaBaseRobot::getNextCardGameIdForLocale()
 {
-    const QString seat = _server->getPlayerLocale(_name);
+    // (The seat read once while the same players sit.)
+    SeenMelds &seen = seenMelds();
+    if (!seen.seatRead) {
+        seen.seat = _server->getPlayerLocale(_name);
+        seen.seatRead = true;
+    }
+    const QString &seat = seen.seat;
     // (A seat's locale is one letter: read as one character, not compared as texts.)
     const char16_t letter = seat.size() == 1 ? seat.front().unicode() : u'\0';
     const int seatBase = letter == u'N' ? 1000 : letter == u'S' ? 2000 : letter == u'L' ? 3000 : 4000;
