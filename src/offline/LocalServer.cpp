@@ -32,41 +32,14 @@ void log(const QString &text)
     Debug::print(QStringLiteral("LocalServer: ") + text, QStringLiteral("LocalServer"));
 }
 
-// The 52 codes of a deck, each written once into memory that lives as long as the
-// program: a card's code is copied many times a turn (every move names cards by it), and
-// a copy of a text that owns no counted memory touches no count.
-const QString &deckCode(int suit, int value)
-{
-    struct Codes
-    {
-        char16_t text[4][13][4] = {};
-        QString codes[4][13];
-        Codes()
-        {
-            const char *const values[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
-            const char suits[] = {'C', 'E', 'O', 'P'};
-            for (int s = 0; s < 4; ++s)
-                for (int v = 0; v < 13; ++v) {
-                    char16_t *to = text[s][v];
-                    qsizetype n = 0;
-                    for (const char *c = values[v]; *c; ++c)
-                        to[n++] = char16_t(*c);
-                    to[n++] = char16_t(suits[s]);
-                    codes[s][v] = QString::fromRawData(reinterpret_cast<const QChar *>(to), n);
-                }
-        }
-    };
-    static const Codes all;
-    return all.codes[suit][value];
-}
-
 QStringList deck(bool jokers)
 {
     QStringList out;
-    for (int suit = 0; suit < 4; ++suit)
+    const char *const values[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    for (const char *suit : {"C", "E", "O", "P"})
         for (int copy = 0; copy < 2; ++copy)
-            for (int value = 0; value < 13; ++value)
-                out << deckCode(suit, value);
+            for (const char *v : values)
+                out << QString::fromLatin1(v) + QString::fromLatin1(suit);
     if (jokers)
         for (int i = 0; i < 4; ++i)
             out << CardCode::JOKER;
