@@ -46,6 +46,28 @@ QStringList deck(bool jokers)
     return out;
 }
 
+// The card objects of a deck of those codes, in their order, made the first time a
+// fresh deck of them is asked for on this thread and dealt again by every later one (of
+// any server): a card never changes once made, and each deck's lists hold each of its
+// cards once. (The servers ask for the two decks of the games only.)
+const std::vector<LocalServerCard> &madeDeck(const QStringList &codes)
+{
+    thread_local std::vector<std::unique_ptr<std::vector<LocalServerCard>>> decks;
+    for (const auto &deck : decks) {
+        bool same = qsizetype(deck->size()) == codes.size();
+        for (qsizetype i = 0; i < codes.size() && same; ++i)
+            same = (*deck)[size_t(i)].getAsString() == codes[i];
+        if (same)
+            return *deck;
+    }
+    auto made = std::make_unique<std::vector<LocalServerCard>>();
+    made->reserve(size_t(codes.size()));
+    for (const QString &code : codes)
+        made->emplace_back(code);
+    decks.push_back(std::move(made));
+    return *decks.back();
+}
+
 QString textArg(const QVariantList &args, int i)
 {
     const QVariant v = args.value(i);
@@ -762,10 +784,11 @@ CanastaBaseRobot *LocalServer::addRobotFor(const QString &name, Hand hand)
 CardList LocalServer::allDeckCards() const
 {
     CardList out;
-    out.reserve(qsizetype(_freshDeck.size() + _deck.size()));
+    out.reserve(qsizetype((_freshDeck ? _freshDeck->size() : 0) + _deck.size()));
     // The very objects the piles and hands point at (the server's own cards).
-    for (const LocalServerCard &c : _freshDeck)
-        out.append(const_cast<LocalServerCard *>(&c));
+    if (_freshDeck)
+        for (const LocalServerCard &c : *_freshDeck)
+            out.append(const_cast<LocalServerCard *>(&c));
     for (const auto &c : _deck)
         out.append(c.get());
     return out;
@@ -921,16 +944,13 @@ void LocalServer::freshDeck()
         r->setMyCards(nullptr);
     turnRobotTime = 0;
     _deck.clear();
-    _freshDeck.clear();
     const QStringList codes = getAllCards();
-    _freshDeck.reserve(size_t(codes.size()));
+    _freshDeck = &madeDeck(codes);
     // The stock made at its size and written in place, in the deck's order.
     _mountCards.resize(codes.size());
     ICard **to = _mountCards.data();
-    for (const QString &code : codes) {
-        _freshDeck.emplace_back(code);
-        *to++ = &_freshDeck.back();
-    }
+    for (const LocalServerCard &card : *_freshDeck)
+        *to++ = const_cast<LocalServerCard *>(&card);
     Utils::shuffleVector(_mountCards);
     _deadCards = _mountCards.mid(0, DEAD_CARDS);
     _mountCards.remove(0, DEAD_CARDS);

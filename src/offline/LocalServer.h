@@ -315,8 +315,9 @@ private:
     int _robotIndex = 0;
     std::vector<std::unique_ptr<LocalServerCard>> _deck;
     // The cards of the last fresh deck, made in one block (never grown once made: the
-    // lists point at them); the cards made one by one are in _deck.
-    std::vector<LocalServerCard> _freshDeck;
+    // lists point at them) and shared by every fresh deck of those codes on this thread
+    // (a card never changes once made); the cards made one by one are in _deck.
+    const std::vector<LocalServerCard> *_freshDeck = nullptr;
     CardList _mountCards;
     CardList _deadCards;
     CardList _garbageCards;
