@@ -221,6 +221,18 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
     std::array<Suit, 4> suits;
     ICard *firstWild = nullptr;
     bool firstWildFromPile = false;
+    // Only the lists of the suits of pile cards are asked (of every suit where the pile
+    // holds a wild card, which a list of any suit may take): the hand's cards of the
+    // other suits are not kept.
+    unsigned asked = 0;
+    for (const ICard *c : pile) {
+        const ICard::Facts *f = c->facts();
+        if (!f) [[unlikely]] {
+            asked = 15; // (the whole question goes to the suit filters)
+            break;
+        }
+        asked |= f->wild ? 15u : f->suitRank < 4 ? 1u << f->suitRank : 0u;
+    }
     // Hand cards first, then the pile's: a card without decoded facts (one that may
     // change) or of no deck value sends the whole question to the suit filters.
     const auto take = [&](ICard *c, bool inPile) {
@@ -238,6 +250,8 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
         const int number = f->number;
         if (number < 1 || number > 14) [[unlikely]]
             return false;
+        if (!((asked >> rank) & 1))
+            return true;
         Suit &s = suits[rank];
         const quint32 bit = quint32(1) << number;
         if (!(s.values & bit) || (wild && s.wilds <= 1)) {
