@@ -49,21 +49,32 @@ QStringList deck(bool jokers)
 // The card objects of a deck of those codes, in their order, made the first time a
 // fresh deck of them is asked for on this thread and dealt again by every later one (of
 // any server): a card never changes once made, and each deck's lists hold each of its
-// cards once. (The servers ask for the two decks of the games only.)
-const std::vector<LocalServerCard> &madeDeck(const QStringList &codes)
+// cards once. (The servers ask for the two decks of the games only, each time with the
+// same shared list of codes: a deck is found by that list before its codes are compared.)
+struct MadeDeck
 {
-    thread_local std::vector<std::unique_ptr<std::vector<LocalServerCard>>> decks;
+    QStringList codes;
+    std::vector<LocalServerCard> cards;
+};
+
+const MadeDeck &madeDeck(const QStringList &codes)
+{
+    thread_local std::vector<std::unique_ptr<MadeDeck>> decks;
+    for (const auto &deck : decks)
+        if (deck->codes.size() == codes.size() && deck->codes.constData() == codes.constData())
+            return *deck;
     for (const auto &deck : decks) {
-        bool same = qsizetype(deck->size()) == codes.size();
+        bool same = qsizetype(deck->cards.size()) == codes.size();
         for (qsizetype i = 0; i < codes.size() && same; ++i)
-            same = (*deck)[size_t(i)].getAsString() == codes[i];
+            same = deck->cards[size_t(i)].getAsString() == codes[i];
         if (same)
             return *deck;
     }
-    auto made = std::make_unique<std::vector<LocalServerCard>>();
-    made->reserve(size_t(codes.size()));
+    auto made = std::make_unique<MadeDeck>();
+    made->codes = codes;
+    made->cards.reserve(size_t(codes.size()));
     for (const QString &code : codes)
-        made->emplace_back(code);
+        made->cards.emplace_back(code);
     decks.push_back(std::move(made));
     return *decks.back();
 }
@@ -177,6 +188,28 @@ const QVariantMap &nextPlayerShape()
     static const QVariantMap shape = shapeOf({QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
                                               QStringLiteral("eventType"), QStringLiteral("playerName")});
     return shape;
+}
+
+// The shapes of a seat's record and of a robot's account record (with its photo or,
+// seated without one, not).
+const QVariantMap &playerShape()
+{
+    static const QVariantMap shape =
+        shapeOf({QStringLiteral("avatarId"), QStringLiteral("gameLocale"), QStringLiteral("gameRotatedLocale"),
+                 QStringLiteral("gameStatus"), QStringLiteral("isRobot"), QStringLiteral("name"), QStringLiteral("room"),
+                 QStringLiteral("status"), QStringLiteral("userObj")});
+    return shape;
+}
+
+const QVariantMap &robotUserShape(bool withPhoto)
+{
+    static const QVariantMap photo =
+        shapeOf({QStringLiteral("avatarMsg"), QStringLiteral("avatarString"), QStringLiteral("localPhoto"),
+                 QStringLiteral("name"), QStringLiteral("profilePhoto"), QStringLiteral("room"), QStringLiteral("userName")});
+    static const QVariantMap plain =
+        shapeOf({QStringLiteral("avatarMsg"), QStringLiteral("avatarString"), QStringLiteral("name"),
+                 QStringLiteral("profilePhoto"), QStringLiteral("room"), QStringLiteral("userName")});
+    return withPhoto ? photo : plain;
 }
 
 } // namespace
@@ -443,15 +476,9 @@ void LocalServer::addPlayer(const QVariant &userObj, const QString &)
             return;
         }
     }
-    QVariantMap record{{QStringLiteral("isRobot"), false},
-                       {QStringLiteral("name"), name},
-                       {QStringLiteral("status"), Player::STATUS_ROOM},
-                       {QStringLiteral("gameStatus"), Player::GAME_STATUS_PLAYING},
-                       {QStringLiteral("room"), _gameObject->getName()},
-                       {QStringLiteral("avatarId"), QString(QLatin1String(""))},
-                       {QStringLiteral("gameLocale"), QStringLiteral("N")},
-                       {QStringLiteral("gameRotatedLocale"), QStringLiteral("N")},
-                       {QStringLiteral("userObj"), account}};
+    QVariantMap record = recordFrom(playerShape(), {QString(QLatin1String("")), QStringLiteral("N"), QStringLiteral("N"),
+                                                    Player::GAME_STATUS_PLAYING, false, name, _gameObject->getName(),
+                                                    Player::STATUS_ROOM, account});
     _gameObject->setPlayerNReserved(name);
     _gameObject->setPlayerN(name);
     _gameObject->setPlayerNDisplay(name);
@@ -480,23 +507,17 @@ void LocalServer::addRobot(bool seamless)
     }
     ++_robotIndex;
     const QString name = QStringLiteral("Robo ") + QString::number(_robotIndex);
-    QVariantMap user{{QStringLiteral("name"), name},
-                     {QStringLiteral("userName"), name},
-                     {QStringLiteral("room"), _gameObject->getName()},
-                     {QStringLiteral("avatarMsg"), QStringLiteral("OI, SOU UM ROBÔ")},
-                     {QStringLiteral("profilePhoto"), QVariant()},
-                     {QStringLiteral("avatarString"), QVariant()}};
-    if (!seamless)
-        user.insert(QStringLiteral("localPhoto"), QStringLiteral("robot_") + QString::number(RandomSource::nextInt(3) + 1));
-    QVariantMap record{{QStringLiteral("isRobot"), true},
-                       {QStringLiteral("name"), name},
-                       {QStringLiteral("status"), Player::STATUS_ROOM},
-                       {QStringLiteral("gameStatus"), Player::GAME_STATUS_PLAYING},
-                       {QStringLiteral("room"), _gameObject->getName()},
-                       {QStringLiteral("avatarId"), QString(QLatin1String(""))},
-                       {QStringLiteral("gameLocale"), locale},
-                       {QStringLiteral("gameRotatedLocale"), locale},
-                       {QStringLiteral("userObj"), user}};
+    // A robot seated in view draws its photo (one random draw).
+    const QString photo =
+        seamless ? QString() : QStringLiteral("robot_") + QString::number(RandomSource::nextInt(3) + 1);
+    const QVariantMap user =
+        seamless ? recordFrom(robotUserShape(false), {QStringLiteral("OI, SOU UM ROBÔ"), QVariant(), name, QVariant(),
+                                                       _gameObject->getName(), name})
+                 : recordFrom(robotUserShape(true), {QStringLiteral("OI, SOU UM ROBÔ"), QVariant(), photo, name,
+                                                      QVariant(), _gameObject->getName(), name});
+    const QVariantMap record = recordFrom(playerShape(), {QString(QLatin1String("")), locale, locale,
+                                                          Player::GAME_STATUS_PLAYING, true, name,
+                                                          _gameObject->getName(), Player::STATUS_ROOM, user});
     GameObjectTO &g = *_gameObject;
     if (locale == u"S") {
         g.setPlayerSReserved(name);
@@ -945,7 +966,8 @@ void LocalServer::freshDeck()
     turnRobotTime = 0;
     _deck.clear();
     const QStringList codes = getAllCards();
-    _freshDeck = &madeDeck(codes);
+    const MadeDeck &made = madeDeck(codes);
+    _freshDeck = &made.cards;
     // The stock made at its size and written in place, in the deck's order.
     _mountCards.resize(codes.size());
     ICard **to = _mountCards.data();
