@@ -1036,6 +1036,7 @@ void LocalServer::simulateServerSort(int amount, const QString &type, bool, cons
 
 void LocalServer::deal(int amount)
 {
+    constexpr qsizetype MELDS_RESERVED = 12;
     if (!_deckReady || _dealt) {
         log(QStringLiteral("deal refused: one deal per fresh deck"));
         return;
@@ -1058,8 +1059,12 @@ void LocalServer::deal(int amount)
         _playersCards.insert(name, hand);
         const QVariantMap partner = getPartner(name);
         Melds melds = partner.isEmpty() ? nullptr : _tableCards.value(nameOf(partner));
-        if (!melds)
+        if (!melds) {
+            // Made at the size a side's melds of a hand most often reach, not grown
+            // meld by meld.
             melds = std::make_shared<MeldList>();
+            melds->reserve(MELDS_RESERVED);
+        }
         _tableCards.insert(name, melds);
         if (!_currentAccumulatedPoints.contains(name))
             _currentAccumulatedPoints.insert(name, 0);
