@@ -591,6 +591,7 @@ inline const std::vector<LocalServer::SeatInfo> &LocalServer::seats() const
 
 void LocalServer::remakeSeats() const
 {
+    ++_seatsMade;
     _seats.clear();
     _seats.reserve(size_t(_players.size()));
     for (const QVariantMap &p : _players)
@@ -1461,10 +1462,22 @@ bool LocalServer::isGameOver(bool verifyMount) const
 {
     if (!_dealt)
         return false;
-    // (Each hand read in place: most calls find none empty.)
-    for (const SeatInfo &seat : seats()) {
-        const Hand &hand = _handsByName.at(_playersCards, seat.name);
-        if (hand && hand->isEmpty() && (hasDeadBougth(seat.name) || !hasDeadAvailable(seat.name)))
+    // (Each seat's hand read in place, as the table gives it to the seat's name: most
+    // calls find none empty.)
+    const std::vector<SeatInfo> &table = seats();
+    if (!_playersCards.isSharedWith(_seatHands.table) || _seatHands.seatsMade != _seatsMade
+        || _seatHands.hands.size() != table.size()) {
+        _seatHands.table = _playersCards;
+        _seatHands.seatsMade = _seatsMade;
+        _seatHands.hands.clear();
+        for (const SeatInfo &seat : table) {
+            const auto it = _playersCards.constFind(seat.name);
+            _seatHands.hands.push_back(it != _playersCards.constEnd() ? it->get() : nullptr);
+        }
+    }
+    for (size_t i = 0; i < table.size(); ++i) {
+        const CardList *hand = _seatHands.hands[i];
+        if (hand && hand->isEmpty() && (hasDeadBougth(table[i].name) || !hasDeadAvailable(table[i].name)))
             return true;
     }
     if (verifyMount) {
