@@ -46,6 +46,39 @@ QStringList deck(bool jokers)
     return out;
 }
 
+// The card objects of a deck of those codes, in their order, made the first time a
+// fresh deck of them is asked for on this thread and dealt again by every later one (of
+// any server): a card never changes once made, and each deck's lists hold each of its
+// cards once. (The servers ask for the two decks of the games only, each time with the
+// same shared list of codes: a deck is found by that list before its codes are compared.)
+struct MadeDeck
+{
+    QStringList codes;
+    std::vector<LocalServerCard> cards;
+};
+
+const MadeDeck &madeDeck(const QStringList &codes)
+{
+    thread_local std::vector<std::unique_ptr<MadeDeck>> decks;
+    for (const auto &deck : decks)
+        if (deck->codes.size() == codes.size() && deck->codes.constData() == codes.constData())
+            return *deck;
+    for (const auto &deck : decks) {
+        bool same = qsizetype(deck->cards.size()) == codes.size();
+        for (qsizetype i = 0; i < codes.size() && same; ++i)
+            same = deck->cards[size_t(i)].getAsString() == codes[i];
+        if (same)
+            return *deck;
+    }
+    auto made = std::make_unique<MadeDeck>();
+    made->codes = codes;
+    made->cards.reserve(size_t(codes.size()));
+    for (const QString &code : codes)
+        made->cards.emplace_back(code);
+    decks.push_back(std::move(made));
+    return *decks.back();
+}
+
 QString textArg(const QVariantList &args, int i)
 {
     const QVariant v = args.value(i);
@@ -101,10 +134,11 @@ bool sameId(const QString &id, const QString &text)
 }
 
 // Whether two names are the same text: most often they are the very same text (no
-// compare then).
+// compare then); the robots' names share their first letters and differ in their
+// numbers, so the texts are compared from their ends.
 bool sameName(const QString &a, const QString &b)
 {
-    return a.size() == b.size() && (a.data_ptr().data() == b.data_ptr().data() || a == b);
+    return a.size() == b.size() && (a.data_ptr().data() == b.data_ptr().data() || sameId(a, b));
 }
 
 // (Asked for every card of a hand a move names: kept in the loops that ask it.)
@@ -154,6 +188,28 @@ const QVariantMap &nextPlayerShape()
     static const QVariantMap shape = shapeOf({QStringLiteral("eventMessage"), QStringLiteral("eventMessageCode"),
                                               QStringLiteral("eventType"), QStringLiteral("playerName")});
     return shape;
+}
+
+// The shapes of a seat's record and of a robot's account record (with its photo or,
+// seated without one, not).
+const QVariantMap &playerShape()
+{
+    static const QVariantMap shape =
+        shapeOf({QStringLiteral("avatarId"), QStringLiteral("gameLocale"), QStringLiteral("gameRotatedLocale"),
+                 QStringLiteral("gameStatus"), QStringLiteral("isRobot"), QStringLiteral("name"), QStringLiteral("room"),
+                 QStringLiteral("status"), QStringLiteral("userObj")});
+    return shape;
+}
+
+const QVariantMap &robotUserShape(bool withPhoto)
+{
+    static const QVariantMap photo =
+        shapeOf({QStringLiteral("avatarMsg"), QStringLiteral("avatarString"), QStringLiteral("localPhoto"),
+                 QStringLiteral("name"), QStringLiteral("profilePhoto"), QStringLiteral("room"), QStringLiteral("userName")});
+    static const QVariantMap plain =
+        shapeOf({QStringLiteral("avatarMsg"), QStringLiteral("avatarString"), QStringLiteral("name"),
+                 QStringLiteral("profilePhoto"), QStringLiteral("room"), QStringLiteral("userName")});
+    return withPhoto ? photo : plain;
 }
 
 } // namespace
@@ -420,15 +476,9 @@ void LocalServer::addPlayer(const QVariant &userObj, const QString &)
             return;
         }
     }
-    QVariantMap record{{QStringLiteral("isRobot"), false},
-                       {QStringLiteral("name"), name},
-                       {QStringLiteral("status"), Player::STATUS_ROOM},
-                       {QStringLiteral("gameStatus"), Player::GAME_STATUS_PLAYING},
-                       {QStringLiteral("room"), _gameObject->getName()},
-                       {QStringLiteral("avatarId"), QString(QLatin1String(""))},
-                       {QStringLiteral("gameLocale"), QStringLiteral("N")},
-                       {QStringLiteral("gameRotatedLocale"), QStringLiteral("N")},
-                       {QStringLiteral("userObj"), account}};
+    QVariantMap record = recordFrom(playerShape(), {QString(QLatin1String("")), QStringLiteral("N"), QStringLiteral("N"),
+                                                    Player::GAME_STATUS_PLAYING, false, name, _gameObject->getName(),
+                                                    Player::STATUS_ROOM, account});
     _gameObject->setPlayerNReserved(name);
     _gameObject->setPlayerN(name);
     _gameObject->setPlayerNDisplay(name);
@@ -457,23 +507,17 @@ void LocalServer::addRobot(bool seamless)
     }
     ++_robotIndex;
     const QString name = QStringLiteral("Robo ") + QString::number(_robotIndex);
-    QVariantMap user{{QStringLiteral("name"), name},
-                     {QStringLiteral("userName"), name},
-                     {QStringLiteral("room"), _gameObject->getName()},
-                     {QStringLiteral("avatarMsg"), QStringLiteral("OI, SOU UM ROBÔ")},
-                     {QStringLiteral("profilePhoto"), QVariant()},
-                     {QStringLiteral("avatarString"), QVariant()}};
-    if (!seamless)
-        user.insert(QStringLiteral("localPhoto"), QStringLiteral("robot_") + QString::number(RandomSource::nextInt(3) + 1));
-    QVariantMap record{{QStringLiteral("isRobot"), true},
-                       {QStringLiteral("name"), name},
-                       {QStringLiteral("status"), Player::STATUS_ROOM},
-                       {QStringLiteral("gameStatus"), Player::GAME_STATUS_PLAYING},
-                       {QStringLiteral("room"), _gameObject->getName()},
-                       {QStringLiteral("avatarId"), QString(QLatin1String(""))},
-                       {QStringLiteral("gameLocale"), locale},
-                       {QStringLiteral("gameRotatedLocale"), locale},
-                       {QStringLiteral("userObj"), user}};
+    // A robot seated in view draws its photo (one random draw).
+    const QString photo =
+        seamless ? QString() : QStringLiteral("robot_") + QString::number(RandomSource::nextInt(3) + 1);
+    const QVariantMap user =
+        seamless ? recordFrom(robotUserShape(false), {QStringLiteral("OI, SOU UM ROBÔ"), QVariant(), name, QVariant(),
+                                                       _gameObject->getName(), name})
+                 : recordFrom(robotUserShape(true), {QStringLiteral("OI, SOU UM ROBÔ"), QVariant(), photo, name,
+                                                      QVariant(), _gameObject->getName(), name});
+    const QVariantMap record = recordFrom(playerShape(), {QString(QLatin1String("")), locale, locale,
+                                                          Player::GAME_STATUS_PLAYING, true, name,
+                                                          _gameObject->getName(), Player::STATUS_ROOM, user});
     GameObjectTO &g = *_gameObject;
     if (locale == u"S") {
         g.setPlayerSReserved(name);
@@ -547,6 +591,7 @@ inline const std::vector<LocalServer::SeatInfo> &LocalServer::seats() const
 
 void LocalServer::remakeSeats() const
 {
+    ++_seatsMade;
     _seats.clear();
     _seats.reserve(size_t(_players.size()));
     for (const QVariantMap &p : _players)
@@ -580,7 +625,7 @@ const LocalServer::SeatInfo *LocalServer::seatNamed(const QString &name) const
 {
     // The name a caller holds is most often the very text of the seat's record.
     for (const SeatInfo &s : seats())
-        if ((s.name.constData() == name.constData() && s.name.size() == name.size()) || sameText(s.name, name))
+        if (sameName(s.name, name))
             return &s;
     return nullptr;
 }
@@ -712,7 +757,7 @@ bool LocalServer::hasDeadBougth(const QString &name) const
     // The names are compared in place (a buyer's name is most often the seat's very text).
     const auto bought = [this](const QString &who) {
         for (const QString &buyer : _deadBuyers)
-            if ((buyer.constData() == who.constData() && buyer.size() == who.size()) || sameText(buyer, who))
+            if (sameName(buyer, who))
                 return true;
         return false;
     };
@@ -761,10 +806,11 @@ CanastaBaseRobot *LocalServer::addRobotFor(const QString &name, Hand hand)
 CardList LocalServer::allDeckCards() const
 {
     CardList out;
-    out.reserve(qsizetype(_freshDeck.size() + _deck.size()));
+    out.reserve(qsizetype((_freshDeck ? _freshDeck->size() : 0) + _deck.size()));
     // The very objects the piles and hands point at (the server's own cards).
-    for (const LocalServerCard &c : _freshDeck)
-        out.append(const_cast<LocalServerCard *>(&c));
+    if (_freshDeck)
+        for (const LocalServerCard &c : *_freshDeck)
+            out.append(const_cast<LocalServerCard *>(&c));
     for (const auto &c : _deck)
         out.append(c.get());
     return out;
@@ -920,16 +966,14 @@ void LocalServer::freshDeck()
         r->setMyCards(nullptr);
     turnRobotTime = 0;
     _deck.clear();
-    _freshDeck.clear();
     const QStringList codes = getAllCards();
-    _freshDeck.reserve(size_t(codes.size()));
+    const MadeDeck &made = madeDeck(codes);
+    _freshDeck = &made.cards;
     // The stock made at its size and written in place, in the deck's order.
     _mountCards.resize(codes.size());
     ICard **to = _mountCards.data();
-    for (const QString &code : codes) {
-        _freshDeck.emplace_back(code);
-        *to++ = &_freshDeck.back();
-    }
+    for (const LocalServerCard &card : *_freshDeck)
+        *to++ = const_cast<LocalServerCard *>(&card);
     Utils::shuffleVector(_mountCards);
     _deadCards = _mountCards.mid(0, DEAD_CARDS);
     _mountCards.remove(0, DEAD_CARDS);
@@ -993,6 +1037,7 @@ void LocalServer::simulateServerSort(int amount, const QString &type, bool, cons
 
 void LocalServer::deal(int amount)
 {
+    constexpr qsizetype MELDS_RESERVED = 12;
     if (!_deckReady || _dealt) {
         log(QStringLiteral("deal refused: one deal per fresh deck"));
         return;
@@ -1015,8 +1060,12 @@ void LocalServer::deal(int amount)
         _playersCards.insert(name, hand);
         const QVariantMap partner = getPartner(name);
         Melds melds = partner.isEmpty() ? nullptr : _tableCards.value(nameOf(partner));
-        if (!melds)
+        if (!melds) {
+            // Made at the size a side's melds of a hand most often reach, not grown
+            // meld by meld.
             melds = std::make_shared<MeldList>();
+            melds->reserve(MELDS_RESERVED);
+        }
         _tableCards.insert(name, melds);
         if (!_currentAccumulatedPoints.contains(name))
             _currentAccumulatedPoints.insert(name, 0);
@@ -1413,10 +1462,22 @@ bool LocalServer::isGameOver(bool verifyMount) const
 {
     if (!_dealt)
         return false;
-    for (const SeatInfo &seat : seats()) {
-        const Hand hand = getPlayerCards(seat.name);
-        if (hand && hand->isEmpty()
-            && (hasDeadBougth(seat.name) || !hasDeadAvailable(seat.name)))
+    // (Each seat's hand read in place, as the table gives it to the seat's name: most
+    // calls find none empty.)
+    const std::vector<SeatInfo> &table = seats();
+    if (!_playersCards.isSharedWith(_seatHands.table) || _seatHands.seatsMade != _seatsMade
+        || _seatHands.hands.size() != table.size()) {
+        _seatHands.table = _playersCards;
+        _seatHands.seatsMade = _seatsMade;
+        _seatHands.hands.clear();
+        for (const SeatInfo &seat : table) {
+            const auto it = _playersCards.constFind(seat.name);
+            _seatHands.hands.push_back(it != _playersCards.constEnd() ? it->get() : nullptr);
+        }
+    }
+    for (size_t i = 0; i < table.size(); ++i) {
+        const CardList *hand = _seatHands.hands[i];
+        if (hand && hand->isEmpty() && (hasDeadBougth(table[i].name) || !hasDeadAvailable(table[i].name)))
             return true;
     }
     if (verifyMount) {

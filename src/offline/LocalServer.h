@@ -153,6 +153,7 @@ public:
     QHash<QString, Hand> &playersCards()
     {
         _handsByName.forget();
+        _seatHands = SeatHands();
         return _playersCards;
     }
     const QHash<QString, Hand> &playersCards() const { return _playersCards; }
@@ -315,8 +316,9 @@ private:
     int _robotIndex = 0;
     std::vector<std::unique_ptr<LocalServerCard>> _deck;
     // The cards of the last fresh deck, made in one block (never grown once made: the
-    // lists point at them); the cards made one by one are in _deck.
-    std::vector<LocalServerCard> _freshDeck;
+    // lists point at them) and shared by every fresh deck of those codes on this thread
+    // (a card never changes once made); the cards made one by one are in _deck.
+    const std::vector<LocalServerCard> *_freshDeck = nullptr;
     CardList _mountCards;
     CardList _deadCards;
     CardList _garbageCards;
@@ -329,6 +331,15 @@ private:
     std::vector<Robot> _robots;
     QList<QVariantMap> _players;
     mutable std::vector<SeatInfo> _seats;
+    mutable quint64 _seatsMade = 0; // seat tables made so far
+    // The hand of each seat, in the seats' order (the end test asks them all at every
+    // move), read again once the hands' table or the seat table is another.
+    struct SeatHands {
+        QHash<QString, Hand> table; // shared with the table read (it holds the hands)
+        quint64 seatsMade = 0;
+        std::vector<const CardList *> hands; // nullptr: that seat has no hand
+    };
+    mutable SeatHands _seatHands;
     RobotFactory _robotFactory;
     QString _playerInTurn;
     bool _deckReady = false;

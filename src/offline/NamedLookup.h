@@ -21,7 +21,9 @@ class NamedLookup
 {
 public:
     // The value of name in table (as table.value(name)).
-    V find(const QHash<QString, V> &table, const QString &name) const
+    V find(const QHash<QString, V> &table, const QString &name) const { return at(table, name); }
+    // The same, read in place: the reference holds until the next lookup or forget().
+    const V &at(const QHash<QString, V> &table, const QString &name) const
     {
         if (!table.isSharedWith(_seen)) {
             _seen = table;
@@ -38,10 +40,12 @@ public:
         for (int i = 0; i < _count; ++i)
             if (_entries[size_t(i)].name == name)
                 return _entries[size_t(i)].value;
-        V value = table.value(name);
-        if (_count < int(_entries.size()))
-            _entries[size_t(_count++)] = Entry{name, value};
-        return value;
+        if (_count < int(_entries.size())) {
+            _entries[size_t(_count)] = Entry{name, table.value(name)};
+            return _entries[size_t(_count++)].value;
+        }
+        _spare = table.value(name);
+        return _spare;
     }
     // Drops what was read (the table is about to be changed by someone else).
     void forget() const
@@ -50,6 +54,7 @@ public:
         for (int i = 0; i < _count; ++i)
             _entries[size_t(i)] = Entry();
         _count = 0;
+        _spare = V();
     }
 
 private:
@@ -61,4 +66,5 @@ private:
     mutable QHash<QString, V> _seen;
     mutable std::array<Entry, 4> _entries;
     mutable int _count = 0;
+    mutable V _spare{}; // a value read past the remembered names
 };

@@ -909,6 +909,38 @@ private slots:
         expectClean(*bed);
     }
 
+    // Every fresh deck deals the deck's cards in the deck's order (the shuffle aside),
+    // each once, for the first server of a game and for the later ones, however many
+    // servers came and went before (the cards outlive any one server).
+    void freshDecksOfLaterServers_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("Buraco, then Buraco") << "B" << "B";
+        QTest::newRow("Tranca, then Buraco") << "T" << "B";
+        QTest::newRow("Buraco, then Tranca") << "B" << "T";
+    }
+    void freshDecksOfLaterServers()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const auto codesOf = [](const CardList &cards) {
+            QStringList codes;
+            for (const ICard *c : cards)
+                codes << c->getAsString();
+            return codes;
+        };
+        for (const QString &game : {first, second}) {
+            auto bed = dealtTable(game, 2);
+            LocalServer *s = bed->server();
+            QCOMPARE(codesOf(s->allDeckCards()), s->getAllCards());
+            bed->facade()->callStartGame(); // a fresh deck of the same server
+            QCOMPARE(codesOf(s->allDeckCards()), s->getAllCards());
+            QCOMPARE(s->mountCards().size() + s->deadCards().size(), s->getAllCards().size());
+            expectClean(*bed);
+        }
+    }
+
     void chatAndUserRecord()
     {
         auto bed = dealtTable("B", 2);

@@ -64,6 +64,7 @@ private slots:
             for (int i = 0; i < 9; ++i) {
                 const QString copy = QStringLiteral("Robo ") + QString::number(i); // not the table's text
                 QCOMPARE(lookup.find(table, copy), table.value(copy));
+                QCOMPARE(lookup.at(table, copy), table.value(copy)); // read in place alike
             }
         QCOMPARE(lookup.find(table, QString()), Value());
         lookup.forget();

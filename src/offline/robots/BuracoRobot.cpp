@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,32 @@ int wildsIn(const CardList &cards)
     for (const ICard *c : cards)
         n += c->isJoker() ? 1 : 0;
     return n;
+}
+
+// A natural card's value as a bit of a suit's set of values (an ace at 14 and 1), and
+// the places (v-2, v-1, v+1, v+2, an ace high or low) where a run of three or more
+// around a natural card of value v holds its other two cards: the run neighbours the
+// pile checks read (RobotPile::RunNeighbours), kept in the checks' own loops.
+inline quint32 runValueBits(int number)
+{
+    return (quint32(1) << number) | (number == 14 ? 2u : 0u);
+}
+
+inline quint32 runPlacesAround(int v)
+{
+    const auto around = [](int at) { return ((quint32(0x1b) << at) >> 2) & 0x7ffe; };
+    return around(v) | (v == 14 ? around(1) : 0u);
+}
+
+// Whether a natural card of number may be in a run with the suit's natural values and
+// wilds wild cards (the card's own value among them or not): two helpers of the
+// card's run places, natural values there or wild cards. (Two bits are told by
+// clearing the lowest one, with no count of them.)
+static_assert(MeldRules::MIN_GAME_SIZE == 3);
+inline bool mayJoinRun(quint32 values, int wilds, int number)
+{
+    const quint32 near = values & runPlacesAround(number);
+    return wilds >= 2 || (near & (near - 1)) != 0 || (wilds == 1 && near != 0);
 }
 
 } // namespace
@@ -81,7 +108,8 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
     // place for plain cards, else through the suit filter.
     const RobotPile::SuitLists lists(pile);
     RobotPile::SuitSplit bySuit(pile);
-    const RobotPile::RunNeighbours none(rules());
+    // Rules with melds other than runs: any candidate may be in one.
+    const bool anyMeld = rules().variant().sameRankMelds || rules().variant().allWildMelds;
     // The candidates of each meld, written in place (the list's memory kept from one
     // turn to the next).
     thread_local CardList candidates;
@@ -107,11 +135,23 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
         // A card the meld holds already adds nothing (but an ace or a wild card may);
         // the pile's wild card joins a list and meld short of wild cards.
         // (The meld's wild cards counted in the same pass.)
+        // (And the run neighbours of meld and candidates: each suit's natural values
+        // and the wild cards; a card without decoded facts may be in any meld.)
         RobotCards::FaceSet own;
         int meldWilds = 0;
+        std::array<quint32, 4> values{};
+        bool unread = anyMeld;
         for (const ICard *c : meld) {
             own.insert(c);
-            meldWilds += RobotCards::isWild(c) ? 1 : 0;
+            const ICard::Facts *f = c->facts();
+            if (!f) [[unlikely]] {
+                unread = true;
+                meldWilds += c->isJoker() ? 1 : 0;
+            } else if (f->wild) {
+                ++meldWilds;
+            } else if (f->suitRank < 4 && f->number >= 1 && f->number <= 14) {
+                values[f->suitRank] |= runValueBits(f->number);
+            }
         }
         candidates.resize(qsizetype(suitCards.size()) + 1);
         ICard **const found = candidates.data();
@@ -133,14 +173,22 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
             continue;
         // An extension is made of candidates: none when none of them can be in a
         // meld with the meld's cards.
-        RobotPile::RunNeighbours around = none;
-        for (const ICard *c : meld)
-            around.add(c);
-        for (qsizetype i = 0; i < n; ++i)
-            around.add(found[i]);
-        bool joins = false;
-        for (qsizetype i = 0; i < n && !joins; ++i)
-            joins = around.mayJoin(found[i]);
+        int wildsAround = meldWilds;
+        for (qsizetype i = 0; i < n && !unread; ++i) {
+            const ICard::Facts *f = found[i]->facts();
+            if (!f)
+                unread = true;
+            else if (f->wild)
+                ++wildsAround;
+            else if (f->suitRank < 4 && f->number >= 1 && f->number <= 14)
+                values[f->suitRank] |= runValueBits(f->number);
+        }
+        bool joins = unread;
+        for (qsizetype i = 0; i < n && !joins; ++i) {
+            const ICard::Facts *f = found[i]->facts();
+            joins = f->wild || f->suitRank >= 4 || f->number < 1 || f->number > 14
+                    || mayJoinRun(values[f->suitRank], wildsAround, f->number);
+        }
         if (!joins)
             continue;
         candidates.resize(n);
@@ -166,12 +214,25 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
         std::array<ICard *, 16> cards; // 14 values and two repeated wild cards at most
         int size = 0;
         quint32 values = 0;
+        quint32 naturals = 0; // the natural cards' values as run places
         quint32 fromPile = 0; // the places of pile cards
         int wilds = 0;
     };
     std::array<Suit, 4> suits;
     ICard *firstWild = nullptr;
     bool firstWildFromPile = false;
+    // Only the lists of the suits of pile cards are asked (of every suit where the pile
+    // holds a wild card, which a list of any suit may take): the hand's cards of the
+    // other suits are not kept.
+    unsigned asked = 0;
+    for (const ICard *c : pile) {
+        const ICard::Facts *f = c->facts();
+        if (!f) [[unlikely]] {
+            asked = 15; // (the whole question goes to the suit filters)
+            break;
+        }
+        asked |= f->wild ? 15u : f->suitRank < 4 ? 1u << f->suitRank : 0u;
+    }
     // Hand cards first, then the pile's: a card without decoded facts (one that may
     // change) or of no deck value sends the whole question to the suit filters.
     const auto take = [&](ICard *c, bool inPile) {
@@ -189,6 +250,8 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
         const int number = f->number;
         if (number < 1 || number > 14) [[unlikely]]
             return false;
+        if (!((asked >> rank) & 1))
+            return true;
         Suit &s = suits[rank];
         const quint32 bit = quint32(1) << number;
         if (!(s.values & bit) || (wild && s.wilds <= 1)) {
@@ -196,6 +259,7 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
             s.cards[size_t(s.size++)] = c;
             s.values |= bit;
             s.wilds += wild ? 1 : 0;
+            s.naturals |= wild ? 0u : runValueBits(number);
         }
         return true;
     };
@@ -206,7 +270,8 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
         plain = take(pile[i], true);
     if (!plain)
         return handCardsTakeGarbage(pile, maxSize);
-    const RobotPile::RunNeighbours none(rules());
+    // Rules with melds other than runs: any pile card may be in one.
+    const bool anyMeld = rules().variant().sameRankMelds || rules().variant().allWildMelds;
     // Written in place (the list's memory kept from one turn to the next).
     thread_local CardList candidates;
     for (Suit &s : suits) {
@@ -214,17 +279,16 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
         const bool addWild = s.size < maxSize && s.wilds <= 1 && firstWild && std::find(s.cards.begin(), end, firstWild) == end;
         if (!s.fromPile && !(addWild && firstWildFromPile))
             continue;
-        // Nor when no pile card of the list can be in any meld of it.
-        RobotPile::RunNeighbours around = none;
-        for (auto it = s.cards.begin(); it != end; ++it)
-            around.add(*it);
-        if (addWild)
-            around.add(firstWild);
-        bool joins = false;
-        for (int i = 0; i < s.size && !joins; ++i)
-            joins = ((s.fromPile >> i) & 1) && around.mayJoin(s.cards[size_t(i)]);
-        if (!joins && addWild)
-            joins = firstWildFromPile && around.mayJoin(firstWild);
+        // Nor when no pile card of the list can be in any meld of it: a wild card may
+        // be, a natural card only with two run neighbours among the list's natural
+        // values and wild cards (the list's cards are all of the suit but the wild card
+        // added).
+        bool joins = anyMeld || (addWild && firstWildFromPile);
+        const int wilds = s.wilds + (addWild ? 1 : 0);
+        for (quint32 from = s.fromPile; from && !joins; from &= from - 1) {
+            const ICard::Facts *f = s.cards[size_t(std::countr_zero(from))]->facts();
+            joins = f->wild || mayJoinRun(s.naturals, wilds, f->number);
+        }
         if (!joins)
             continue;
         candidates.resize(s.size + (addWild ? 1 : 0));

@@ -189,24 +189,31 @@ void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
             for (qsizetype i = 0; i < codes.size(); ++i) {
                 if (i > 0)
                     *out++ = QLatin1Char(',');
-                *out++ = QLatin1Char('[');
                 // A deck card's code is its value and suit: two or three letters,
-                // copied one by one.
+                // written with its brackets at once.
                 const QString &code = codes[i];
-                const qsizetype n = code.size();
-                if (n <= 3) {
-                    const QChar *from = code.constData();
-                    if (n > 0)
-                        out[0] = from[0];
-                    if (n > 1)
-                        out[1] = from[1];
-                    if (n > 2)
-                        out[2] = from[2];
-                    out += n;
-                } else {
+                const QChar *from = code.constData();
+                switch (code.size()) {
+                case 2:
+                    out[0] = QLatin1Char('[');
+                    out[1] = from[0];
+                    out[2] = from[1];
+                    out[3] = QLatin1Char(']');
+                    out += 4;
+                    break;
+                case 3:
+                    out[0] = QLatin1Char('[');
+                    out[1] = from[0];
+                    out[2] = from[1];
+                    out[3] = from[2];
+                    out[4] = QLatin1Char(']');
+                    out += 5;
+                    break;
+                default:
+                    *out++ = QLatin1Char('[');
                     put(code);
+                    *out++ = QLatin1Char(']');
                 }
-                *out++ = QLatin1Char(']');
             }
             return out;
         });
@@ -379,7 +386,13 @@ void CanastaBaseRobot::makeCardGames()
 
 int CanastaBaseRobot::getNextCardGameIdForLocale()
 {
-    const QString seat = _server->getPlayerLocale(_name);
+    // (The seat read once while the same players sit.)
+    SeenMelds &seen = seenMelds();
+    if (!seen.seatRead) {
+        seen.seat = _server->getPlayerLocale(_name);
+        seen.seatRead = true;
+    }
+    const QString &seat = seen.seat;
     // (A seat's locale is one letter: read as one character, not compared as texts.)
     const char16_t letter = seat.size() == 1 ? seat.front().unicode() : u'\0';
     const int seatBase = letter == u'N' ? 1000 : letter == u'S' ? 2000 : letter == u'L' ? 3000 : 4000;

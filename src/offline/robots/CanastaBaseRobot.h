@@ -244,6 +244,8 @@ private:
         MeldsList theirs;
         bool mineRead = false;
         bool theirsRead = false;
+        QString seat; // the robot's seat, read while the same players sit
+        bool seatRead = false;
     };
     // The seen lists, read again first when the server's tables changed.
     SeenMelds &seenMelds() const;
