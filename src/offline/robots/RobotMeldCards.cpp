@@ -251,19 +251,46 @@ quint64 RobotMeldCards::mayTake(const CardList &cards, const QList<std::shared_p
 
 namespace {
 
-// What nothingJoinsRun() reads of a base: the suit place of its natural cards and the
-// numbers a candidate must lie within to join (none: no bound).
+// What nothingJoinsRun() reads of a base: the suit place of its natural cards (-1: no
+// bound) and, for each way its ace may be read (one without an ace), the places of a
+// run (numbers 1 to 14 as bits) a natural card of that suit may take in a meld that
+// holds the base: a gap between its natural numbers, or, where its wild cards fill
+// every gap, a place beside them or as far beyond as the wild cards left over reach
+// (each fills one place between); where they do not, how many gaps candidates must
+// fill (the run can be read so only when they fill that many). A run holds a number
+// once.
 struct RunWindow
 {
     int suit = -1;
-    int from = 0, to = 0;
+    int readings = 0;
+    quint32 gaps[2] = {0, 0};
+    int need[2] = {0, 0};
+    quint32 reach[2] = {0, 0};
 };
+
+void readRun(RunWindow &w, quint32 numbers, int wilds)
+{
+    const int low = std::countr_zero(numbers);
+    const int high = 31 - std::countl_zero(numbers);
+    const auto span = [](int from, int to) {
+        from = std::max(from, 1);
+        to = std::min(to, 14);
+        return from > to ? quint32(0) : ((quint32(2) << to) - 1) & ~((quint32(1) << from) - 1);
+    };
+    const int k = w.readings++;
+    w.gaps[k] = span(low, high) & ~numbers;
+    w.need[k] = std::popcount(w.gaps[k]) - wilds;
+    if (w.need[k] <= 0) {
+        const int left = -w.need[k];
+        w.reach[k] = span(low - 1 - left, high + 1 + left) & ~numbers;
+    }
+}
 
 RunWindow runWindowOf(const CardList &base)
 {
     RunWindow none;
     int suit = -1;
-    int low = 15, high = -1, wilds = 0, naturals = 0;
+    int wilds = 0, naturals = 0, aces = 0;
     quint32 numbers = 0;
     for (const ICard *c : base) {
         const ICard::Facts *f = c->facts();
@@ -273,24 +300,36 @@ RunWindow runWindowOf(const CardList &base)
             ++wilds;
             continue;
         }
-        // An ace may stand at either end; numbers read otherwise: no bound.
-        if (f->ace || f->number < 3 || f->number > 13 || f->suitRank > 3)
+        // Numbers read otherwise, a second ace: no bound.
+        if (f->suitRank > 3 || (f->ace ? aces > 0 : f->number < 3 || f->number > 13))
             return none;
         if (suit < 0)
             suit = f->suitRank;
         else if (suit != f->suitRank)
             return none;
+        ++naturals;
+        if (f->ace) {
+            ++aces;
+            continue;
+        }
         const quint32 bit = quint32(1) << f->number;
         if (numbers & bit)
             return none;
         numbers |= bit;
-        ++naturals;
-        low = std::min(low, f->number);
-        high = std::max(high, f->number);
     }
     if (naturals < 2)
         return none;
-    return RunWindow{suit, low - 1 - wilds, high + 1 + wilds};
+    // An ace stands at either end: both runs it may be read in (one may turn into the
+    // other once candidates fill its gaps).
+    RunWindow w;
+    w.suit = suit;
+    if (aces == 0) {
+        readRun(w, numbers, wilds);
+    } else {
+        readRun(w, numbers | (quint32(1) << 1), wilds);
+        readRun(w, numbers | (quint32(1) << 14), wilds);
+    }
+    return w;
 }
 
 // The windows of the bases asked lately (mostly the table's melds), with the lists
@@ -325,6 +364,7 @@ bool RobotMeldCards::nothingJoinsRun(const CardList &base, const CardList &candi
     const RunWindow &w = heldWindowOf(base);
     if (w.suit < 0)
         return false;
+    quint32 places = 0; // the places the candidates of the suit may take
     for (const ICard *c : candidates) {
         const ICard::Facts *f = c->facts();
         if (!f || f->wild || f->jokerCard || f->number == 2)
@@ -335,12 +375,16 @@ bool RobotMeldCards::nothingJoinsRun(const CardList &base, const CardList &candi
                 return false;
             continue;
         }
-        if (f->ace) {
-            if (w.from <= 1 || w.to >= 14)
-                return false;
-            continue;
-        }
-        if (f->number < 1 || f->number > 14 || (f->number >= w.from && f->number <= w.to))
+        // A natural card of the suit takes one of the places its number (an ace: 1 or
+        // 14) names.
+        constexpr quint32 ACE = (quint32(1) << 1) | (quint32(1) << 14);
+        if (!f->ace && (f->number < 3 || f->number > 13))
+            return false;
+        places |= f->ace ? ACE : quint32(1) << f->number;
+    }
+    for (int k = 0; k < w.readings; ++k) {
+        // (An ace counted at both ends counts more gaps filled: no answer lost.)
+        if (w.need[k] > 0 ? std::popcount(places & w.gaps[k]) >= w.need[k] : (places & w.reach[k]) != 0)
             return false;
     }
     return true;
