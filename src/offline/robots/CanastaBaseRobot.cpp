@@ -2485,6 +2485,11 @@ void CanastaBaseRobot::improveOwnMelds()
                 memo.answers.remember(key, std::span<const char>(places.data(), places.size()));
             found = std::span<const char>(places.data(), places.size());
         }
+        // A best addition with a wild card (no lay tried) whose every possibility the
+        // guard refuses lays nothing, and so again for the same meld and suit list:
+        // kept as no addition.
+        if (found.empty() && !handList.empty() && MeldRules::hasJokers(best))
+            askedAdditions.keepAddition(meldPlace, base, handList, true);
         // Kept aside: a lay may write the memory.
         const std::string additions(found.begin(), found.end());
         CardList added;
