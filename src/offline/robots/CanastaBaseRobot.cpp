@@ -2595,6 +2595,7 @@ void CanastaBaseRobot::createOwnMelds()
             candidates.resize(qsizetype(list.size()));
             std::copy(list.begin(), list.end(), candidates.begin());
             run = bestGame(candidates);
+            asked.keepBest(place, candidates, run);
             if (!tranca && !run.isEmpty() && MeldRules::hasJokers(run) && highCardRefused(run, buraco)) {
                 // The best run spends a wild card on high cards: the best that does not.
                 run = RobotMeldCards::firstMeldOf(r, buraco ? 'B' : 'b', candidates, [buraco](const CardList &p) {
@@ -2792,10 +2793,12 @@ void CanastaBaseRobot::goingOutPlan()
             candidates.append(wilds.first());
         if (candidates.size() < MeldRules::MIN_GAME_SIZE)
             continue;
-        // The suit's run as found last time for the same list (its cards and faces).
+        // The suit's run as found last time for the same list (its cards and faces),
+        // or as the new runs' step found it for the same list.
         CardList run;
         if (!askedRuns.recall(4 + place, candidates, run)) {
-            run = bestGame(candidates);
+            if (!askedRuns.recallBest(place, candidates, run))
+                run = bestGame(candidates);
             askedRuns.keep(4 + place, candidates, run);
         }
         if (run.isEmpty())

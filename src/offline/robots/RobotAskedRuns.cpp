@@ -99,6 +99,26 @@ void RobotAskedRuns::keep(int place, const CardList &list, const CardList &run)
         k.run = run;
 }
 
+bool RobotAskedRuns::recallBest(int place, const CardList &list, CardList &best) const
+{
+    if (place < 0 || place >= int(std::size(_best)))
+        return false;
+    const Kept &k = _best[size_t(place)];
+    if (!same(k, std::span<ICard *const>(list.constData(), size_t(list.size()))))
+        return false;
+    best = k.run;
+    return true;
+}
+
+void RobotAskedRuns::keepBest(int place, const CardList &list, const CardList &best)
+{
+    if (place < 0 || place >= int(std::size(_best)))
+        return;
+    Kept &k = _best[size_t(place)];
+    if (hold(k, std::span<ICard *const>(list.constData(), size_t(list.size()))))
+        k.run = best;
+}
+
 bool RobotAskedRuns::noAddition(int place, const CardList &base, std::span<ICard *const> list) const
 {
     if (place < 0 || place >= ADDITION_PLACES)

@@ -42,6 +42,11 @@ public:
     // Keeps run as the best run of list at place (a list of a card without decoded
     // facts is not kept).
     void keep(int place, const CardList &list, const CardList &run);
+    // The same for the engine's best meld of a suit list of the new runs (places 0 to
+    // 3), before that step's guard looks at it: the going-out plan asks it of the
+    // same list again where the hand holds no wild card to add.
+    bool recallBest(int place, const CardList &list, CardList &best) const;
+    void keepBest(int place, const CardList &list, const CardList &best);
 
     // The same for the additions of hand cards to a side meld: whether base (the
     // meld's list, the very one) with the hand's list at place had no best addition
@@ -71,6 +76,7 @@ private:
         CardList run;
     };
     std::array<Kept, PLACES + RANK_PLACES> _kept;
+    std::array<Kept, 4> _best;
     // The hand's list that gave the meld no addition (its run unused) and the meld's
     // list, held so that its cards stay as they were (a change to a shared list copies it
     // first: the same place and size is the same list).
