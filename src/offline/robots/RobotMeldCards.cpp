@@ -262,10 +262,10 @@ namespace {
 struct RunWindow
 {
     int suit = -1;
-    int readings = 0;
+    quint32 reach = 0; // the places of the ways that need no candidate in a gap
+    int gapped = 0;    // the ways that do: their gaps and how many
     quint32 gaps[2] = {0, 0};
     int need[2] = {0, 0};
-    quint32 reach[2] = {0, 0};
 };
 
 void readRun(RunWindow &w, quint32 numbers, int wilds)
@@ -277,13 +277,15 @@ void readRun(RunWindow &w, quint32 numbers, int wilds)
         to = std::min(to, 14);
         return from > to ? quint32(0) : ((quint32(2) << to) - 1) & ~((quint32(1) << from) - 1);
     };
-    const int k = w.readings++;
-    w.gaps[k] = span(low, high) & ~numbers;
-    w.need[k] = std::popcount(w.gaps[k]) - wilds;
-    if (w.need[k] <= 0) {
-        const int left = -w.need[k];
-        w.reach[k] = span(low - 1 - left, high + 1 + left) & ~numbers;
+    const quint32 gaps = span(low, high) & ~numbers;
+    const int need = std::popcount(gaps) - wilds;
+    if (need <= 0) {
+        w.reach |= span(low - 1 + need, high + 1 - need) & ~numbers;
+        return;
     }
+    w.gaps[w.gapped] = gaps;
+    w.need[w.gapped] = need;
+    ++w.gapped;
 }
 
 RunWindow runWindowOf(const CardList &base)
@@ -341,13 +343,12 @@ struct HeldWindow
     CardList cards;
     RunWindow window;
 };
-constexpr size_t HELD_WINDOWS = 32;
+constexpr int HELD_WINDOWS_BITS = 7;
 
 const RunWindow &heldWindowOf(const CardList &base)
 {
-    thread_local HeldWindow held[HELD_WINDOWS];
-    const quintptr at = quintptr(base.constData());
-    HeldWindow &h = held[((at >> 4) ^ (at >> 12) ^ quintptr(base.size())) % HELD_WINDOWS];
+    thread_local HeldWindow held[size_t(1) << HELD_WINDOWS_BITS];
+    HeldWindow &h = held[heldPlaceOf(base, HELD_WINDOWS_BITS)];
     if (h.cards.constData() != base.constData() || h.cards.size() != base.size()) {
         h.cards = base;
         h.window = runWindowOf(base);
@@ -380,11 +381,14 @@ bool RobotMeldCards::nothingJoinsRun(const CardList &base, const CardList &candi
         constexpr quint32 ACE = (quint32(1) << 1) | (quint32(1) << 14);
         if (!f->ace && (f->number < 3 || f->number > 13))
             return false;
-        places |= f->ace ? ACE : quint32(1) << f->number;
+        const quint32 bit = f->ace ? ACE : quint32(1) << f->number;
+        if (w.reach & bit)
+            return false;
+        places |= bit;
     }
-    for (int k = 0; k < w.readings; ++k) {
+    for (int k = 0; k < w.gapped; ++k) {
         // (An ace counted at both ends counts more gaps filled: no answer lost.)
-        if (w.need[k] > 0 ? std::popcount(places & w.gaps[k]) >= w.need[k] : (places & w.reach[k]) != 0)
+        if (std::popcount(places & w.gaps[k]) >= w.need[k])
             return false;
     }
     return true;
