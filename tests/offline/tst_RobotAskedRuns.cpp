@@ -2,7 +2,8 @@
 // the same cards in the same order (another card of the same face, another order,
 // another size or place asks again), for the same robot and rules; a list too long to
 // keep is asked every time. A side meld's lack of an addition comes back only for the
-// very meld list (not an equal copy) with the same hand list at the same place, and
+// very meld list (not an equal copy) with the same hand list at the same place (or a
+// part of it, where none is the engine's empty best addition), and
 // the side's melds are in order again only while each place holds the very list it
 // held when they were found in order.
 #include "offline/robots/RobotAskedRuns.h"
@@ -124,6 +125,39 @@ private slots:
         const CardList &base = asked == "copied meld" ? copied : meld;
         const CardList &list = asked == "other card" ? otherHand : hand;
         QCOMPARE(runs.noAddition(asked == "other place" ? 2 : place, base, span(list)), none);
+    }
+
+    // Kept with subsets (the engine's empty best addition), the lack of an addition
+    // holds for any part of the kept hand list, in any order, but for no other card.
+    void noAdditionForPartsOfTheList_data()
+    {
+        QTest::addColumn<bool>("subsets");
+        QTest::addColumn<QList<int>>("asked");
+        QTest::addColumn<int>("copyOf"); // a place taken by the other copy of its card
+        QTest::addColumn<bool>("none");
+        QTest::newRow("same list") << true << QList<int>{3, 4, 5} << -1 << true;
+        QTest::newRow("a part") << true << QList<int>{3, 5} << -1 << true;
+        QTest::newRow("a part in another order") << true << QList<int>{5, 3} << -1 << true;
+        QTest::newRow("no card") << true << QList<int>{} << -1 << true;
+        QTest::newRow("a part, kept for that list alone") << false << QList<int>{3, 5} << -1 << false;
+        QTest::newRow("same face, other card") << true << QList<int>{3, 4} << 4 << false;
+        QTest::newRow("one card more") << true << QList<int>{3, 4, 5, 0} << -1 << false;
+    }
+    void noAdditionForPartsOfTheList()
+    {
+        QFETCH(bool, subsets);
+        QFETCH(QList<int>, asked);
+        QFETCH(int, copyOf);
+        QFETCH(bool, none);
+        const Cards cards({"5E", "6E", "7E", "JE", "QE", "KE"});
+        int robot = 0;
+        RobotAskedRuns &runs = RobotAskedRuns::of(&robot, MeldRules::buraco());
+        const CardList meld = cards.list({0, 1, 2});
+        const CardList hand = cards.list({3, 4, 5});
+        const auto span = [](const CardList &l) { return std::span<ICard *const>(l.constData(), size_t(l.size())); };
+        runs.keepAddition(1, meld, span(hand), true, subsets);
+        const CardList list = cards.list(std::vector<int>(asked.begin(), asked.end()), copyOf);
+        QCOMPARE(runs.noAddition(1, meld, span(list)), none);
     }
 
     void inOrderOnlyForTheSameMeldLists_data()

@@ -210,6 +210,15 @@ private slots:
                 ++unreachable;
             }
             extended += empty ? 0 : 1;
+            // No part of candidates without an addition has one either (the robots keep
+            // a discard's suit list as taking none).
+            if (empty && candidates.size() > 1) {
+                CardList part = candidates;
+                part.removeAt(int(random.bounded(int(part.size()))));
+                copy = base;
+                QVERIFY2(r.createBestGame2(copy, part).isEmpty(),
+                         qPrintable(MeldRules::cardsToString(base) + " | " + MeldRules::cardsToString(part)));
+            }
         }
         QVERIFY(unreachable > 300);
         QVERIFY(extended > 300);

@@ -2418,7 +2418,7 @@ void CanastaBaseRobot::improveOwnMelds()
         // whole list only when it holds a wild card or the guard refuses it.
         const CardList best = bestGame2(base, candidates);
         if (!handList.empty())
-            askedAdditions.keepAddition(meldPlace, base, handList, best.isEmpty());
+            askedAdditions.keepAddition(meldPlace, base, handList, best.isEmpty(), true);
         if (best.isEmpty())
             continue;
         // Read through a copy of its own from here on (made only for a meld that takes
@@ -2900,7 +2900,7 @@ void CanastaBaseRobot::goingOutPlan()
             // The first possibility is the best addition (remembered by the faces); the
             // whole list only when the guard refuses it.
             const CardList best = bestGame2(base, candidates);
-            askedRuns.keepAddition(sidePlace, base, asked, best.isEmpty());
+            askedRuns.keepAddition(sidePlace, base, asked, best.isEmpty(), true);
             if (best.isEmpty())
                 continue;
             const int old = meldFact(MeldFact::Total, base);

@@ -55,8 +55,13 @@ public:
     // others for the going-out plan).
     static constexpr int ADDITION_PLACES = 24;
     static constexpr int OWN_ADDITION_PLACES = 12;
+    // With subsets, none is the engine's empty best addition, which no part of the list
+    // can change (an addition of some of its cards would be one of the whole list's):
+    // noAddition() then holds for every list of cards the kept one holds (the same
+    // cards with the same faces, in any order), as the hand's list after a discard.
     bool noAddition(int place, const CardList &base, std::span<ICard *const> list) const;
-    void keepAddition(int place, const CardList &base, std::span<ICard *const> list, bool none);
+    void keepAddition(int place, const CardList &base, std::span<ICard *const> list, bool none,
+                      bool subsets = false);
 
     // Whether the side's melds are as they were when last found in order: as many, each
     // place with the very list of cards it had (the same lists, so the same order
@@ -84,6 +89,7 @@ private:
     {
         Kept hand;
         CardList base;
+        bool subsets = false; // none holds for any part of the list too
     };
     std::array<KeptAddition, ADDITION_PLACES> _additions;
     // The side's melds' lists as last found in order (held).
@@ -93,4 +99,6 @@ private:
     static bool same(const Kept &k, std::span<ICard *const> list);
     // Keeps list in k (false for a list too long or of a card without decoded facts).
     static bool hold(Kept &k, std::span<ICard *const> list);
+    // Whether every card of list is one k holds, with the same face.
+    static bool within(const Kept &k, std::span<ICard *const> list);
 };
