@@ -1,7 +1,8 @@
 // The runs a robot found lately come back only for the very list they were found in:
 // the same cards in the same order (another card of the same face, another order,
 // another size or place asks again), for the same robot and rules; a list too long to
-// keep is asked every time. A side meld's lack of an addition comes back only for the
+// keep is asked every time (the engine's best meld kept beside a step's guarded run
+// likewise). A side meld's lack of an addition comes back only for the
 // very meld list (not an equal copy) with the same hand list at the same place (or a
 // part of it, where none is the engine's empty best addition), and
 // the side's melds are in order again only while each place holds the very list it
@@ -79,6 +80,33 @@ private slots:
         out = run;
         QVERIFY(runs.recall(2, kept, out));
         QVERIFY(out.isEmpty());
+    }
+
+    // The engine's best meld kept beside a guarded run comes back for the same list
+    // only, and only until that place keeps another run.
+    void bestMeldBesideTheRun()
+    {
+        const Cards cards({"5O", "6O", "7O", "8O"});
+        int robot = 0;
+        RobotAskedRuns &runs = RobotAskedRuns::of(&robot, MeldRules::buraco());
+        const CardList list = cards.list({0, 1, 2, 3});
+        const CardList best = cards.list({0, 1, 2, 3});
+        const CardList guarded = cards.list({0, 1, 2});
+        runs.keep(1, list, guarded);
+        runs.keepBest(1, best);
+        CardList out;
+        QVERIFY(runs.recallBest(1, list, out));
+        QCOMPARE(out, best);
+        QVERIFY(runs.recall(1, list, out));
+        QCOMPARE(out, guarded);
+        QVERIFY(!runs.recallBest(1, cards.list({0, 1, 2, 3}, 2), out));
+        QVERIFY(!runs.recallBest(2, list, out));
+        runs.keep(1, list, guarded);
+        QVERIFY(!runs.recallBest(1, list, out));
+        // Places past the new runs' keep none.
+        runs.keep(5, list, guarded);
+        runs.keepBest(5, best);
+        QVERIFY(!runs.recallBest(5, list, out));
     }
 
     void keptForOneRobotAndRules()

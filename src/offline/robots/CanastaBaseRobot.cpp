@@ -2595,7 +2595,7 @@ void CanastaBaseRobot::createOwnMelds()
             candidates.resize(qsizetype(list.size()));
             std::copy(list.begin(), list.end(), candidates.begin());
             run = bestGame(candidates);
-            asked.keepBest(place, candidates, run);
+            const CardList best = run;
             if (!tranca && !run.isEmpty() && MeldRules::hasJokers(run) && highCardRefused(run, buraco)) {
                 // The best run spends a wild card on high cards: the best that does not.
                 run = RobotMeldCards::firstMeldOf(r, buraco ? 'B' : 'b', candidates, [buraco](const CardList &p) {
@@ -2603,6 +2603,7 @@ void CanastaBaseRobot::createOwnMelds()
                 });
             }
             asked.keep(place, candidates, run);
+            asked.keepBest(place, best);
         }
         if (run.isEmpty())
             continue;

@@ -113,28 +113,27 @@ bool RobotAskedRuns::recall(int place, std::span<ICard *const> list, CardList &r
 void RobotAskedRuns::keep(int place, const CardList &list, const CardList &run)
 {
     Kept &k = _kept[size_t(place)];
+    if (place < int(std::size(_bestKept)))
+        _bestKept[size_t(place)] = false;
     if (hold(k, std::span<ICard *const>(list.constData(), size_t(list.size()))))
         k.run = run;
 }
 
 bool RobotAskedRuns::recallBest(int place, const CardList &list, CardList &best) const
 {
-    if (place < 0 || place >= int(std::size(_best)))
+    if (place < 0 || place >= int(std::size(_best)) || !_bestKept[size_t(place)]
+        || !same(_kept[size_t(place)], std::span<ICard *const>(list.constData(), size_t(list.size()))))
         return false;
-    const Kept &k = _best[size_t(place)];
-    if (!same(k, std::span<ICard *const>(list.constData(), size_t(list.size()))))
-        return false;
-    best = k.run;
+    best = _best[size_t(place)];
     return true;
 }
 
-void RobotAskedRuns::keepBest(int place, const CardList &list, const CardList &best)
+void RobotAskedRuns::keepBest(int place, const CardList &best)
 {
-    if (place < 0 || place >= int(std::size(_best)))
+    if (place < 0 || place >= int(std::size(_best)) || _kept[size_t(place)].size < 0)
         return;
-    Kept &k = _best[size_t(place)];
-    if (hold(k, std::span<ICard *const>(list.constData(), size_t(list.size()))))
-        k.run = best;
+    _best[size_t(place)] = best;
+    _bestKept[size_t(place)] = true;
 }
 
 bool RobotAskedRuns::noAddition(int place, const CardList &base, std::span<ICard *const> list) const

@@ -42,11 +42,12 @@ public:
     // Keeps run as the best run of list at place (a list of a card without decoded
     // facts is not kept).
     void keep(int place, const CardList &list, const CardList &run);
-    // The same for the engine's best meld of a suit list of the new runs (places 0 to
-    // 3), before that step's guard looks at it: the going-out plan asks it of the
-    // same list again where the hand holds no wild card to add.
+    // The engine's best meld of the list kept at place (0 to 3, the new runs' step),
+    // before that step's guard looks at it: keepBest() right after keep() of the
+    // same list (keep() forgets it). The going-out plan asks it of the same list
+    // again where the hand holds no wild card to add.
     bool recallBest(int place, const CardList &list, CardList &best) const;
-    void keepBest(int place, const CardList &list, const CardList &best);
+    void keepBest(int place, const CardList &best);
 
     // The same for the additions of hand cards to a side meld: whether base (the
     // meld's list, the very one) with the hand's list at place had no best addition
@@ -81,7 +82,8 @@ private:
         CardList run;
     };
     std::array<Kept, PLACES + RANK_PLACES> _kept;
-    std::array<Kept, 4> _best;
+    std::array<CardList, 4> _best;
+    std::array<bool, 4> _bestKept = {false, false, false, false};
     // The hand's list that gave the meld no addition (its run unused) and the meld's
     // list, held so that its cards stay as they were (a change to a shared list copies it
     // first: the same place and size is the same list).
