@@ -596,11 +596,18 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
         if (memo.answers.find(key, found)) {
             if (found.empty())
                 return {};
-            CardList out(qsizetype(found.size()));
-            ICard **to = out.data();
+            // Written into one list kept from call to call, once no answer given out
+            // before still holds it (one held is left to its holder).
+            thread_local CardList hit;
+            const qsizetype n = qsizetype(found.size());
+            if (hit.isDetached())
+                hit.resize(n);
+            else
+                hit = CardList(n);
+            ICard **to = hit.data();
             for (char at : found)
                 *to++ = asked[qsizetype(quint8(at))];
-            return out;
+            return hit;
         }
     }
     CardList answer;
