@@ -53,6 +53,32 @@ QString codesOf(const CardList &cards)
     return out;
 }
 
+// codesOf(cards) written into out, in out's own memory where no other text shares it.
+void writeCodes(const CardList &cards, QString &out)
+{
+    QVarLengthArray<QString, 16> codes;
+    codes.reserve(cards.size());
+    qsizetype length = cards.isEmpty() ? 0 : cards.size() - 1;
+    for (const ICard *c : cards) {
+        codes.append(c->getAsString());
+        length += codes.back().size();
+    }
+    if (out.isDetached())
+        out.resize(length);
+    else
+        out = QString(length, Qt::Uninitialized);
+    QChar *to = out.data();
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (i > 0)
+            *to++ = u',';
+        to = std::copy(codes[i].cbegin(), codes[i].cend(), to);
+    }
+}
+
+// The memory of the codes' text of a lay, lent to one lay at a time (a lay made while
+// another is reaching the server finds none and makes its own).
+thread_local QString spareCodes;
+
 // A card's value as a bit of a set of values (values run from 0 to 14).
 quint64 valueBit(const ICard *c)
 {
@@ -532,7 +558,10 @@ bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalS
         return false;
     const QString id = onto ? onto->id() : QString::number(getNextCardGameIdForLocale());
     const qsizetype before = _myCards->size();
-    _server->createCardGame(codesOf(add), id, points, canasta, clean, false, _name);
+    QString codes = std::move(spareCodes);
+    writeCodes(add, codes);
+    _server->createCardGame(codes, id, points, canasta, clean, false, _name);
+    spareCodes = std::move(codes);
     if (_myCards->size() == before)
         return false;
     if (canasta)
@@ -2963,6 +2992,9 @@ void CanastaBaseRobot::goingOutPlan()
         for (const Piece &p : *pieces) {
             if (!handRuns())
                 return;
-            _server->createCardGame(codesOf(p.cards), p.id, p.points, p.canasta, p.clean, false, _name);
+            QString codes = std::move(spareCodes);
+            writeCodes(p.cards, codes);
+            _server->createCardGame(codes, p.id, p.points, p.canasta, p.clean, false, _name);
+            spareCodes = std::move(codes);
         }
 }
