@@ -1,8 +1,10 @@
 // The runs a robot found lately come back only for the very list they were found in:
 // the same cards in the same order (another card of the same face, another order,
 // another size or place asks again), for the same robot and rules; a list too long to
-// keep is asked every time. A side meld's lack of an addition comes back only for the
-// very meld list (not an equal copy) with the same hand list at the same place, and
+// keep is asked every time (the engine's best meld kept beside a step's guarded run
+// likewise). A side meld's lack of an addition comes back only for the
+// very meld list (not an equal copy) with the same hand list at the same place (or a
+// part of it, where none is the engine's empty best addition), and
 // the side's melds are in order again only while each place holds the very list it
 // held when they were found in order.
 #include "offline/robots/RobotAskedRuns.h"
@@ -80,6 +82,33 @@ private slots:
         QVERIFY(out.isEmpty());
     }
 
+    // The engine's best meld kept beside a guarded run comes back for the same list
+    // only, and only until that place keeps another run.
+    void bestMeldBesideTheRun()
+    {
+        const Cards cards({"5O", "6O", "7O", "8O"});
+        int robot = 0;
+        RobotAskedRuns &runs = RobotAskedRuns::of(&robot, MeldRules::buraco());
+        const CardList list = cards.list({0, 1, 2, 3});
+        const CardList best = cards.list({0, 1, 2, 3});
+        const CardList guarded = cards.list({0, 1, 2});
+        runs.keep(1, list, guarded);
+        runs.keepBest(1, best);
+        CardList out;
+        QVERIFY(runs.recallBest(1, list, out));
+        QCOMPARE(out, best);
+        QVERIFY(runs.recall(1, list, out));
+        QCOMPARE(out, guarded);
+        QVERIFY(!runs.recallBest(1, cards.list({0, 1, 2, 3}, 2), out));
+        QVERIFY(!runs.recallBest(2, list, out));
+        runs.keep(1, list, guarded);
+        QVERIFY(!runs.recallBest(1, list, out));
+        // Places past the new runs' keep none.
+        runs.keep(5, list, guarded);
+        runs.keepBest(5, best);
+        QVERIFY(!runs.recallBest(5, list, out));
+    }
+
     void keptForOneRobotAndRules()
     {
         const Cards cards({"5C", "6C", "7C"});
@@ -124,6 +153,39 @@ private slots:
         const CardList &base = asked == "copied meld" ? copied : meld;
         const CardList &list = asked == "other card" ? otherHand : hand;
         QCOMPARE(runs.noAddition(asked == "other place" ? 2 : place, base, span(list)), none);
+    }
+
+    // Kept with subsets (the engine's empty best addition), the lack of an addition
+    // holds for any part of the kept hand list, in any order, but for no other card.
+    void noAdditionForPartsOfTheList_data()
+    {
+        QTest::addColumn<bool>("subsets");
+        QTest::addColumn<QList<int>>("asked");
+        QTest::addColumn<int>("copyOf"); // a place taken by the other copy of its card
+        QTest::addColumn<bool>("none");
+        QTest::newRow("same list") << true << QList<int>{3, 4, 5} << -1 << true;
+        QTest::newRow("a part") << true << QList<int>{3, 5} << -1 << true;
+        QTest::newRow("a part in another order") << true << QList<int>{5, 3} << -1 << true;
+        QTest::newRow("no card") << true << QList<int>{} << -1 << true;
+        QTest::newRow("a part, kept for that list alone") << false << QList<int>{3, 5} << -1 << false;
+        QTest::newRow("same face, other card") << true << QList<int>{3, 4} << 4 << false;
+        QTest::newRow("one card more") << true << QList<int>{3, 4, 5, 0} << -1 << false;
+    }
+    void noAdditionForPartsOfTheList()
+    {
+        QFETCH(bool, subsets);
+        QFETCH(QList<int>, asked);
+        QFETCH(int, copyOf);
+        QFETCH(bool, none);
+        const Cards cards({"5E", "6E", "7E", "JE", "QE", "KE"});
+        int robot = 0;
+        RobotAskedRuns &runs = RobotAskedRuns::of(&robot, MeldRules::buraco());
+        const CardList meld = cards.list({0, 1, 2});
+        const CardList hand = cards.list({3, 4, 5});
+        const auto span = [](const CardList &l) { return std::span<ICard *const>(l.constData(), size_t(l.size())); };
+        runs.keepAddition(1, meld, span(hand), true, subsets);
+        const CardList list = cards.list(std::vector<int>(asked.begin(), asked.end()), copyOf);
+        QCOMPARE(runs.noAddition(1, meld, span(list)), none);
     }
 
     void inOrderOnlyForTheSameMeldLists_data()

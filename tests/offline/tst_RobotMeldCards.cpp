@@ -169,6 +169,108 @@ private slots:
         QVERIFY(!RobotMeldCards::nothingJoinsRun({cardOf("5P"), cardOf("5C"), cardOf("5E")}, {cardOf("10P")}));
     }
 
+    // The same for runs that hold an ace (low or high) or a wild card in a gap, against
+    // candidates of their own suit near them: an ace may turn from one end to the other
+    // once candidates fill the run's gaps, and a wild card in a gap leaves none to reach
+    // further.
+    void runsWithAnAceOrAGapGetNoExtension_data() { addGameRows(); }
+    void runsWithAnAceOrAGapGetNoExtension()
+    {
+        QFETCH(int, game);
+        const MeldRules &r = rulesOfGame(game);
+        const auto deck = deckOf(LocalServer::CARDS_JOKER());
+        const auto cardOf = [&deck](const QString &code) -> ICard * {
+            for (const auto &c : deck)
+                if (c->getAsString() == code)
+                    return c.get();
+            return nullptr;
+        };
+        // Numbers 1 to 14 (an ace both ends).
+        const char *const values[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+        QRandomGenerator random(43 + quint32(game));
+        int unreachable = 0, extended = 0;
+        for (int round = 0; round < 4000; ++round) {
+            const QString suit = QString(QLatin1Char("PCEO"[random.bounded(4)]));
+            const int length = 3 + int(random.bounded(6));
+            const int first = 1 + int(random.bounded(14 - length + 1));
+            CardList base;
+            for (int k = 0; k < length; ++k)
+                base.append(cardOf(QLatin1String(values[first + k]) + suit));
+            // One or two places (not the first) taken by a wild card.
+            for (int w = int(random.bounded(3)); w > 0; --w)
+                base[1 + int(random.bounded(length - 1))] =
+                    random.bounded(2) ? cardOf(CardCode::JOKER) : cardOf("2" + QString(QLatin1Char("PCEO"[random.bounded(4)])));
+            CardList candidates;
+            for (int k = 1 + int(random.bounded(8)); k > 0; --k)
+                candidates.append(cardOf(QLatin1String(values[1 + random.bounded(13)]) + suit));
+            CardList copy = base;
+            const bool empty = r.createBestGame2(copy, candidates).isEmpty();
+            if (RobotMeldCards::nothingJoinsRun(base, candidates)) {
+                QVERIFY2(empty, qPrintable(MeldRules::cardsToString(base) + " | " + MeldRules::cardsToString(candidates)));
+                ++unreachable;
+            }
+            extended += empty ? 0 : 1;
+            // No part of candidates without an addition has one either (the robots keep
+            // a discard's suit list as taking none).
+            if (empty && candidates.size() > 1) {
+                CardList part = candidates;
+                part.removeAt(int(random.bounded(int(part.size()))));
+                copy = base;
+                QVERIFY2(r.createBestGame2(copy, part).isEmpty(),
+                         qPrintable(MeldRules::cardsToString(base) + " | " + MeldRules::cardsToString(part)));
+            }
+        }
+        QVERIFY(unreachable > 300);
+        QVERIFY(extended > 300);
+    }
+
+    // Plain cases of the quick read (codes with spaces between), each checked against
+    // the engine where it says nothing joins.
+    void runReachCases_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("candidates");
+        QTest::addColumn<bool>("nothing");
+        QTest::newRow("wild card in a gap, card beyond") << "5O 2O 7O" << "9O 4C" << true;
+        QTest::newRow("wild card in a gap, card beside") << "5O 2O 7O" << "8O" << false;
+        QTest::newRow("wild card at an end, card beyond it") << "5O 6O 2O" << "9O" << true;
+        QTest::newRow("wild card at an end, card it reaches") << "5O 6O 2O" << "8O" << false;
+        QTest::newRow("a number the run holds") << "5O 6O 7O" << "6O 5O" << true;
+        QTest::newRow("the card a wild card stands for") << "5O 2O 7O" << "6O" << false;
+        QTest::newRow("high ace, low card") << "JC QC KC AC" << "3C" << true;
+        QTest::newRow("high ace, card below") << "JC QC KC AC" << "10C" << false;
+        QTest::newRow("high ace, another ace") << "QE KE AE" << "AE" << true;
+        QTest::newRow("low ace, card beyond") << "AO 2O 3O" << "5O" << true;
+        QTest::newRow("low ace, card beside") << "AO 2O 3O" << "4O" << false;
+        QTest::newRow("low ace that turns high") << "AO JK 3O 4O 5O 6O 7O 8O" << "10O QO JO KO" << false;
+        QTest::newRow("two aces") << "AP 2P 3P 4P 5P 6P 7P 8P 9P 10P JP QP KP AP" << "5P" << false;
+    }
+    void runReachCases()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, candidates);
+        QFETCH(bool, nothing);
+        const auto deck = deckOf(LocalServer::CARDS_JOKER());
+        const auto listOf = [&deck](const QString &codes) {
+            CardList cards;
+            for (const QString &code : codes.split(QLatin1Char(' ')))
+                for (const auto &c : deck)
+                    if (c->getAsString() == code) {
+                        cards.append(c.get());
+                        break;
+                    }
+            return cards;
+        };
+        const CardList meld = listOf(base);
+        const CardList asked = listOf(candidates);
+        QCOMPARE(RobotMeldCards::nothingJoinsRun(meld, asked), nothing);
+        if (nothing)
+            for (int game = 0; game < 4; ++game) {
+                CardList copy = meld;
+                QVERIFY(rulesOfGame(game).createBestGame2(copy, asked).isEmpty());
+            }
+    }
+
     // Where the quick read says candidates hold no meld, the engine's best meld of them
     // is empty: one suit's lists and mixed lists, with wild cards or none, with and without
     // red 3s, in every game.

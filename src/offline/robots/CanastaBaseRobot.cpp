@@ -53,6 +53,32 @@ QString codesOf(const CardList &cards)
     return out;
 }
 
+// codesOf(cards) written into out, in out's own memory where no other text shares it.
+void writeCodes(const CardList &cards, QString &out)
+{
+    QVarLengthArray<QString, 16> codes;
+    codes.reserve(cards.size());
+    qsizetype length = cards.isEmpty() ? 0 : cards.size() - 1;
+    for (const ICard *c : cards) {
+        codes.append(c->getAsString());
+        length += codes.back().size();
+    }
+    if (out.isDetached())
+        out.resize(length);
+    else
+        out = QString(length, Qt::Uninitialized);
+    QChar *to = out.data();
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (i > 0)
+            *to++ = u',';
+        to = std::copy(codes[i].cbegin(), codes[i].cend(), to);
+    }
+}
+
+// The memory of the codes' text of a lay, lent to one lay at a time (a lay made while
+// another is reaching the server finds none and makes its own).
+thread_local QString spareCodes;
+
 // A card's value as a bit of a set of values (values run from 0 to 14).
 quint64 valueBit(const ICard *c)
 {
@@ -545,7 +571,10 @@ bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalS
         return false;
     const QString id = onto ? onto->id() : QString::number(getNextCardGameIdForLocale());
     const qsizetype before = _myCards->size();
-    _server->createCardGame(codesOf(add), id, points, canasta, clean, false, _name);
+    QString codes = std::move(spareCodes);
+    writeCodes(add, codes);
+    _server->createCardGame(codes, id, points, canasta, clean, false, _name);
+    spareCodes = std::move(codes);
     if (_myCards->size() == before)
         return false;
     if (canasta)
@@ -609,11 +638,18 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
         if (memo.answers.find(key, found)) {
             if (found.empty())
                 return {};
-            CardList out(qsizetype(found.size()));
-            ICard **to = out.data();
+            // Written into one list kept from call to call, once no answer given out
+            // before still holds it (one held is left to its holder).
+            thread_local CardList hit;
+            const qsizetype n = qsizetype(found.size());
+            if (hit.isDetached())
+                hit.resize(n);
+            else
+                hit = CardList(n);
+            ICard **to = hit.data();
             for (char at : found)
                 *to++ = asked[qsizetype(quint8(at))];
-            return out;
+            return hit;
         }
     }
     CardList answer;
@@ -2482,7 +2518,7 @@ void CanastaBaseRobot::improveOwnMelds()
         // whole list only when it holds a wild card or the guard refuses it.
         const CardList best = bestGame2(base, candidates);
         if (!handList.empty())
-            askedAdditions.keepAddition(meldPlace, base, handList, best.isEmpty());
+            askedAdditions.keepAddition(meldPlace, base, handList, best.isEmpty(), true);
         if (best.isEmpty())
             continue;
         // Read through a copy of its own from here on (made only for a meld that takes
@@ -2549,6 +2585,11 @@ void CanastaBaseRobot::improveOwnMelds()
                 memo.answers.remember(key, std::span<const char>(places.data(), places.size()));
             found = std::span<const char>(places.data(), places.size());
         }
+        // A best addition with a wild card (no lay tried) whose every possibility the
+        // guard refuses lays nothing, and so again for the same meld and suit list:
+        // kept as no addition.
+        if (found.empty() && !handList.empty() && MeldRules::hasJokers(best))
+            askedAdditions.keepAddition(meldPlace, base, handList, true);
         // Kept aside: a lay may write the memory.
         const std::string additions(found.begin(), found.end());
         CardList added;
@@ -2654,6 +2695,7 @@ void CanastaBaseRobot::createOwnMelds()
             candidates.resize(qsizetype(list.size()));
             std::copy(list.begin(), list.end(), candidates.begin());
             run = bestGame(candidates);
+            const CardList best = run;
             if (!tranca && !run.isEmpty() && MeldRules::hasJokers(run) && highCardRefused(run, buraco)) {
                 // The best run spends a wild card on high cards: the best that does not.
                 run = RobotMeldCards::firstMeldOf(r, buraco ? 'B' : 'b', candidates, [buraco](const CardList &p) {
@@ -2661,6 +2703,7 @@ void CanastaBaseRobot::createOwnMelds()
                 });
             }
             asked.keep(place, candidates, run);
+            asked.keepBest(place, best);
         }
         if (run.isEmpty())
             continue;
@@ -2851,10 +2894,12 @@ void CanastaBaseRobot::goingOutPlan()
             candidates.append(wilds.first());
         if (candidates.size() < MeldRules::MIN_GAME_SIZE)
             continue;
-        // The suit's run as found last time for the same list (its cards and faces).
+        // The suit's run as found last time for the same list (its cards and faces),
+        // or as the new runs' step found it for the same list.
         CardList run;
         if (!askedRuns.recall(4 + place, candidates, run)) {
-            run = bestGame(candidates);
+            if (!askedRuns.recallBest(place, candidates, run))
+                run = bestGame(candidates);
             askedRuns.keep(4 + place, candidates, run);
         }
         if (run.isEmpty())
@@ -2956,7 +3001,7 @@ void CanastaBaseRobot::goingOutPlan()
             // The first possibility is the best addition (remembered by the faces); the
             // whole list only when the guard refuses it.
             const CardList best = bestGame2(base, candidates);
-            askedRuns.keepAddition(sidePlace, base, asked, best.isEmpty());
+            askedRuns.keepAddition(sidePlace, base, asked, best.isEmpty(), true);
             if (best.isEmpty())
                 continue;
             const int old = meldFact(MeldFact::Total, base);
@@ -3011,6 +3056,9 @@ void CanastaBaseRobot::goingOutPlan()
         for (const Piece &p : *pieces) {
             if (!handRuns())
                 return;
-            _server->createCardGame(codesOf(p.cards), p.id, p.points, p.canasta, p.clean, false, _name);
+            QString codes = std::move(spareCodes);
+            writeCodes(p.cards, codes);
+            _server->createCardGame(codes, p.id, p.points, p.canasta, p.clean, false, _name);
+            spareCodes = std::move(codes);
         }
 }

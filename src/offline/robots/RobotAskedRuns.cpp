@@ -83,6 +83,24 @@ inline bool RobotAskedRuns::hold(Kept &k, std::span<ICard *const> list)
     return true;
 }
 
+bool RobotAskedRuns::within(const Kept &k, std::span<ICard *const> list)
+{
+    const qsizetype n = qsizetype(list.size());
+    if (k.size < n)
+        return false;
+    for (ICard *const c : list) {
+        qsizetype i = 0;
+        while (i < k.size && k.cards[i] != c)
+            ++i;
+        if (i == k.size)
+            return false;
+        const ICard::Facts *f = c->facts();
+        if (!f || f->packed != k.faces[i])
+            return false;
+    }
+    return true;
+}
+
 bool RobotAskedRuns::recall(int place, std::span<ICard *const> list, CardList &run) const
 {
     const Kept &k = _kept[size_t(place)];
@@ -95,8 +113,27 @@ bool RobotAskedRuns::recall(int place, std::span<ICard *const> list, CardList &r
 void RobotAskedRuns::keep(int place, const CardList &list, const CardList &run)
 {
     Kept &k = _kept[size_t(place)];
+    if (place < int(std::size(_bestKept)))
+        _bestKept[size_t(place)] = false;
     if (hold(k, std::span<ICard *const>(list.constData(), size_t(list.size()))))
         k.run = run;
+}
+
+bool RobotAskedRuns::recallBest(int place, const CardList &list, CardList &best) const
+{
+    if (place < 0 || place >= int(std::size(_best)) || !_bestKept[size_t(place)]
+        || !same(_kept[size_t(place)], std::span<ICard *const>(list.constData(), size_t(list.size()))))
+        return false;
+    best = _best[size_t(place)];
+    return true;
+}
+
+void RobotAskedRuns::keepBest(int place, const CardList &best)
+{
+    if (place < 0 || place >= int(std::size(_best)) || _kept[size_t(place)].size < 0)
+        return;
+    _best[size_t(place)] = best;
+    _bestKept[size_t(place)] = true;
 }
 
 bool RobotAskedRuns::noAddition(int place, const CardList &base, std::span<ICard *const> list) const
@@ -104,11 +141,14 @@ bool RobotAskedRuns::noAddition(int place, const CardList &base, std::span<ICard
     if (place < 0 || place >= ADDITION_PLACES)
         return false;
     const KeptAddition &a = _additions[size_t(place)];
-    return a.hand.size >= 0 && a.hand.run.isEmpty() && a.base.constData() == base.constData()
-           && a.base.size() == base.size() && !base.isEmpty() && same(a.hand, list);
+    if (a.hand.size < 0 || !a.hand.run.isEmpty() || a.base.constData() != base.constData()
+        || a.base.size() != base.size() || base.isEmpty())
+        return false;
+    return same(a.hand, list) || (a.subsets && within(a.hand, list));
 }
 
-void RobotAskedRuns::keepAddition(int place, const CardList &base, std::span<ICard *const> list, bool none)
+void RobotAskedRuns::keepAddition(int place, const CardList &base, std::span<ICard *const> list, bool none,
+                                  bool subsets)
 {
     if (place < 0 || place >= ADDITION_PLACES)
         return;
@@ -120,6 +160,7 @@ void RobotAskedRuns::keepAddition(int place, const CardList &base, std::span<ICa
     }
     a.hand.run = CardList();
     a.base = base;
+    a.subsets = subsets;
 }
 
 bool RobotAskedRuns::inOrder(const QList<std::shared_ptr<LocalServerCardGame>> &melds) const

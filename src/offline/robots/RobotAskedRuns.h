@@ -42,6 +42,12 @@ public:
     // Keeps run as the best run of list at place (a list of a card without decoded
     // facts is not kept).
     void keep(int place, const CardList &list, const CardList &run);
+    // The engine's best meld of the list kept at place (0 to 3, the new runs' step),
+    // before that step's guard looks at it: keepBest() right after keep() of the
+    // same list (keep() forgets it). The going-out plan asks it of the same list
+    // again where the hand holds no wild card to add.
+    bool recallBest(int place, const CardList &list, CardList &best) const;
+    void keepBest(int place, const CardList &best);
 
     // The same for the additions of hand cards to a side meld: whether base (the
     // meld's list, the very one) with the hand's list at place had no best addition
@@ -50,8 +56,13 @@ public:
     // others for the going-out plan).
     static constexpr int ADDITION_PLACES = 24;
     static constexpr int OWN_ADDITION_PLACES = 12;
+    // With subsets, none is the engine's empty best addition, which no part of the list
+    // can change (an addition of some of its cards would be one of the whole list's):
+    // noAddition() then holds for every list of cards the kept one holds (the same
+    // cards with the same faces, in any order), as the hand's list after a discard.
     bool noAddition(int place, const CardList &base, std::span<ICard *const> list) const;
-    void keepAddition(int place, const CardList &base, std::span<ICard *const> list, bool none);
+    void keepAddition(int place, const CardList &base, std::span<ICard *const> list, bool none,
+                      bool subsets = false);
 
     // Whether the side's melds are as they were when last found in order: as many, each
     // place with the very list of cards it had (the same lists, so the same order
@@ -71,6 +82,8 @@ private:
         CardList run;
     };
     std::array<Kept, PLACES + RANK_PLACES> _kept;
+    std::array<CardList, 4> _best;
+    std::array<bool, 4> _bestKept = {false, false, false, false};
     // The hand's list that gave the meld no addition (its run unused) and the meld's
     // list, held so that its cards stay as they were (a change to a shared list copies it
     // first: the same place and size is the same list).
@@ -78,6 +91,7 @@ private:
     {
         Kept hand;
         CardList base;
+        bool subsets = false; // none holds for any part of the list too
     };
     std::array<KeptAddition, ADDITION_PLACES> _additions;
     // The side's melds' lists as last found in order (held).
@@ -87,4 +101,6 @@ private:
     static bool same(const Kept &k, std::span<ICard *const> list);
     // Keeps list in k (false for a list too long or of a card without decoded facts).
     static bool hold(Kept &k, std::span<ICard *const> list);
+    // Whether every card of list is one k holds, with the same face.
+    static bool within(const Kept &k, std::span<ICard *const> list);
 };

@@ -251,19 +251,48 @@ quint64 RobotMeldCards::mayTake(const CardList &cards, const QList<std::shared_p
 
 namespace {
 
-// What nothingJoinsRun() reads of a base: the suit place of its natural cards and the
-// numbers a candidate must lie within to join (none: no bound).
+// What nothingJoinsRun() reads of a base: the suit place of its natural cards (-1: no
+// bound) and, for each way its ace may be read (one without an ace), the places of a
+// run (numbers 1 to 14 as bits) a natural card of that suit may take in a meld that
+// holds the base: a gap between its natural numbers, or, where its wild cards fill
+// every gap, a place beside them or as far beyond as the wild cards left over reach
+// (each fills one place between); where they do not, how many gaps candidates must
+// fill (the run can be read so only when they fill that many). A run holds a number
+// once.
 struct RunWindow
 {
     int suit = -1;
-    int from = 0, to = 0;
+    quint32 reach = 0; // the places of the ways that need no candidate in a gap
+    int gapped = 0;    // the ways that do: their gaps and how many
+    quint32 gaps[2] = {0, 0};
+    int need[2] = {0, 0};
 };
+
+void readRun(RunWindow &w, quint32 numbers, int wilds)
+{
+    const int low = std::countr_zero(numbers);
+    const int high = 31 - std::countl_zero(numbers);
+    const auto span = [](int from, int to) {
+        from = std::max(from, 1);
+        to = std::min(to, 14);
+        return from > to ? quint32(0) : ((quint32(2) << to) - 1) & ~((quint32(1) << from) - 1);
+    };
+    const quint32 gaps = span(low, high) & ~numbers;
+    const int need = std::popcount(gaps) - wilds;
+    if (need <= 0) {
+        w.reach |= span(low - 1 + need, high + 1 - need) & ~numbers;
+        return;
+    }
+    w.gaps[w.gapped] = gaps;
+    w.need[w.gapped] = need;
+    ++w.gapped;
+}
 
 RunWindow runWindowOf(const CardList &base)
 {
     RunWindow none;
     int suit = -1;
-    int low = 15, high = -1, wilds = 0, naturals = 0;
+    int wilds = 0, naturals = 0, aces = 0;
     quint32 numbers = 0;
     for (const ICard *c : base) {
         const ICard::Facts *f = c->facts();
@@ -273,24 +302,36 @@ RunWindow runWindowOf(const CardList &base)
             ++wilds;
             continue;
         }
-        // An ace may stand at either end; numbers read otherwise: no bound.
-        if (f->ace || f->number < 3 || f->number > 13 || f->suitRank > 3)
+        // Numbers read otherwise, a second ace: no bound.
+        if (f->suitRank > 3 || (f->ace ? aces > 0 : f->number < 3 || f->number > 13))
             return none;
         if (suit < 0)
             suit = f->suitRank;
         else if (suit != f->suitRank)
             return none;
+        ++naturals;
+        if (f->ace) {
+            ++aces;
+            continue;
+        }
         const quint32 bit = quint32(1) << f->number;
         if (numbers & bit)
             return none;
         numbers |= bit;
-        ++naturals;
-        low = std::min(low, f->number);
-        high = std::max(high, f->number);
     }
     if (naturals < 2)
         return none;
-    return RunWindow{suit, low - 1 - wilds, high + 1 + wilds};
+    // An ace stands at either end: both runs it may be read in (one may turn into the
+    // other once candidates fill its gaps).
+    RunWindow w;
+    w.suit = suit;
+    if (aces == 0) {
+        readRun(w, numbers, wilds);
+    } else {
+        readRun(w, numbers | (quint32(1) << 1), wilds);
+        readRun(w, numbers | (quint32(1) << 14), wilds);
+    }
+    return w;
 }
 
 // The windows of the bases asked lately (mostly the table's melds), with the lists
@@ -302,13 +343,12 @@ struct HeldWindow
     CardList cards;
     RunWindow window;
 };
-constexpr size_t HELD_WINDOWS = 32;
+constexpr int HELD_WINDOWS_BITS = 7;
 
 const RunWindow &heldWindowOf(const CardList &base)
 {
-    thread_local HeldWindow held[HELD_WINDOWS];
-    const quintptr at = quintptr(base.constData());
-    HeldWindow &h = held[((at >> 4) ^ (at >> 12) ^ quintptr(base.size())) % HELD_WINDOWS];
+    thread_local HeldWindow held[size_t(1) << HELD_WINDOWS_BITS];
+    HeldWindow &h = held[heldPlaceOf(base, HELD_WINDOWS_BITS)];
     if (h.cards.constData() != base.constData() || h.cards.size() != base.size()) {
         h.cards = base;
         h.window = runWindowOf(base);
@@ -325,6 +365,7 @@ bool RobotMeldCards::nothingJoinsRun(const CardList &base, const CardList &candi
     const RunWindow &w = heldWindowOf(base);
     if (w.suit < 0)
         return false;
+    quint32 places = 0; // the places the candidates of the suit may take
     for (const ICard *c : candidates) {
         const ICard::Facts *f = c->facts();
         if (!f || f->wild || f->jokerCard || f->number == 2)
@@ -335,12 +376,19 @@ bool RobotMeldCards::nothingJoinsRun(const CardList &base, const CardList &candi
                 return false;
             continue;
         }
-        if (f->ace) {
-            if (w.from <= 1 || w.to >= 14)
-                return false;
-            continue;
-        }
-        if (f->number < 1 || f->number > 14 || (f->number >= w.from && f->number <= w.to))
+        // A natural card of the suit takes one of the places its number (an ace: 1 or
+        // 14) names.
+        constexpr quint32 ACE = (quint32(1) << 1) | (quint32(1) << 14);
+        if (!f->ace && (f->number < 3 || f->number > 13))
+            return false;
+        const quint32 bit = f->ace ? ACE : quint32(1) << f->number;
+        if (w.reach & bit)
+            return false;
+        places |= bit;
+    }
+    for (int k = 0; k < w.gapped; ++k) {
+        // (An ace counted at both ends counts more gaps filled: no answer lost.)
+        if (std::popcount(places & w.gaps[k]) >= w.need[k])
             return false;
     }
     return true;

@@ -67,10 +67,13 @@ public:
 
     // Whether no candidate can join base, so that every extension of base by the
     // candidates is empty, read from the faces alone (false: it may). Base holds two
-    // or more natural cards of one suit and distinct numbers, no ace: any meld that
-    // holds them is a run of that suit. Without a wild card among the candidates, a
-    // run grows only by cards of the suit whose numbers lie within one card, plus one
-    // for each of base's wild cards (each fills one gap), of base's natural numbers.
+    // or more natural cards of one suit and distinct numbers, one ace at most: any meld
+    // that holds them is a run of that suit (its ace read low or high). Without a wild
+    // card among the candidates, a natural card of the suit joins only at a number the
+    // run lacks: a gap between base's natural numbers, or, where base's wild cards fill
+    // every gap, one beside them or as many beyond as the wild cards left over fill;
+    // where they do not (an ace read at the other end), only candidates that fill the
+    // gaps left make the run.
     static bool nothingJoinsRun(const CardList &base, const CardList &candidates);
 
     // Whether the candidates hold no meld at all, read from the faces alone (false: they
