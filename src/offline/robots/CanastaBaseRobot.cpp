@@ -838,6 +838,10 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<int> spillSums;
         // The cards each question of each suit can add to (as keepOf).
         quint64 questionReach[4][64];
+        // The pile's cards of each suit as its question asks them, and the cards whose
+        // pile question of a suit is answered (a bit a suit), for the discard alone.
+        CardList pileOf[4];
+        std::vector<quint8> pileDone;
         // The table's place in the memory that read it last (a known text keeps its
         // place).
         const RobotMemo *tableMemo = nullptr;
@@ -1376,6 +1380,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (candidate[size_t(i)])
                 open[opens++] = i;
         open.resize(opens);
+        // The cards whose pile question of a suit is answered (a bit a suit).
+        std::vector<quint8> &pileDone = buffers.pileDone;
+        pileDone.assign(size_t(handSize), 0);
         // The suits of the pile's cards (read when first needed): the pile's question
         // of a suit the pile lacks adds nothing.
         int pileSuitsRead = -1;
@@ -1404,6 +1411,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                 for (quint64 rest = all & ~askedOf[s]; rest; rest &= rest - 1) {
                     const size_t j = size_t(std::countr_zero(rest));
                     const quint64 bit = quint64(1) << j;
+                    if (j + 1 == count && (pileDone[size_t(at)] >> s & 1))
+                        continue; // the pile's, answered for the card
                     if (!(knownOf[s] & bit)) {
                         const char kind = kindOf(s, j);
                         reachOfSuit[j] = kind != 'p' ? keepOf(kind, runFacesOf(s, j), s)
@@ -1419,6 +1428,39 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                 }
             }
             return false;
+        };
+        // The pile's question of a suit for the card at place at alone (1 where it joins
+        // the best meld of the pile's cards of the suit, as pileSuit asks), remembered
+        // by the faces of those cards and of the card: each card's answer is a search of
+        // its own, so the cards that never come lowest are not asked, and a card asked
+        // again with other cards beside it in the hand finds its answer.
+        quint8 pileRead = 0; // the suits whose pile cards are read
+        const auto pileJoins = [&](int suit, qsizetype at) -> int {
+            CardList &q = buffers.pileOf[suit];
+            if (!(pileRead & (1 << suit))) {
+                RobotCards::filterInto(pile, SUIT_LETTERS[suit], pileKeep, q);
+                if (!q.isEmpty() && !MeldRules::hasJokers(q))
+                    q.append(searchTwo(suit));
+                pileRead |= quint8(1 << suit);
+            }
+            if (q.isEmpty())
+                return 0;
+            ICard *h = hand[at];
+            key.resize(size_t(q.size()) + 3);
+            char *out = key.data();
+            *out++ = 'q';
+            for (const ICard *c : std::as_const(q))
+                *out++ = faceOf(c);
+            *out++ = '|';
+            *out = faceOf(h);
+            std::span<const int> joins;
+            if (!memo.weights.find(key, joins)) {
+                q.append(h);
+                const int joined = bestGame(q).contains(h) ? 1 : 0;
+                q.removeLast();
+                joins = memo.weights.remember(key, std::span<const int>(&joined, 1));
+            }
+            return joins.front();
         };
         for (;;) {
             // The lowest card: by its weight, then its place (open is in hand order, so
@@ -1441,8 +1483,13 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                     break;
                 }
                 const int before = weight[size_t(at)];
-                askedOf[suit] |= quint64(1) << k;
-                ask(suit, k, buffers.questionReach[suit][k]);
+                if (k + 1 == questions[suit].size()) {
+                    weight[size_t(at)] += pileJoins(suit, at);
+                    pileDone[size_t(at)] |= quint8(1 << suit);
+                } else {
+                    askedOf[suit] |= quint64(1) << k;
+                    ask(suit, k, buffers.questionReach[suit][k]);
+                }
                 if (weight[size_t(at)] != before)
                     break;
             }
