@@ -795,6 +795,14 @@ bool CanastaBaseRobot::improveMelds(ICard *mustUse)
 
 QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &cardFromMount, bool onlyLowest) const
 {
+    QList<std::pair<ICard *, int>> out;
+    rankDiscard(cardFromMount, onlyLowest, &out);
+    return out;
+}
+
+ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowest,
+                                     QList<std::pair<ICard *, int>> *weights) const
+{
     const DiscardTable t = discardTable();
     const MeldRules &r = rules();
     RobotMemo &memo = RobotMemo::of(r);
@@ -883,7 +891,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // start weight handed back; nothing is asked, nothing kept for the next ranking).
     if (onlyLowest && std::count(candidate.cbegin(), candidate.cend(), char(1)) == 1) {
         const qsizetype at = std::find(candidate.cbegin(), candidate.cend(), char(1)) - candidate.cbegin();
-        return {{hand[at], weight[size_t(at)]}};
+        if (weights)
+            *weights = {{hand[at], weight[size_t(at)]}};
+        return hand[at];
     }
     // The place of a card in the hand from place from on, else before it (-1: not a hand
     // card, such as a search's wild card); a hand holds each card once, and the lists
@@ -1504,13 +1514,23 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         kept.valid = keepable[suit];
         kept.asked = askedOf[suit] & ~(quint64(1) << (questions[suit].size() - 1));
     }
-    // Made at its size, then written in place.
-    QList<std::pair<ICard *, int>> out(std::count(candidate.cbegin(), candidate.cend(), char(1)));
-    std::pair<ICard *, int> *to = out.data();
+    // 8. The lowest weight; of equal weights the first in hand order.
+    ICard *lowest = nullptr;
+    int below = 0;
     for (qsizetype i = 0; i < handSize; ++i)
-        if (candidate[size_t(i)])
-            *to++ = {hand[i], weight[size_t(i)]};
-    return out;
+        if (candidate[size_t(i)] && (!lowest || weight[size_t(i)] < below)) {
+            lowest = hand[i];
+            below = weight[size_t(i)];
+        }
+    if (weights) {
+        // Made at its size, then written in place.
+        weights->resize(std::count(candidate.cbegin(), candidate.cend(), char(1)));
+        std::pair<ICard *, int> *to = weights->data();
+        for (qsizetype i = 0; i < handSize; ++i)
+            if (candidate[size_t(i)])
+                *to++ = {hand[i], weight[size_t(i)]};
+    }
+    return lowest;
 }
 
 void CanastaBaseRobot::byKind(int *out, const int *order, int n, const int *kinds, const int *sizes)
@@ -1952,13 +1972,10 @@ bool CanastaBaseRobot::oneCardTakeAllowed(int points) const
 
 QString CanastaBaseRobot::rankedDiscard(const QString &cardFromMount) const
 {
-    const auto weights = discardWeights(cardFromMount, true);
-    if (weights.isEmpty())
+    const ICard *lowest = rankDiscard(cardFromMount, true, nullptr);
+    if (!lowest)
         throw std::runtime_error("every card of the hand is the one taken from the pile");
-    // 8. The lowest weight; of equal weights the first in hand order.
-    const auto lowest = std::min_element(weights.cbegin(), weights.cend(),
-                                         [](const auto &a, const auto &b) { return a.second < b.second; });
-    return lowest->first->getAsString();
+    return lowest->getAsString();
 }
 
 // ---------------------------------------------------------------------------------------
