@@ -877,9 +877,14 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     wild.clear();
     wildPlaces.clear();
     // (No card's code is empty: with no card taken from the pile every card may go.)
+    // (A card of the four suits ends its code with its suit letter: a code that ends
+    // otherwise is not its code, told without a copy of the card's text.)
     const bool anyMayStay = !cardFromMount.isEmpty();
+    const QChar takenSuit = anyMayStay ? cardFromMount.back() : QChar();
     for (qsizetype i = 0; i < handSize; ++i) {
-        candidate[size_t(i)] = !anyMayStay || hand[i]->getAsString() != cardFromMount;
+        const ICard::Facts *f = hand[i]->facts();
+        candidate[size_t(i)] = !anyMayStay || (f && f->suitRank < 4 && QLatin1Char(f->suit) != takenSuit)
+                               || hand[i]->getAsString() != cardFromMount;
         const bool isWild = RobotCards::isWild(hand[i]);
         weight[size_t(i)] = isWild ? t.wildStart : 0;
         if (isWild) {
