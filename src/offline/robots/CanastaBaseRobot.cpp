@@ -1161,7 +1161,27 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         return nullptr;
     };
     // Whether a meld is read as a run: every meld where the game has no same-rank melds.
-    const auto isRun = [&](const CardList &cards) { return t.sameRankLow == 0 || meldFact(MeldFact::Run, cards); };
+    // A meld on the table is valid (the server lays no other), and the rules read a
+    // valid meld with natural cards of two numbers as a run; two natural cards of one
+    // number below the ace make no run (a same-rank meld, or no meld). Any other meld
+    // (one natural card, or aces) is asked.
+    const auto isRun = [&](const CardList &cards) {
+        if (t.sameRankLow == 0)
+            return true;
+        int first = 0;
+        for (const ICard *c : cards) {
+            if (RobotCards::isWild(c))
+                continue;
+            const int n = RobotCards::numberOf(c);
+            if (!first)
+                first = n;
+            else if (n != first)
+                return true;
+            else if (n != 14)
+                return false;
+        }
+        return bool(meldFact(MeldFact::Run, cards));
+    };
     // The runs of the side and of the opponents, by the suit list that extends them (a
     // run whose natural has no suit of the four has an empty one: nothing to add).
     std::vector<std::pair<const CardList *, int>> &ownRuns = buffers.ownRuns, &opposingRuns = buffers.opposingRuns;
