@@ -815,6 +815,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         std::vector<int> weight, sums;
         std::vector<char> candidate;
         std::vector<quint8> touchedBy;
+        std::vector<qsizetype> indexIn;
         std::vector<qsizetype> suitPlaces[4], asked, open;
         std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
         std::vector<const CardList *> questions[4];
@@ -846,10 +847,10 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         std::vector<int> spillSums;
         // The cards each question of each suit can add to (as keepOf).
         quint64 questionReach[4][64];
-        // The pile's cards of each suit as its question asks them, and the cards whose
-        // pile question of a suit is answered (a bit a suit), for the discard alone.
+        // The pile's cards of each suit as its question asks them, and where each card's
+        // questions of each suit are read up to, for the discard alone.
         CardList pileOf[4];
-        std::vector<quint8> pileDone;
+        std::vector<quint8> questionFrom;
         // The table's place in the memory that read it last (a known text keeps its
         // place).
         const RobotMemo *tableMemo = nullptr;
@@ -965,32 +966,44 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     std::transform(wild.cbegin(), wild.cend(), wildFaces.begin(), faceOf);
     std::vector<quint8> &touchedBy = buffers.touchedBy;
     touchedBy.assign(size_t(handSize), 0);
+    // (And where each hand card stands in each list that holds it: indexIn[suit *
+    // handSize + place], read only where touchedBy has the suit.)
+    std::vector<qsizetype> &indexIn = buffers.indexIn;
+    if (indexIn.size() < size_t(4 * handSize))
+        indexIn.resize(size_t(4 * handSize));
     std::string *suitFaces = buffers.suitFaces;
     for (int suit = 0; suit < 4; ++suit) {
         CardList &list = suitList[suit];
         std::vector<qsizetype> &at = suitPlaces[suit];
         std::string &faces = suitFaces[suit];
         const quint8 bit = quint8(1 << suit);
+        qsizetype *const indexOf = indexIn.data() + suit * handSize;
         at.clear();
         faces.resize(size_t(list.size() + wildCount));
         char *to = faces.data();
         qsizetype from = 0;
-        for (const ICard *c : std::as_const(list)) {
-            const qsizetype place = placeFrom(c, from);
+        const qsizetype listSize = list.size();
+        ICard *const *const cards = list.constData();
+        for (qsizetype k = 0; k < listSize; ++k) {
+            const qsizetype place = placeFrom(cards[k], from);
             at.push_back(place);
-            *to++ = faceOf(c);
-            if (place >= 0)
+            *to++ = faceOf(cards[k]);
+            if (place >= 0 && !(touchedBy[size_t(place)] & bit)) {
                 touchedBy[size_t(place)] |= bit;
+                indexOf[place] = k;
+            }
             from = place + 1;
         }
         for (qsizetype k = 0; k < wildCount; ++k) {
             const qsizetype place = wildPlaces[size_t(k)];
             if (place < 0 || !(touchedBy[size_t(place)] & bit)) {
+                if (place >= 0) {
+                    touchedBy[size_t(place)] |= bit;
+                    indexOf[place] = list.size();
+                }
                 list.append(wild[k]);
                 at.push_back(place);
                 *to++ = wildFaces[size_t(k)];
-                if (place >= 0)
-                    touchedBy[size_t(place)] |= bit;
             }
         }
         if (const size_t written = size_t(to - faces.data()); written != faces.size())
@@ -1156,9 +1169,16 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     }
     const auto naturalOf = [](const CardList &cards) -> const ICard * {
         for (const ICard *c : cards)
-            if (!c->isJoker())
+            if (!RobotCards::isWild(c))
                 return c;
         return nullptr;
+    };
+    // The place of a card's suit letter (-1: none of the four), from its facts where
+    // it has them.
+    const auto suitOf = [&suitIndex](const ICard *c) {
+        if (const ICard::Facts *f = c->facts())
+            return f->suitRank < 4 ? int(f->suitRank) : -1;
+        return suitIndex(c->suitLetter());
     };
     // Whether a meld is read as a run: every meld where the game has no same-rank melds.
     // A meld on the table is valid (the server lays no other), and the rules read a
@@ -1195,7 +1215,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             if (!natural)
                 continue;
             if (isRun(m->cards())) {
-                const int suit = suitIndex(natural->suitLetter());
+                const int suit = suitOf(natural);
                 if (suit >= 0)
                     ownRuns.emplace_back(&m->cards(), suit);
             } else if (const int v = groupOf(natural); v >= 0) {
@@ -1211,7 +1231,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             if (!natural)
                 continue;
             if (isRun(m->cards())) {
-                const int suit = suitIndex(natural->suitLetter());
+                const int suit = suitOf(natural);
                 if (suit >= 0)
                     opposingRuns.emplace_back(&m->cards(), suit);
                 continue;
@@ -1386,6 +1406,11 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         }
         askedOf[suit] = kept.asked;
     }
+    // The lowest card, where the discard alone found it (a card whose whole weight is
+    // the lowest stays the first of the lowest weight: the questions since it came
+    // lowest only added to other cards).
+    ICard *lowest = nullptr;
+    bool lowestFound = false;
     if (!onlyLowest || t.threat500 < 0 || t.threat300 < 0 || t.threat100 < 0 || !fewQuestions) {
         for (int suit = 0; suit < 4; ++suit)
             for (size_t k = 0; k < questions[suit].size(); ++k) {
@@ -1415,39 +1440,41 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             if (candidate[size_t(i)])
                 open[opens++] = i;
         open.resize(opens);
-        // The cards whose pile question of a suit is answered (a bit a suit).
-        std::vector<quint8> &pileDone = buffers.pileDone;
-        pileDone.assign(size_t(handSize), 0);
+        // For each card and suit, the first of the suit's questions still to be read for
+        // the card (questionFrom[suit * handSize + place]): a question before it is asked,
+        // or answered for the card (the pile's), or cannot add to the card, and stays so
+        // for the whole ranking, so each card's questions are read once.
+        std::vector<quint8> &questionFrom = buffers.questionFrom;
+        questionFrom.assign(size_t(4 * handSize), 0);
         // The suits of the pile's cards (read when first needed): the pile's question
         // of a suit the pile lacks adds nothing.
         int pileSuitsRead = -1;
         const auto pileSuits = [&]() {
             if (pileSuitsRead < 0) {
                 pileSuitsRead = 0;
-                for (const ICard *c : pile) {
-                    const ICard::Facts *f = c->facts();
-                    if (const int s = suitIndex(f ? f->suit : c->suitLetter()); s >= 0)
+                for (const ICard *c : pile)
+                    if (const int s = suitOf(c); s >= 0)
                         pileSuitsRead |= 1 << s;
-                }
             }
             return pileSuitsRead;
         };
-        // The first question not asked yet that can add to the card at place at; false
+        // The first question not asked yet that can add to the card at place at (the
+        // caller asks it, or answers the pile's for the card, before the next call); false
         // for none. (Here no suit has more than MOST_QUESTIONS questions: a bit each.)
         const auto nextFor = [&](qsizetype at, int &suit, size_t &k) {
             for (quint8 suits = touchedBy[size_t(at)]; suits; suits &= quint8(suits - 1)) {
                 const int s = std::countr_zero(unsigned(suits));
-                const std::vector<qsizetype> &places = suitPlaces[s];
-                const size_t n = places.size();
-                const size_t i = size_t(std::find(places.cbegin(), places.cend(), at) - places.cbegin());
                 const size_t count = questions[s].size();
+                quint8 &from = questionFrom[size_t(s * handSize + at)];
+                if (from >= count)
+                    continue;
+                const size_t n = suitPlaces[s].size();
+                const size_t i = size_t(indexIn[size_t(s * handSize + at)]);
                 quint64 *reachOfSuit = buffers.questionReach[s];
                 const quint64 all = count == 64 ? ~quint64(0) : (quint64(1) << count) - 1;
-                for (quint64 rest = all & ~askedOf[s]; rest; rest &= rest - 1) {
+                for (quint64 rest = all & ~askedOf[s] & (~quint64(0) << from); rest; rest &= rest - 1) {
                     const size_t j = size_t(std::countr_zero(rest));
                     const quint64 bit = quint64(1) << j;
-                    if (j + 1 == count && (pileDone[size_t(at)] >> s & 1))
-                        continue; // the pile's, answered for the card
                     if (!(knownOf[s] & bit)) {
                         const char kind = kindOf(s, j);
                         reachOfSuit[j] = kind != 'p' ? keepOf(kind, runFacesOf(s, j), s)
@@ -1456,11 +1483,13 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                         knownOf[s] |= bit;
                     }
                     if (n > 64 || (reachOfSuit[j] >> i & 1)) {
+                        from = quint8(j + 1);
                         suit = s;
                         k = j;
                         return true;
                     }
                 }
+                from = quint8(count);
             }
             return false;
         };
@@ -1500,8 +1529,10 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         for (;;) {
             // The lowest card: by its weight, then its place (open is in hand order, so
             // the first of the lowest weight).
-            if (open.empty())
+            if (open.empty()) {
+                lowestFound = true;
                 break;
+            }
             qsizetype at = open.front();
             int below = weight[size_t(at)];
             for (const qsizetype i : open)
@@ -1520,7 +1551,6 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 const int before = weight[size_t(at)];
                 if (k + 1 == questions[suit].size()) {
                     weight[size_t(at)] += pileJoins(suit, at);
-                    pileDone[size_t(at)] |= quint8(1 << suit);
                 } else {
                     askedOf[suit] |= quint64(1) << k;
                     ask(suit, k, buffers.questionReach[suit][k]);
@@ -1528,8 +1558,11 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 if (weight[size_t(at)] != before)
                     break;
             }
-            if (lowestIsWhole)
+            if (lowestIsWhole) {
+                lowest = hand[at];
+                lowestFound = true;
                 break;
+            }
         }
     }
     // What this ranking's questions of each suit but the pile's added, for the robot's
@@ -1540,9 +1573,8 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         kept.asked = askedOf[suit] & ~(quint64(1) << (questions[suit].size() - 1));
     }
     // 8. The lowest weight; of equal weights the first in hand order.
-    ICard *lowest = nullptr;
     int below = 0;
-    for (qsizetype i = 0; i < handSize; ++i)
+    for (qsizetype i = 0; i < handSize && !lowestFound; ++i)
         if (candidate[size_t(i)] && (!lowest || weight[size_t(i)] < below)) {
             lowest = hand[i];
             below = weight[size_t(i)];
