@@ -870,8 +870,9 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     // 1. Candidates and their start weights.
     std::vector<int> &weight = buffers.weight;
     std::vector<char> &candidate = buffers.candidate;
-    weight.assign(size_t(handSize), 0);
-    candidate.assign(size_t(handSize), 0);
+    // (Each written in the pass below.)
+    weight.resize(size_t(handSize));
+    candidate.resize(size_t(handSize));
     // With them, the wild cards and their places in the hand.
     CardList &wild = buffers.wild;
     std::vector<qsizetype> &wildPlaces = buffers.wildPlaces;
