@@ -816,6 +816,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         std::vector<char> candidate;
         std::vector<quint8> touchedBy;
         std::vector<qsizetype> indexIn;
+        RobotMeldCards::SuitSplit split;
         std::vector<qsizetype> suitPlaces[4], asked, open;
         std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
         std::vector<const CardList *> questions[4];
@@ -955,9 +956,10 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     // suit list (-1: not a hand card).
     CardList *suitList = buffers.suitList;
     std::vector<qsizetype> *suitPlaces = buffers.suitPlaces;
-    RobotMeldCards::suitCardsOfEach(hand, t.secondTwoInSuit ? RobotMeldCards::Keep::SecondWild
-                                                            : RobotMeldCards::Keep::FirstOfValue,
-                                    buffers.suitList);
+    RobotMeldCards::SuitSplit &split = buffers.split;
+    RobotMeldCards::splitSuits(hand, t.secondTwoInSuit ? RobotMeldCards::Keep::SecondWild
+                                                       : RobotMeldCards::Keep::FirstOfValue,
+                               split);
     // In the same pass, the faces of the suit lists (most keys end with one of them),
     // and the suits whose lists hold each hand card (a wild card a list holds already
     // is a hand card whose place has the list's suit).
@@ -974,39 +976,47 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         indexIn.resize(size_t(4 * handSize));
     std::string *suitFaces = buffers.suitFaces;
     for (int suit = 0; suit < 4; ++suit) {
+        const std::span<ICard *const> cards = split.of(suit);
+        const qsizetype listSize = qsizetype(cards.size());
+        // Made at its longest, written in place, then cut to what was written.
         CardList &list = suitList[suit];
+        list.resize(listSize + wildCount);
+        ICard **const into = list.data();
         std::vector<qsizetype> &at = suitPlaces[suit];
         std::string &faces = suitFaces[suit];
         const quint8 bit = quint8(1 << suit);
         qsizetype *const indexOf = indexIn.data() + suit * handSize;
         at.clear();
-        faces.resize(size_t(list.size() + wildCount));
+        faces.resize(size_t(listSize + wildCount));
         char *to = faces.data();
         qsizetype from = 0;
-        const qsizetype listSize = list.size();
-        ICard *const *const cards = list.constData();
         for (qsizetype k = 0; k < listSize; ++k) {
-            const qsizetype place = placeFrom(cards[k], from);
+            ICard *const c = cards[size_t(k)];
+            into[k] = c;
+            const qsizetype place = placeFrom(c, from);
             at.push_back(place);
-            *to++ = faceOf(cards[k]);
+            *to++ = faceOf(c);
             if (place >= 0 && !(touchedBy[size_t(place)] & bit)) {
                 touchedBy[size_t(place)] |= bit;
                 indexOf[place] = k;
             }
             from = place + 1;
         }
+        qsizetype listEnd = listSize;
         for (qsizetype k = 0; k < wildCount; ++k) {
             const qsizetype place = wildPlaces[size_t(k)];
             if (place < 0 || !(touchedBy[size_t(place)] & bit)) {
                 if (place >= 0) {
                     touchedBy[size_t(place)] |= bit;
-                    indexOf[place] = list.size();
+                    indexOf[place] = listEnd;
                 }
-                list.append(wild[k]);
+                into[listEnd++] = wild[k];
                 at.push_back(place);
                 *to++ = wildFaces[size_t(k)];
             }
         }
+        if (listEnd != list.size())
+            list.resize(listEnd);
         if (const size_t written = size_t(to - faces.data()); written != faces.size())
             faces.resize(written);
     }
