@@ -1088,7 +1088,9 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     // list take ('h'), or the extensions of a run by them ('t', 'o'; the run by its
     // faces). None: no meld.
     const auto keepOf = [&](char kind, std::string_view meld, int suit) -> quint64 {
-        readSuit(suit);
+        // (A list read already is told here, without a call.)
+        if (!(read & (1 << suit)))
+            readSuit(suit);
         if (kind == 'h')
             return DiscardReach::alone(reach[suit]);
         return DiscardReach::extending(reach[suit], meld);
@@ -1351,7 +1353,8 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         const char kind = kindOf(suit, k);
         return kind == 'h' || kind == 'p' ? std::string_view() : earlier->kept[suit].runFaces(k, runOf(suit, k));
     };
-    const auto ask = [&](int suit, size_t k, quint64 keep) {
+    // (Written in its two callers: it only picks the question's kind.)
+    const auto ask = [&](int suit, size_t k, quint64 keep) __attribute__((always_inline)) {
         const char kind = kindOf(suit, k);
         if (kind == 'p')
             pileSuit(suit);
@@ -1472,7 +1475,9 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         // The first question not asked yet that can add to the card at place at (the
         // caller asks it, or answers the pile's for the card, before the next call); false
         // for none. (Here no suit has more than MOST_QUESTIONS questions: a bit each.)
-        const auto nextFor = [&](qsizetype at, int &suit, size_t &k) {
+        // (Written in its one caller: a call of its own saved and restored most
+        // registers at each of the many calls.)
+        const auto nextFor = [&](qsizetype at, int &suit, size_t &k) __attribute__((always_inline)) {
             for (quint8 suits = touchedBy[size_t(at)]; suits; suits &= quint8(suits - 1)) {
                 const int s = std::countr_zero(unsigned(suits));
                 const size_t count = questions[s].size();
