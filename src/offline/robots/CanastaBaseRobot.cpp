@@ -1337,7 +1337,8 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     }
     for (int suit = 0; suit < 4; ++suit)
         questions[suit].push_back(nullptr);
-    const auto kindOf = [&](int suit, size_t k) {
+    // The kind of a suit's question k (written where it is asked, as the next two).
+    const auto kindOf = [&](int suit, size_t k) __attribute__((always_inline)) {
         const size_t n = questions[suit].size();
         return k == 0 ? 'h' : k + 1 == n ? 'p' : k < n - 1 - ownOf[suit] ? 't' : 'o';
     };
@@ -1349,7 +1350,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     };
     // The faces of a question's run (read once a ranking; none for the hand's melds
     // and the pile's).
-    const auto runFacesOf = [&](int suit, size_t k) {
+    const auto runFacesOf = [&](int suit, size_t k) __attribute__((always_inline)) {
         const char kind = kindOf(suit, k);
         return kind == 'h' || kind == 'p' ? std::string_view() : earlier->kept[suit].runFaces(k, runOf(suit, k));
     };
