@@ -1036,8 +1036,8 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     const std::string &tableKey = buffers.lastTableKey;
     const int tableId = buffers.lastTableId;
     std::string &key = buffers.key;
-    // Made at its size, then written in place.
-    const auto keyOf = [&](char kind, std::string_view meld, const CardList &list) {
+    // Made at its size, then written in place (in the question that asks for it).
+    const auto keyOf = [&](char kind, std::string_view meld, const CardList &list) __attribute__((always_inline)) {
         key.resize(2 + meld.size() + size_t(list.size()) + (tableId >= 0 ? 1 : tableKey.size()));
         char *out = key.data();
         *out++ = kind;
@@ -1516,7 +1516,8 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         // its own, so the cards that never come lowest are not asked, and a card asked
         // again with other cards beside it in the hand finds its answer.
         quint8 pileRead = 0; // the suits whose pile cards are read
-        const auto pileJoins = [&](int suit, qsizetype at) -> int {
+        // (Written in its one caller.)
+        const auto pileJoins = [&](int suit, qsizetype at) __attribute__((always_inline)) -> int {
             CardList &q = buffers.pileOf[suit];
             if (!(pileRead & (1 << suit))) {
                 RobotCards::filterInto(pile, SUIT_LETTERS[suit], pileKeep, q);
