@@ -863,6 +863,14 @@ bool CanastaBaseRobot::improveMelds(ICard *mustUse)
 
 QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &cardFromMount, bool onlyLowest) const
 {
+    QList<std::pair<ICard *, int>> out;
+    rankDiscard(cardFromMount, onlyLowest, &out);
+    return out;
+}
+
+ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowest,
+                                     QList<std::pair<ICard *, int>> *weights) const
+{
     const DiscardTable t = discardTable();
     const MeldRules &r = rules();
     RobotMemo &memo = RobotMemo::of(r);
@@ -875,6 +883,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<int> weight, sums;
         std::vector<char> candidate;
         std::vector<quint8> touchedBy;
+        std::vector<qsizetype> indexIn;
+        RobotMeldCards::SuitSplit split;
         std::vector<qsizetype> suitPlaces[4], asked, open;
         std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
         std::vector<const CardList *> questions[4];
@@ -906,6 +916,10 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         std::vector<int> spillSums;
         // The cards each question of each suit can add to (as keepOf).
         quint64 questionReach[4][64];
+        // The pile's cards of each suit as its question asks them, and where each card's
+        // questions of each suit are read up to, for the discard alone.
+        CardList pileOf[4];
+        std::vector<quint8> questionFrom;
         // The table's place in the memory that read it last (a known text keeps its
         // place).
         const RobotMemo *tableMemo = nullptr;
@@ -925,17 +939,23 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // 1. Candidates and their start weights.
     std::vector<int> &weight = buffers.weight;
     std::vector<char> &candidate = buffers.candidate;
-    weight.assign(size_t(handSize), 0);
-    candidate.assign(size_t(handSize), 0);
+    // (Each written in the pass below.)
+    weight.resize(size_t(handSize));
+    candidate.resize(size_t(handSize));
     // With them, the wild cards and their places in the hand.
     CardList &wild = buffers.wild;
     std::vector<qsizetype> &wildPlaces = buffers.wildPlaces;
     wild.clear();
     wildPlaces.clear();
     // (No card's code is empty: with no card taken from the pile every card may go.)
+    // (A card of the four suits ends its code with its suit letter: a code that ends
+    // otherwise is not its code, told without a copy of the card's text.)
     const bool anyMayStay = !cardFromMount.isEmpty();
+    const QChar takenSuit = anyMayStay ? cardFromMount.back() : QChar();
     for (qsizetype i = 0; i < handSize; ++i) {
-        candidate[size_t(i)] = !anyMayStay || hand[i]->getAsString() != cardFromMount;
+        const ICard::Facts *f = hand[i]->facts();
+        candidate[size_t(i)] = !anyMayStay || (f && f->suitRank < 4 && QLatin1Char(f->suit) != takenSuit)
+                               || hand[i]->getAsString() != cardFromMount;
         const bool isWild = RobotCards::isWild(hand[i]);
         weight[size_t(i)] = isWild ? t.wildStart : 0;
         if (isWild) {
@@ -947,7 +967,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // start weight handed back; nothing is asked, nothing kept for the next ranking).
     if (onlyLowest && std::count(candidate.cbegin(), candidate.cend(), char(1)) == 1) {
         const qsizetype at = std::find(candidate.cbegin(), candidate.cend(), char(1)) - candidate.cbegin();
-        return {{hand[at], weight[size_t(at)]}};
+        if (weights)
+            *weights = {{hand[at], weight[size_t(at)]}};
+        return hand[at];
     }
     // The place of a card in the hand from place from on, else before it (-1: not a hand
     // card, such as a search's wild card); a hand holds each card once, and the lists
@@ -1002,9 +1024,10 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // suit list (-1: not a hand card).
     CardList *suitList = buffers.suitList;
     std::vector<qsizetype> *suitPlaces = buffers.suitPlaces;
-    RobotMeldCards::suitCardsOfEach(hand, t.secondTwoInSuit ? RobotMeldCards::Keep::SecondWild
-                                                            : RobotMeldCards::Keep::FirstOfValue,
-                                    buffers.suitList);
+    RobotMeldCards::SuitSplit &split = buffers.split;
+    RobotMeldCards::splitSuits(hand, t.secondTwoInSuit ? RobotMeldCards::Keep::SecondWild
+                                                       : RobotMeldCards::Keep::FirstOfValue,
+                               split);
     // In the same pass, the faces of the suit lists (most keys end with one of them),
     // and the suits whose lists hold each hand card (a wild card a list holds already
     // is a hand card whose place has the list's suit).
@@ -1014,34 +1037,54 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     std::transform(wild.cbegin(), wild.cend(), wildFaces.begin(), faceOf);
     std::vector<quint8> &touchedBy = buffers.touchedBy;
     touchedBy.assign(size_t(handSize), 0);
+    // (And where each hand card stands in each list that holds it: indexIn[suit *
+    // handSize + place], read only where touchedBy has the suit.)
+    std::vector<qsizetype> &indexIn = buffers.indexIn;
+    if (indexIn.size() < size_t(4 * handSize))
+        indexIn.resize(size_t(4 * handSize));
     std::string *suitFaces = buffers.suitFaces;
     for (int suit = 0; suit < 4; ++suit) {
+        const std::span<ICard *const> cards = split.of(suit);
+        const qsizetype listSize = qsizetype(cards.size());
+        // Made at its longest, written in place, then cut to what was written.
         CardList &list = suitList[suit];
+        list.resize(listSize + wildCount);
+        ICard **const into = list.data();
         std::vector<qsizetype> &at = suitPlaces[suit];
         std::string &faces = suitFaces[suit];
         const quint8 bit = quint8(1 << suit);
+        qsizetype *const indexOf = indexIn.data() + suit * handSize;
         at.clear();
-        faces.resize(size_t(list.size() + wildCount));
+        faces.resize(size_t(listSize + wildCount));
         char *to = faces.data();
         qsizetype from = 0;
-        for (const ICard *c : std::as_const(list)) {
+        for (qsizetype k = 0; k < listSize; ++k) {
+            ICard *const c = cards[size_t(k)];
+            into[k] = c;
             const qsizetype place = placeFrom(c, from);
             at.push_back(place);
             *to++ = faceOf(c);
-            if (place >= 0)
+            if (place >= 0 && !(touchedBy[size_t(place)] & bit)) {
                 touchedBy[size_t(place)] |= bit;
+                indexOf[place] = k;
+            }
             from = place + 1;
         }
+        qsizetype listEnd = listSize;
         for (qsizetype k = 0; k < wildCount; ++k) {
             const qsizetype place = wildPlaces[size_t(k)];
             if (place < 0 || !(touchedBy[size_t(place)] & bit)) {
-                list.append(wild[k]);
+                if (place >= 0) {
+                    touchedBy[size_t(place)] |= bit;
+                    indexOf[place] = listEnd;
+                }
+                into[listEnd++] = wild[k];
                 at.push_back(place);
                 *to++ = wildFaces[size_t(k)];
-                if (place >= 0)
-                    touchedBy[size_t(place)] |= bit;
             }
         }
+        if (listEnd != list.size())
+            list.resize(listEnd);
         if (const size_t written = size_t(to - faces.data()); written != faces.size())
             faces.resize(written);
     }
@@ -1061,8 +1104,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     const std::string &tableKey = buffers.lastTableKey;
     const int tableId = buffers.lastTableId;
     std::string &key = buffers.key;
-    // Made at its size, then written in place.
-    const auto keyOf = [&](char kind, std::string_view meld, const CardList &list) {
+    // Made at its size, then written in place (in the question that asks for it).
+    const auto keyOf = [&](char kind, std::string_view meld, const CardList &list) __attribute__((always_inline)) {
         key.resize(2 + meld.size() + size_t(list.size()) + (tableId >= 0 ? 1 : tableKey.size()));
         char *out = key.data();
         *out++ = kind;
@@ -1113,7 +1156,9 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     // list take ('h'), or the extensions of a run by them ('t', 'o'; the run by its
     // faces). None: no meld.
     const auto keepOf = [&](char kind, std::string_view meld, int suit) -> quint64 {
-        readSuit(suit);
+        // (A list read already is told here, without a call.)
+        if (!(read & (1 << suit)))
+            readSuit(suit);
         if (kind == 'h')
             return DiscardReach::alone(reach[suit]);
         return DiscardReach::extending(reach[suit], meld);
@@ -1205,12 +1250,39 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     }
     const auto naturalOf = [](const CardList &cards) -> const ICard * {
         for (const ICard *c : cards)
-            if (!c->isJoker())
+            if (!RobotCards::isWild(c))
                 return c;
         return nullptr;
     };
+    // The place of a card's suit letter (-1: none of the four), from its facts where
+    // it has them.
+    const auto suitOf = [&suitIndex](const ICard *c) {
+        if (const ICard::Facts *f = c->facts())
+            return f->suitRank < 4 ? int(f->suitRank) : -1;
+        return suitIndex(c->suitLetter());
+    };
     // Whether a meld is read as a run: every meld where the game has no same-rank melds.
-    const auto isRun = [&](const CardList &cards) { return t.sameRankLow == 0 || meldFact(MeldFact::Run, cards); };
+    // A meld on the table is valid (the server lays no other), and the rules read a
+    // valid meld with natural cards of two numbers as a run; two natural cards of one
+    // number below the ace make no run (a same-rank meld, or no meld). Any other meld
+    // (one natural card, or aces) is asked.
+    const auto isRun = [&](const CardList &cards) {
+        if (t.sameRankLow == 0)
+            return true;
+        int first = 0;
+        for (const ICard *c : cards) {
+            if (RobotCards::isWild(c))
+                continue;
+            const int n = RobotCards::numberOf(c);
+            if (!first)
+                first = n;
+            else if (n != first)
+                return true;
+            else if (n != 14)
+                return false;
+        }
+        return bool(meldFact(MeldFact::Run, cards));
+    };
     // The runs of the side and of the opponents, by the suit list that extends them (a
     // run whose natural has no suit of the four has an empty one: nothing to add).
     std::vector<std::pair<const CardList *, int>> &ownRuns = buffers.ownRuns, &opposingRuns = buffers.opposingRuns;
@@ -1224,7 +1296,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (!natural)
                 continue;
             if (isRun(m->cards())) {
-                const int suit = suitIndex(natural->suitLetter());
+                const int suit = suitOf(natural);
                 if (suit >= 0)
                     ownRuns.emplace_back(&m->cards(), suit);
             } else if (const int v = groupOf(natural); v >= 0) {
@@ -1240,7 +1312,7 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (!natural)
                 continue;
             if (isRun(m->cards())) {
-                const int suit = suitIndex(natural->suitLetter());
+                const int suit = suitOf(natural);
                 if (suit >= 0)
                     opposingRuns.emplace_back(&m->cards(), suit);
                 continue;
@@ -1333,7 +1405,8 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     }
     for (int suit = 0; suit < 4; ++suit)
         questions[suit].push_back(nullptr);
-    const auto kindOf = [&](int suit, size_t k) {
+    // The kind of a suit's question k (written where it is asked, as the next two).
+    const auto kindOf = [&](int suit, size_t k) __attribute__((always_inline)) {
         const size_t n = questions[suit].size();
         return k == 0 ? 'h' : k + 1 == n ? 'p' : k < n - 1 - ownOf[suit] ? 't' : 'o';
     };
@@ -1345,11 +1418,12 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
     };
     // The faces of a question's run (read once a ranking; none for the hand's melds
     // and the pile's).
-    const auto runFacesOf = [&](int suit, size_t k) {
+    const auto runFacesOf = [&](int suit, size_t k) __attribute__((always_inline)) {
         const char kind = kindOf(suit, k);
         return kind == 'h' || kind == 'p' ? std::string_view() : earlier->kept[suit].runFaces(k, runOf(suit, k));
     };
-    const auto ask = [&](int suit, size_t k, quint64 keep) {
+    // (Written in its two callers: it only picks the question's kind.)
+    const auto ask = [&](int suit, size_t k, quint64 keep) __attribute__((always_inline)) {
         const char kind = kindOf(suit, k);
         if (kind == 'p')
             pileSuit(suit);
@@ -1415,6 +1489,11 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         }
         askedOf[suit] = kept.asked;
     }
+    // The lowest card, where the discard alone found it (a card whose whole weight is
+    // the lowest stays the first of the lowest weight: the questions since it came
+    // lowest only added to other cards).
+    ICard *lowest = nullptr;
+    bool lowestFound = false;
     if (!onlyLowest || t.threat500 < 0 || t.threat300 < 0 || t.threat100 < 0 || !fewQuestions) {
         for (int suit = 0; suit < 4; ++suit)
             for (size_t k = 0; k < questions[suit].size(); ++k) {
@@ -1444,32 +1523,41 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
             if (candidate[size_t(i)])
                 open[opens++] = i;
         open.resize(opens);
+        // For each card and suit, the first of the suit's questions still to be read for
+        // the card (questionFrom[suit * handSize + place]): a question before it is asked,
+        // or answered for the card (the pile's), or cannot add to the card, and stays so
+        // for the whole ranking, so each card's questions are read once.
+        std::vector<quint8> &questionFrom = buffers.questionFrom;
+        questionFrom.assign(size_t(4 * handSize), 0);
         // The suits of the pile's cards (read when first needed): the pile's question
         // of a suit the pile lacks adds nothing.
         int pileSuitsRead = -1;
         const auto pileSuits = [&]() {
             if (pileSuitsRead < 0) {
                 pileSuitsRead = 0;
-                for (const ICard *c : pile) {
-                    const ICard::Facts *f = c->facts();
-                    if (const int s = suitIndex(f ? f->suit : c->suitLetter()); s >= 0)
+                for (const ICard *c : pile)
+                    if (const int s = suitOf(c); s >= 0)
                         pileSuitsRead |= 1 << s;
-                }
             }
             return pileSuitsRead;
         };
-        // The first question not asked yet that can add to the card at place at; false
+        // The first question not asked yet that can add to the card at place at (the
+        // caller asks it, or answers the pile's for the card, before the next call); false
         // for none. (Here no suit has more than MOST_QUESTIONS questions: a bit each.)
-        const auto nextFor = [&](qsizetype at, int &suit, size_t &k) {
+        // (Written in its one caller: a call of its own saved and restored most
+        // registers at each of the many calls.)
+        const auto nextFor = [&](qsizetype at, int &suit, size_t &k) __attribute__((always_inline)) {
             for (quint8 suits = touchedBy[size_t(at)]; suits; suits &= quint8(suits - 1)) {
                 const int s = std::countr_zero(unsigned(suits));
-                const std::vector<qsizetype> &places = suitPlaces[s];
-                const size_t n = places.size();
-                const size_t i = size_t(std::find(places.cbegin(), places.cend(), at) - places.cbegin());
                 const size_t count = questions[s].size();
+                quint8 &from = questionFrom[size_t(s * handSize + at)];
+                if (from >= count)
+                    continue;
+                const size_t n = suitPlaces[s].size();
+                const size_t i = size_t(indexIn[size_t(s * handSize + at)]);
                 quint64 *reachOfSuit = buffers.questionReach[s];
                 const quint64 all = count == 64 ? ~quint64(0) : (quint64(1) << count) - 1;
-                for (quint64 rest = all & ~askedOf[s]; rest; rest &= rest - 1) {
+                for (quint64 rest = all & ~askedOf[s] & (~quint64(0) << from); rest; rest &= rest - 1) {
                     const size_t j = size_t(std::countr_zero(rest));
                     const quint64 bit = quint64(1) << j;
                     if (!(knownOf[s] & bit)) {
@@ -1480,19 +1568,57 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                         knownOf[s] |= bit;
                     }
                     if (n > 64 || (reachOfSuit[j] >> i & 1)) {
+                        from = quint8(j + 1);
                         suit = s;
                         k = j;
                         return true;
                     }
                 }
+                from = quint8(count);
             }
             return false;
+        };
+        // The pile's question of a suit for the card at place at alone (1 where it joins
+        // the best meld of the pile's cards of the suit, as pileSuit asks), remembered
+        // by the faces of those cards and of the card: each card's answer is a search of
+        // its own, so the cards that never come lowest are not asked, and a card asked
+        // again with other cards beside it in the hand finds its answer.
+        quint8 pileRead = 0; // the suits whose pile cards are read
+        // (Written in its one caller.)
+        const auto pileJoins = [&](int suit, qsizetype at) __attribute__((always_inline)) -> int {
+            CardList &q = buffers.pileOf[suit];
+            if (!(pileRead & (1 << suit))) {
+                RobotCards::filterInto(pile, SUIT_LETTERS[suit], pileKeep, q);
+                if (!q.isEmpty() && !MeldRules::hasJokers(q))
+                    q.append(searchTwo(suit));
+                pileRead |= quint8(1 << suit);
+            }
+            if (q.isEmpty())
+                return 0;
+            ICard *h = hand[at];
+            key.resize(size_t(q.size()) + 3);
+            char *out = key.data();
+            *out++ = 'q';
+            for (const ICard *c : std::as_const(q))
+                *out++ = faceOf(c);
+            *out++ = '|';
+            *out = faceOf(h);
+            std::span<const int> joins;
+            if (!memo.weights.find(key, joins)) {
+                q.append(h);
+                const int joined = bestGame(q).contains(h) ? 1 : 0;
+                q.removeLast();
+                joins = memo.weights.remember(key, std::span<const int>(&joined, 1));
+            }
+            return joins.front();
         };
         for (;;) {
             // The lowest card: by its weight, then its place (open is in hand order, so
             // the first of the lowest weight).
-            if (open.empty())
+            if (open.empty()) {
+                lowestFound = true;
                 break;
+            }
             qsizetype at = open.front();
             int below = weight[size_t(at)];
             for (const qsizetype i : open)
@@ -1509,13 +1635,20 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
                     break;
                 }
                 const int before = weight[size_t(at)];
-                askedOf[suit] |= quint64(1) << k;
-                ask(suit, k, buffers.questionReach[suit][k]);
+                if (k + 1 == questions[suit].size()) {
+                    weight[size_t(at)] += pileJoins(suit, at);
+                } else {
+                    askedOf[suit] |= quint64(1) << k;
+                    ask(suit, k, buffers.questionReach[suit][k]);
+                }
                 if (weight[size_t(at)] != before)
                     break;
             }
-            if (lowestIsWhole)
+            if (lowestIsWhole) {
+                lowest = hand[at];
+                lowestFound = true;
                 break;
+            }
         }
     }
     // What this ranking's questions of each suit but the pile's added, for the robot's
@@ -1525,13 +1658,22 @@ QList<std::pair<ICard *, int>> CanastaBaseRobot::discardWeights(const QString &c
         kept.valid = keepable[suit];
         kept.asked = askedOf[suit] & ~(quint64(1) << (questions[suit].size() - 1));
     }
-    // Made at its size, then written in place.
-    QList<std::pair<ICard *, int>> out(std::count(candidate.cbegin(), candidate.cend(), char(1)));
-    std::pair<ICard *, int> *to = out.data();
-    for (qsizetype i = 0; i < handSize; ++i)
-        if (candidate[size_t(i)])
-            *to++ = {hand[i], weight[size_t(i)]};
-    return out;
+    // 8. The lowest weight; of equal weights the first in hand order.
+    int below = 0;
+    for (qsizetype i = 0; i < handSize && !lowestFound; ++i)
+        if (candidate[size_t(i)] && (!lowest || weight[size_t(i)] < below)) {
+            lowest = hand[i];
+            below = weight[size_t(i)];
+        }
+    if (weights) {
+        // Made at its size, then written in place.
+        weights->resize(std::count(candidate.cbegin(), candidate.cend(), char(1)));
+        std::pair<ICard *, int> *to = weights->data();
+        for (qsizetype i = 0; i < handSize; ++i)
+            if (candidate[size_t(i)])
+                *to++ = {hand[i], weight[size_t(i)]};
+    }
+    return lowest;
 }
 
 void CanastaBaseRobot::byKind(int *out, const int *order, int n, const int *kinds, const int *sizes)
@@ -2005,13 +2147,10 @@ bool CanastaBaseRobot::oneCardTakeAllowed(int points) const
 
 QString CanastaBaseRobot::rankedDiscard(const QString &cardFromMount) const
 {
-    const auto weights = discardWeights(cardFromMount, true);
-    if (weights.isEmpty())
+    const ICard *lowest = rankDiscard(cardFromMount, true, nullptr);
+    if (!lowest)
         throw std::runtime_error("every card of the hand is the one taken from the pile");
-    // 8. The lowest weight; of equal weights the first in hand order.
-    const auto lowest = std::min_element(weights.cbegin(), weights.cend(),
-                                         [](const auto &a, const auto &b) { return a.second < b.second; });
-    return lowest->first->getAsString();
+    return lowest->getAsString();
 }
 
 // ---------------------------------------------------------------------------------------

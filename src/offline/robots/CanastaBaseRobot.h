@@ -262,6 +262,9 @@ private:
     // cards, a suit of the pile without its 2), one 2 of each suit, made the first time
     // they are needed; they never join a hand, a meld or the pile.
     ICard *searchTwo(int suit) const;
+    // discardWeights() and the first card of the lowest weight (none where no card may
+    // go); the weights written only where asked for.
+    ICard *rankDiscard(const QString &cardFromMount, bool onlyLowest, QList<std::pair<ICard *, int>> *weights) const;
     mutable std::unique_ptr<ICard> _searchTwos[4];
     // A fact read from the memory by faces (or from the rules).
     int meldFactByFaces(MeldFact fact, const CardList &cards) const;
