@@ -20,6 +20,15 @@
 
 namespace {
 
+// The card of that code in deck (null for none).
+ICard *cardIn(const std::vector<std::unique_ptr<LocalServerCard>> &deck, const QString &code)
+{
+    for (const auto &c : deck)
+        if (c->getAsString() == code)
+            return c.get();
+    return nullptr;
+}
+
 CardList randomHand(const std::vector<std::unique_ptr<LocalServerCard>> &deck, QRandomGenerator &random, int most)
 {
     CardList hand;
@@ -122,12 +131,7 @@ private slots:
         QFETCH(int, game);
         const MeldRules &r = rulesOfGame(game);
         const auto deck = deckOf(LocalServer::CARDS_JOKER());
-        const auto cardOf = [&deck](const QString &code) -> ICard * {
-            for (const auto &c : deck)
-                if (c->getAsString() == code)
-                    return c.get();
-            return nullptr;
-        };
+        const auto cardOf = [&deck](const QString &code) { return cardIn(deck, code); };
         const char *const values[] = {"3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
         QRandomGenerator random(17 + quint32(game));
         int unreachable = 0, extended = 0;
@@ -179,12 +183,7 @@ private slots:
         QFETCH(int, game);
         const MeldRules &r = rulesOfGame(game);
         const auto deck = deckOf(LocalServer::CARDS_JOKER());
-        const auto cardOf = [&deck](const QString &code) -> ICard * {
-            for (const auto &c : deck)
-                if (c->getAsString() == code)
-                    return c.get();
-            return nullptr;
-        };
+        const auto cardOf = [&deck](const QString &code) { return cardIn(deck, code); };
         // Numbers 1 to 14 (an ace both ends).
         const char *const values[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
         QRandomGenerator random(43 + quint32(game));

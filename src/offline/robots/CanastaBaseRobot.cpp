@@ -33,27 +33,8 @@ void log(const QString &text)
     Debug::print(QStringLiteral("Robot: ") + text, QStringLiteral("Robot"));
 }
 
-QString codesOf(const CardList &cards)
-{
-    // The codes read once, then written into a text made at its very size.
-    QVarLengthArray<QString, 16> codes;
-    codes.reserve(cards.size());
-    qsizetype length = cards.isEmpty() ? 0 : cards.size() - 1;
-    for (const ICard *c : cards) {
-        codes.append(c->getAsString());
-        length += codes.back().size();
-    }
-    QString out(length, Qt::Uninitialized);
-    QChar *to = out.data();
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        if (i > 0)
-            *to++ = u',';
-        to = std::copy(codes[i].cbegin(), codes[i].cend(), to);
-    }
-    return out;
-}
-
-// codesOf(cards) written into out, in out's own memory where no other text shares it.
+// The cards' codes, comma-separated, written into out, in out's own memory where no
+// other text shares it (else into a new text), made at its very size.
 void writeCodes(const CardList &cards, QString &out)
 {
     QVarLengthArray<QString, 16> codes;
@@ -73,6 +54,13 @@ void writeCodes(const CardList &cards, QString &out)
             *to++ = u',';
         to = std::copy(codes[i].cbegin(), codes[i].cend(), to);
     }
+}
+
+QString codesOf(const CardList &cards)
+{
+    QString out;
+    writeCodes(cards, out);
+    return out;
 }
 
 // The memory of the codes' text of a lay, lent to one lay at a time (a lay made while
