@@ -21,32 +21,6 @@ int wildsIn(const CardList &cards)
     return n;
 }
 
-// A natural card's value as a bit of a suit's set of values (an ace at 14 and 1), and
-// the places (v-2, v-1, v+1, v+2, an ace high or low) where a run of three or more
-// around a natural card of value v holds its other two cards: the run neighbours the
-// pile checks read (RobotPile::RunNeighbours), kept in the checks' own loops.
-inline quint32 runValueBits(int number)
-{
-    return (quint32(1) << number) | (number == 14 ? 2u : 0u);
-}
-
-inline quint32 runPlacesAround(int v)
-{
-    const auto around = [](int at) { return ((quint32(0x1b) << at) >> 2) & 0x7ffe; };
-    return around(v) | (v == 14 ? around(1) : 0u);
-}
-
-// Whether a natural card of number may be in a run with the suit's natural values and
-// wilds wild cards (the card's own value among them or not): two helpers of the
-// card's run places, natural values there or wild cards. (Two bits are told by
-// clearing the lowest one, with no count of them.)
-static_assert(MeldRules::MIN_GAME_SIZE == 3);
-inline bool mayJoinRun(quint32 values, int wilds, int number)
-{
-    const quint32 near = values & runPlacesAround(number);
-    return wilds >= 2 || (near & (near - 1)) != 0 || (wilds == 1 && near != 0);
-}
-
 } // namespace
 
 bool BuracoRobot::verifyToTakeGarbage()
@@ -150,7 +124,7 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
             } else if (f->wild) {
                 ++meldWilds;
             } else if (f->suitRank < 4 && f->number >= 1 && f->number <= 14) {
-                values[f->suitRank] |= runValueBits(f->number);
+                values[f->suitRank] |= RobotPile::valueBits(f->number);
             }
         }
         candidates.resize(qsizetype(suitCards.size()) + 1);
@@ -181,13 +155,13 @@ bool BuracoRobot::verifyCardGamesToTakeGarbage()
             else if (f->wild)
                 ++wildsAround;
             else if (f->suitRank < 4 && f->number >= 1 && f->number <= 14)
-                values[f->suitRank] |= runValueBits(f->number);
+                values[f->suitRank] |= RobotPile::valueBits(f->number);
         }
         bool joins = unread;
         for (qsizetype i = 0; i < n && !joins; ++i) {
             const ICard::Facts *f = found[i]->facts();
             joins = f->wild || f->suitRank >= 4 || f->number < 1 || f->number > 14
-                    || mayJoinRun(values[f->suitRank], wildsAround, f->number);
+                    || RobotPile::hasRunHelpers(values[f->suitRank], wildsAround, f->number);
         }
         if (!joins)
             continue;
@@ -259,7 +233,7 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
             s.cards[size_t(s.size++)] = c;
             s.values |= bit;
             s.wilds += wild ? 1 : 0;
-            s.naturals |= wild ? 0u : runValueBits(number);
+            s.naturals |= wild ? 0u : RobotPile::valueBits(number);
         }
         return true;
     };
@@ -287,7 +261,7 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
         const int wilds = s.wilds + (addWild ? 1 : 0);
         for (quint32 from = s.fromPile; from && !joins; from &= from - 1) {
             const ICard::Facts *f = s.cards[size_t(std::countr_zero(from))]->facts();
-            joins = f->wild || mayJoinRun(s.naturals, wilds, f->number);
+            joins = f->wild || RobotPile::hasRunHelpers(s.naturals, wilds, f->number);
         }
         if (!joins)
             continue;

@@ -56,16 +56,18 @@ void writeCodes(const CardList &cards, QString &out)
     }
 }
 
-QString codesOf(const CardList &cards)
+// Asks server for the lay of cards by their codes, written into a text lent to one lay
+// at a time (a lay made while another is reaching the server finds none and makes its
+// own).
+void sendLay(LocalServer *server, const CardList &cards, const QString &id, int points, bool canasta, bool clean,
+             const QString &name)
 {
-    QString out;
-    writeCodes(cards, out);
-    return out;
+    thread_local QString spareCodes;
+    QString codes = std::move(spareCodes);
+    writeCodes(cards, codes);
+    server->createCardGame(codes, id, points, canasta, clean, false, name);
+    spareCodes = std::move(codes);
 }
-
-// The memory of the codes' text of a lay, lent to one lay at a time (a lay made while
-// another is reaching the server finds none and makes its own).
-thread_local QString spareCodes;
 
 // A card's value as a bit of a set of values (values run from 0 to 14).
 quint64 valueBit(const ICard *c)
@@ -559,10 +561,7 @@ bool CanastaBaseRobot::layMeld(const CardList &add, const std::shared_ptr<LocalS
         return false;
     const QString id = onto ? onto->id() : QString::number(getNextCardGameIdForLocale());
     const qsizetype before = _myCards->size();
-    QString codes = std::move(spareCodes);
-    writeCodes(add, codes);
-    _server->createCardGame(codes, id, points, canasta, clean, false, _name);
-    spareCodes = std::move(codes);
+    sendLay(_server, add, id, points, canasta, clean, _name);
     if (_myCards->size() == before)
         return false;
     if (canasta)
@@ -749,12 +748,7 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) cons
     // one at most, a meld of one number none), whatever the order of its cards: that
     // test is not asked of it.
     const auto twoWilds = [](const CardList &list) {
-        int wilds = 0;
-        for (const ICard *c : list) {
-            const ICard::Facts *f = c->facts();
-            wilds += (f ? f->wild : c->isJoker()) ? 1 : 0;
-        }
-        return wilds >= 2;
+        return std::count_if(list.cbegin(), list.cend(), RobotCards::isWild) >= 2;
     };
     switch (fact) {
     case MeldFact::Total:
@@ -2466,7 +2460,7 @@ bool CanastaBaseRobot::createNewCardGameWithCardFromGarbage2(ICard *top, bool us
     if (canasta && clean)
         _hasCleanCanastra = true;
     const qsizetype before = _myCards->size();
-    _server->createCardGame(codesOf(meld), id, points, canasta, clean, false, _name);
+    sendLay(_server, meld, id, points, canasta, clean, _name);
     return _myCards->size() < before;
 }
 
@@ -3183,9 +3177,6 @@ void CanastaBaseRobot::goingOutPlan()
         for (const Piece &p : *pieces) {
             if (!handRuns())
                 return;
-            QString codes = std::move(spareCodes);
-            writeCodes(p.cards, codes);
-            _server->createCardGame(codes, p.id, p.points, p.canasta, p.clean, false, _name);
-            spareCodes = std::move(codes);
+            sendLay(_server, p.cards, p.id, p.points, p.canasta, p.clean, _name);
         }
 }

@@ -59,27 +59,7 @@ bool RobotPile::mayJoinRun(const MeldRules &rules, const CardList &cards, qsizet
     return around.mayJoin(cards[at]);
 }
 
-namespace {
-
-// The values 1 to 14 of a run's window of three places around value v but v itself
-// (v-2, v-1, v+1, v+2), an ace standing high or low: where a run of three or more
-// around a natural card of value v holds its other two cards.
-quint32 runPlacesAround(int v)
-{
-    const auto around = [](int at) {
-        const quint32 near = (quint32(0x1b) << at) >> 2;
-        return near & 0x7ffe;
-    };
-    return around(v) | (v == 14 ? around(1) : 0u);
-}
-
-// A natural card's value as a bit of a suit's set of values (an ace at 14 and 1).
-quint32 valueBits(int number)
-{
-    return (quint32(1) << number) | (number == 14 ? 2u : 0u);
-}
-
-} // namespace
+static_assert(MeldRules::MIN_GAME_SIZE == 3, "hasRunHelpers() counts a run's other two places");
 
 bool RobotPile::runWindowFilled(quint32 values, int v, bool ace, int wilds)
 {
@@ -215,11 +195,8 @@ bool RobotPile::RunNeighbours::mayJoin(const ICard *c) const
     if (_anyMeld || !f || f->wild || f->suitRank >= 4 || f->number < 1 || f->number > 14)
         return true;
     // A run of three or more around the card holds a window of three places with it;
-    // each other place is a natural card of that value or a wild card. Values are
-    // counted once: one card a place.
-    const quint32 near = runPlacesAround(f->number);
-    const int helpers = std::popcount(_values[f->suitRank] & near) + _wilds;
-    return helpers >= MeldRules::MIN_GAME_SIZE - 1;
+    // each other place is a natural card of that value or a wild card.
+    return hasRunHelpers(_values[f->suitRank], _wilds, f->number);
 }
 
 bool RobotPile::RunNeighbours::fillsWindow(const ICard *c) const

@@ -54,6 +54,26 @@ public:
     // alone.
     static bool runWindowFilled(quint32 values, int v, bool ace, int wilds);
 
+    // A natural card's value as a bit of a suit's set of values (an ace at 14 and 1).
+    static quint32 valueBits(int number) { return (quint32(1) << number) | (number == 14 ? 2u : 0u); }
+    // The values 1 to 14 of a run's windows of three places around value v but v itself
+    // (v-2, v-1, v+1, v+2), an ace standing high or low: where a run of three or more
+    // around a natural card of value v holds its other two cards.
+    static quint32 runPlacesAround(int v)
+    {
+        const auto around = [](int at) { return ((quint32(0x1b) << at) >> 2) & 0x7ffe; };
+        return around(v) | (v == 14 ? around(1) : 0u);
+    }
+    // Whether a natural card of value v may be in a run with a suit's natural values
+    // (valueBits) and wilds wild cards: two helpers (a meld is three cards at least) in its run places, natural values
+    // there (each counted once: one card a place) or wild cards. (Two bits are told by
+    // clearing the lowest one, with no count of them.)
+    static bool hasRunHelpers(quint32 values, int wilds, int v)
+    {
+        const quint32 near = values & runPlacesAround(v);
+        return wilds >= 2 || (near & (near - 1)) != 0 || (wilds == 1 && near != 0);
+    }
+
     // The same test against a set of cards gathered once: the values of each suit's
     // natural cards (an ace at 14 and 1) and the wild cards.
     class RunNeighbours

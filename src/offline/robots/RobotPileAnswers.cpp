@@ -46,7 +46,7 @@ bool listsNone(const MeldRules &rules, const ICard *top, const CardList &candida
             continue;
         }
         if (g->suitRank == f->suitRank && g->number >= 1 && g->number <= 14)
-            values |= (quint32(1) << g->number) | (g->number == 14 ? 2u : 0u);
+            values |= RobotPile::valueBits(g->number);
         sameNumber += g->number == f->number ? 1 : 0;
     }
     // A run needs the two other places of a window of three around the top card.
