@@ -93,10 +93,11 @@ private slots:
                 if (!hand.contains(c) && !meld.contains(c))
                     hand.append(c);
             }
-            CardList lists[4];
-            RobotMeldCards::suitCardsOfEach(hand, game == 3 ? RobotCards::Keep::FirstOfValue : RobotCards::Keep::SecondWild,
-                                            lists);
-            CardList list = lists[RobotCards::suitPlace(suit)];
+            RobotMeldCards::SuitSplit split;
+            RobotMeldCards::splitSuits(hand, game == 3 ? RobotCards::Keep::FirstOfValue : RobotCards::Keep::SecondWild,
+                                       split);
+            const std::span<ICard *const> suitCards = split.of(RobotCards::suitPlace(suit));
+            CardList list(suitCards.begin(), suitCards.end());
             for (ICard *w : MeldRules::jokersFromCardList(hand))
                 if (!list.contains(w) && random.bounded(3) != 0)
                     list.append(w);

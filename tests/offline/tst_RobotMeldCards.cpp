@@ -61,7 +61,7 @@ private slots:
         using Keep = RobotMeldCards::Keep;
         QRandomGenerator random(11);
         CardList out; // one list for all, as the melding steps keep it
-        CardList each[4];
+        RobotMeldCards::SuitSplit each;
         for (int round = 0; round < 300; ++round) {
             const CardList hand = randomHand(deck, random, 40);
             for (const char suit : {'P', 'C', 'E', 'O', 'K', char(0)}) {
@@ -75,12 +75,12 @@ private slots:
             // The wild cards, highest first, into a list that held other cards.
             RobotMeldCards::wildCards(hand, out);
             QCOMPARE(out, MeldRules::jokersFromCardList(hand));
-            // The four suits in one pass, into lists that held other cards.
+            // The four suits in one pass, into a split that held other cards.
             for (const Keep keep : {Keep::All, Keep::FirstOfValue, Keep::SecondWild}) {
-                RobotMeldCards::suitCardsOfEach(hand, keep, each);
+                RobotMeldCards::splitSuits(hand, keep, each);
                 for (int place = 0; place < 4; ++place) {
                     RobotMeldCards::suitCards(hand, "PCEO"[place], keep, out);
-                    QCOMPARE(each[place], out);
+                    QCOMPARE(CardList(each.of(place).begin(), each.of(place).end()), out);
                 }
             }
             for (const ICard *natural : hand) {

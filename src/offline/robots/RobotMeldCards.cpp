@@ -477,18 +477,6 @@ void RobotMeldCards::suitCards(const CardList &cards, char suit, Keep keep, Card
     RobotCards::filterInto(cards, suit, keep, out);
 }
 
-void RobotMeldCards::suitCardsOfEach(const CardList &cards, Keep keep, CardList (&out)[4])
-{
-    thread_local SuitSplit split;
-    splitSuits(cards, keep, split);
-    for (int s = 0; s < 4; ++s) {
-        const std::span<ICard *const> list = split.of(s);
-        out[s].resize(qsizetype(list.size()));
-        if (!list.empty())
-            std::memcpy(out[s].data(), list.data(), list.size() * sizeof(ICard *));
-    }
-}
-
 namespace {
 
 // The facts of a card that has none decoded, read through its accessors (valid until

@@ -25,10 +25,8 @@ public:
     static void suitCards(const CardList &cards, char suit, Keep keep, CardList &out);
     // The same for the suit of natural's.
     static void suitCards(const CardList &cards, const ICard *natural, Keep keep, CardList &out);
-    // The lists of the four suits at once, "PCEO" in that order: out[i] is suitCards of
-    // "PCEO"[i] (one pass over the cards).
-    static void suitCardsOfEach(const CardList &cards, Keep keep, CardList (&out)[4]);
-    // The same lists read in place (no list written), of(i) for "PCEO"[i]: splitSuits()
+    // The lists of the four suits at once, "PCEO" in that order, in one pass over the
+    // cards, read in place (no list written): of(i) is suitCards of "PCEO"[i]; splitSuits()
     // writes them into a split kept by the caller (its memory kept from one hand to the
     // next).
     class SuitSplit

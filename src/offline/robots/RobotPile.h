@@ -65,9 +65,9 @@ public:
         return around(v) | (v == 14 ? around(1) : 0u);
     }
     // Whether a natural card of value v may be in a run with a suit's natural values
-    // (valueBits) and wilds wild cards: two helpers (a meld is three cards at least) in its run places, natural values
-    // there (each counted once: one card a place) or wild cards. (Two bits are told by
-    // clearing the lowest one, with no count of them.)
+    // (valueBits) and wilds wild cards: two helpers (a meld is three cards at least) in
+    // its run places, natural values there (each counted once: one card a place) or
+    // wild cards. (Two bits are told by clearing the lowest one, with no count of them.)
     static bool hasRunHelpers(quint32 values, int wilds, int v)
     {
         const quint32 near = values & runPlacesAround(v);
