@@ -918,7 +918,8 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         for (DiscardKept &k : earlier->kept)
             k.valid = false;
     }
-    // 1. Candidates and their start weights.
+    // 1. Candidates and their start weights, in one pass over the hand with the wild
+    // cards, the suit lists (2.) and the same-rank groups (4.).
     std::vector<int> &weight = buffers.weight;
     std::vector<char> &candidate = buffers.candidate;
     // (Each written in the pass below.)
@@ -929,26 +930,134 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     std::vector<qsizetype> &wildPlaces = buffers.wildPlaces;
     wild.clear();
     wildPlaces.clear();
+    // And the places of the cards that may go, in hand order.
+    std::vector<qsizetype> &open = buffers.open;
+    open.resize(size_t(handSize));
+    size_t opens = 0;
     // (No card's code is empty: with no card taken from the pile every card may go.)
     // (A card of the four suits ends its code with its suit letter: a code that ends
     // otherwise is not its code, told without a copy of the card's text.)
     const bool anyMayStay = !cardFromMount.isEmpty();
     const QChar takenSuit = anyMayStay ? cardFromMount.back() : QChar();
-    for (qsizetype i = 0; i < handSize; ++i) {
-        const ICard::Facts *f = hand[i]->facts();
-        candidate[size_t(i)] = !anyMayStay || (f && f->suitRank < 4 && QLatin1Char(f->suit) != takenSuit)
-                               || hand[i]->getAsString() != cardFromMount;
-        const bool isWild = RobotCards::isWild(hand[i]);
-        weight[size_t(i)] = isWild ? t.wildStart : 0;
-        if (isWild) {
-            wild.append(hand[i]);
-            wildPlaces.push_back(i);
+    static constexpr char SUIT_LETTERS[4] = {'P', 'C', 'E', 'O'};
+    // The suit lists as the suit filters make them (the first card of each value of the
+    // suit and, where the table says, a second wild card of it), then the wild cards;
+    // with them, the place in the hand of each card of each suit list (-1: not a hand
+    // card), its face (most keys end with a list's faces), the cards of each list that
+    // may go (the first 64, a bit each), the suits whose lists hold each hand card and
+    // where the card stands in each of them (indexIn[suit * handSize + place], read only
+    // where touchedBy has the suit).
+    CardList *suitList = buffers.suitList;
+    std::vector<qsizetype> *suitPlaces = buffers.suitPlaces;
+    std::string *suitFaces = buffers.suitFaces;
+    std::vector<quint8> &touchedBy = buffers.touchedBy;
+    touchedBy.assign(size_t(handSize), 0);
+    std::vector<qsizetype> &indexIn = buffers.indexIn;
+    if (indexIn.size() < size_t(4 * handSize))
+        indexIn.resize(size_t(4 * handSize));
+    // Each list made at its longest (every hand card and a 2 made for the searches),
+    // written in place, then cut to what was written.
+    ICard **listTo[4];
+    qsizetype *placeTo[4];
+    char *faceTo[4];
+    for (int suit = 0; suit < 4; ++suit) {
+        suitList[suit].resize(handSize + 1);
+        listTo[suit] = suitList[suit].data();
+        suitPlaces[suit].resize(size_t(handSize + 1));
+        placeTo[suit] = suitPlaces[suit].data();
+        suitFaces[suit].resize(size_t(handSize + 1));
+        faceTo[suit] = suitFaces[suit].data();
+    }
+    qsizetype listSize[4] = {0, 0, 0, 0};
+    quint64 mayGoOf[4] = {0, 0, 0, 0};
+    quint32 valuesTaken[4] = {0, 0, 0, 0};
+    int wildsTaken[4] = {0, 0, 0, 0};
+    // Same-rank groups, by value: their cards, and their places in the hand.
+    CardList *group = buffers.group;
+    std::vector<qsizetype> *groupPlaces = buffers.groupPlaces;
+    quint32 groups = 0; // the values with a group
+    const int sameRankLow = t.sameRankLow;
+    // False where a card has no decoded facts, or a card of a suit no deck value: the
+    // suit lists and the groups are then read after the pass, through the suit filters.
+    bool direct = true;
+    // (Read through plain pointers held apart from the buffers: a byte written through
+    // one can change no other.)
+    {
+        ICard *const *const cards = hand.constData();
+        char *const mayGo = candidate.data();
+        int *const start = weight.data();
+        qsizetype *const openTo = open.data();
+        quint8 *const touched = touchedBy.data();
+        qsizetype *const indexTo = indexIn.data();
+        const int wildStart = t.wildStart;
+        const bool secondWild = t.secondTwoInSuit;
+        for (qsizetype i = 0; i < handSize; ++i) {
+            ICard *const c = cards[i];
+            const ICard::Facts *f = c->facts();
+            if (!f) [[unlikely]] {
+                direct = false;
+                const bool may = !anyMayStay || c->getAsString() != cardFromMount;
+                mayGo[i] = may;
+                if (may)
+                    openTo[opens++] = i;
+                const bool isWild = c->isJoker();
+                start[i] = isWild ? wildStart : 0;
+                if (isWild) {
+                    wild.append(c);
+                    wildPlaces.push_back(i);
+                }
+                continue;
+            }
+            const int s = f->suitRank;
+            const bool may = !anyMayStay || (s < 4 && QLatin1Char(f->suit) != takenSuit)
+                             || c->getAsString() != cardFromMount;
+            mayGo[i] = may;
+            if (may)
+                openTo[opens++] = i;
+            const bool isWild = f->wild;
+            start[i] = isWild ? wildStart : 0;
+            if (isWild) [[unlikely]] {
+                wild.append(c);
+                wildPlaces.push_back(i);
+            }
+            const int v = f->number;
+            if (sameRankLow > 0 && !isWild && v >= sameRankLow && v <= 14) {
+                if (!(groups & (quint32(1) << v))) {
+                    groups |= quint32(1) << v;
+                    group[v].clear();
+                    groupPlaces[v].clear();
+                }
+                group[v].append(c);
+                groupPlaces[v].push_back(i);
+            }
+            // The suit lists' pass (RobotMeldCards::splitSuits): a suit letter that reads
+            // otherwise is no suit of the four.
+            if (s > 3 || f->suit != SUIT_LETTERS[s])
+                continue;
+            if (v < 1 || v > 14) [[unlikely]] {
+                direct = false;
+                continue;
+            }
+            const quint32 bit = quint32(1) << v;
+            if ((valuesTaken[s] & bit) && !(secondWild && isWild && wildsTaken[s] <= 1))
+                continue;
+            valuesTaken[s] |= bit;
+            wildsTaken[s] += isWild ? 1 : 0;
+            const qsizetype k = listSize[s]++;
+            listTo[s][k] = c;
+            placeTo[s][k] = i;
+            faceTo[s][k] = char(1 + s * 16 + (v & 15));
+            touched[i] = quint8(1 << s);
+            indexTo[s * handSize + i] = k;
+            if (may && k < 64)
+                mayGoOf[s] |= quint64(1) << k;
         }
     }
+    open.resize(opens);
     // Only the discard, and one card alone may go: it goes, whatever its weight (its
     // start weight handed back; nothing is asked, nothing kept for the next ranking).
-    if (onlyLowest && std::count(candidate.cbegin(), candidate.cend(), char(1)) == 1) {
-        const qsizetype at = std::find(candidate.cbegin(), candidate.cend(), char(1)) - candidate.cbegin();
+    if (onlyLowest && opens == 1) {
+        const qsizetype at = open.front();
         if (weights)
             *weights = {{hand[at], weight[size_t(at)]}};
         return hand[at];
@@ -980,7 +1089,6 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     const DiscardTally::Increment ownInc{ruleOf(t.ownRun)};
     const DiscardTally::Increment threatInc{DiscardTally::Rule::Threat, t.threat500, t.threat300, t.threat100,
                                             t.threatLowBySize};
-    static constexpr char SUIT_LETTERS[4] = {'P', 'C', 'E', 'O'};
     const auto suitIndex = [](char letter) {
         for (int s = 0; s < 4; ++s)
             if (SUIT_LETTERS[s] == letter)
@@ -1000,75 +1108,80 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         wild.append(searchTwo(0));
         wildPlaces.push_back(-1);
     }
-    // The suit lists in one pass over the hand, as the suit filters make them (the first
-    // card of each value of the suit and, where the table says, a second wild card of
-    // it), then the wild cards; with them, the place in the hand of each card of each
-    // suit list (-1: not a hand card).
-    CardList *suitList = buffers.suitList;
-    std::vector<qsizetype> *suitPlaces = buffers.suitPlaces;
-    RobotMeldCards::SuitSplit &split = buffers.split;
-    RobotMeldCards::splitSuits(hand, t.secondTwoInSuit ? RobotMeldCards::Keep::SecondWild
-                                                       : RobotMeldCards::Keep::FirstOfValue,
-                               split);
-    // In the same pass, the faces of the suit lists (most keys end with one of them),
-    // and the suits whose lists hold each hand card (a wild card a list holds already
-    // is a hand card whose place has the list's suit).
     const qsizetype wildCount = wild.size();
     std::string &wildFaces = buffers.wildFaces;
     wildFaces.resize(size_t(wildCount));
     std::transform(wild.cbegin(), wild.cend(), wildFaces.begin(), faceOf);
-    std::vector<quint8> &touchedBy = buffers.touchedBy;
-    touchedBy.assign(size_t(handSize), 0);
-    // (And where each hand card stands in each list that holds it: indexIn[suit *
-    // handSize + place], read only where touchedBy has the suit.)
-    std::vector<qsizetype> &indexIn = buffers.indexIn;
-    if (indexIn.size() < size_t(4 * handSize))
-        indexIn.resize(size_t(4 * handSize));
-    std::string *suitFaces = buffers.suitFaces;
-    for (int suit = 0; suit < 4; ++suit) {
-        const std::span<ICard *const> cards = split.of(suit);
-        const qsizetype listSize = qsizetype(cards.size());
-        // Made at its longest, written in place, then cut to what was written.
-        CardList &list = suitList[suit];
-        list.resize(listSize + wildCount);
-        ICard **const into = list.data();
-        std::vector<qsizetype> &at = suitPlaces[suit];
-        std::string &faces = suitFaces[suit];
-        const quint8 bit = quint8(1 << suit);
-        qsizetype *const indexOf = indexIn.data() + suit * handSize;
-        at.clear();
-        faces.resize(size_t(listSize + wildCount));
-        char *to = faces.data();
-        qsizetype from = 0;
-        for (qsizetype k = 0; k < listSize; ++k) {
-            ICard *const c = cards[size_t(k)];
-            into[k] = c;
-            const qsizetype place = placeFrom(c, from);
-            at.push_back(place);
-            *to++ = faceOf(c);
-            if (place >= 0 && !(touchedBy[size_t(place)] & bit)) {
-                touchedBy[size_t(place)] |= bit;
-                indexOf[place] = k;
-            }
-            from = place + 1;
-        }
-        qsizetype listEnd = listSize;
-        for (qsizetype k = 0; k < wildCount; ++k) {
-            const qsizetype place = wildPlaces[size_t(k)];
-            if (place < 0 || !(touchedBy[size_t(place)] & bit)) {
-                if (place >= 0) {
+    if (!direct) {
+        // The suit filters' lists (a suit card of no deck value is read by its filter),
+        // each card's place found in the hand.
+        RobotMeldCards::SuitSplit &split = buffers.split;
+        RobotMeldCards::splitSuits(hand, t.secondTwoInSuit ? RobotMeldCards::Keep::SecondWild
+                                                           : RobotMeldCards::Keep::FirstOfValue,
+                                   split);
+        touchedBy.assign(size_t(handSize), 0);
+        for (int suit = 0; suit < 4; ++suit) {
+            const std::span<ICard *const> cards = split.of(suit);
+            const qsizetype n = qsizetype(cards.size());
+            const quint8 bit = quint8(1 << suit);
+            qsizetype *const indexOf = indexIn.data() + suit * handSize;
+            mayGoOf[suit] = 0;
+            qsizetype from = 0;
+            for (qsizetype k = 0; k < n; ++k) {
+                ICard *const c = cards[size_t(k)];
+                const qsizetype place = placeFrom(c, from);
+                listTo[suit][k] = c;
+                placeTo[suit][k] = place;
+                faceTo[suit][k] = faceOf(c);
+                if (place >= 0 && !(touchedBy[size_t(place)] & bit)) {
                     touchedBy[size_t(place)] |= bit;
-                    indexOf[place] = listEnd;
+                    indexOf[place] = k;
                 }
-                into[listEnd++] = wild[k];
-                at.push_back(place);
-                *to++ = wildFaces[size_t(k)];
+                if (place >= 0 && candidate[size_t(place)] && k < 64)
+                    mayGoOf[suit] |= quint64(1) << k;
+                from = place + 1;
             }
+            listSize[suit] = n;
         }
-        if (listEnd != list.size())
-            list.resize(listEnd);
-        if (const size_t written = size_t(to - faces.data()); written != faces.size())
-            faces.resize(written);
+        groups = 0;
+        if (sameRankLow > 0)
+            for (qsizetype i = 0; i < handSize; ++i) {
+                ICard *c = hand[i];
+                const int v = c->getCardNumberValue();
+                if (!c->isJoker() && v >= sameRankLow && v <= 14) {
+                    if (!(groups & (quint32(1) << v))) {
+                        groups |= quint32(1) << v;
+                        group[v].clear();
+                        groupPlaces[v].clear();
+                    }
+                    group[v].append(c);
+                    groupPlaces[v].push_back(i);
+                }
+            }
+    }
+    // Then the wild cards, but those a list holds already (a hand card whose place has
+    // the list's suit).
+    for (int suit = 0; suit < 4; ++suit) {
+        const quint8 bit = quint8(1 << suit);
+        qsizetype k = listSize[suit];
+        for (qsizetype w = 0; w < wildCount; ++w) {
+            const qsizetype place = wildPlaces[size_t(w)];
+            if (place >= 0) {
+                if (touchedBy[size_t(place)] & bit)
+                    continue;
+                touchedBy[size_t(place)] |= bit;
+                indexIn[size_t(suit * handSize + place)] = k;
+                if (candidate[size_t(place)] && k < 64)
+                    mayGoOf[suit] |= quint64(1) << k;
+            }
+            listTo[suit][k] = wild[w];
+            placeTo[suit][k] = place;
+            faceTo[suit][k] = wildFaces[size_t(w)];
+            ++k;
+        }
+        suitList[suit].resize(k);
+        suitPlaces[suit].resize(size_t(k));
+        suitFaces[suit].resize(size_t(k));
     }
     // The table's increments in the keys of the remembered weights.
     const int increments[6] = {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100,
@@ -1201,25 +1314,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             }
         }
     };
-    // 4. Same-rank groups, by value.
-    // (Their cards, and their places in the hand.)
-    CardList *group = buffers.group;
-    std::vector<qsizetype> *groupPlaces = buffers.groupPlaces;
-    quint32 groups = 0; // the values with a group
-    if (t.sameRankLow > 0)
-        for (qsizetype i = 0; i < handSize; ++i) {
-            ICard *c = hand[i];
-            const int v = c->getCardNumberValue();
-            if (!c->isJoker() && v >= t.sameRankLow && v <= 14) {
-                if (!(groups & (quint32(1) << v))) {
-                    groups |= quint32(1) << v;
-                    group[v].clear();
-                    groupPlaces[v].clear();
-                }
-                group[v].append(c);
-                groupPlaces[v].push_back(i);
-            }
-        }
+    // 4. Same-rank groups, by value (read in the pass of 1.).
     // The value of natural's group, -1 for none.
     const auto groupOf = [groups](const ICard *natural) {
         const int v = natural->getCardNumberValue();
@@ -1439,20 +1534,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         const size_t n = places.size();
         const size_t count = questions[suit].size();
         keepable[suit] = n <= 64 && count <= MOST_QUESTIONS;
-        quint64 mayGo = 0;
-        if (keepable[suit]) {
-            // (Every hand card may go where no card was taken from the pile; every
-            // card of a list is a hand card but the 2 made for the searches, which the
-            // lists of a hand without wild cards end with.)
-            if (!anyMayStay) {
-                mayGo = n == 64 ? ~quint64(0) : (quint64(1) << n) - 1;
-                if (wildPlaces.front() < 0 && n > 0)
-                    mayGo &= ~(quint64(1) << (n - 1));
-            } else
-                for (size_t i = 0; i < n; ++i)
-                    if (places[i] >= 0 && candidate[size_t(places[i])])
-                        mayGo |= quint64(1) << i;
-        }
+        const quint64 mayGo = keepable[suit] ? mayGoOf[suit] : 0;
         bool same = keepable[suit] && wasValid && kept.questions == count && kept.own == ownOf[suit]
                     && kept.mayGo == mayGo && kept.sameList(suitFaces[suit]);
         for (quint64 rest = kept.asked & ~quint64(1); same && rest; rest &= rest - 1)
@@ -1497,14 +1579,6 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         // card it stays the lowest: its next question follows without reading the cards
         // again.)
         quint64 knownOf[4] = {0, 0, 0, 0}; // a bit a question
-        // The cards that may go, by place.
-        std::vector<qsizetype> &open = buffers.open;
-        open.resize(size_t(handSize));
-        size_t opens = 0;
-        for (qsizetype i = 0; i < handSize; ++i)
-            if (candidate[size_t(i)])
-                open[opens++] = i;
-        open.resize(opens);
         // For each card and suit, the first of the suit's questions still to be read for
         // the card (questionFrom[suit * handSize + place]): a question before it is asked,
         // or answered for the card (the pile's), or cannot add to the card, and stays so
