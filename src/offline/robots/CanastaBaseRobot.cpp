@@ -867,10 +867,16 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         std::vector<quint8> touchedBy;
         std::vector<qsizetype> indexIn;
         RobotMeldCards::SuitSplit split;
-        std::vector<qsizetype> suitPlaces[4], asked, open;
+        std::vector<qsizetype> asked, open;
         std::vector<std::pair<const CardList *, int>> ownRuns, opposingRuns;
         std::vector<const CardList *> questions[4];
-        std::string key, suitFaces[4], wildFaces;
+        std::string key, wildFaces, groupFaces;
+        // The suit lists' cards, places in the hand and faces, each suit in room for
+        // every hand card and a 2 made for the searches; the lists themselves are made
+        // only where a question asks the engine.
+        std::vector<ICard *> listRoom;
+        std::vector<qsizetype> placeRoom;
+        std::string faceRoom;
         CardList suitList[4], group[15], pileList;
         std::vector<qsizetype> groupPlaces[15];
         CardList part, wild;
@@ -947,26 +953,25 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     // may go (the first 64, a bit each), the suits whose lists hold each hand card and
     // where the card stands in each of them (indexIn[suit * handSize + place], read only
     // where touchedBy has the suit).
-    CardList *suitList = buffers.suitList;
-    std::vector<qsizetype> *suitPlaces = buffers.suitPlaces;
-    std::string *suitFaces = buffers.suitFaces;
     std::vector<quint8> &touchedBy = buffers.touchedBy;
     touchedBy.assign(size_t(handSize), 0);
     std::vector<qsizetype> &indexIn = buffers.indexIn;
     if (indexIn.size() < size_t(4 * handSize))
         indexIn.resize(size_t(4 * handSize));
-    // Each list made at its longest (every hand card and a 2 made for the searches),
-    // written in place, then cut to what was written.
+    // Each list written in its room.
+    const qsizetype stride = handSize + 1;
+    if (buffers.listRoom.size() < size_t(4 * stride)) {
+        buffers.listRoom.resize(size_t(4 * stride));
+        buffers.placeRoom.resize(size_t(4 * stride));
+        buffers.faceRoom.resize(size_t(4 * stride));
+    }
     ICard **listTo[4];
     qsizetype *placeTo[4];
     char *faceTo[4];
     for (int suit = 0; suit < 4; ++suit) {
-        suitList[suit].resize(handSize + 1);
-        listTo[suit] = suitList[suit].data();
-        suitPlaces[suit].resize(size_t(handSize + 1));
-        placeTo[suit] = suitPlaces[suit].data();
-        suitFaces[suit].resize(size_t(handSize + 1));
-        faceTo[suit] = suitFaces[suit].data();
+        listTo[suit] = buffers.listRoom.data() + suit * stride;
+        placeTo[suit] = buffers.placeRoom.data() + suit * stride;
+        faceTo[suit] = buffers.faceRoom.data() + suit * stride;
     }
     qsizetype listSize[4] = {0, 0, 0, 0};
     quint64 mayGoOf[4] = {0, 0, 0, 0};
@@ -1179,10 +1184,28 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             faceTo[suit][k] = wildFaces[size_t(w)];
             ++k;
         }
-        suitList[suit].resize(k);
-        suitPlaces[suit].resize(size_t(k));
-        suitFaces[suit].resize(size_t(k));
+        listSize[suit] = k;
     }
+    const std::span<ICard *const> suitCards[4] = {
+        {listTo[0], size_t(listSize[0])}, {listTo[1], size_t(listSize[1])},
+        {listTo[2], size_t(listSize[2])}, {listTo[3], size_t(listSize[3])}};
+    const std::span<const qsizetype> suitPlaces[4] = {
+        {placeTo[0], size_t(listSize[0])}, {placeTo[1], size_t(listSize[1])},
+        {placeTo[2], size_t(listSize[2])}, {placeTo[3], size_t(listSize[3])}};
+    const std::string_view suitFaces[4] = {{faceTo[0], size_t(listSize[0])}, {faceTo[1], size_t(listSize[1])},
+                                           {faceTo[2], size_t(listSize[2])}, {faceTo[3], size_t(listSize[3])}};
+    // A suit list as a list of cards, made when first asked for.
+    CardList *const suitList = buffers.suitList;
+    quint8 listMade = 0;
+    const auto listOf = [&](int suit) -> const CardList & {
+        CardList &list = suitList[suit];
+        if (!(listMade & (1 << suit))) {
+            list.resize(listSize[suit]);
+            std::copy(suitCards[suit].begin(), suitCards[suit].end(), list.begin());
+            listMade |= quint8(1 << suit);
+        }
+        return list;
+    };
     // The table's increments in the keys of the remembered weights.
     const int increments[6] = {int(t.handMeld), int(t.ownRun), t.threat500, t.threat300, t.threat100,
                                int(t.threatLowBySize)};
@@ -1200,8 +1223,8 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     const int tableId = buffers.lastTableId;
     std::string &key = buffers.key;
     // Made at its size, then written in place (in the question that asks for it).
-    const auto keyOf = [&](char kind, std::string_view meld, const CardList &list) __attribute__((always_inline)) {
-        key.resize(2 + meld.size() + size_t(list.size()) + (tableId >= 0 ? 1 : tableKey.size()));
+    const auto keyOf = [&](char kind, std::string_view meld, std::string_view listFaces) __attribute__((always_inline)) {
+        key.resize(2 + meld.size() + listFaces.size() + (tableId >= 0 ? 1 : tableKey.size()));
         char *out = key.data();
         *out++ = kind;
         if (tableId >= 0)
@@ -1210,13 +1233,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             out = std::copy(tableKey.cbegin(), tableKey.cend(), out);
         out = std::copy(meld.cbegin(), meld.cend(), out);
         *out++ = '|';
-        for (int suit = 0; suit < 4; ++suit)
-            if (&list == &suitList[suit]) {
-                std::copy(suitFaces[suit].cbegin(), suitFaces[suit].cend(), out);
-                return;
-            }
-        for (const ICard *c : list)
-            *out++ = faceOf(c);
+        std::copy(listFaces.cbegin(), listFaces.cend(), out);
     };
     // What the cards of each suit list can reach: a question is asked without the
     // cards that are in none of its melds (their weights 0), so that lists that differ
@@ -1233,7 +1250,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         DiscardReach::List &reached = reach[suit];
         if (!(read & (1 << suit))) {
             DiscardTally::Faces &readFaces = earlier->reachFaces[suit];
-            const std::string &faces = suitFaces[suit];
+            const std::string_view faces = suitFaces[suit];
             if (!(earlier->reachKept & (1 << suit)) || readFaces.view() != std::string_view(faces)) {
                 DiscardReach::read(r.variant(), faces, reached);
                 earlier->reachKept &= quint8(~(1 << suit));
@@ -1263,12 +1280,13 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     const auto addList = [&](char kind, const CardList &meld, std::string_view meldFaces, int suit, quint64 keep) {
         if (!keep)
             return; // no meld: nothing gained
-        const CardList &list = suitList[suit];
-        const std::vector<qsizetype> &places = suitPlaces[suit];
+        const std::span<ICard *const> list = suitCards[suit];
+        const std::span<const qsizetype> places = suitPlaces[suit];
+        const qsizetype n = qsizetype(list.size());
         const DiscardReach::List &reached = reach[suit];
         // The key, the meld's faces first.
-        keyOf(kind, meldFaces, list);
-        const size_t listAt = key.size() - size_t(list.size());
+        keyOf(kind, meldFaces, suitFaces[suit]);
+        const size_t listAt = key.size() - size_t(n);
         const bool whole = !reached.plain || keep == reached.all;
         if (!whole) {
             char *to = key.data() + listAt;
@@ -1278,24 +1296,25 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         }
         std::span<const int> w;
         if (!memo.weights.find(key, w)) {
-            const CardList *asked = &list;
+            const CardList *asked;
             if (!whole) {
                 CardList &part = buffers.part;
                 part.clear();
                 for (quint64 rest = keep; rest; rest &= rest - 1)
-                    part.append(list[std::countr_zero(rest)]);
+                    part.append(list[size_t(std::countr_zero(rest))]);
                 asked = &part;
-            }
+            } else
+                asked = &listOf(suit);
             w = DiscardTally::weigh(r, memo.weights, key, meld, *asked,
                                     kind == 'h' ? handInc : kind == 'o' ? ownInc : threatInc, buffers.sums);
         }
         int *kept = earlier->kept[suit].sums;
-        if (size_t(list.size()) > DiscardKept::MOST) {
-            buffers.spillSums.assign(size_t(list.size()), 0); // (nothing kept)
+        if (size_t(n) > DiscardKept::MOST) {
+            buffers.spillSums.assign(size_t(n), 0); // (nothing kept)
             kept = buffers.spillSums.data();
         }
         if (whole) {
-            for (qsizetype i = 0; i < list.size(); ++i) {
+            for (qsizetype i = 0; i < n; ++i) {
                 const qsizetype at = places[size_t(i)];
                 if (at >= 0 && candidate[size_t(at)]) {
                     weight[size_t(at)] += w[size_t(i)];
@@ -1403,7 +1422,10 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             std::string &meldFaces = buffers.meldFaces;
             meldFaces.resize(size_t(m->cards().size()));
             std::transform(m->cards().cbegin(), m->cards().cend(), meldFaces.begin(), faceOf);
-            keyOf('r', meldFaces, g);
+            std::string &groupFaces = buffers.groupFaces;
+            groupFaces.resize(size_t(g.size()));
+            std::transform(g.cbegin(), g.cend(), groupFaces.begin(), faceOf);
+            keyOf('r', meldFaces, groupFaces);
             std::span<const int> w;
             if (!memo.weights.find(key, w)) {
                 std::vector<int> &sums = buffers.sums;
@@ -1437,8 +1459,8 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             q.append(searchTwo(suit));
         // Only a hand card that may go gains a weight.
         asked.clear();
-        const CardList &own = suitList[suit];
-        for (qsizetype i = 0; i < own.size(); ++i) {
+        const std::span<ICard *const> own = suitCards[suit];
+        for (qsizetype i = 0; i < qsizetype(own.size()); ++i) {
             const qsizetype at = suitPlaces[suit][size_t(i)];
             if (at >= 0 && candidate[size_t(at)])
                 asked.push_back(i);
@@ -1458,7 +1480,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             CardList &list = q;
             list.append(nullptr);
             for (qsizetype i : asked) {
-                ICard *h = own[i];
+                ICard *h = own[size_t(i)];
                 list.last() = h;
                 answer.push_back(bestGame(list).contains(h) ? 1 : 0);
             }
@@ -1530,7 +1552,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         DiscardKept &kept = earlier->kept[suit];
         const bool wasValid = kept.valid;
         kept.valid = false;
-        const std::vector<qsizetype> &places = suitPlaces[suit];
+        const std::span<const qsizetype> places = suitPlaces[suit];
         const size_t n = places.size();
         const size_t count = questions[suit].size();
         keepable[suit] = n <= 64 && count <= MOST_QUESTIONS;
