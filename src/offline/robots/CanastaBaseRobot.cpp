@@ -1166,11 +1166,14 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     }
     // Then the wild cards, but those a list holds already (a hand card whose place has
     // the list's suit).
+    ICard *const *const wildCards = wild.constData();
+    const qsizetype *const wildAt = wildPlaces.data();
+    const char *const wildFace = wildFaces.data();
     for (int suit = 0; suit < 4; ++suit) {
         const quint8 bit = quint8(1 << suit);
         qsizetype k = listSize[suit];
         for (qsizetype w = 0; w < wildCount; ++w) {
-            const qsizetype place = wildPlaces[size_t(w)];
+            const qsizetype place = wildAt[w];
             if (place >= 0) {
                 if (touchedBy[size_t(place)] & bit)
                     continue;
@@ -1179,9 +1182,9 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 if (candidate[size_t(place)] && k < 64)
                     mayGoOf[suit] |= quint64(1) << k;
             }
-            listTo[suit][k] = wild[w];
+            listTo[suit][k] = wildCards[w];
             placeTo[suit][k] = place;
-            faceTo[suit][k] = wildFaces[size_t(w)];
+            faceTo[suit][k] = wildFace[w];
             ++k;
         }
         listSize[suit] = k;
@@ -1384,6 +1387,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     std::vector<std::pair<const CardList *, int>> &ownRuns = buffers.ownRuns, &opposingRuns = buffers.opposingRuns;
     ownRuns.clear();
     opposingRuns.clear();
+    size_t ownOf[4] = {0, 0, 0, 0}, opposingOf[4] = {0, 0, 0, 0}; // by suit
     // 5. The side's melds the hand extends: same-rank melds here, runs by suit below.
     const auto sideMelds = getMyCardGames();
     if (sideMelds)
@@ -1393,8 +1397,10 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 continue;
             if (isRun(m->cards())) {
                 const int suit = suitOf(natural);
-                if (suit >= 0)
+                if (suit >= 0) {
                     ownRuns.emplace_back(&m->cards(), suit);
+                    ++ownOf[suit];
+                }
             } else if (const int v = groupOf(natural); v >= 0) {
                 for (const qsizetype at : groupPlaces[v])
                     addAt(at, t.groupBySize ? int(group[v].size()) : 1);
@@ -1409,8 +1415,10 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 continue;
             if (isRun(m->cards())) {
                 const int suit = suitOf(natural);
-                if (suit >= 0)
+                if (suit >= 0) {
                     opposingRuns.emplace_back(&m->cards(), suit);
+                    ++opposingOf[suit];
+                }
                 continue;
             }
             // Each card of the group alone on the meld ('r'), remembered for the whole
@@ -1492,18 +1500,19 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     // 3, 5, 6 and 7 by suit: what a suit list's cards gain, each card of the hand
     // within its suit (and each wild card in every suit), one question after another:
     // the hand's melds, the side's runs, the opposing runs, the pile.
+    // (Each made at its size, then written in place.)
     std::vector<const CardList *> *questions = buffers.questions;
-    for (int suit = 0; suit < 4; ++suit)
-        questions[suit].assign(1, nullptr);
-    for (const auto &[cards, s] : opposingRuns)
-        questions[s].push_back(cards);
-    size_t ownOf[4] = {0, 0, 0, 0};
-    for (const auto &[cards, s] : ownRuns) {
-        questions[s].push_back(cards);
-        ++ownOf[s];
+    const CardList **questionTo[4];
+    for (int suit = 0; suit < 4; ++suit) {
+        std::vector<const CardList *> &q = questions[suit];
+        q.resize(2 + opposingOf[suit] + ownOf[suit]);
+        q.front() = q.back() = nullptr;
+        questionTo[suit] = q.data() + 1;
     }
-    for (int suit = 0; suit < 4; ++suit)
-        questions[suit].push_back(nullptr);
+    for (const auto &[cards, s] : opposingRuns)
+        *questionTo[s]++ = cards;
+    for (const auto &[cards, s] : ownRuns)
+        *questionTo[s]++ = cards;
     // The kind of a suit's question k (written where it is asked, as the next two).
     const auto kindOf = [&](int suit, size_t k) __attribute__((always_inline)) {
         const size_t n = questions[suit].size();
