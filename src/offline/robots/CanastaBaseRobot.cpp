@@ -879,7 +879,8 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         std::string faceRoom;
         CardList suitList[4], group[15], pileList;
         std::vector<qsizetype> groupPlaces[15];
-        CardList part, wild;
+        CardList part;
+        std::vector<ICard *> wild;
         std::vector<qsizetype> wildPlaces;
         // What the latest rankings of the robots that asked last read and added (a
         // robot made at the address of an earlier one only finds fewer answers there).
@@ -928,17 +929,24 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     // cards, the suit lists (2.) and the same-rank groups (4.).
     std::vector<int> &weight = buffers.weight;
     std::vector<char> &candidate = buffers.candidate;
-    // (Each written in the pass below.)
-    weight.resize(size_t(handSize));
-    candidate.resize(size_t(handSize));
-    // With them, the wild cards and their places in the hand.
-    CardList &wild = buffers.wild;
-    std::vector<qsizetype> &wildPlaces = buffers.wildPlaces;
-    wild.clear();
-    wildPlaces.clear();
+    // (Each written in the pass below, by place in the hand; grown only, never cut.)
+    if (weight.size() < size_t(handSize)) {
+        weight.resize(size_t(handSize));
+        candidate.resize(size_t(handSize));
+    }
+    // With them, the wild cards and their places in the hand (room for every hand card
+    // and a 2 made for the searches).
+    if (buffers.wild.size() < size_t(handSize + 1)) {
+        buffers.wild.resize(size_t(handSize + 1));
+        buffers.wildPlaces.resize(size_t(handSize + 1));
+    }
+    ICard **const wild = buffers.wild.data();
+    qsizetype *const wildPlaces = buffers.wildPlaces.data();
+    qsizetype wildCount = 0;
     // And the places of the cards that may go, in hand order.
-    std::vector<qsizetype> &open = buffers.open;
-    open.resize(size_t(handSize));
+    std::vector<qsizetype> &openRoom = buffers.open;
+    if (openRoom.size() < size_t(handSize))
+        openRoom.resize(size_t(handSize));
     size_t opens = 0;
     // (No card's code is empty: with no card taken from the pile every card may go.)
     // (A card of the four suits ends its code with its suit letter: a code that ends
@@ -954,7 +962,9 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     // where the card stands in each of them (indexIn[suit * handSize + place], read only
     // where touchedBy has the suit).
     std::vector<quint8> &touchedBy = buffers.touchedBy;
-    touchedBy.assign(size_t(handSize), 0);
+    if (touchedBy.size() < size_t(handSize))
+        touchedBy.resize(size_t(handSize));
+    std::fill_n(touchedBy.begin(), handSize, quint8(0));
     std::vector<qsizetype> &indexIn = buffers.indexIn;
     if (indexIn.size() < size_t(4 * handSize))
         indexIn.resize(size_t(4 * handSize));
@@ -991,7 +1001,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         ICard *const *const cards = hand.constData();
         char *const mayGo = candidate.data();
         int *const start = weight.data();
-        qsizetype *const openTo = open.data();
+        qsizetype *const openTo = openRoom.data();
         quint8 *const touched = touchedBy.data();
         qsizetype *const indexTo = indexIn.data();
         const int wildStart = t.wildStart;
@@ -1008,8 +1018,8 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 const bool isWild = c->isJoker();
                 start[i] = isWild ? wildStart : 0;
                 if (isWild) {
-                    wild.append(c);
-                    wildPlaces.push_back(i);
+                    wild[wildCount] = c;
+                    wildPlaces[wildCount++] = i;
                 }
                 continue;
             }
@@ -1022,8 +1032,8 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             const bool isWild = f->wild;
             start[i] = isWild ? wildStart : 0;
             if (isWild) [[unlikely]] {
-                wild.append(c);
-                wildPlaces.push_back(i);
+                wild[wildCount] = c;
+                wildPlaces[wildCount++] = i;
             }
             const int v = f->number;
             if (sameRankLow > 0 && !isWild && v >= sameRankLow && v <= 14) {
@@ -1058,7 +1068,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 mayGoOf[s] |= quint64(1) << k;
         }
     }
-    open.resize(opens);
+    const std::span<const qsizetype> open(openRoom.data(), opens);
     // Only the discard, and one card alone may go: it goes, whatever its weight (its
     // start weight handed back; nothing is asked, nothing kept for the next ranking).
     if (onlyLowest && opens == 1) {
@@ -1104,19 +1114,20 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     // 2 made for the searches).
     // The wild list in the order of the engine's list of the hand's wild cards
     // (jokersFromCardList: the highest number first, else in hand order).
-    for (qsizetype k = 1; k < wild.size(); ++k)
+    for (qsizetype k = 1; k < wildCount; ++k)
         for (qsizetype j = k; j > 0 && RobotCards::numberOf(wild[j]) > RobotCards::numberOf(wild[j - 1]); --j) {
             std::swap(wild[j], wild[j - 1]);
-            std::swap(wildPlaces[size_t(j)], wildPlaces[size_t(j - 1)]);
+            std::swap(wildPlaces[j], wildPlaces[j - 1]);
         }
-    if (wild.isEmpty()) {
-        wild.append(searchTwo(0));
-        wildPlaces.push_back(-1);
+    if (wildCount == 0) {
+        wild[0] = searchTwo(0);
+        wildPlaces[0] = -1;
+        wildCount = 1;
     }
-    const qsizetype wildCount = wild.size();
     std::string &wildFaces = buffers.wildFaces;
-    wildFaces.resize(size_t(wildCount));
-    std::transform(wild.cbegin(), wild.cend(), wildFaces.begin(), faceOf);
+    if (wildFaces.size() < size_t(wildCount))
+        wildFaces.resize(size_t(handSize + 1));
+    std::transform(wild, wild + wildCount, wildFaces.begin(), faceOf);
     if (!direct) {
         // The suit filters' lists (a suit card of no deck value is read by its filter),
         // each card's place found in the hand.
@@ -1124,7 +1135,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         RobotMeldCards::splitSuits(hand, t.secondTwoInSuit ? RobotMeldCards::Keep::SecondWild
                                                            : RobotMeldCards::Keep::FirstOfValue,
                                    split);
-        touchedBy.assign(size_t(handSize), 0);
+        std::fill_n(touchedBy.begin(), handSize, quint8(0));
         for (int suit = 0; suit < 4; ++suit) {
             const std::span<ICard *const> cards = split.of(suit);
             const qsizetype n = qsizetype(cards.size());
@@ -1166,8 +1177,8 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     }
     // Then the wild cards, but those a list holds already (a hand card whose place has
     // the list's suit).
-    ICard *const *const wildCards = wild.constData();
-    const qsizetype *const wildAt = wildPlaces.data();
+    ICard *const *const wildCards = wild;
+    const qsizetype *const wildAt = wildPlaces;
     const char *const wildFace = wildFaces.data();
     for (int suit = 0; suit < 4; ++suit) {
         const quint8 bit = quint8(1 << suit);
@@ -1615,7 +1626,9 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         // or answered for the card (the pile's), or cannot add to the card, and stays so
         // for the whole ranking, so each card's questions are read once.
         std::vector<quint8> &questionFrom = buffers.questionFrom;
-        questionFrom.assign(size_t(4 * handSize), 0);
+        if (questionFrom.size() < size_t(4 * handSize))
+            questionFrom.resize(size_t(4 * handSize));
+        std::fill_n(questionFrom.begin(), 4 * handSize, quint8(0));
         // The suits of the pile's cards (read when first needed): the pile's question
         // of a suit the pile lacks adds nothing.
         int pileSuitsRead = -1;
@@ -1754,7 +1767,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         }
     if (weights) {
         // Made at its size, then written in place.
-        weights->resize(std::count(candidate.cbegin(), candidate.cend(), char(1)));
+        weights->resize(qsizetype(opens));
         std::pair<ICard *, int> *to = weights->data();
         for (qsizetype i = 0; i < handSize; ++i)
             if (candidate[size_t(i)])
