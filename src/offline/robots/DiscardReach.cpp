@@ -98,7 +98,7 @@ void DiscardReach::read(const MeldVariant &v, std::string_view faces, List &out)
     out.plain = true;
 }
 
-quint64 DiscardReach::keptOf(const List &list, quint16 reach)
+[[gnu::always_inline]] inline quint64 DiscardReach::keptOf(const List &list, quint16 reach)
 {
     // The places of the cards left out: each natural card's one place, an ace's two.
     const quint32 out = list.cover & ~reach & ~list.kept;
