@@ -1511,13 +1511,18 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     // 3, 5, 6 and 7 by suit: what a suit list's cards gain, each card of the hand
     // within its suit (and each wild card in every suit), one question after another:
     // the hand's melds, the side's runs, the opposing runs, the pile.
-    // (Each made at its size, then written in place.)
-    std::vector<const CardList *> *questions = buffers.questions;
+    // (Each written in place into room that only grows: questionCount of them.)
+    const CardList *const *questions[4];
+    size_t questionCount[4];
     const CardList **questionTo[4];
     for (int suit = 0; suit < 4; ++suit) {
-        std::vector<const CardList *> &q = questions[suit];
-        q.resize(2 + opposingOf[suit] + ownOf[suit]);
-        q.front() = q.back() = nullptr;
+        std::vector<const CardList *> &q = buffers.questions[suit];
+        const size_t count = 2 + opposingOf[suit] + ownOf[suit];
+        if (q.size() < count)
+            q.resize(count);
+        q[0] = q[count - 1] = nullptr;
+        questions[suit] = q.data();
+        questionCount[suit] = count;
         questionTo[suit] = q.data() + 1;
     }
     for (const auto &[cards, s] : opposingRuns)
@@ -1526,7 +1531,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         *questionTo[s]++ = cards;
     // The kind of a suit's question k (written where it is asked, as the next two).
     const auto kindOf = [&](int suit, size_t k) __attribute__((always_inline)) {
-        const size_t n = questions[suit].size();
+        const size_t n = questionCount[suit];
         return k == 0 ? 'h' : k + 1 == n ? 'p' : k < n - 1 - ownOf[suit] ? 't' : 'o';
     };
     // The run of a question ('t', 'o'; none for the hand's melds).
@@ -1555,7 +1560,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     constexpr size_t MOST_QUESTIONS = 64;
     bool fewQuestions = true;
     for (int suit = 0; suit < 4; ++suit)
-        fewQuestions = fewQuestions && questions[suit].size() <= MOST_QUESTIONS;
+        fewQuestions = fewQuestions && questionCount[suit] <= MOST_QUESTIONS;
     // A suit of no more than 64 cards and questions whose list, cards that may go and
     // questions are as in the robot's latest ranking gets what the questions asked
     // then (not the pile's: the pile changes from turn to turn) added again; they are
@@ -1574,7 +1579,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         kept.valid = false;
         const std::span<const qsizetype> places = suitPlaces[suit];
         const size_t n = places.size();
-        const size_t count = questions[suit].size();
+        const size_t count = questionCount[suit];
         keepable[suit] = n <= 64 && count <= MOST_QUESTIONS;
         const quint64 mayGo = keepable[suit] ? mayGoOf[suit] : 0;
         bool same = keepable[suit] && wasValid && kept.questions == count && kept.own == ownOf[suit]
@@ -1602,7 +1607,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     bool lowestFound = false;
     if (!onlyLowest || t.threat500 < 0 || t.threat300 < 0 || t.threat100 < 0 || !fewQuestions) {
         for (int suit = 0; suit < 4; ++suit)
-            for (size_t k = 0; k < questions[suit].size(); ++k) {
+            for (size_t k = 0; k < questionCount[suit]; ++k) {
                 if (k < 64 && (askedOf[suit] >> k & 1))
                     continue;
                 const char kind = kindOf(suit, k);
@@ -1649,7 +1654,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         const auto nextFor = [&](qsizetype at, int &suit, size_t &k) __attribute__((always_inline)) {
             for (quint8 suits = touchedBy[size_t(at)]; suits; suits &= quint8(suits - 1)) {
                 const int s = std::countr_zero(unsigned(suits));
-                const size_t count = questions[s].size();
+                const size_t count = questionCount[s];
                 quint8 &from = questionFrom[size_t(s * handSize + at)];
                 if (from >= count)
                     continue;
@@ -1719,12 +1724,16 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 lowestFound = true;
                 break;
             }
-            qsizetype at = open.front();
-            int below = weight[size_t(at)];
-            for (const qsizetype i : open)
-                if (const int w = weight[size_t(i)]; w < below) {
+            // (Read through plain pointers.)
+            const int *const weightOf = weight.data();
+            const qsizetype *from = open.data();
+            const qsizetype *const end = from + open.size();
+            qsizetype at = *from;
+            int below = weightOf[at];
+            for (++from; from != end; ++from)
+                if (const int w = weightOf[*from]; w < below) {
                     below = w;
-                    at = i;
+                    at = *from;
                 }
             int suit = 0;
             size_t k = 0;
@@ -1735,7 +1744,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                     break;
                 }
                 const int before = weight[size_t(at)];
-                if (k + 1 == questions[suit].size()) {
+                if (k + 1 == questionCount[suit]) {
                     weight[size_t(at)] += pileJoins(suit, at);
                 } else {
                     askedOf[suit] |= quint64(1) << k;
@@ -1756,7 +1765,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     for (int suit = 0; suit < 4; ++suit) {
         DiscardKept &kept = earlier->kept[suit];
         kept.valid = keepable[suit];
-        kept.asked = askedOf[suit] & ~(quint64(1) << (questions[suit].size() - 1));
+        kept.asked = askedOf[suit] & ~(quint64(1) << (questionCount[suit] - 1));
     }
     // 8. The lowest weight; of equal weights the first in hand order.
     int below = 0;
