@@ -705,8 +705,12 @@ int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
 
 int CanastaBaseRobot::heldFactOf(HeldFacts &held, MeldFact fact) const
 {
-    const int value = meldFactByFaces(fact, held.cards);
+    int twin = UNKNOWN_FACT;
+    const int value = meldFactByFaces(fact, held.cards, &twin);
     held.facts[size_t(fact)] = value;
+    // A kind read one way, told for the other too.
+    if (twin != UNKNOWN_FACT)
+        held.facts[size_t(fact == MeldFact::Kind ? MeldFact::KindInTurn : MeldFact::Kind)] = twin;
     return value;
 }
 
@@ -729,7 +733,7 @@ int CanastaBaseRobot::holdFacts(HeldFacts *set, MeldFact fact, const CardList &c
     return heldFactOf(*held, fact);
 }
 
-int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) const
+int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards, int *twin) const
 {
     const MeldRules &r = rules();
     RobotMemo &memo = RobotMemo::of(r);
@@ -744,6 +748,11 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) cons
         return found.front();
     int value = 0;
     CardList copy = cards;
+    // The kind read either way is the same where the list is no canasta (each way says
+    // Open), or where the canasta test leaves the list as it was (a table meld, laid
+    // in the order the rules give it): each later test, on a fresh copy or on the one
+    // copy, then reads the very same list. The other way's kind is told then too.
+    bool twinSame = fact == MeldFact::Kind || fact == MeldFact::KindInTurn;
     // A canasta of two wild cards or more is never one that can be cleared (a run keeps
     // one at most, a meld of one number none), whatever the order of its cards: that
     // test is not asked of it.
@@ -766,26 +775,35 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) cons
             CardList fresh = cards;
             return (r.*f)(fresh);
         };
-        if (!test(&MeldRules::isCanasta))
+        // (The canasta test on the one copy, to be compared with the list after it.)
+        if (!r.isCanasta(copy)) {
             value = Open;
-        else if (test(&MeldRules::isCleanCanasta))
-            value = Clean;
-        else
-            value = !twoWilds(cards) && test(&MeldRules::canastaCanBeCleared) ? Clearable : Dirty;
+        } else {
+            twinSame = copy == cards;
+            if (test(&MeldRules::isCleanCanasta))
+                value = Clean;
+            else
+                value = !twoWilds(cards) && test(&MeldRules::canastaCanBeCleared) ? Clearable : Dirty;
+        }
         break;
     }
     case MeldFact::KindInTurn:
-        if (!r.isCanasta(copy))
+        if (!r.isCanasta(copy)) {
             value = Open;
-        else if (r.isCleanCanasta(copy))
-            value = Clean;
-        else
-            value = !twoWilds(copy) && r.canastaCanBeCleared(copy) ? Clearable : Dirty;
+        } else {
+            twinSame = copy == cards;
+            if (r.isCleanCanasta(copy))
+                value = Clean;
+            else
+                value = !twoWilds(copy) && r.canastaCanBeCleared(copy) ? Clearable : Dirty;
+        }
         break;
     case MeldFact::Count:
         break;
     }
     memo.facts.remember(key, std::span<const int>(&value, 1));
+    if (twin && twinSame)
+        *twin = value;
     return value;
 }
 
