@@ -733,6 +733,12 @@ int CanastaBaseRobot::holdFacts(HeldFacts *set, MeldFact fact, const CardList &c
     return heldFactOf(*held, fact);
 }
 
+// (Not inlined: meldFact() hands its list on as it is, with no more registers kept.)
+[[gnu::noinline]] int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) const
+{
+    return meldFactByFaces(fact, cards, nullptr);
+}
+
 int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards, int *twin) const
 {
     const MeldRules &r = rules();

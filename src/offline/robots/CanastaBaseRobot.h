@@ -266,9 +266,11 @@ private:
     // go); the weights written only where asked for.
     ICard *rankDiscard(const QString &cardFromMount, bool onlyLowest, QList<std::pair<ICard *, int>> *weights) const;
     mutable std::unique_ptr<ICard> _searchTwos[4];
-    // A fact read from the memory by faces (or from the rules); a kind read from the
-    // rules also in twin where the other way of reading it tells the same.
-    int meldFactByFaces(MeldFact fact, const CardList &cards, int *twin = nullptr) const;
+    // A fact read from the memory by faces (or from the rules).
+    int meldFactByFaces(MeldFact fact, const CardList &cards) const;
+    // The same; a kind read from the rules also in twin where the other way of reading
+    // it tells the same.
+    int meldFactByFaces(MeldFact fact, const CardList &cards, int *twin) const;
     // The facts of the lists meldFact() was asked lately (mostly the table's melds),
     // with the lists held, so that their cards stay as they were.
     // Four places a set, so that melds whose lists lie alike do not push each other out.
