@@ -12,7 +12,8 @@
 //   test after it answers as the run test alone;
 // - a canasta's kind read test by test on fresh copies and on one copy is the same
 //   where the canasta test leaves the list as it was (a table meld's order), and a
-//   robot asked both ways of one list answers each as the rules read it.
+//   robot asked both ways of one list, or its total and run tests in any order,
+//   answers each as the rules read it.
 #include "OfflineTestBed.h"
 #include "RobotTestDecks.h"
 #include "core/Global.h"
@@ -24,6 +25,7 @@
 #include <QSet>
 #include <QtTest>
 #include <algorithm>
+#include <array>
 #include <random>
 
 namespace {
@@ -344,7 +346,8 @@ private slots:
 
     // Canastas and lists that are none, in the table's order and not: where the
     // canasta test keeps a canasta's order, both readings tell the same kind; a robot
-    // asked one way then the other of a list (either first) answers each as the rules do.
+    // asked one way then the other of a list (either first) answers each as the rules
+    // do, and so its total and run tests.
     void aKeptCanastaReadsOneKindEitherWay_data()
     {
         QTest::addColumn<int>("type");
@@ -388,6 +391,19 @@ private slots:
             QVERIFY2(probe.fact(Fact::KindInTurn, one) == inTurn, what.constData());
             QVERIFY2(probe.fact(Fact::KindInTurn, other) == inTurn, what.constData());
             QVERIFY2(probe.fact(Fact::Kind, other) == fresh, what.constData());
+            // The total and the run tests of a third list, asked in any order, each as the
+            // rules read it (a robot tells one from another where the total keeps the list).
+            CardList alone = cards;
+            CardList after = cards;
+            const int total = rules.calculateTotal(after);
+            const int run = rules.isSequenceGame(alone) ? 1 : 0;
+            const int runAfter = rules.isSequenceGame(after) ? 1 : 0;
+            std::array<Fact, 3> facts{Fact::Total, Fact::Run, Fact::RunAfterTotal};
+            std::shuffle(facts.begin(), facts.end(), std::mt19937(random.generate()));
+            const CardList third(cards.cbegin(), cards.cend());
+            for (const Fact f : facts)
+                QVERIFY2(probe.fact(f, third) == (f == Fact::Total ? total : f == Fact::Run ? run : runAfter),
+                         what.constData());
         }
         // Kept canastas of each kind, and canastas the canasta test puts in order.
         QVERIFY(kept > 200 && moved > 200);

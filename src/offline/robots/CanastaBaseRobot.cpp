@@ -705,12 +705,9 @@ int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
 
 int CanastaBaseRobot::heldFactOf(HeldFacts &held, MeldFact fact) const
 {
-    int twin = UNKNOWN_FACT;
-    const int value = meldFactByFaces(fact, held.cards, &twin);
+    // (The facts told on the way are written with it.)
+    const int value = meldFactByFaces(fact, held.cards, held.facts.data());
     held.facts[size_t(fact)] = value;
-    // A kind read one way, told for the other too.
-    if (twin != UNKNOWN_FACT)
-        held.facts[size_t(fact == MeldFact::Kind ? MeldFact::KindInTurn : MeldFact::Kind)] = twin;
     return value;
 }
 
@@ -739,7 +736,7 @@ int CanastaBaseRobot::holdFacts(HeldFacts *set, MeldFact fact, const CardList &c
     return meldFactByFaces(fact, cards, nullptr);
 }
 
-int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards, int *twin) const
+int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards, int *known) const
 {
     const MeldRules &r = rules();
     RobotMemo &memo = RobotMemo::of(r);
@@ -772,10 +769,22 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards, int 
     case MeldFact::Run:
         value = r.isSequenceGame(copy) ? 1 : 0;
         break;
-    case MeldFact::RunAfterTotal:
-        r.calculateTotal(copy);
-        value = r.isSequenceGame(copy) ? 1 : 0;
+    case MeldFact::RunAfterTotal: {
+        // The total on a fresh copy is the list's total; where it leaves the list as it
+        // was, the run test after it reads the very list the run test alone reads.
+        const int total = r.calculateTotal(copy);
+        const bool kept = copy == cards;
+        if (known && kept && known[size_t(MeldFact::Run)] != UNKNOWN_FACT) {
+            value = known[size_t(MeldFact::Run)];
+        } else {
+            value = r.isSequenceGame(copy) ? 1 : 0;
+            if (known && kept)
+                known[size_t(MeldFact::Run)] = value;
+        }
+        if (known)
+            known[size_t(MeldFact::Total)] = total;
         break;
+    }
     case MeldFact::Kind: {
         const auto test = [&r, &cards](bool (MeldRules::*f)(CardList &) const) {
             CardList fresh = cards;
@@ -808,8 +817,8 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards, int 
         break;
     }
     memo.facts.remember(key, std::span<const int>(&value, 1));
-    if (twin && twinSame)
-        *twin = value;
+    if (known && twinSame)
+        known[size_t(fact == MeldFact::Kind ? MeldFact::KindInTurn : MeldFact::Kind)] = value;
     return value;
 }
 
