@@ -75,7 +75,9 @@ CardList someCanasta(QRandomGenerator &random, const TestDeck &deck, const MeldR
     if (random.bounded(4) == 0) {
         const int number = 4 + int(random.bounded(10));
         for (int i = 0; i < size; ++i)
-            if (ICard *c = pick([&](const ICard *c) { return !c->isJoker() && c->getCardNumberValue() == number && !cards.contains(c); }))
+            if (ICard *c = pick([&](const ICard *c) {
+                    return !c->isJoker() && c->getCardNumberValue() == number && !cards.contains(c);
+                }))
                 cards.append(c);
     } else {
         const int from = 1 + int(random.bounded(14 - size + 1));
@@ -87,11 +89,11 @@ CardList someCanasta(QRandomGenerator &random, const TestDeck &deck, const MeldR
                 cards.append(c);
     }
     ICard *wild = pick([&](const ICard *c) { return c->isJoker() && !cards.contains(c); });
-    switch (random.bounded(4)) {
-    case 0: if (wild && cards.size() > 2) cards[1 + qsizetype(random.bounded(int(cards.size()) - 2))] = wild; break;
-    case 1: if (wild) cards.append(wild); break;
-    default: break;
-    }
+    const quint32 where = random.bounded(4);
+    if (wild && where == 0 && cards.size() > 2)
+        cards[1 + qsizetype(random.bounded(int(cards.size()) - 2))] = wild;
+    else if (wild && where == 1)
+        cards.append(wild);
     if (random.bounded(2)) {
         std::shuffle(cards.begin(), cards.end(), std::mt19937(random.generate()));
     } else {
