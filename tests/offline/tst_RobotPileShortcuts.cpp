@@ -9,15 +9,102 @@
 // - a run without an ace takes no natural card of its suit whose number would leave
 //   its natural numbers spanning more places than its cards and the card;
 // - the total of a list shorter than a canasta leaves the list as it was, so the run
-//   test after it answers as the run test alone.
+//   test after it answers as the run test alone;
+// - a canasta's kind read test by test on fresh copies and on one copy is the same
+//   where the canasta test leaves the list as it was (a table meld's order), and a
+//   robot asked both ways of one list, or its total and run tests in any order,
+//   answers each as the rules read it.
+#include "OfflineTestBed.h"
 #include "RobotTestDecks.h"
+#include "core/Global.h"
 #include "offline/LocalServer.h"
+#include "offline/robots/CanastaBaseRobot.h"
 #include "offline/robots/RobotPile.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QtTest>
 #include <algorithm>
+#include <array>
 #include <random>
+
+namespace {
+
+// A robot's meld kinds read through its own memory.
+class KindProbe : public CanastaBaseRobot
+{
+public:
+    using CanastaBaseRobot::CanastaBaseRobot;
+    using CanastaBaseRobot::MeldFact;
+    static constexpr int OPEN = Open, CLEAN = Clean, CLEARABLE = Clearable, DIRTY = Dirty;
+    int fact(MeldFact f, const CardList &cards) const { return meldFact(f, cards); }
+};
+
+// The kind as the rules read it: each test on a fresh copy, or one after another on one.
+int kindOf(const MeldRules &rules, const CardList &cards, bool inTurn)
+{
+    const auto wilds = std::count_if(cards.cbegin(), cards.cend(), [](const ICard *c) { return c->isJoker(); });
+    CardList one = cards;
+    const auto test = [&](bool (MeldRules::*f)(CardList &) const) {
+        if (inTurn)
+            return (rules.*f)(one);
+        CardList fresh = cards;
+        return (rules.*f)(fresh);
+    };
+    if (!test(&MeldRules::isCanasta))
+        return KindProbe::OPEN;
+    if (test(&MeldRules::isCleanCanasta))
+        return KindProbe::CLEAN;
+    return wilds < 2 && test(&MeldRules::canastaCanBeCleared) ? KindProbe::CLEARABLE : KindProbe::DIRTY;
+}
+
+// Lists of seven to nine cards: a suit's run (at times from its ace or its 2, a wild
+// card in a place or added) or cards of one number, in the table's order or shuffled.
+CardList someCanasta(QRandomGenerator &random, const TestDeck &deck, const MeldRules &rules)
+{
+    const auto pick = [&](const auto &accept) -> ICard * {
+        std::vector<ICard *> found;
+        for (const auto &c : deck)
+            if (accept(c.get()))
+                found.push_back(c.get());
+        return found.empty() ? nullptr : found[size_t(random.bounded(int(found.size())))];
+    };
+    const int size = 7 + int(random.bounded(3));
+    const char suit = "PCEO"[random.bounded(4)];
+    CardList cards;
+    if (random.bounded(4) == 0) {
+        const int number = 4 + int(random.bounded(10));
+        for (int i = 0; i < size; ++i)
+            if (ICard *c = pick([&](const ICard *c) {
+                    return !c->isJoker() && c->getCardNumberValue() == number && !cards.contains(c);
+                }))
+                cards.append(c);
+    } else {
+        const int from = 1 + int(random.bounded(14 - size + 1));
+        for (int v = from; v < from + size; ++v)
+            if (ICard *c = pick([&](const ICard *c) {
+                    const int n = c->isAce() ? 1 : c->getCardNumberValue();
+                    return c->suitLetter() == suit && n == v && !cards.contains(c);
+                }))
+                cards.append(c);
+    }
+    ICard *wild = pick([&](const ICard *c) { return c->isJoker() && !cards.contains(c); });
+    const quint32 where = random.bounded(4);
+    if (wild && where == 0 && cards.size() > 2)
+        cards[1 + qsizetype(random.bounded(int(cards.size()) - 2))] = wild;
+    else if (wild && where == 1)
+        cards.append(wild);
+    if (random.bounded(2)) {
+        std::shuffle(cards.begin(), cards.end(), std::mt19937(random.generate()));
+    } else {
+        CardList table = cards;
+        if (rules.verify(table) == MeldRules::Verdict::Valid)
+            cards = table;
+    }
+    return cards;
+}
+
+} // namespace
 
 class tst_RobotPileShortcuts : public QObject
 {
@@ -257,6 +344,73 @@ private slots:
             (run ? runs : others) += 1;
         }
         QVERIFY(runs > 300 && others > 300);
+    }
+
+    // Canastas and lists that are none, in the table's order and not: where the
+    // canasta test keeps a canasta's order, both readings tell the same kind; a robot
+    // asked one way then the other of a list (either first) answers each as the rules
+    // do, and so its total and run tests.
+    void aKeptCanastaReadsOneKindEitherWay_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("Buraco") << int(GameType::Buraco);
+        QTest::newRow("Buraco Fechado") << int(GameType::BuracoFechado);
+        QTest::newRow("Buraco STBL") << int(GameType::BuracoSTBL);
+        QTest::newRow("Tranca") << int(GameType::Tranca);
+    }
+    void aKeptCanastaReadsOneKindEitherWay()
+    {
+        QFETCH(int, type);
+        OfflineTestBed bed(17, QStringLiteral("BFS"), false);
+        bed.join(GameType(type), 2, QStringLiteral("batida"));
+        bed.startHand();
+        LocalServer *s = bed.server();
+        const MeldRules &rules = s->rules();
+        KindProbe probe(QStringLiteral("Robo 1"), s);
+        const TestDeck deck = deckOf(LocalServer::CARDS_JOKER() + LocalServer::CARDS_JOKER());
+        QRandomGenerator random(151 + quint32(type));
+        using Fact = KindProbe::MeldFact;
+        int kept = 0;
+        int moved = 0;
+        QSet<int> kinds;
+        for (int round = 0; round < 1500; ++round) {
+            const CardList cards = someCanasta(random, deck, rules);
+            const QByteArray what = MeldRules::cardsToString(cards).toLatin1();
+            const int fresh = kindOf(rules, cards, false);
+            const int inTurn = kindOf(rules, cards, true);
+            CardList first = cards;
+            if (rules.isCanasta(first)) {
+                (first == cards ? kept : moved) += 1;
+                if (first == cards) {
+                    QVERIFY2(fresh == inTurn, what.constData());
+                    kinds.insert(fresh);
+                }
+            }
+            // Two lists of the same cards, held apart, asked in both orders.
+            const CardList one(cards.cbegin(), cards.cend());
+            const CardList other(cards.cbegin(), cards.cend());
+            QVERIFY2(probe.fact(Fact::Kind, one) == fresh, what.constData());
+            QVERIFY2(probe.fact(Fact::KindInTurn, one) == inTurn, what.constData());
+            QVERIFY2(probe.fact(Fact::KindInTurn, other) == inTurn, what.constData());
+            QVERIFY2(probe.fact(Fact::Kind, other) == fresh, what.constData());
+            // The total and the run tests of a third list, asked in any order, each as the
+            // rules read it (a robot tells one from another where the total keeps the list).
+            CardList alone = cards;
+            CardList after = cards;
+            const int total = rules.calculateTotal(after);
+            const int run = rules.isSequenceGame(alone) ? 1 : 0;
+            const int runAfter = rules.isSequenceGame(after) ? 1 : 0;
+            std::array<Fact, 3> facts{Fact::Total, Fact::Run, Fact::RunAfterTotal};
+            std::shuffle(facts.begin(), facts.end(), std::mt19937(random.generate()));
+            const CardList third(cards.cbegin(), cards.cend());
+            for (const Fact f : facts)
+                QVERIFY2(probe.fact(f, third) == (f == Fact::Total ? total : f == Fact::Run ? run : runAfter),
+                         what.constData());
+        }
+        // Kept canastas of each kind, and canastas the canasta test puts in order.
+        QVERIFY(kept > 200 && moved > 200);
+        QVERIFY(kinds.contains(KindProbe::CLEAN) && kinds.contains(KindProbe::CLEARABLE)
+                && kinds.contains(KindProbe::DIRTY));
     }
 };
 

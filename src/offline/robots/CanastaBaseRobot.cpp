@@ -705,7 +705,8 @@ int CanastaBaseRobot::meldFact(MeldFact fact, const CardList &cards) const
 
 int CanastaBaseRobot::heldFactOf(HeldFacts &held, MeldFact fact) const
 {
-    const int value = meldFactByFaces(fact, held.cards);
+    // (The facts told on the way are written with it.)
+    const int value = meldFactByFaces(fact, held.cards, held.facts.data());
     held.facts[size_t(fact)] = value;
     return value;
 }
@@ -729,7 +730,13 @@ int CanastaBaseRobot::holdFacts(HeldFacts *set, MeldFact fact, const CardList &c
     return heldFactOf(*held, fact);
 }
 
-int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) const
+// (Not inlined: meldFact() hands its list on as it is, with no more registers kept.)
+[[gnu::noinline]] int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) const
+{
+    return meldFactByFaces(fact, cards, nullptr);
+}
+
+int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards, int *known) const
 {
     const MeldRules &r = rules();
     RobotMemo &memo = RobotMemo::of(r);
@@ -744,6 +751,11 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) cons
         return found.front();
     int value = 0;
     CardList copy = cards;
+    // The kind read either way is the same where the list is no canasta (each way says
+    // Open), or where the canasta test leaves the list as it was (a table meld, laid
+    // in the order the rules give it): each later test, on a fresh copy or on the one
+    // copy, then reads the very same list. The other way's kind is told then too.
+    bool twinSame = fact == MeldFact::Kind || fact == MeldFact::KindInTurn;
     // A canasta of two wild cards or more is never one that can be cleared (a run keeps
     // one at most, a meld of one number none), whatever the order of its cards: that
     // test is not asked of it.
@@ -757,35 +769,56 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards) cons
     case MeldFact::Run:
         value = r.isSequenceGame(copy) ? 1 : 0;
         break;
-    case MeldFact::RunAfterTotal:
-        r.calculateTotal(copy);
-        value = r.isSequenceGame(copy) ? 1 : 0;
+    case MeldFact::RunAfterTotal: {
+        // The total on a fresh copy is the list's total; where it leaves the list as it
+        // was, the run test after it reads the very list the run test alone reads.
+        const int total = r.calculateTotal(copy);
+        const bool kept = copy == cards;
+        if (known && kept && known[size_t(MeldFact::Run)] != UNKNOWN_FACT) {
+            value = known[size_t(MeldFact::Run)];
+        } else {
+            value = r.isSequenceGame(copy) ? 1 : 0;
+            if (known && kept)
+                known[size_t(MeldFact::Run)] = value;
+        }
+        if (known)
+            known[size_t(MeldFact::Total)] = total;
         break;
+    }
     case MeldFact::Kind: {
         const auto test = [&r, &cards](bool (MeldRules::*f)(CardList &) const) {
             CardList fresh = cards;
             return (r.*f)(fresh);
         };
-        if (!test(&MeldRules::isCanasta))
+        // (The canasta test on the one copy, to be compared with the list after it.)
+        if (!r.isCanasta(copy)) {
             value = Open;
-        else if (test(&MeldRules::isCleanCanasta))
-            value = Clean;
-        else
-            value = !twoWilds(cards) && test(&MeldRules::canastaCanBeCleared) ? Clearable : Dirty;
+        } else {
+            twinSame = copy == cards;
+            if (test(&MeldRules::isCleanCanasta))
+                value = Clean;
+            else
+                value = !twoWilds(cards) && test(&MeldRules::canastaCanBeCleared) ? Clearable : Dirty;
+        }
         break;
     }
     case MeldFact::KindInTurn:
-        if (!r.isCanasta(copy))
+        if (!r.isCanasta(copy)) {
             value = Open;
-        else if (r.isCleanCanasta(copy))
-            value = Clean;
-        else
-            value = !twoWilds(copy) && r.canastaCanBeCleared(copy) ? Clearable : Dirty;
+        } else {
+            twinSame = copy == cards;
+            if (r.isCleanCanasta(copy))
+                value = Clean;
+            else
+                value = !twoWilds(copy) && r.canastaCanBeCleared(copy) ? Clearable : Dirty;
+        }
         break;
     case MeldFact::Count:
         break;
     }
     memo.facts.remember(key, std::span<const int>(&value, 1));
+    if (known && twinSame)
+        known[size_t(fact == MeldFact::Kind ? MeldFact::KindInTurn : MeldFact::Kind)] = value;
     return value;
 }
 

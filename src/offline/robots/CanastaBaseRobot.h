@@ -268,6 +268,9 @@ private:
     mutable std::unique_ptr<ICard> _searchTwos[4];
     // A fact read from the memory by faces (or from the rules).
     int meldFactByFaces(MeldFact fact, const CardList &cards) const;
+    // The same, with the list's facts known so far (Count of them, UNKNOWN_FACT where not
+    // known) read and the ones a reading from the rules tells on the way written there.
+    int meldFactByFaces(MeldFact fact, const CardList &cards, int *known) const;
     // The facts of the lists meldFact() was asked lately (mostly the table's melds),
     // with the lists held, so that their cards stay as they were.
     // Four places a set, so that melds whose lists lie alike do not push each other out.
