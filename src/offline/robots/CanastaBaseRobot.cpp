@@ -3047,15 +3047,58 @@ void CanastaBaseRobot::goingOutPlan()
         return false;
     };
     const auto melds = getMyCardGames();
-    if (melds && !(fechado && rankStepPlans())
-        && !RobotMeldCards::mayLeaveAtMostOne(work, *melds, r.variant().sameRankMelds))
+    // Without a step after the additions (but Fechado's), what each side meld's
+    // addition may take of the cards left now (bits by their places): once more than
+    // one card is left that none of the melds still to come may take, the plan is not
+    // laid, and the rest of the additions change nothing.
+    QVarLengthArray<quint64, 16> mayTake;
+    QVarLengthArray<ICard *, 64> workBefore;
+    bool bounded = false;
+    if (melds && !fechado) {
+        mayTake.resize(melds->size());
+        bounded = RobotMeldCards::additionsMayTakeEach(work, *melds, r.variant().sameRankMelds, mayTake.data());
+    }
+    // (The places no meld from k on may take, more than one: not a power of two.)
+    quint64 all = 0;
+    if (bounded) {
+        // From here on, what the melds from each on may take.
+        for (qsizetype k = mayTake.size() - 1; k > 0; --k)
+            mayTake[k - 1] |= mayTake[k];
+        all = work.size() >= 64 ? ~quint64(0) : (quint64(1) << work.size()) - 1;
+        const quint64 left = all & ~(mayTake.isEmpty() ? 0 : mayTake[0]);
+        if (left & (left - 1))
+            return;
+        workBefore.append(work.constData(), work.size());
+    } else if (melds && !(fechado && rankStepPlans())
+               && !RobotMeldCards::mayLeaveAtMostOne(work, *melds, r.variant().sameRankMelds)) {
         return;
+    }
+    // The cards of workBefore set aside by the additions (bits by their places).
+    quint64 takenBefore = 0;
+    const auto setAsideAddition = [&](const CardList &cards) {
+        setAside(cards);
+        if (!bounded)
+            return;
+        for (const ICard *c : cards)
+            for (qsizetype i = 0; i < workBefore.size(); ++i)
+                if (workBefore[i] == c && !((takenBefore >> i) & 1)) {
+                    takenBefore |= quint64(1) << i;
+                    break;
+                }
+    };
     // The side melds' suit lists of the cards left (read once they are asked).
     bool workSuitsRead = false;
     // The side melds' places among the additions found lately (after improveOwnMelds').
     int sidePlace = RobotAskedRuns::OWN_ADDITION_PLACES - 1;
+    qsizetype meldAt = -1;
     if (melds)
         for (const auto &m : std::as_const(*melds)) {
+            ++meldAt;
+            if (bounded && meldAt > 0) {
+                const quint64 left = all & ~takenBefore & ~mayTake[meldAt];
+                if (left & (left - 1))
+                    return;
+            }
             // The meld's own list, read in place (nothing is laid before the plan is).
             const CardList &base = m->cards();
             const ICard *natural = naturalOf(base);
@@ -3135,7 +3178,7 @@ void CanastaBaseRobot::goingOutPlan()
                 const int points = r.calculateTotal(whole);
                 if (canCreateGame(int(work.size() - best.size()), points - old, required(whole))) {
                     additions.append(Piece{m->id(), best, points, r.isCanasta(whole), r.isCleanCanasta(whole)});
-                    setAside(best);
+                    setAsideAddition(best);
                     workSuitsRead = false;
                     continue;
                 }
@@ -3156,7 +3199,7 @@ void CanastaBaseRobot::goingOutPlan()
                 if (!canCreateGame(int(work.size() - added.size()), points - old, required(p)))
                     continue;
                 additions.append(Piece{m->id(), added, points, r.isCanasta(p), r.isCleanCanasta(p)});
-                setAside(added);
+                setAsideAddition(added);
                 workSuitsRead = false;
                 break;
             }
