@@ -2556,12 +2556,43 @@ void CanastaBaseRobot::improveOwnMelds()
     thread_local RobotMeldCards::SuitSplit handSplit;
     const ICard *const *suitsRead = nullptr;
     qsizetype suitsReadSize = -1;
+    // The hand's natural cards by number, in hand order (numbers 0 to 15: start[v] to
+    // start[v + 1] in byNumber), read once the first meld of one number asks and read
+    // again after a lay; plain: every card had decoded facts (else each meld reads the
+    // hand itself).
+    thread_local std::vector<ICard *> byNumber;
+    int start[17] = {};
+    bool numbersRead = false, numbersPlain = false;
+    const auto readNumbers = [&] {
+        numbersRead = true;
+        numbersPlain = true;
+        std::fill(std::begin(start), std::end(start), 0);
+        for (const ICard *c : std::as_const(*_myCards)) {
+            const ICard::Facts *f = c->facts();
+            if (!f || f->number < 0 || f->number > 15) {
+                numbersPlain = false;
+                return;
+            }
+            start[f->number + 1] += f->wild ? 0 : 1;
+        }
+        for (int v = 0; v < 16; ++v)
+            start[v + 1] += start[v];
+        byNumber.resize(size_t(start[16]));
+        int at[16];
+        std::copy(start, start + 16, at);
+        for (ICard *c : std::as_const(*_myCards)) {
+            const ICard::Facts *f = c->facts();
+            if (!f->wild)
+                byNumber[size_t(at[f->number]++)] = c;
+        }
+    };
     // Whether the hand runs, read again after each lay (nothing else here reaches the
     // server).
     bool running = true;
     const auto lay = [&](const CardList &add, const Meld &m) {
         const bool laid = layMeld(add, m);
         running = handRuns();
+        numbersRead = false;
         return laid;
     };
     // No addition found last time for the same meld and the same suit list: none
@@ -2624,14 +2655,24 @@ void CanastaBaseRobot::improveOwnMelds()
             candidates.resize(to - candidates.constData());
         } else if (fechado || tranca) {
             const int number = natural->getCardNumberValue();
-            candidates.resize(_myCards->size());
-            ICard **to = candidates.data();
-            for (ICard *c : std::as_const(*_myCards)) {
-                const ICard::Facts f = RobotCards::factsOf(c);
-                if (!f.wild && f.number == number)
-                    *to++ = c;
+            if (!numbersRead)
+                readNumbers();
+            if (numbersPlain) {
+                if (number >= 0 && number <= 15) {
+                    candidates.resize(start[number + 1] - start[number]);
+                    std::copy(byNumber.cbegin() + start[number], byNumber.cbegin() + start[number + 1],
+                              candidates.begin());
+                }
+            } else {
+                candidates.resize(_myCards->size());
+                ICard **to = candidates.data();
+                for (ICard *c : std::as_const(*_myCards)) {
+                    const ICard::Facts f = RobotCards::factsOf(c);
+                    if (!f.wild && f.number == number)
+                        *to++ = c;
+                }
+                candidates.resize(to - candidates.constData());
             }
-            candidates.resize(to - candidates.constData());
         }
         if (candidates.isEmpty())
             continue;
