@@ -1,6 +1,7 @@
 // The going-out plan with two side melds: a card that only the second meld's addition
 // can take keeps the plan going after the first meld's addition, and the plan is laid
-// whole when the second takes it; with two cards no meld can take, nothing is laid.
+// whole when the second takes it; with two cards no meld can take, nothing is laid
+// (Buraco, and Fechado without a same-rank meld in the hand).
 #include "OfflineTestBed.h"
 #include "RobotTestHands.h"
 #include "offline/LocalServer.h"
@@ -57,22 +58,29 @@ class tst_RobotMeldCardsPlan : public QObject
 private slots:
     void laterMeldTakesACard_data()
     {
+        QTest::addColumn<QString>("game");
         QTest::addColumn<QString>("hand");
         QTest::addColumn<QString>("melds"); // the side's melds after, cards sorted
         QTest::addColumn<QString>("left");  // the hand after
         const QString before = QStringLiteral("10C 4C 5C 6C 7C 8C 9C | 10P 9P JP");
-        QTest::newRow("the second meld takes the last card but one")
-            << "4E 5E 6E JC QP 8E" << "10C 4C 5C 6C 7C 8C 9C JC | 10P 9P JP QP | 4E 5E 6E" << "8E";
-        QTest::newRow("the first meld takes none, the second one")
-            << "4E 5E 6E QP 8E" << "10C 4C 5C 6C 7C 8C 9C | 10P 9P JP QP | 4E 5E 6E" << "8E";
-        QTest::newRow("two cards no meld takes") << "4E 5E 6E JC KE 8E" << before << "4E 5E 6E 8E JC KE";
+        // (Fechado: no number of the hand has enough cards for its same-rank step.)
+        for (const char *game : {"B", "F"}) {
+            const QString g = QLatin1String(game);
+            QTest::newRow(qPrintable(g + " the second meld takes the last card but one"))
+                << g << "4E 5E 6E JC QP 8E" << "10C 4C 5C 6C 7C 8C 9C JC | 10P 9P JP QP | 4E 5E 6E" << "8E";
+            QTest::newRow(qPrintable(g + " the first meld takes none, the second one"))
+                << g << "4E 5E 6E QP 8E" << "10C 4C 5C 6C 7C 8C 9C | 10P 9P JP QP | 4E 5E 6E" << "8E";
+            QTest::newRow(qPrintable(g + " two cards no meld takes"))
+                << g << "4E 5E 6E JC KE 8E" << before << "4E 5E 6E 8E JC KE";
+        }
     }
     void laterMeldTakesACard()
     {
+        QFETCH(QString, game);
         QFETCH(QString, hand);
         QFETCH(QString, melds);
         QFETCH(QString, left);
-        auto bed = robotInTurn(QStringLiteral("B"));
+        auto bed = robotInTurn(game);
         LocalServer *s = bed->server();
         const QString robot = QStringLiteral("Robo 1");
         CardList &cards = *s->getPlayerCards(robot);

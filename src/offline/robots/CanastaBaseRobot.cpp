@@ -3088,14 +3088,15 @@ void CanastaBaseRobot::goingOutPlan()
         return false;
     };
     const auto melds = getMyCardGames();
-    // Without a step after the additions (but Fechado's), what each side meld's
-    // addition may take of the cards left now (bits by their places): once more than
-    // one card is left that none of the melds still to come may take, the plan is not
-    // laid, and the rest of the additions change nothing.
+    // Where the bound holds (no same-rank step after the additions that plans a meld),
+    // what each side meld's addition may take of the cards left now (bits by their
+    // places): once more than one card is left that none of the melds still to come
+    // may take, the plan is not laid, and the rest of the additions change nothing.
+    const bool gated = melds && !(fechado && rankStepPlans());
     QVarLengthArray<quint64, 16> mayTake;
     QVarLengthArray<ICard *, 64> workBefore;
     bool bounded = false;
-    if (melds && !fechado) {
+    if (gated) {
         mayTake.resize(melds->size());
         bounded = RobotMeldCards::additionsMayTakeEach(work, *melds, r.variant().sameRankMelds, mayTake.data());
     }
@@ -3110,8 +3111,7 @@ void CanastaBaseRobot::goingOutPlan()
         if (left & (left - 1))
             return;
         workBefore.append(work.constData(), work.size());
-    } else if (melds && !(fechado && rankStepPlans())
-               && !RobotMeldCards::mayLeaveAtMostOne(work, *melds, r.variant().sameRankMelds)) {
+    } else if (gated && !RobotMeldCards::mayLeaveAtMostOne(work, *melds, r.variant().sameRankMelds)) {
         return;
     }
     // The cards of workBefore set aside by the additions (bits by their places).
