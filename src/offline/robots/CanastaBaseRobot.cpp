@@ -3135,7 +3135,7 @@ void CanastaBaseRobot::goingOutPlan()
     if (melds)
         for (const auto &m : std::as_const(*melds)) {
             ++meldAt;
-            if (bounded && meldAt > 0) {
+            if (bounded && meldAt > 0 && meldAt < mayTake.size()) {
                 const quint64 left = all & ~takenBefore & ~mayTake[meldAt];
                 if (left & (left - 1))
                     return;
