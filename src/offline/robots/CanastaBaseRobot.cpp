@@ -2716,12 +2716,43 @@ void CanastaBaseRobot::improveOwnMelds()
     thread_local RobotMeldCards::SuitSplit handSplit;
     const ICard *const *suitsRead = nullptr;
     qsizetype suitsReadSize = -1;
+    // The hand's natural cards by number, in hand order (numbers 0 to 15: start[v] to
+    // start[v + 1] in byNumber), read once the first meld of one number asks and read
+    // again after a lay; plain: every card had decoded facts (else each meld reads the
+    // hand itself).
+    thread_local std::vector<ICard *> byNumber;
+    int start[17] = {};
+    bool numbersRead = false, numbersPlain = false;
+    const auto readNumbers = [&] {
+        numbersRead = true;
+        numbersPlain = true;
+        std::fill(std::begin(start), std::end(start), 0);
+        for (const ICard *c : std::as_const(*_myCards)) {
+            const ICard::Facts *f = c->facts();
+            if (!f || f->number < 0 || f->number > 15) {
+                numbersPlain = false;
+                return;
+            }
+            start[f->number + 1] += f->wild ? 0 : 1;
+        }
+        for (int v = 0; v < 16; ++v)
+            start[v + 1] += start[v];
+        byNumber.resize(size_t(start[16]));
+        int at[16];
+        std::copy(start, start + 16, at);
+        for (ICard *c : std::as_const(*_myCards)) {
+            const ICard::Facts *f = c->facts();
+            if (!f->wild)
+                byNumber[size_t(at[f->number]++)] = c;
+        }
+    };
     // Whether the hand runs, read again after each lay (nothing else here reaches the
     // server).
     bool running = true;
     const auto lay = [&](const CardList &add, const Meld &m) {
         const bool laid = layMeld(add, m);
         running = handRuns();
+        numbersRead = false;
         return laid;
     };
     // No addition found last time for the same meld and the same suit list: none
@@ -2784,14 +2815,24 @@ void CanastaBaseRobot::improveOwnMelds()
             candidates.resize(to - candidates.constData());
         } else if (fechado || tranca) {
             const int number = natural->getCardNumberValue();
-            candidates.resize(_myCards->size());
-            ICard **to = candidates.data();
-            for (ICard *c : std::as_const(*_myCards)) {
-                const ICard::Facts f = RobotCards::factsOf(c);
-                if (!f.wild && f.number == number)
-                    *to++ = c;
+            if (!numbersRead)
+                readNumbers();
+            if (numbersPlain) {
+                if (number >= 0 && number <= 15) {
+                    candidates.resize(start[number + 1] - start[number]);
+                    std::copy(byNumber.cbegin() + start[number], byNumber.cbegin() + start[number + 1],
+                              candidates.begin());
+                }
+            } else {
+                candidates.resize(_myCards->size());
+                ICard **to = candidates.data();
+                for (ICard *c : std::as_const(*_myCards)) {
+                    const ICard::Facts f = RobotCards::factsOf(c);
+                    if (!f.wild && f.number == number)
+                        *to++ = c;
+                }
+                candidates.resize(to - candidates.constData());
             }
-            candidates.resize(to - candidates.constData());
         }
         if (candidates.isEmpty())
             continue;
@@ -3207,15 +3248,58 @@ void CanastaBaseRobot::goingOutPlan()
         return false;
     };
     const auto melds = getMyCardGames();
-    if (melds && !(fechado && rankStepPlans())
-        && !RobotMeldCards::mayLeaveAtMostOne(work, *melds, r.variant().sameRankMelds))
+    // Where the bound holds (no same-rank step after the additions that plans a meld),
+    // what each side meld's addition may take of the cards left now (bits by their
+    // places): once more than one card is left that none of the melds still to come
+    // may take, the plan is not laid, and the rest of the additions change nothing.
+    const bool gated = melds && !(fechado && rankStepPlans());
+    QVarLengthArray<quint64, 16> mayTake;
+    QVarLengthArray<ICard *, 64> workBefore;
+    bool bounded = false;
+    if (gated) {
+        mayTake.resize(melds->size());
+        bounded = RobotMeldCards::additionsMayTakeEach(work, *melds, r.variant().sameRankMelds, mayTake.data());
+    }
+    // (The places no meld from k on may take, more than one: not a power of two.)
+    quint64 all = 0;
+    if (bounded) {
+        // From here on, what the melds from each on may take.
+        for (qsizetype k = mayTake.size() - 1; k > 0; --k)
+            mayTake[k - 1] |= mayTake[k];
+        all = work.size() >= 64 ? ~quint64(0) : (quint64(1) << work.size()) - 1;
+        const quint64 left = all & ~(mayTake.isEmpty() ? 0 : mayTake[0]);
+        if (left & (left - 1))
+            return;
+        workBefore.append(work.constData(), work.size());
+    } else if (gated && !RobotMeldCards::mayLeaveAtMostOne(work, *melds, r.variant().sameRankMelds)) {
         return;
+    }
+    // The cards of workBefore set aside by the additions (bits by their places).
+    quint64 takenBefore = 0;
+    const auto setAsideAddition = [&](const CardList &cards) {
+        setAside(cards);
+        if (!bounded)
+            return;
+        for (const ICard *c : cards)
+            for (qsizetype i = 0; i < workBefore.size(); ++i)
+                if (workBefore[i] == c && !((takenBefore >> i) & 1)) {
+                    takenBefore |= quint64(1) << i;
+                    break;
+                }
+    };
     // The side melds' suit lists of the cards left (read once they are asked).
     bool workSuitsRead = false;
     // The side melds' places among the additions found lately (after improveOwnMelds').
     int sidePlace = RobotAskedRuns::OWN_ADDITION_PLACES - 1;
+    qsizetype meldAt = -1;
     if (melds)
         for (const auto &m : std::as_const(*melds)) {
+            ++meldAt;
+            if (bounded && meldAt > 0 && meldAt < mayTake.size()) {
+                const quint64 left = all & ~takenBefore & ~mayTake[meldAt];
+                if (left & (left - 1))
+                    return;
+            }
             // The meld's own list, read in place (nothing is laid before the plan is).
             const CardList &base = m->cards();
             const ICard *natural = naturalOf(base);
@@ -3295,7 +3379,7 @@ void CanastaBaseRobot::goingOutPlan()
                 const int points = r.calculateTotal(whole);
                 if (canCreateGame(int(work.size() - best.size()), points - old, required(whole))) {
                     additions.append(Piece{m->id(), best, points, r.isCanasta(whole), r.isCleanCanasta(whole)});
-                    setAside(best);
+                    setAsideAddition(best);
                     workSuitsRead = false;
                     continue;
                 }
@@ -3316,7 +3400,7 @@ void CanastaBaseRobot::goingOutPlan()
                 if (!canCreateGame(int(work.size() - added.size()), points - old, required(p)))
                     continue;
                 additions.append(Piece{m->id(), added, points, r.isCanasta(p), r.isCleanCanasta(p)});
-                setAside(added);
+                setAsideAddition(added);
                 workSuitsRead = false;
                 break;
             }

@@ -95,6 +95,50 @@ const MeldShape &heldShapeOf(const CardList &cards)
     return h.shape;
 }
 
+// The numbers a run of shape reaches (an ace both 1 and 14) with the cards' numbers of
+// its suit has and their wild cards: the run grows through the numbers of the cards
+// that follow its ends, a gap for each wild card (at each end: more than it can).
+// Numbers missing below and above, nearest first.
+quint32 runReach(const MeldShape &shape, quint32 has, int wilds)
+{
+    constexpr quint32 ALL_NUMBERS = 0x7ffe;
+    constexpr quint32 ACE = (quint32(1) << 1) | (quint32(1) << 14);
+    const int gaps = shape.wilds + wilds;
+    int from = std::countr_zero(shape.numbers);
+    int to = 31 - std::countl_zero(shape.numbers);
+    for (int g = gaps;;) {
+        const quint32 missing = ~has & ((quint32(1) << from) - 1) & ~quint32(1);
+        if (!missing) {
+            from = 1;
+            break;
+        }
+        const int gap = 31 - std::countl_zero(missing);
+        if (g-- == 0) {
+            from = gap + 1;
+            break;
+        }
+        from = gap;
+    }
+    for (int g = gaps;;) {
+        const quint32 missing = ~has & ~((quint32(2) << to) - 1) & ALL_NUMBERS;
+        if (!missing) {
+            to = 14;
+            break;
+        }
+        const int gap = std::countr_zero(missing);
+        if (g-- == 0) {
+            to = gap - 1;
+            break;
+        }
+        to = gap;
+    }
+    quint32 reach = ((quint32(2) << to) - 1) & ~((quint32(1) << from) - 1);
+    // An ace joins at either end.
+    if (reach & ACE)
+        reach |= ACE;
+    return reach;
+}
+
 // The faces of the lists asked lately, held as the shapes are.
 struct HeldFaces
 {
@@ -195,44 +239,8 @@ quint64 RobotMeldCards::mayTake(const CardList &cards, const QList<std::shared_p
         const quint32 has = present[shape.suit];
         if (!has)
             continue; // no card of its suit: wild cards only
-        // The run grows through the numbers of the cards that follow its ends, a gap
-        // for each wild card (at each end: more than it can). Numbers missing below
-        // and above, nearest first.
-        const int gaps = shape.wilds + wilds;
-        int from = std::countr_zero(shape.numbers);
-        int to = 31 - std::countl_zero(shape.numbers);
-        for (int g = gaps;;) {
-            const quint32 missing = ~has & ((quint32(1) << from) - 1) & ~quint32(1);
-            if (!missing) {
-                from = 1;
-                break;
-            }
-            const int gap = 31 - std::countl_zero(missing);
-            if (g-- == 0) {
-                from = gap + 1;
-                break;
-            }
-            from = gap;
-        }
-        for (int g = gaps;;) {
-            const quint32 missing = ~has & ~((quint32(2) << to) - 1) & ALL_NUMBERS;
-            if (!missing) {
-                to = 14;
-                break;
-            }
-            const int gap = std::countr_zero(missing);
-            if (g-- == 0) {
-                to = gap - 1;
-                break;
-            }
-            to = gap;
-        }
-        quint32 reach = ((quint32(2) << to) - 1) & ~((quint32(1) << from) - 1);
-        // An ace joins at either end.
-        if (reach & ACE)
-            reach |= ACE;
         // A face the meld holds already is no candidate.
-        taken[shape.suit] |= reach & ~shape.numbers;
+        taken[shape.suit] |= runReach(shape, has, wilds) & ~shape.numbers;
     }
     quint64 may = 0;
     if (!anyMeld)
@@ -247,6 +255,85 @@ quint64 RobotMeldCards::mayTake(const CardList &cards, const QList<std::shared_p
             break;
     }
     return may;
+}
+
+bool RobotMeldCards::additionsMayTakeEach(const CardList &cards,
+                                          const QList<std::shared_ptr<LocalServerCardGame>> &melds, bool sameRank,
+                                          quint64 *each)
+{
+    const qsizetype n = cards.size();
+    if (n > 64)
+        return false;
+    // As mayTake() reads them: numbers as bits 1 to 14 (an ace both 1 and 14), a 2 of
+    // a suit standing in its place; and the natural cards' places by suit (with their
+    // number bits) and by number.
+    constexpr quint32 ALL_NUMBERS = 0x7ffe;
+    constexpr quint32 ACE = (quint32(1) << 1) | (quint32(1) << 14);
+    quint32 present[4] = {0, 0, 0, 0};
+    int wilds = 0;
+    quint64 wildPlaces = 0;
+    quint8 ofSuit[4][64];
+    quint32 bitOf[64];
+    int inSuit[4] = {0, 0, 0, 0};
+    quint64 ofNumber[16] = {};
+    for (qsizetype i = 0; i < n; ++i) {
+        const ICard::Facts *f = cards[i]->facts();
+        if (!f)
+            return false;
+        if (f->wild || f->jokerCard) {
+            ++wilds;
+            wildPlaces |= quint64(1) << i;
+            if (f->number == 2 && f->suitRank < 4)
+                present[f->suitRank] |= quint32(1) << 2;
+            continue;
+        }
+        if (f->suitRank > 3 || f->number < 1 || f->number > 14)
+            return false;
+        bitOf[i] = f->ace ? ACE : quint32(1) << f->number;
+        present[f->suitRank] |= bitOf[i];
+        ofSuit[f->suitRank][inSuit[f->suitRank]++] = quint8(i);
+        ofNumber[f->number] |= quint64(1) << i;
+    }
+    // The places of the natural cards of suit whose numbers are in numbers.
+    const auto placesOf = [&](int suit, quint32 numbers) {
+        quint64 places = 0;
+        for (int k = 0; k < inSuit[suit]; ++k) {
+            const int i = ofSuit[suit][k];
+            if (bitOf[i] & numbers)
+                places |= quint64(1) << i;
+        }
+        return places;
+    };
+    for (qsizetype k = 0; k < melds.size(); ++k) {
+        const CardList &meld = melds[k]->cards();
+        each[k] = 0;
+        // A meld whose first natural card's suit none of the cards has takes only wild
+        // cards of them, but for its number where same-rank melds are.
+        if (!sameRank) {
+            const ICard::Facts *f = nullptr;
+            for (const ICard *c : meld) {
+                f = c->facts();
+                if (!f || !(f->wild || f->jokerCard))
+                    break;
+            }
+            if (f && !(f->wild || f->jokerCard) && f->suitRank < 4 && !present[f->suitRank]) {
+                each[k] = wildPlaces;
+                continue;
+            }
+        }
+        const MeldShape &shape = heldShapeOf(meld);
+        if (shape.unread)
+            return false;
+        if (shape.suit < 0)
+            continue; // wild cards only: no addition
+        quint64 places = wildPlaces | (sameRank ? ofNumber[shape.first] : 0);
+        if (!shape.run)
+            places |= placesOf(shape.suit, ALL_NUMBERS);
+        else if (const quint32 has = present[shape.suit])
+            places |= placesOf(shape.suit, runReach(shape, has, wilds) & ~shape.numbers);
+        each[k] = places;
+    }
+    return true;
 }
 
 namespace {

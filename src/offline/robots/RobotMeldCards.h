@@ -170,6 +170,13 @@ public:
     static quint64 additionsMayTake(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds,
                                     bool sameRank);
 
+    // The same one side meld at a time: each[i] the places of the cards melds[i]'s
+    // addition may take (additionsMayTake() is their union; a meld of wild cards alone,
+    // which the plan adds nothing to, takes none); false (each unwritten) where
+    // additionsMayTake() has no bound.
+    static bool additionsMayTakeEach(const CardList &cards, const QList<std::shared_ptr<LocalServerCardGame>> &melds,
+                                     bool sameRank, quint64 *each);
+
 private:
     // additionsMayTake(), read only until untakenEnough cards are found that none of
     // the additions may take (the places after them unread).
