@@ -147,16 +147,21 @@ inline CanastaBaseRobot::SeenMelds &CanastaBaseRobot::seenMelds() const
     return _seenMelds;
 }
 
-std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::getMyCardGames() const
+inline const CanastaBaseRobot::MeldsList &CanastaBaseRobot::seenMine() const
 {
-    if (!_server)
-        return nullptr;
     SeenMelds &seen = seenMelds();
     if (!seen.mineRead) {
         seen.mine = _server->getPlayerCardGames(_name);
         seen.mineRead = true;
     }
     return seen.mine;
+}
+
+std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::getMyCardGames() const
+{
+    if (!_server)
+        return nullptr;
+    return seenMine();
 }
 
 std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::getOpponentCardGames() const
@@ -379,7 +384,8 @@ void CanastaBaseRobot::checkStatus()
     _hasDeadAvailable = !_hasDeadBought && !std::as_const(*_server).deadCards().isEmpty();
     _hasCanastra = false;
     _hasCleanCanastra = false;
-    if (const auto side = getMyCardGames())
+    // (The side's list read where the seen lists hold it: the walk moves nothing.)
+    if (const auto *side = seenMine().get())
         for (const auto &m : std::as_const(*side)) {
             if (m->canastra())
                 _hasCanastra = true;
@@ -414,7 +420,8 @@ int CanastaBaseRobot::getNextCardGameIdForLocale()
     const int seatBase = letter == u'N' ? 1000 : letter == u'S' ? 2000 : letter == u'L' ? 3000 : 4000;
     // Never an id the side has already (a robot made by a takeover starts counting
     // again, a partner's meld may sit in the range).
-    const auto melds = getMyCardGames();
+    // (Read where the seen lists hold it: the walk below moves nothing.)
+    const auto *melds = seenMine().get();
     for (;;) {
         const int id = 99999 + seatBase + _currentCardGameIncrementId++;
         if (!melds || melds->isEmpty())
