@@ -146,13 +146,14 @@ int playServerOnly(GameType g, int seats, quint64 seed)
     server->addPlayer(QVariantMap{{QStringLiteral("name"), name}});
     for (int i = 1; i < seats; ++i)
         server->addRobot(false);
-    // The human's record becomes a robot's, and the server gets that seat's robot.
+    // The human's record becomes a robot's, and the server gets that seat's robot. (The
+    // seat's record and the human's are the same record, changed once and shared.)
+    const QString isRobot = QStringLiteral("isRobot");
     for (QVariantMap &p : server->players())
-        if (p.value(QStringLiteral("name")).toString() == name)
-            p.insert(QStringLiteral("isRobot"), true);
-    QVariantMap human = server->humanPlayer();
-    human.insert(QStringLiteral("isRobot"), true);
-    server->setHumanPlayer(human);
+        if (p.value(QStringLiteral("name")).toString() == name) {
+            p.insert(isRobot, true);
+            server->setHumanPlayer(p);
+        }
     server->addRobotFor(name, nullptr);
     server->startGame();
     server->simulateServerSort(11, QStringLiteral("all"), false);

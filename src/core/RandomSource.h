@@ -15,7 +15,4 @@ public:
     static void seed(quint64 s);
     // A fresh seed from the system (the default at start).
     static void seedFromSystem();
-
-private:
-    static std::mt19937_64 &engine();
 };

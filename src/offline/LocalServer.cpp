@@ -212,6 +212,41 @@ const QVariantMap &robotUserShape(bool withPhoto)
     return withPhoto ? photo : plain;
 }
 
+// A robot's seat record (with its account record in it), made once on this thread for
+// each robot number, photo, seat and table name and shared by every later server that
+// seats the same robot: a record is copied on its first change, so a shared one never
+// changes under its holders, and a server ends without taking the records apart.
+// photo: the photo's number, 0 for a robot seated without one.
+const QVariantMap &robotRecord(int index, int photo, const QString &locale, const QString &table)
+{
+    struct Made
+    {
+        int index;
+        int photo;
+        QString locale;
+        QString table;
+        QVariantMap record;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made &m : made)
+        if (m.index == index && m.photo == photo && m.locale == locale && m.table == table)
+            return m.record;
+    // (Tables seat four, so a thread meets a few dozen of these at most.)
+    if (made.size() >= 64)
+        made.clear();
+    const QString name = QStringLiteral("Robo ") + QString::number(index);
+    const QVariantMap user =
+        photo == 0 ? recordFrom(robotUserShape(false),
+                                {QStringLiteral("OI, SOU UM ROBÔ"), QVariant(), name, QVariant(), table, name})
+                   : recordFrom(robotUserShape(true), {QStringLiteral("OI, SOU UM ROBÔ"), QVariant(),
+                                                       QStringLiteral("robot_") + QString::number(photo), name,
+                                                       QVariant(), table, name});
+    made.push_back({index, photo, locale, table,
+                    recordFrom(playerShape(), {QString(QLatin1String("")), locale, locale, Player::GAME_STATUS_PLAYING,
+                                               true, name, table, Player::STATUS_ROOM, user})});
+    return made.back().record;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -506,18 +541,10 @@ void LocalServer::addRobot(bool seamless)
         return;
     }
     ++_robotIndex;
-    const QString name = QStringLiteral("Robo ") + QString::number(_robotIndex);
     // A robot seated in view draws its photo (one random draw).
-    const QString photo =
-        seamless ? QString() : QStringLiteral("robot_") + QString::number(RandomSource::nextInt(3) + 1);
-    const QVariantMap user =
-        seamless ? recordFrom(robotUserShape(false), {QStringLiteral("OI, SOU UM ROBÔ"), QVariant(), name, QVariant(),
-                                                       _gameObject->getName(), name})
-                 : recordFrom(robotUserShape(true), {QStringLiteral("OI, SOU UM ROBÔ"), QVariant(), photo, name,
-                                                      QVariant(), _gameObject->getName(), name});
-    const QVariantMap record = recordFrom(playerShape(), {QString(QLatin1String("")), locale, locale,
-                                                          Player::GAME_STATUS_PLAYING, true, name,
-                                                          _gameObject->getName(), Player::STATUS_ROOM, user});
+    const int photo = seamless ? 0 : RandomSource::nextInt(3) + 1;
+    const QVariantMap record = robotRecord(_robotIndex, photo, locale, _gameObject->getName());
+    const QString name = nameOf(record);
     GameObjectTO &g = *_gameObject;
     if (locale == u"S") {
         g.setPlayerSReserved(name);

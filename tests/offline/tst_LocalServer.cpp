@@ -210,6 +210,31 @@ private slots:
         QVERIFY(!bed.server()->getPlayerByLocale("S").value("userObj").toMap().contains("localPhoto"));
     }
 
+    void laterServersSeatTheirRobotsAfresh()
+    {
+        // The same robot at the same seat of a later table, after the first table changed
+        // its robot's record in place: the later one is seated as the first was.
+        QVariantMap seated;
+        for (int table = 0; table < 2; ++table) {
+            OfflineTestBed bed(5);
+            bed.join(GameType::Buraco, 2, "batida");
+            LocalServer *s = bed.server();
+            if (table == 1) {
+                QCOMPARE(s->getPlayerByLocale("S"), seated);
+                break;
+            }
+            seated = s->getPlayerByLocale("S");
+            QCOMPARE(name(seated), QStringLiteral("Robo 1"));
+            for (QVariantMap &p : s->players())
+                if (name(p) == u"Robo 1") {
+                    p.insert("gameStatus", 3);
+                    p.insert("userObj", QVariantMap{{"name", "Outro"}});
+                }
+            QCOMPARE(s->getPlayerByLocale("S").value("gameStatus").toInt(), 3);
+            QCOMPARE(seated.value("gameStatus").toInt(), 0);
+        }
+    }
+
     void getInstanceFollowsTheEdition_data()
     {
         QTest::addColumn<QString>("edition");

@@ -88,6 +88,91 @@ constexpr int DEAD_NOT_BOUGHT = -100;
 // cards and a dead pile bound it; this is only a fuse.
 constexpr int MAX_LAYS = 64;
 
+// The blocks robots live in (a robot is several kilobytes, with its count of holders),
+// kept by the thread that frees them and handed to the next robot of that size made
+// there: a table makes and ends its robots every match, and a block of that size is
+// dear to ask the heap for each time.
+class RobotBlocks
+{
+public:
+    static void *take(size_t size)
+    {
+        if (Kept *kept = state == State::Alive ? &pool() : nullptr)
+            for (size_t i = 0; i < kept->blocks.size(); ++i)
+                if (kept->blocks[i].size == size) {
+                    void *p = kept->blocks[i].at;
+                    kept->blocks[i] = kept->blocks.back();
+                    kept->blocks.pop_back();
+                    return p;
+                }
+        return ::operator new(size);
+    }
+    static void give(void *p, size_t size)
+    {
+        // (A thread keeps a table's worth; a robot that ends with its thread goes back.)
+        Kept *kept = state == State::Gone ? nullptr : &pool();
+        if (!kept || kept->blocks.size() >= 8) {
+            ::operator delete(p, size);
+            return;
+        }
+        kept->blocks.push_back({p, size});
+    }
+
+private:
+    struct Block
+    {
+        void *at;
+        size_t size;
+    };
+    struct Kept
+    {
+        std::vector<Block> blocks;
+        Kept() { state = State::Alive; }
+        ~Kept()
+        {
+            state = State::Gone;
+            for (const Block &b : blocks)
+                ::operator delete(b.at, b.size);
+        }
+    };
+    static Kept &pool()
+    {
+        thread_local Kept kept;
+        return kept;
+    }
+    // This thread's pool: made when its first robot ends, gone with the thread (a robot
+    // that ends after that goes back to the heap). Plain data, so it can be read at any
+    // time of the thread's life.
+    enum class State : unsigned char { Unmade, Alive, Gone };
+    static inline thread_local State state = State::Unmade;
+
+public:
+    // The allocator of std::allocate_shared over these blocks.
+    template <class T>
+    struct Allocator
+    {
+        using value_type = T;
+        Allocator() = default;
+        template <class U>
+        Allocator(const Allocator<U> &)
+        {
+        }
+        T *allocate(size_t n)
+        {
+            static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+            return static_cast<T *>(take(n * sizeof(T)));
+        }
+        void deallocate(T *p, size_t n) { give(p, n * sizeof(T)); }
+        friend bool operator==(const Allocator &, const Allocator &) { return true; }
+    };
+};
+
+template <class R>
+std::shared_ptr<CanastaBaseRobot> makeRobot(const QString &name, LocalServer *server)
+{
+    return std::allocate_shared<R>(RobotBlocks::Allocator<R>(), name, server);
+}
+
 } // namespace
 
 CanastaBaseRobot::CanastaBaseRobot(const QString &name, LocalServer *server) : _name(name), _server(server) {}
@@ -98,15 +183,15 @@ std::shared_ptr<CanastaBaseRobot> CanastaBaseRobot::create(GameType type, const 
 {
     switch (type) {
     case GameType::Buraco:
-        return std::make_shared<BuracoRobot>(name, server);
+        return makeRobot<BuracoRobot>(name, server);
     case GameType::BuracoFechado:
-        return std::make_shared<BuracoFechadoRobot>(name, server);
+        return makeRobot<BuracoFechadoRobot>(name, server);
     case GameType::BuracoSTBL:
-        return std::make_shared<BuracoSTBLRobot>(name, server);
+        return makeRobot<BuracoSTBLRobot>(name, server);
     case GameType::Tranca:
-        return std::make_shared<TrancaRobot>(name, server);
+        return makeRobot<TrancaRobot>(name, server);
     }
-    return std::make_shared<CanastaBaseRobot>(name, server);
+    return makeRobot<CanastaBaseRobot>(name, server);
 }
 
 const MeldRules &CanastaBaseRobot::rules() const
@@ -147,16 +232,21 @@ inline CanastaBaseRobot::SeenMelds &CanastaBaseRobot::seenMelds() const
     return _seenMelds;
 }
 
-std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::getMyCardGames() const
+inline const CanastaBaseRobot::MeldsList &CanastaBaseRobot::seenMine() const
 {
-    if (!_server)
-        return nullptr;
     SeenMelds &seen = seenMelds();
     if (!seen.mineRead) {
         seen.mine = _server->getPlayerCardGames(_name);
         seen.mineRead = true;
     }
     return seen.mine;
+}
+
+std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::getMyCardGames() const
+{
+    if (!_server)
+        return nullptr;
+    return seenMine();
 }
 
 std::shared_ptr<QList<std::shared_ptr<LocalServerCardGame>>> CanastaBaseRobot::getOpponentCardGames() const
@@ -379,7 +469,8 @@ void CanastaBaseRobot::checkStatus()
     _hasDeadAvailable = !_hasDeadBought && !std::as_const(*_server).deadCards().isEmpty();
     _hasCanastra = false;
     _hasCleanCanastra = false;
-    if (const auto side = getMyCardGames())
+    // (The side's list read where the seen lists hold it: the walk moves nothing.)
+    if (const auto *side = seenMine().get())
         for (const auto &m : std::as_const(*side)) {
             if (m->canastra())
                 _hasCanastra = true;
@@ -414,7 +505,8 @@ int CanastaBaseRobot::getNextCardGameIdForLocale()
     const int seatBase = letter == u'N' ? 1000 : letter == u'S' ? 2000 : letter == u'L' ? 3000 : 4000;
     // Never an id the side has already (a robot made by a takeover starts counting
     // again, a partner's meld may sit in the range).
-    const auto melds = getMyCardGames();
+    // (Read where the seen lists hold it: the walk below moves nothing.)
+    const auto *melds = seenMine().get();
     for (;;) {
         const int id = 99999 + seatBase + _currentCardGameIncrementId++;
         if (!melds || melds->isEmpty())

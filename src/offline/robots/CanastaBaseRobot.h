@@ -250,6 +250,8 @@ private:
     // The seen lists, read again first when the server's tables changed.
     SeenMelds &seenMelds() const;
     void renewSeenMelds() const;
+    // getMyCardGames() held by the seen lists: for a walk that moves nothing.
+    const MeldsList &seenMine() const;
     mutable SeenMelds _seenMelds;
     // The pile cards that join the hand once the taken top card is laid.
     int _pendingPileCards = 0;
