@@ -81,6 +81,8 @@ public:
     // The decoded facts, or null for a card whose reading can change (a display card):
     // read them through the accessors then.
     const Facts *facts() const { return _hasFacts ? &_facts : nullptr; }
+    // Facts::packed of the decoded facts in one read: NO_PACKED for a card without them.
+    quint16 packedFacts() const { return _facts.packed; }
 
     // A value text of the grammar as a number of its own: "A" 1, "2" to "10" their
     // number, "J" 11, "Q" 12, "K" 13, "X" 14; 0 for any other text. Two value texts
@@ -97,7 +99,7 @@ protected:
     const Facts &ownFacts() const { return _facts; }
 
 private:
-    Facts _facts;
+    Facts _facts; // written only with _hasFacts (so its packed word is NO_PACKED without)
     bool _hasFacts = false;
 };
 

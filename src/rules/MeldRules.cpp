@@ -184,11 +184,13 @@ public:
     void into(CardInfo &c, ICard *card) const
     {
         Q_ASSERT_X(card, "MeldRules", "a card list holds a null card");
-        const ICard::Facts *f = card->facts();
-        if (f && f->packed != ICard::NO_PACKED) [[likely]]
-            static_cast<CardRead &>(c) = _table[f->packed];
-        else
+        const quint16 packed = card->packedFacts();
+        if (packed != ICard::NO_PACKED) [[likely]] {
+            static_cast<CardRead &>(c) = _table[packed];
+        } else {
+            const ICard::Facts *f = card->facts();
             static_cast<CardRead &>(c) = readOf(_v, f ? *f : ICard::readFacts(*card));
+        }
         c.card = card;
     }
 
@@ -683,34 +685,41 @@ public:
     };
     static_assert(BUF % 4 == 0);
 
-    // False for a list with a card these keys cannot tell apart from others.
-    static bool keyOf(const MeldVariant &v, const CardInfo *const *in, int n, Key &key)
+    // The variant's part of the head of its keys (the list's length is the rest), worked
+    // out once for a variant: NO_HEAD for a variant whose numbers do not fit it (no such
+    // game: its lists are then validated every time).
+    static constexpr quint64 NO_HEAD = ~quint64(0);
+    static quint64 headOf(const MeldVariant &v)
     {
-        return fill(v, n, key, [in](int i) { return in[i]->packed; });
+        if (quint32(v.maxGameSize) > 0xffff || quint32(v.maxWilds) > 0xffff)
+            return NO_HEAD;
+        return quint64(flagsOf(v)) | quint64(v.maxGameSize) << 16 | quint64(v.maxWilds) << 48;
+    }
+
+    // False for a list with a card these keys cannot tell apart from others (head: the
+    // variant's, see headOf()).
+    static bool keyOf(quint64 head, const CardInfo *const *in, int n, Key &key)
+    {
+        return fill(head, n, key, [in](int i) { return in[i]->packed; });
     }
 
     // From the cards' own facts, without reading them into CardInfo first: false also
     // for a card without facts (a display card).
-    static bool keyOf(const MeldVariant &v, const CardList &cards, Key &key)
+    static bool keyOf(quint64 head, const CardList &cards, Key &key)
     {
         const int n = int(cards.size());
         ICard *const *c = cards.constData();
-        return fill(v, n, key, [c](int i) {
-            const ICard::Facts *f = c[i]->facts();
-            return f ? f->packed : ICard::NO_PACKED;
-        });
+        return fill(head, n, key, [c](int i) { return c[i]->packedFacts(); });
     }
 
     // The key of n cards whose packed words packedAt(i) gives, four to a key word, each
-    // key word written once. False also for a variant whose numbers do not fit the head
-    // (no such game: its lists are then validated every time).
+    // key word written once. False also for NO_HEAD.
     template <class PackedAt>
-    static bool fill(const MeldVariant &v, int n, Key &key, PackedAt packedAt)
+    static bool fill(quint64 head, int n, Key &key, PackedAt packedAt)
     {
-        if (quint32(v.maxGameSize) > 0xffff || quint32(v.maxWilds) > 0xffff)
+        if (head == NO_HEAD)
             return false;
-        key.head = quint64(flagsOf(v)) | quint64(v.maxGameSize) << 16 | quint64(quint32(n)) << 32
-                   | quint64(v.maxWilds) << 48;
+        key.head = head | quint64(quint32(n)) << 32;
         quint64 h = key.head * 0x9e3779b97f4a7c15ull;
         // A card without a packed word reads all ones: the and of a key word's cards
         // keeps it.
@@ -1091,11 +1100,11 @@ void judgeFresh(const MeldVariant &v, const CardInfo *const *in, int n, Answer &
 }
 
 // The answer for the list in, from the remembered answers when it was met before
-// (readShape as for judgeFresh()).
-void judge(const MeldVariant &v, const CardInfo *const *in, int n, Answer &a, bool readShape = true)
+// (readShape as for judgeFresh(); head: the variant's, see ValidationMemo::headOf()).
+void judge(const MeldVariant &v, quint64 head, const CardInfo *const *in, int n, Answer &a, bool readShape = true)
 {
     ValidationMemo::Key key;
-    if (n < MeldRules::MIN_GAME_SIZE || !quickReadsOn || !ValidationMemo::keyOf(v, in, n, key)) {
+    if (n < MeldRules::MIN_GAME_SIZE || !quickReadsOn || !ValidationMemo::keyOf(head, in, n, key)) {
         judgeFresh(v, in, n, a, readShape);
         return;
     }
@@ -1108,11 +1117,11 @@ void judge(const MeldVariant &v, const CardInfo *const *in, int n, Answer &a, bo
 
 // The same for a list of cards (no longer than BUF): a list met before is answered
 // from its cards' facts alone.
-void judge(const MeldVariant &v, const CardList &cards, Answer &a)
+void judge(const MeldVariant &v, quint64 head, const CardList &cards, Answer &a)
 {
     const int n = int(cards.size());
     ValidationMemo::Key key;
-    if (n >= MeldRules::MIN_GAME_SIZE && quickReadsOn && ValidationMemo::keyOf(v, cards, key)) {
+    if (n >= MeldRules::MIN_GAME_SIZE && quickReadsOn && ValidationMemo::keyOf(head, cards, key)) {
         ValidationMemo &memo = ValidationMemo::local();
         if (memo.find(key, a))
             return;
@@ -1122,7 +1131,7 @@ void judge(const MeldVariant &v, const CardList &cards, Answer &a)
         return;
     }
     const Infos infos(v, cards);
-    judge(v, infos.ptr.data(), n, a);
+    judge(v, head, infos.ptr.data(), n, a);
 }
 
 // Puts the list in the order given. A list already in that order is not written to, so
@@ -1162,6 +1171,7 @@ bool tooLong(const MeldVariant &v, const CardList &cards)
 
 MeldRules::MeldRules(const MeldVariant &variant)
     : _v(variant)
+    , _memoHead(ValidationMemo::headOf(variant))
 {
 }
 
@@ -1238,7 +1248,7 @@ MeldRules::Verdict MeldRules::verify(CardList &cards) const
     if (n > _v.maxGameSize)
         return Verdict::MaxGame;
     Answer a;
-    judge(_v, cards, a);
+    judge(_v, _memoHead, cards, a);
     if (a.verdict == Verdict::Valid)
         rewrite(cards, a.order);
     return a.verdict;
@@ -1256,7 +1266,7 @@ bool MeldRules::isCleanCanasta(CardList &cards) const
     if (cards.size() < MIN_CANASTRA_SIZE || tooLong(_v, cards))
         return false;
     Answer a;
-    judge(_v, cards, a);
+    judge(_v, _memoHead, cards, a);
     if (a.verdict != Verdict::Valid)
         return false;
     rewrite(cards, a.order);
@@ -1363,7 +1373,7 @@ int MeldRules::calculateTotal(CardList &cards) const
     if (cards.size() < MIN_CANASTRA_SIZE || tooLong(_v, cards))
         return calculate(cards);
     Answer a;
-    judge(_v, cards, a);
+    judge(_v, _memoHead, cards, a);
     if (a.verdict == Verdict::Valid)
         rewrite(cards, a.order);
     return a.total;
@@ -1711,7 +1721,11 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     quint64 wildPlaces = 0;
     quint64 acePlaces = 0;
     quint32 numbers = 0; // of the natural candidates taken
-    std::array<quint8, 15> placeOf; // read only at the numbers taken
+    // What each natural candidate adds to the word of a list (see lists below): its
+    // place, its points and one counted number; by number, read only at the numbers taken.
+    constexpr int POINTS_AT = 32;
+    constexpr int SIZE_AT = 48;
+    std::array<quint64, 15> wordOf;
     for (int j = 0; j < nc; ++j) {
         const CardInfo &c = s.candidates[size_t(j)];
         if (c.marks)
@@ -1739,19 +1753,18 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
         if (c.bit & numbers)
             return false;
         numbers |= c.bit;
-        placeOf[size_t(std::countr_zero(c.bit))] = quint8(j);
+        wordOf[size_t(std::countr_zero(c.bit))] =
+            (quint64(1) << j) | quint64(c.points) << POINTS_AT | quint64(1) << SIZE_AT;
     }
     // The natural candidates by number, and what classify() reads of the base: its
     // counted numbers, its wild cards (the first, and whether one is of the suit).
-    std::array<quint8, 15> nat;
+    std::array<quint64, 15> natWord;
     std::array<qint8, 15> natNumber;
-    std::array<qint16, 15> natPoints;
     int k = 0;
     for (quint32 r = numbers; r; r &= r - 1) {
         const int number = std::countr_zero(r);
         natNumber[size_t(k)] = qint8(number);
-        nat[size_t(k)] = placeOf[size_t(number)];
-        natPoints[size_t(k++)] = qint16(s.candidates[placeOf[size_t(number)]].points);
+        natWord[size_t(k++)] = wordOf[size_t(number)];
     }
     // No number twice in the meld: each natural but its ace counts one.
     const int baseCounted = bs.naturals - bs.aces;
@@ -1779,37 +1792,40 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     // has. A run has no more gaps among those than wild cards (at most maxWilds), so a
     // set is its lowest and highest natural taken and the one or two between them left
     // out (each a gap); the empty set first.
-    struct Naturals
-    {
-        quint64 taken;
-        qint16 points; // of the naturals taken
-        qint8 low, high, counted, gaps;
-    };
+    // Each set as its word (its naturals' places, points and counted numbers, as in a
+    // list's word) and, each in a table of its own, its lowest and highest counted
+    // numbers, how many and its gaps.
     constexpr int MOST = 256;
     // A set with more gaps than there are wild cards in all is of no list.
     const int maxGaps = std::min(maxWilds, bs.wilds + wilds);
-    std::array<Naturals, MOST> sets;
+    std::array<quint64, MOST> setWord;
+    std::array<qint8, MOST> setLow, setHigh, setCounted, setGaps;
     int setCount = 0;
     // Nor is a set too small for a meld with every wild card and the ace a list can add.
     const int minCounted = MeldRules::MIN_GAME_SIZE - base + baseCounted - std::max(0, std::min(wilds, maxWilds - bs.wilds))
                            - (acePlaces ? 1 : 0);
-    auto addSet = [&](quint64 taken, int points, int low, int high, int counted) {
+    auto addSet = [&](quint64 word, int low, int high, int counted) {
         if (counted < minCounted)
             return;
-        if (setCount < MOST)
-            sets[size_t(setCount)] = {taken, qint16(points), qint8(low), qint8(high), qint8(counted),
-                                      qint8(high - low + 1 - counted)};
+        if (setCount < MOST) {
+            const size_t at = size_t(setCount);
+            setWord[at] = word;
+            setLow[at] = qint8(low);
+            setHigh[at] = qint8(high);
+            setCounted[at] = qint8(counted);
+            setGaps[at] = qint8(high - low + 1 - counted);
+        }
         ++setCount;
     };
+    // (The meld's naturals count as well.)
+    const quint64 meldWord = quint64(baseCounted) << SIZE_AT;
     if (bs.numbers == 0 || baseHigh - baseLow + 1 - baseCounted <= maxGaps)
-        addSet(0, 0, baseLow, baseHigh, baseCounted);
+        addSet(meldWord, baseLow, baseHigh, baseCounted);
     for (int i = 0; i < k; ++i) {
         const int low = std::min(baseLow, int(natNumber[size_t(i)]));
-        quint64 taken = 0;
-        int points = 0;
+        quint64 word = meldWord;
         for (int j = i; j < k; ++j) {
-            taken |= quint64(1) << nat[size_t(j)];
-            points += natPoints[size_t(j)];
+            word += natWord[size_t(j)];
             const int high = std::max(baseHigh, int(natNumber[size_t(j)]));
             const int counted = baseCounted + (j - i + 1);
             const int spare = maxGaps - (high - low + 1 - counted);
@@ -1819,13 +1835,12 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
                     break;
                 continue;
             }
-            addSet(taken, points, low, high, counted);
+            addSet(word, low, high, counted);
             for (int a = i + 1; a < j && spare >= 1; ++a) {
-                const quint64 la = taken & ~(quint64(1) << nat[size_t(a)]);
-                const int pa = points - natPoints[size_t(a)];
-                addSet(la, pa, low, high, counted - 1);
+                const quint64 less = word - natWord[size_t(a)];
+                addSet(less, low, high, counted - 1);
                 for (int b = a + 1; b < j && spare >= 2; ++b)
-                    addSet(la & ~(quint64(1) << nat[size_t(b)]), pa - natPoints[size_t(b)], low, high, counted - 2);
+                    addSet(less - natWord[size_t(b)], low, high, counted - 2);
             }
         }
     }
@@ -1839,11 +1854,10 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     // validate() refuses (it holds both out of the run).
     // Each list as one word: its candidate places, and above them its card points, its
     // length, its wild cards, whether classify() tells it and, for a run of one wild card
-    // it tells, whether that card is the suit's own 2 standing for the 2 (a canasta of it
-    // is then clean, see oneWildRunClean(): no number missing, none below the 3, and an
-    // ace, if any, placed high after the K or low before the 2, never after the wild card).
-    constexpr int POINTS_AT = 32;
-    constexpr int SIZE_AT = 48;
+    // it tells of a canasta's length, whether that card is the suit's own 2 standing for
+    // the 2 (the canasta is then clean, see oneWildRunClean(): no number missing, none
+    // below the 3, and an ace, if any, placed high after the K or low before the 2, never
+    // after the wild card).
     constexpr int WILDS_AT = 56;
     constexpr quint64 OWN_TWO_LEADS = quint64(1) << 58;
     constexpr quint64 TOLD = quint64(1) << 63;
@@ -1871,37 +1885,40 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
             const int fixed = base + (wildsTaken - bs.wilds) + (acesTaken - bs.aces) - baseCounted;
             const int fixedPoints =
                 bs.points + wildPoints + (aceSet ? s.candidates[size_t(std::countr_zero(aceSet))].points : 0);
+            // What these cards add to the word of a list.
+            const quint64 head = (extra | quint64(fixedPoints) << POINTS_AT | quint64(fixed) << SIZE_AT)
+                                 + (quint64(wildsTaken) << WILDS_AT);
             for (int m = 0; m < setCount; ++m) {
-                const Naturals &t = sets[size_t(m)];
-                const int n = fixed + t.counted;
-                if (n < MeldRules::MIN_GAME_SIZE || n > v.maxGameSize || t.gaps > wildsTaken)
+                const int counted = setCounted[size_t(m)];
+                const int gaps = setGaps[size_t(m)];
+                const int n = fixed + counted;
+                if (n < MeldRules::MIN_GAME_SIZE || n > v.maxGameSize || gaps > wildsTaken)
                     continue;
                 bool pass;
-                if (t.counted == 0)
+                if (counted == 0)
                     pass = true; // aces and wild cards only: for the judge
                 else if (wildsTaken == 2) // (validate() refuses two held wild cards, ace or not)
-                    pass = own && (acesTaken > 0 || t.high - 2 - t.counted <= 1);
+                    pass = own && (acesTaken > 0 || setHigh[size_t(m)] - 2 - counted <= 1);
                 else if (acesTaken == 0)
                     pass = true;
-                else if (wildsTaken == 0 || t.gaps == 1)
-                    pass = t.high == 13;
+                else if (wildsTaken == 0 || gaps == 1)
+                    pass = setHigh[size_t(m)] == 13;
                 else
-                    pass = (lead->number == 2 && t.low == 3)
-                           || (v.jokerStandsForTwo && lead->jk && t.low == 3 && t.high != 13) || t.high == 12
-                           || t.high == 13;
+                    pass = (lead->number == 2 && setLow[size_t(m)] == 3)
+                           || (v.jokerStandsForTwo && lead->jk && setLow[size_t(m)] == 3 && setHigh[size_t(m)] != 13)
+                           || setHigh[size_t(m)] == 12 || setHigh[size_t(m)] == 13;
                 if (!pass)
                     continue;
                 // Whether classify() tells the list that passed (a meld then), or leaves it
                 // to the judge: two wild cards and an ace, two aces (a meld's), or no
                 // counted natural.
-                const bool told = t.counted > 0 && acesTaken < 2 && !(wildsTaken == 2 && acesTaken > 0);
-                const bool ownTwoLeads =
-                    wildsTaken == 1 && lead->number == 2 && lead->suit == suit && t.low == 3 && t.gaps == 0;
+                const bool told = counted > 0 && acesTaken < 2 && !(wildsTaken == 2 && acesTaken > 0);
+                const bool ownTwoLeads = n >= MeldRules::MIN_CANASTRA_SIZE && wildsTaken == 1 && setLow[size_t(m)] == 3
+                                         && gaps == 0 && lead->number == 2 && lead->suit == suit;
                 if (count == MOST)
                     return false;
-                lists[size_t(count++)] = extra | t.taken | quint64(fixedPoints + t.points) << POINTS_AT
-                                         | quint64(n) << SIZE_AT | quint64(wildsTaken) << WILDS_AT
-                                         | (ownTwoLeads ? OWN_TWO_LEADS : 0) | (told ? TOLD : 0);
+                lists[size_t(count++)] =
+                    (head + setWord[size_t(m)]) | (ownTwoLeads ? OWN_TWO_LEADS : 0) | (told ? TOLD : 0);
             }
             if (aceSet == 0)
                 break;
@@ -1945,34 +1962,37 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     } else {
         std::sort(lists.begin(), lists.begin() + count, before);
     }
-    for (int m = 0; m < count && !s.overflow; ++m) {
+    // (No visit overflows the search's bound: a walk's lists, MOST at most, are far fewer
+    // than a search may find.)
+    static_assert(MOST < MeldRules::MAX_SEARCH_RESULTS);
+    for (int m = 0; m < count; ++m) {
         const quint64 word = lists[size_t(m)];
         const quint64 taken = word & PLACES;
         const int points = int((word >> POINTS_AT) & 0xffff);
         const int size = int((word >> SIZE_AT) & 0xff);
+        // The total of a meld classify() tells is its points, and a canasta's bonus: clean
+        // without a wild card, dirty with two, and with one where a run's own 2 keeps it
+        // clean (see OWN_TWO_LEADS). A visitor needs no more of such a meld (what visit()
+        // does then; the bound it tests first, the most such a list can total, is above
+        // the meld's wherever this total is).
+        if ((word & TOLD) && s.visitor) {
+            int total = points;
+            if (size >= MeldRules::MIN_CANASTRA_SIZE) {
+                const int wildsIn = int((word >> WILDS_AT) & 3);
+                const bool clean = wildsIn == 0 || (wildsIn == 1 && v.cleanWithOwnTwo && (word & OWN_TWO_LEADS));
+                total += bonusOf(v, size, clean);
+            }
+            if (s.extension && total <= s.baseTotal)
+                continue;
+            // (No count to keep, see above.)
+            s.visitor(s.context, taken, total);
+            continue;
+        }
         // The bound visit() tests first, read before the list is made.
         if (!s.collectAll || s.extension) {
             const int most = mostTotal(v, size, points);
             if ((s.extension && most <= s.baseTotal) || (!s.collectAll && most <= s.bestTotal))
                 continue;
-        }
-        // The total of a meld classify() tells is its points, and a canasta's bonus: clean
-        // without a wild card, dirty with two, and with one where a run's own 2 keeps it
-        // clean (see OWN_TWO_LEADS). A visitor needs no more of such a meld (what visit()
-        // does then).
-        const int wildsIn = int((word >> WILDS_AT) & 3);
-        if ((word & TOLD) && s.visitor) {
-            const bool clean = wildsIn == 0 || (wildsIn == 1 && v.cleanWithOwnTwo && (word & OWN_TWO_LEADS));
-            const int total = points + bonusOf(v, size, clean);
-            if (s.extension && total <= s.baseTotal)
-                continue;
-            if (s.collected >= MeldRules::MAX_SEARCH_RESULTS) {
-                s.overflow = true;
-                continue;
-            }
-            ++s.collected;
-            s.visitor(s.context, taken, total);
-            continue;
         }
         Shape shape = bs;
         int n = base;
@@ -2059,7 +2079,7 @@ void MeldRules::runSearch(Search &s) const
             }
         } else {
             // The shape did not tell: no need to read it again.
-            judge(_v, s.list.data(), n, answer, false);
+            judge(_v, _memoHead, s.list.data(), n, answer, false);
             if (answer.verdict != Verdict::Valid)
                 return;
             order = answer.order;

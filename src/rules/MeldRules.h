@@ -207,4 +207,6 @@ private:
                     const int *meldTotal = nullptr) const;
 
     MeldVariant _v;
+    // The variant's part of the key of a remembered validation, worked out once.
+    quint64 _memoHead;
 };

@@ -212,8 +212,11 @@ private slots:
         QCOMPARE(f->jokerCard, read.jokerCard);
         QCOMPARE(f->suitRank, read.suitRank);
         QCOMPARE(f->points, read.points);
-        // A display card has no facts: it is read through its accessors.
+        QCOMPARE(card.packedFacts(), f->packed);
+        // A display card has no facts: it is read through its accessors (and its packed
+        // word tells no card).
         QVERIFY(!CardFace(code).facts());
+        QCOMPARE(CardFace(code).packedFacts(), ICard::NO_PACKED);
     }
 
     void sameAnswersAsBefore_data()
