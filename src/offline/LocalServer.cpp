@@ -1163,12 +1163,14 @@ bool LocalServer::mayMove(const SeatInfo &player, const char *operation) const
     return true;
 }
 
-ICard *LocalServer::findCard(const CardList &hand, QStringView code)
+qsizetype LocalServer::findCard(const CardList &hand, QStringView code)
 {
-    for (ICard *c : hand)
-        if (sameCode(c, code))
-            return c;
-    return nullptr;
+    const qsizetype n = hand.size();
+    ICard *const *cards = hand.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        if (sameCode(cards[i], code))
+            return i;
+    return -1;
 }
 
 void LocalServer::draw(const SeatInfo &player)
@@ -1241,12 +1243,13 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
         return;
     const QString &name = player.name;
     const Hand hand = getPlayerCards(name);
-    ICard *card = hand ? findCard(*hand, cardString) : nullptr;
-    if (!card) {
+    const qsizetype place = hand ? findCard(*hand, cardString) : -1;
+    if (place < 0) {
         log(QStringLiteral("cardToGarbage of %1 refused: \"%2\" is not in the hand").arg(name, cardString.left(8)));
         return;
     }
-    hand->removeOne(card);
+    ICard *card = hand->at(place);
+    hand->remove(place);
     _garbageCards.append(card);
     const QString code = card->getAsString();
     // Read once: player is this call's own copy of the record.
