@@ -9,6 +9,7 @@
 #include "core/Debug.h"
 #include "core/Global.h"
 #include "core/RandomSource.h"
+#include "core/ThreadBlocks.h"
 #include "core/Utils.h"
 #include "core/data/Entity.h"
 #include "core/data/GameObjectTO.h"
@@ -1437,7 +1438,9 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     }
     const bool isNew = !meld;
     if (isNew) {
-        meld = std::make_shared<LocalServerCardGame>(cardGameId, player.locale);
+        // (In a block the thread keeps: a match lays a few dozen melds and ends them all.)
+        meld = std::allocate_shared<LocalServerCardGame>(ThreadBlocks::Allocator<LocalServerCardGame>(), cardGameId,
+                                                         player.locale);
         melds->append(meld);
     }
     meld->setCardGamePoints(cardGamePoints);
