@@ -147,11 +147,12 @@ int playServerOnly(GameType g, int seats, quint64 seed)
     for (int i = 1; i < seats; ++i)
         server->addRobot(false);
     // The human's record becomes a robot's, and the server gets that seat's robot. (The
-    // seat's record and the human's are the same record, changed once and shared.)
-    const QString isRobot = QStringLiteral("isRobot");
+    // seat's record and the human's are the same record: let go as the human's while it
+    // changes, it changes in place, and is shared as the human's again.)
+    server->setHumanPlayer(QVariantMap());
     for (QVariantMap &p : server->players())
         if (p.value(QStringLiteral("name")).toString() == name) {
-            p.insert(isRobot, true);
+            p.insert(QStringLiteral("isRobot"), true);
             server->setHumanPlayer(p);
         }
     server->addRobotFor(name, nullptr);

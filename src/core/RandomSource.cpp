@@ -18,7 +18,9 @@ public:
     static constexpr result_type min() { return 0; }
     static constexpr result_type max() { return ~result_type(0); }
 
-    explicit Twister(result_type s) { seed(s); }
+    // Seeded from the system at the first draw, unless seeded before. (Nothing to make
+    // at start-up: the generator is there from the first call of any static's making.)
+    constexpr Twister() = default;
 
     void seed(result_type s)
     {
@@ -30,8 +32,11 @@ public:
 
     result_type operator()()
     {
-        if (at == N)
+        if (at >= N) {
+            if (at > N)
+                seed(std::random_device{}());
             at = 0;
+        }
         turn(at);
         result_type z = x[at++];
         z ^= (z >> 29) & 0x5555555555555555ULL;
@@ -48,18 +53,19 @@ private:
 
     void turn(std::size_t i)
     {
-        const result_type y = (x[i] & UPPER) | (x[(i + 1) % N] & LOWER);
-        x[i] = x[(i + M) % N] ^ (y >> 1) ^ ((y & 1) ? MATRIX : 0);
+        const result_type y = (x[i] & UPPER) | (x[i + 1 < N ? i + 1 : 0] & LOWER);
+        x[i] = x[i < N - M ? i + M : i + M - N] ^ (y >> 1) ^ ((y & 1) ? MATRIX : 0);
     }
 
     std::array<result_type, N> x{};
-    std::size_t at = N; // the word drawn next (N: a new round starts)
+    std::size_t at = N + 1; // the word drawn next (N: a new round starts; N + 1: not seeded)
 };
+
+constinit Twister shared;
 
 Twister &engine()
 {
-    static Twister e{std::random_device{}()};
-    return e;
+    return shared;
 }
 
 } // namespace

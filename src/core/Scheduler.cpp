@@ -56,6 +56,9 @@ void Scheduler::runGuarded(const Callback &fn)
 
 Scheduler::~Scheduler()
 {
+    // (Most often every owner has gone first: nothing to walk then.)
+    if (m_watched.isEmpty())
+        return;
     for (auto it = m_watched.begin(); it != m_watched.end(); ++it)
         QObject::disconnect(it.value());
 }

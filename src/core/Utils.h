@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -70,10 +71,23 @@ public:
     {
         using std::swap;
         const qsizetype n = qsizetype(std::size(vec));
-        for (qsizetype i = n - 1; i > 0; --i) {
-            const qsizetype j = RandomSource::nextInt(int(i + 1));
-            if (j != i)
-                swap(vec[i], vec[j]);
+        if (n < 2)
+            return;
+        // A list whose elements lie in one block is shuffled there (made its own once,
+        // not asked again at every swap).
+        if constexpr (requires { std::data(vec); }) {
+            auto *const at = std::data(vec);
+            for (qsizetype i = n - 1; i > 0; --i) {
+                const qsizetype j = RandomSource::nextInt(int(i + 1));
+                if (j != i)
+                    swap(at[i], at[j]);
+            }
+        } else {
+            for (qsizetype i = n - 1; i > 0; --i) {
+                const qsizetype j = RandomSource::nextInt(int(i + 1));
+                if (j != i)
+                    swap(vec[i], vec[j]);
+            }
         }
     }
     template <typename List>

@@ -9,6 +9,7 @@
 #include "core/Debug.h"
 #include "core/Global.h"
 #include "core/RandomSource.h"
+#include "core/ThreadBlocks.h"
 #include "core/Utils.h"
 #include "core/data/Entity.h"
 #include "core/data/GameObjectTO.h"
@@ -1163,12 +1164,14 @@ bool LocalServer::mayMove(const SeatInfo &player, const char *operation) const
     return true;
 }
 
-ICard *LocalServer::findCard(const CardList &hand, QStringView code)
+qsizetype LocalServer::findCard(const CardList &hand, QStringView code)
 {
-    for (ICard *c : hand)
-        if (sameCode(c, code))
-            return c;
-    return nullptr;
+    const qsizetype n = hand.size();
+    ICard *const *cards = hand.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        if (sameCode(cards[i], code))
+            return i;
+    return -1;
 }
 
 void LocalServer::draw(const SeatInfo &player)
@@ -1241,12 +1244,13 @@ void LocalServer::cardToGarbage(const QString &cardString, bool isReturnCard, co
         return;
     const QString &name = player.name;
     const Hand hand = getPlayerCards(name);
-    ICard *card = hand ? findCard(*hand, cardString) : nullptr;
-    if (!card) {
+    const qsizetype place = hand ? findCard(*hand, cardString) : -1;
+    if (place < 0) {
         log(QStringLiteral("cardToGarbage of %1 refused: \"%2\" is not in the hand").arg(name, cardString.left(8)));
         return;
     }
-    hand->removeOne(card);
+    ICard *card = hand->at(place);
+    hand->remove(place);
     _garbageCards.append(card);
     const QString code = card->getAsString();
     // Read once: player is this call's own copy of the record.
@@ -1434,7 +1438,9 @@ void LocalServer::createCardGame(const QString &cardGameString, const QString &c
     }
     const bool isNew = !meld;
     if (isNew) {
-        meld = std::make_shared<LocalServerCardGame>(cardGameId, player.locale);
+        // (In a block the thread keeps: a match lays a few dozen melds and ends them all.)
+        meld = std::allocate_shared<LocalServerCardGame>(ThreadBlocks::Allocator<LocalServerCardGame>(), cardGameId,
+                                                         player.locale);
         melds->append(meld);
     }
     meld->setCardGamePoints(cardGamePoints);
@@ -1570,11 +1576,18 @@ void LocalServer::performGameOver(const QVariantMap &a, bool isBeat)
     const QVariantMap b = getNextPlayerToPlay(nameA);
     const QString nameB = nameOf(b);
     const QVariantMap partnerB = getPartner(nameB);
-    const std::shared_ptr<ScoreBoardTO> boardA = getPlayerScoreBoard(a, isBeat, hasDeadBougth(nameA));
-    const std::shared_ptr<ScoreBoardTO> boardB = getPlayerScoreBoard(b, false, hasDeadBougth(nameB));
     // Right after A's last move; and never before a move of this hand still to be shown
     // (a robot's dead pile, taken after its discard, shows 50 ms after it).
     const qint64 delay = qMax(isRobot(a) ? turnRobotTime : 0, _lastShownAt - Scheduler::nowMs());
+    // A match to the first going out that nobody is told of ends here: its score boards
+    // would only be shown. (The end still counts as shown after delay.)
+    if (!(_gameObject && _gameObject->isUseMaxPoints()) && !Global::server) {
+        _currentAccumulatedPoints.clear();
+        listening(delay);
+        return;
+    }
+    const std::shared_ptr<ScoreBoardTO> boardA = getPlayerScoreBoard(a, isBeat, hasDeadBougth(nameA));
+    const std::shared_ptr<ScoreBoardTO> boardB = getPlayerScoreBoard(b, false, hasDeadBougth(nameB));
     const bool four = seatCount() == 4;
 
     int totalA = boardA->getTotalGamePoints();

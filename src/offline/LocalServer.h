@@ -248,8 +248,8 @@ private:
     SeatInfo moverOf(const QString &playerName, const char *operation) const;
     // Whether player may move now (the hand runs and it is his turn); logs a refusal.
     bool mayMove(const SeatInfo &player, const char *operation) const;
-    // The first card of the hand with that code, or nullptr.
-    static ICard *findCard(const CardList &hand, QStringView code);
+    // The place of the first card of the hand with that code, or -1.
+    static qsizetype findCard(const CardList &hand, QStringView code);
 
     // Timers of this server; delay < 0 runs fn at once. fn is called with no argument
     // or with the server (a callback that reaches the server through its argument stays

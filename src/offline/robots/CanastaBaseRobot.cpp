@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/Debug.h"
+#include "core/ThreadBlocks.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/BuracoFechadoRobot.h"
 #include "offline/robots/BuracoRobot.h"
@@ -88,89 +89,12 @@ constexpr int DEAD_NOT_BOUGHT = -100;
 // cards and a dead pile bound it; this is only a fuse.
 constexpr int MAX_LAYS = 64;
 
-// The blocks robots live in (a robot is several kilobytes, with its count of holders),
-// kept by the thread that frees them and handed to the next robot of that size made
-// there: a table makes and ends its robots every match, and a block of that size is
-// dear to ask the heap for each time.
-class RobotBlocks
-{
-public:
-    static void *take(size_t size)
-    {
-        if (Kept *kept = state == State::Alive ? &pool() : nullptr)
-            for (size_t i = 0; i < kept->blocks.size(); ++i)
-                if (kept->blocks[i].size == size) {
-                    void *p = kept->blocks[i].at;
-                    kept->blocks[i] = kept->blocks.back();
-                    kept->blocks.pop_back();
-                    return p;
-                }
-        return ::operator new(size);
-    }
-    static void give(void *p, size_t size)
-    {
-        // (A thread keeps a table's worth; a robot that ends with its thread goes back.)
-        Kept *kept = state == State::Gone ? nullptr : &pool();
-        if (!kept || kept->blocks.size() >= 8) {
-            ::operator delete(p, size);
-            return;
-        }
-        kept->blocks.push_back({p, size});
-    }
-
-private:
-    struct Block
-    {
-        void *at;
-        size_t size;
-    };
-    struct Kept
-    {
-        std::vector<Block> blocks;
-        Kept() { state = State::Alive; }
-        ~Kept()
-        {
-            state = State::Gone;
-            for (const Block &b : blocks)
-                ::operator delete(b.at, b.size);
-        }
-    };
-    static Kept &pool()
-    {
-        thread_local Kept kept;
-        return kept;
-    }
-    // This thread's pool: made when its first robot ends, gone with the thread (a robot
-    // that ends after that goes back to the heap). Plain data, so it can be read at any
-    // time of the thread's life.
-    enum class State : unsigned char { Unmade, Alive, Gone };
-    static inline thread_local State state = State::Unmade;
-
-public:
-    // The allocator of std::allocate_shared over these blocks.
-    template <class T>
-    struct Allocator
-    {
-        using value_type = T;
-        Allocator() = default;
-        template <class U>
-        Allocator(const Allocator<U> &)
-        {
-        }
-        T *allocate(size_t n)
-        {
-            static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-            return static_cast<T *>(take(n * sizeof(T)));
-        }
-        void deallocate(T *p, size_t n) { give(p, n * sizeof(T)); }
-        friend bool operator==(const Allocator &, const Allocator &) { return true; }
-    };
-};
-
+// A robot lives in a block its thread keeps from one table to the next (a robot is
+// several kilobytes, made and ended with every match).
 template <class R>
 std::shared_ptr<CanastaBaseRobot> makeRobot(const QString &name, LocalServer *server)
 {
-    return std::allocate_shared<R>(RobotBlocks::Allocator<R>(), name, server);
+    return std::allocate_shared<R>(ThreadBlocks::Allocator<R>(), name, server);
 }
 
 } // namespace
