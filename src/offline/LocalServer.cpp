@@ -1579,13 +1579,6 @@ void LocalServer::performGameOver(const QVariantMap &a, bool isBeat)
     // Right after A's last move; and never before a move of this hand still to be shown
     // (a robot's dead pile, taken after its discard, shows 50 ms after it).
     const qint64 delay = qMax(isRobot(a) ? turnRobotTime : 0, _lastShownAt - Scheduler::nowMs());
-    // A match to the first going out that nobody is told of ends here: its score boards
-    // would only be shown. (The end still counts as shown after delay.)
-    if (!(_gameObject && _gameObject->isUseMaxPoints()) && !Global::server) {
-        _currentAccumulatedPoints.clear();
-        listening(delay);
-        return;
-    }
     const std::shared_ptr<ScoreBoardTO> boardA = getPlayerScoreBoard(a, isBeat, hasDeadBougth(nameA));
     const std::shared_ptr<ScoreBoardTO> boardB = getPlayerScoreBoard(b, false, hasDeadBougth(nameB));
     const bool four = seatCount() == 4;
