@@ -1131,6 +1131,9 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         qsizetype *const indexTo = indexIn.data();
         const int wildStart = t.wildStart;
         const bool secondWild = t.secondTwoInSuit;
+        ICard **const listRoom = buffers.listRoom.data();
+        qsizetype *const placeRoom = buffers.placeRoom.data();
+        char *const faceRoom = buffers.faceRoom.data();
         for (qsizetype i = 0; i < handSize; ++i) {
             ICard *const c = cards[i];
             const ICard::Facts *f = c->facts();
@@ -1184,13 +1187,14 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             valuesTaken[s] |= bit;
             wildsTaken[s] += isWild ? 1 : 0;
             const qsizetype k = listSize[s]++;
-            listTo[s][k] = c;
-            placeTo[s][k] = i;
-            faceTo[s][k] = char(1 + s * 16 + (v & 15));
+            const qsizetype slot = s * stride + k; // (the same room in the three)
+            listRoom[slot] = c;
+            placeRoom[slot] = i;
+            faceRoom[slot] = char(1 + s * 16 + (v & 15));
             touched[i] = quint8(1 << s);
             indexTo[s * handSize + i] = k;
-            if (may && k < 64)
-                mayGoOf[s] |= quint64(1) << k;
+            if (k < 64)
+                mayGoOf[s] |= quint64(may) << k;
         }
     }
     const std::span<const qsizetype> open(openRoom.data(), opens);
