@@ -1859,11 +1859,14 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             const qsizetype *const end = from + open.size();
             qsizetype at = *from;
             int below = weightOf[at];
-            for (++from; from != end; ++from)
-                if (const int w = weightOf[*from]; w < below) {
-                    below = w;
-                    at = *from;
-                }
+            // (Without a branch: which card is lower follows no pattern.)
+            for (++from; from != end; ++from) {
+                const qsizetype place = *from;
+                const int w = weightOf[place];
+                const bool lower = w < below;
+                below = lower ? w : below;
+                at = lower ? place : at;
+            }
             int suit = 0;
             size_t k = 0;
             bool lowestIsWhole = false;
