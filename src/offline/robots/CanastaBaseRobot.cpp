@@ -1055,6 +1055,9 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         qsizetype *const indexTo = indexIn.data();
         const int wildStart = t.wildStart;
         const bool secondWild = t.secondTwoInSuit;
+        ICard **const listRoom = buffers.listRoom.data();
+        qsizetype *const placeRoom = buffers.placeRoom.data();
+        char *const faceRoom = buffers.faceRoom.data();
         for (qsizetype i = 0; i < handSize; ++i) {
             ICard *const c = cards[i];
             const ICard::Facts *f = c->facts();
@@ -1108,13 +1111,14 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             valuesTaken[s] |= bit;
             wildsTaken[s] += isWild ? 1 : 0;
             const qsizetype k = listSize[s]++;
-            listTo[s][k] = c;
-            placeTo[s][k] = i;
-            faceTo[s][k] = char(1 + s * 16 + (v & 15));
+            const qsizetype slot = s * stride + k; // (the same room in the three)
+            listRoom[slot] = c;
+            placeRoom[slot] = i;
+            faceRoom[slot] = char(1 + s * 16 + (v & 15));
             touched[i] = quint8(1 << s);
             indexTo[s * handSize + i] = k;
-            if (may && k < 64)
-                mayGoOf[s] |= quint64(1) << k;
+            if (k < 64)
+                mayGoOf[s] |= quint64(may) << k;
         }
     }
     const std::span<const qsizetype> open(openRoom.data(), opens);
@@ -1779,11 +1783,14 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             const qsizetype *const end = from + open.size();
             qsizetype at = *from;
             int below = weightOf[at];
-            for (++from; from != end; ++from)
-                if (const int w = weightOf[*from]; w < below) {
-                    below = w;
-                    at = *from;
-                }
+            // (Without a branch: which card is lower follows no pattern.)
+            for (++from; from != end; ++from) {
+                const qsizetype place = *from;
+                const int w = weightOf[place];
+                const bool lower = w < below;
+                below = lower ? w : below;
+                at = lower ? place : at;
+            }
             int suit = 0;
             size_t k = 0;
             bool lowestIsWhole = false;

@@ -57,6 +57,21 @@ const FaceRead &readOf(char face)
     return FACES[quint8(face)];
 }
 
+// The same facts a face a word, for the loops that gather them over a meld: places in
+// bits 0 to 15, number 16 to 31, natural 32 to 39, two 40 to 47, wild 48 to 55, odd 56
+// to 63 (the fields gathered by or are gathered from the word in one step).
+constexpr std::array<quint64, 256> wordTable()
+{
+    std::array<quint64, 256> t{};
+    for (size_t face = 0; face < 256; ++face) {
+        const FaceRead &f = FACES[face];
+        t[face] = quint64(f.places) | quint64(f.number) << 16 | quint64(f.natural) << 32 | quint64(f.two) << 40
+                  | quint64(f.wild) << 48 | quint64(f.odd) << 56;
+    }
+    return t;
+}
+constexpr std::array<quint64, 256> WORDS = wordTable();
+
 } // namespace
 
 void DiscardReach::read(const MeldVariant &v, std::string_view faces, List &out)
@@ -77,7 +92,7 @@ void DiscardReach::read(const MeldVariant &v, std::string_view faces, List &out)
         wild |= quint64(f.wild) << k;
         if (f.two)
             twoOf[std::countr_zero(quint32(f.two))] |= quint64(1) << k;
-        odd = odd || f.odd || (cover & f.places); // a number twice, too
+        odd |= (f.odd | (cover & f.places)) != 0; // a number twice, too
         cover |= f.places;
         suits |= f.natural;
         twos |= f.two;
@@ -133,20 +148,21 @@ quint64 DiscardReach::extending(const List &list, std::string_view meld)
 {
     if (!list.plain)
         return list.all;
-    quint32 at = 0; // the places of the meld's natural cards
-    quint32 numbers = 0, suits = 0, ownTwos = 0;
+    quint32 numbers = 0;
     quint32 again = 0; // the numbers held twice
-    int wilds = 0, odd = 0;
+    quint64 any = 0;   // the faces' words, or'ed
+    int wilds = 0;
     for (const char face : meld) {
-        const FaceRead &f = readOf(face);
-        again |= numbers & f.number;
-        at |= f.places;
-        numbers |= f.number;
-        suits |= f.natural;
-        ownTwos |= f.two;
-        wilds += f.wild;
-        odd |= f.odd;
+        const quint64 w = WORDS[quint8(face)];
+        const quint32 number = quint32(w >> 16) & 0xffffu;
+        again |= numbers & number;
+        numbers |= number;
+        any |= w;
+        wilds += int(w >> 48) & 0xff;
     }
+    const quint32 at = quint32(any) & 0xffffu; // the places of the meld's natural cards
+    const quint32 suits = quint32(any >> 32) & 0xffu, ownTwos = quint32(any >> 40) & 0xffu;
+    const quint32 odd = quint32(any >> 56) & 0xffu;
     const quint32 twos = list.twos | ownTwos;
     // Natural cards of one suit, the list's; a meld of one number (and at most one wild
     // card) may grow as a same-rank meld.

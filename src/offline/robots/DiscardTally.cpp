@@ -35,13 +35,20 @@ void DiscardTally::addFound(void *context, quint64 places, int total)
         v.sums[std::countr_zero(rest)] += add;
 }
 
+void DiscardTally::addFoundOne(void *context, quint64 places, int)
+{
+    int *const sums = static_cast<Visit *>(context)->sums;
+    for (quint64 rest = places; rest; rest &= rest - 1)
+        ++sums[std::countr_zero(rest)];
+}
+
 bool DiscardTally::tally(const MeldRules &rules, CardList &base, int baseTotal, const CardList &list,
                          const Increment &inc, int *sums)
 {
     std::fill(sums, sums + list.size(), 0);
     Visit v{&inc, baseTotal, int(base.size()), sums};
     // Sums: no order of the melds changes them.
-    if (rules.visitBestPossibilitiesInAnyOrder(base, list, &addFound, &v))
+    if (rules.visitBestPossibilitiesInAnyOrder(base, list, inc.rule == Rule::One ? &addFoundOne : &addFound, &v))
         return true;
     std::fill(sums, sums + list.size(), 0);
     return false;
@@ -52,7 +59,8 @@ bool DiscardTally::tallyScored(const MeldRules &rules, CardList &base, int baseT
 {
     std::fill(sums, sums + list.size(), 0);
     Visit v{&inc, baseTotal, int(base.size()), sums};
-    if (rules.visitBestPossibilitiesInAnyOrder(base, baseTotal, list, &addFound, &v))
+    if (rules.visitBestPossibilitiesInAnyOrder(base, baseTotal, list, inc.rule == Rule::One ? &addFoundOne : &addFound,
+                                               &v))
         return true;
     std::fill(sums, sums + list.size(), 0);
     return false;

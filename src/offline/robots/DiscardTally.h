@@ -72,4 +72,6 @@ private:
         int *sums;
     };
     static void addFound(void *context, quint64 places, int total);
+    // The same where each meld adds 1 (Rule::One): no size read.
+    static void addFoundOne(void *context, quint64 places, int total);
 };
