@@ -10,7 +10,7 @@ class LocalServerCardGame
 public:
     LocalServerCardGame(const QString &id, const QString &locale);
 
-    QString id() const { return _id; }
+    const QString &id() const { return _id; }
     void setId(const QString &value) { _id = value; }
     // Seat letter ("N", "S", "L", "O") of the player whose call created the meld.
     QString locale() const { return _locale; }
