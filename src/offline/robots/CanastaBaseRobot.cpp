@@ -2888,9 +2888,10 @@ void CanastaBaseRobot::improveOwnMelds()
             handList = suitList;
             const RobotMeldCards::FaceSet &inBase = RobotMeldCards::facesOf(base);
             RobotMeldCards::FaceSet seen;
-            // Written in place: at most the suit's cards.
-            candidates.resize(qsizetype(suitList.size()));
-            ICard **to = candidates.data();
+            // Written on the stack first (at most the suit's cards): the list is sized
+            // once, and not at all for a meld that none of them joins.
+            QVarLengthArray<ICard *, 64> found(qsizetype(suitList.size()));
+            ICard **to = found.data();
             for (ICard *c : suitList) {
                 const ICard::Facts f = RobotCards::factsOf(c);
                 const char face = RobotCards::faceOf(c);
@@ -2904,7 +2905,10 @@ void CanastaBaseRobot::improveOwnMelds()
                 seen.insertFace(face);
                 *to++ = c;
             }
-            candidates.resize(to - candidates.constData());
+            if (to == found.data())
+                continue;
+            candidates.resize(to - found.data());
+            std::copy(found.data(), to, candidates.data());
         } else if (fechado || tranca) {
             const int number = natural->getCardNumberValue();
             if (!numbersRead)
