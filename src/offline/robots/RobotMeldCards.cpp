@@ -275,7 +275,10 @@ bool RobotMeldCards::additionsMayTakeEach(const CardList &cards,
     quint8 ofSuit[4][64];
     quint32 bitOf[64];
     int inSuit[4] = {0, 0, 0, 0};
-    quint64 ofNumber[16] = {};
+    // (By number only where same-rank melds are: nothing else reads it.)
+    quint64 ofNumber[16];
+    if (sameRank)
+        std::fill(std::begin(ofNumber), std::end(ofNumber), quint64(0));
     for (qsizetype i = 0; i < n; ++i) {
         const ICard::Facts *f = cards[i]->facts();
         if (!f)
@@ -292,7 +295,8 @@ bool RobotMeldCards::additionsMayTakeEach(const CardList &cards,
         bitOf[i] = f->ace ? ACE : quint32(1) << f->number;
         present[f->suitRank] |= bitOf[i];
         ofSuit[f->suitRank][inSuit[f->suitRank]++] = quint8(i);
-        ofNumber[f->number] |= quint64(1) << i;
+        if (sameRank)
+            ofNumber[f->number] |= quint64(1) << i;
     }
     // The places of the natural cards of suit whose numbers are in numbers.
     const auto placesOf = [&](int suit, quint32 numbers) {
