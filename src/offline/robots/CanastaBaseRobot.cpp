@@ -721,10 +721,12 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
             // before still holds it (one held is left to its holder).
             thread_local CardList hit;
             const qsizetype n = qsizetype(found.size());
-            if (hit.isDetached())
-                hit.resize(n);
-            else
-                hit = CardList(n);
+            if (!hit.isDetached()) {
+                // A new list with room for any answer (none is longer than its candidates).
+                hit = CardList();
+                hit.reserve(MeldRules::MAX_EXTENSION_CANDIDATES);
+            }
+            hit.resize(n);
             ICard **to = hit.data();
             for (char at : found)
                 *to++ = asked[qsizetype(quint8(at))];
