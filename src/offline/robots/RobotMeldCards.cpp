@@ -151,14 +151,24 @@ constexpr int HELD_FACES_BITS = 9;
 
 void RobotMeldCards::wildCards(const CardList &cards, CardList &out)
 {
+    // Gathered on the stack, each put in its place as it is found: highest number
+    // first, in the cards' order among equal numbers (a hand holds a few wild cards).
+    QVarLengthArray<ICard *, 16> found;
+    for (ICard *c : cards) {
+        if (!RobotCards::isWild(c))
+            continue;
+        const int number = RobotCards::factsOf(c).number;
+        qsizetype at = found.size();
+        found.append(c);
+        for (; at > 0 && number > RobotCards::factsOf(found[at - 1]).number; --at)
+            found[at] = found[at - 1];
+        found[at] = c;
+    }
     out.clear();
-    for (ICard *c : cards)
-        if (RobotCards::isWild(c))
-            out.append(c);
-    if (out.size() > 1)
-        std::stable_sort(out.begin(), out.end(), [](const ICard *a, const ICard *b) {
-            return RobotCards::factsOf(b).number - RobotCards::factsOf(a).number < 0;
-        });
+    if (found.isEmpty())
+        return;
+    out.resize(found.size());
+    std::copy(found.cbegin(), found.cend(), out.begin());
 }
 
 const RobotMeldCards::FaceSet &RobotMeldCards::facesOf(const CardList &cards)
