@@ -3403,9 +3403,13 @@ void CanastaBaseRobot::goingOutPlan()
             const ICard *natural = naturalOf(base);
             if (!natural || work.isEmpty())
                 continue;
-            int meldWilds = 0;
-            for (const ICard *c : std::as_const(base))
-                meldWilds += RobotCards::factsOf(c).wild ? 1 : 0;
+            // The meld's wild cards, counted only once a wild card is left to add.
+            const auto meldWilds = [&base] {
+                int n = 0;
+                for (const ICard *c : std::as_const(base))
+                    n += RobotCards::factsOf(c).wild ? 1 : 0;
+                return n;
+            };
             const bool runsOnly = !(fechado || tranca);
             const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
             // Written in place (room for a wild card more); with them, their wild cards.
@@ -3450,7 +3454,7 @@ void CanastaBaseRobot::goingOutPlan()
                         *to++ = c;
                 }
             }
-            if (!wilds.isEmpty() && wildIn + meldWilds <= 1
+            if (!wilds.isEmpty() && wildIn <= 1 && wildIn + meldWilds() <= 1
                 && std::find(candidates.data(), to, wilds.first()) == to)
                 *to++ = wilds.first();
             candidates.resize(to - candidates.constData());
