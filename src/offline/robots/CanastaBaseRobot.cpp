@@ -3307,10 +3307,14 @@ void CanastaBaseRobot::goingOutPlan()
             candidates.resize(qsizetype(list.size()));
             std::copy(list.begin(), list.end(), candidates.begin());
         }
-        int wildIn = 0;
-        for (const ICard *c : std::as_const(candidates))
-            wildIn += RobotCards::factsOf(c).wild ? 1 : 0;
-        if (candidates.size() < maxGameSize && wildIn <= 1 && !wilds.isEmpty() && !candidates.contains(wilds.first()))
+        // The suit's wild cards, counted only once a wild card is left to add.
+        const auto wildIn = [&candidates] {
+            int n = 0;
+            for (const ICard *c : std::as_const(candidates))
+                n += RobotCards::factsOf(c).wild ? 1 : 0;
+            return n;
+        };
+        if (!wilds.isEmpty() && candidates.size() < maxGameSize && wildIn() <= 1 && !candidates.contains(wilds.first()))
             candidates.append(wilds.first());
         if (candidates.size() < MeldRules::MIN_GAME_SIZE)
             continue;
