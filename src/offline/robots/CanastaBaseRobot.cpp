@@ -3201,9 +3201,9 @@ void CanastaBaseRobot::goingOutPlan()
             for (ICard *c : cards)
                 work.removeOne(c);
         }
+        // Only wild cards are in wilds (none to look for once it is empty).
         for (ICard *c : cards)
-            // Only wild cards are in wilds.
-            if (RobotCards::factsOf(c).wild)
+            if (!wilds.isEmpty() && RobotCards::factsOf(c).wild)
                 wilds.removeOne(c);
     };
     const auto required = [&](CardList &meld) { return requiresCleanCanasta() ? r.isCleanCanasta(meld) : r.isCanasta(meld); };
