@@ -122,6 +122,23 @@ private slots:
         QVERIFY(!RobotAskedRuns::of(&robot, MeldRules::tranca()).recall(0, list, out));
     }
 
+    void keptForEachOfRobotsTakingTurns()
+    {
+        // Two robots in turn, then a third among them: each finds its own runs.
+        const Cards cards({"5C", "6C", "7C", "8C"});
+        int robots[3] = {0, 0, 0};
+        const CardList lists[3] = {cards.list({0, 1, 2}), cards.list({1, 2, 3}), cards.list({0, 1, 2, 3})};
+        for (int r = 0; r < 3; ++r)
+            RobotAskedRuns::of(&robots[r], MeldRules::buraco()).keep(0, lists[r], lists[r]);
+        for (const int r : {0, 1, 0, 1, 1, 2, 0, 2, 1, 0}) {
+            RobotAskedRuns &runs = RobotAskedRuns::of(&robots[r], MeldRules::buraco());
+            CardList out;
+            QVERIFY(runs.recall(0, lists[r], out));
+            QCOMPARE(out, lists[r]);
+            QVERIFY(!runs.recall(0, lists[(r + 1) % 3], out));
+        }
+    }
+
     void noAdditionOnlyForTheSameMeldAndList_data()
     {
         QTest::addColumn<QString>("asked");

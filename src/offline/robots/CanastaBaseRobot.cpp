@@ -645,10 +645,12 @@ CardList CanastaBaseRobot::bestGame2(const CardList &base, const CardList &candi
             // before still holds it (one held is left to its holder).
             thread_local CardList hit;
             const qsizetype n = qsizetype(found.size());
-            if (hit.isDetached())
-                hit.resize(n);
-            else
-                hit = CardList(n);
+            if (!hit.isDetached()) {
+                // A new list with room for any answer (none is longer than its candidates).
+                hit = CardList();
+                hit.reserve(MeldRules::MAX_EXTENSION_CANDIDATES);
+            }
+            hit.resize(n);
             ICard **to = hit.data();
             for (char at : found)
                 *to++ = asked[qsizetype(quint8(at))];
@@ -2819,9 +2821,10 @@ void CanastaBaseRobot::improveOwnMelds()
             handList = suitList;
             const RobotMeldCards::FaceSet &inBase = RobotMeldCards::facesOf(base);
             RobotMeldCards::FaceSet seen;
-            // Written in place: at most the suit's cards.
-            candidates.resize(qsizetype(suitList.size()));
-            ICard **to = candidates.data();
+            // Written on the stack first (at most the suit's cards): the list is sized
+            // once, and not at all for a meld that none of them joins.
+            QVarLengthArray<ICard *, 64> found(qsizetype(suitList.size()));
+            ICard **to = found.data();
             for (ICard *c : suitList) {
                 const ICard::Facts f = RobotCards::factsOf(c);
                 const char face = RobotCards::faceOf(c);
@@ -2835,7 +2838,10 @@ void CanastaBaseRobot::improveOwnMelds()
                 seen.insertFace(face);
                 *to++ = c;
             }
-            candidates.resize(to - candidates.constData());
+            if (to == found.data())
+                continue;
+            candidates.resize(to - found.data());
+            std::copy(found.data(), to, candidates.data());
         } else if (fechado || tranca) {
             const int number = natural->getCardNumberValue();
             if (!numbersRead)
@@ -3126,9 +3132,9 @@ void CanastaBaseRobot::goingOutPlan()
             for (ICard *c : cards)
                 work.removeOne(c);
         }
+        // Only wild cards are in wilds (none to look for once it is empty).
         for (ICard *c : cards)
-            // Only wild cards are in wilds.
-            if (RobotCards::factsOf(c).wild)
+            if (!wilds.isEmpty() && RobotCards::factsOf(c).wild)
                 wilds.removeOne(c);
     };
     const auto required = [&](CardList &meld) { return requiresCleanCanasta() ? r.isCleanCanasta(meld) : r.isCanasta(meld); };
@@ -3232,10 +3238,14 @@ void CanastaBaseRobot::goingOutPlan()
             candidates.resize(qsizetype(list.size()));
             std::copy(list.begin(), list.end(), candidates.begin());
         }
-        int wildIn = 0;
-        for (const ICard *c : std::as_const(candidates))
-            wildIn += RobotCards::factsOf(c).wild ? 1 : 0;
-        if (candidates.size() < maxGameSize && wildIn <= 1 && !wilds.isEmpty() && !candidates.contains(wilds.first()))
+        // The suit's wild cards, counted only once a wild card is left to add.
+        const auto wildIn = [&candidates] {
+            int n = 0;
+            for (const ICard *c : std::as_const(candidates))
+                n += RobotCards::factsOf(c).wild ? 1 : 0;
+            return n;
+        };
+        if (!wilds.isEmpty() && candidates.size() < maxGameSize && wildIn() <= 1 && !candidates.contains(wilds.first()))
             candidates.append(wilds.first());
         if (candidates.size() < MeldRules::MIN_GAME_SIZE)
             continue;
@@ -3328,9 +3338,13 @@ void CanastaBaseRobot::goingOutPlan()
             const ICard *natural = naturalOf(base);
             if (!natural || work.isEmpty())
                 continue;
-            int meldWilds = 0;
-            for (const ICard *c : std::as_const(base))
-                meldWilds += RobotCards::factsOf(c).wild ? 1 : 0;
+            // The meld's wild cards, counted only once a wild card is left to add.
+            const auto meldWilds = [&base] {
+                int n = 0;
+                for (const ICard *c : std::as_const(base))
+                    n += RobotCards::factsOf(c).wild ? 1 : 0;
+                return n;
+            };
             const bool runsOnly = !(fechado || tranca);
             const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
             // Written in place (room for a wild card more); with them, their wild cards.
@@ -3375,7 +3389,7 @@ void CanastaBaseRobot::goingOutPlan()
                         *to++ = c;
                 }
             }
-            if (!wilds.isEmpty() && wildIn + meldWilds <= 1
+            if (!wilds.isEmpty() && wildIn <= 1 && wildIn + meldWilds() <= 1
                 && std::find(candidates.data(), to, wilds.first()) == to)
                 *to++ = wilds.first();
             candidates.resize(to - candidates.constData());

@@ -3,29 +3,31 @@
 #include <memory>
 #include <utility>
 
-RobotAskedRuns &RobotAskedRuns::of(const void *robot, const MeldRules &rules)
+namespace {
+
+// A robot's runs, by its address and rules.
+struct Owner
 {
-    // A few robots play on a thread at once; the one asked longest ago gives its room.
-    struct Owner
-    {
-        const void *robot = nullptr;
-        const MeldRules *rules = nullptr;
-        quint32 used = 0;
-        std::unique_ptr<RobotAskedRuns> runs;
-    };
+    const void *robot = nullptr;
+    const MeldRules *rules = nullptr;
+    quint32 used = 0;
+    std::unique_ptr<RobotAskedRuns> runs;
+};
+
+// Most often the robot asked last (its three melding steps in a row), or the one before
+// (the robots take turns): read before anything else.
+thread_local Owner *lastOwner = nullptr;
+thread_local Owner *beforeOwner = nullptr;
+
+// Any other robot: a few play on a thread at once; the one asked longest ago gives its
+// room.
+[[gnu::noinline]] RobotAskedRuns &otherOwner(const void *robot, const MeldRules &rules)
+{
     constexpr size_t OWNERS = 8;
     thread_local std::array<Owner, OWNERS> owners;
     thread_local quint32 clock = 0;
-    // Most often the robot asked last (its three melding steps in a row), or the one
-    // before (the robots take turns).
-    thread_local Owner *last = nullptr;
-    thread_local Owner *before = nullptr;
-    if (last && last->robot == robot && last->rules == &rules)
-        return *last->runs;
-    if (before && before->robot == robot && before->rules == &rules) {
-        std::swap(last, before);
-        return *last->runs;
-    }
+    Owner *&last = lastOwner;
+    Owner *&before = beforeOwner;
     Owner *oldest = &owners[0];
     for (Owner &o : owners) {
         if (o.robot == robot && o.rules == &rules && o.runs) {
@@ -47,6 +49,22 @@ RobotAskedRuns &RobotAskedRuns::of(const void *robot, const MeldRules &rules)
         before = last;
     last = oldest;
     return *oldest->runs;
+}
+
+} // namespace
+
+RobotAskedRuns &RobotAskedRuns::of(const void *robot, const MeldRules &rules)
+{
+    Owner *const last = lastOwner;
+    if (last && last->robot == robot && last->rules == &rules)
+        return *last->runs;
+    Owner *const before = beforeOwner;
+    if (before && before->robot == robot && before->rules == &rules) {
+        lastOwner = before;
+        beforeOwner = last;
+        return *before->runs;
+    }
+    return otherOwner(robot, rules);
 }
 
 inline bool RobotAskedRuns::same(const Kept &k, std::span<ICard *const> list)

@@ -151,14 +151,24 @@ constexpr int HELD_FACES_BITS = 9;
 
 void RobotMeldCards::wildCards(const CardList &cards, CardList &out)
 {
+    // Gathered on the stack, each put in its place as it is found: highest number
+    // first, in the cards' order among equal numbers (a hand holds a few wild cards).
+    QVarLengthArray<ICard *, 16> found;
+    for (ICard *c : cards) {
+        if (!RobotCards::isWild(c))
+            continue;
+        const int number = RobotCards::factsOf(c).number;
+        qsizetype at = found.size();
+        found.append(c);
+        for (; at > 0 && number > RobotCards::factsOf(found[at - 1]).number; --at)
+            found[at] = found[at - 1];
+        found[at] = c;
+    }
     out.clear();
-    for (ICard *c : cards)
-        if (RobotCards::isWild(c))
-            out.append(c);
-    if (out.size() > 1)
-        std::stable_sort(out.begin(), out.end(), [](const ICard *a, const ICard *b) {
-            return RobotCards::factsOf(b).number - RobotCards::factsOf(a).number < 0;
-        });
+    if (found.isEmpty())
+        return;
+    out.resize(found.size());
+    std::copy(found.cbegin(), found.cend(), out.begin());
 }
 
 const RobotMeldCards::FaceSet &RobotMeldCards::facesOf(const CardList &cards)
@@ -275,7 +285,10 @@ bool RobotMeldCards::additionsMayTakeEach(const CardList &cards,
     quint8 ofSuit[4][64];
     quint32 bitOf[64];
     int inSuit[4] = {0, 0, 0, 0};
-    quint64 ofNumber[16] = {};
+    // (By number only where same-rank melds are: nothing else reads it.)
+    quint64 ofNumber[16];
+    if (sameRank)
+        std::fill(std::begin(ofNumber), std::end(ofNumber), quint64(0));
     for (qsizetype i = 0; i < n; ++i) {
         const ICard::Facts *f = cards[i]->facts();
         if (!f)
@@ -292,7 +305,8 @@ bool RobotMeldCards::additionsMayTakeEach(const CardList &cards,
         bitOf[i] = f->ace ? ACE : quint32(1) << f->number;
         present[f->suitRank] |= bitOf[i];
         ofSuit[f->suitRank][inSuit[f->suitRank]++] = quint8(i);
-        ofNumber[f->number] |= quint64(1) << i;
+        if (sameRank)
+            ofNumber[f->number] |= quint64(1) << i;
     }
     // The places of the natural cards of suit whose numbers are in numbers.
     const auto placesOf = [&](int suit, quint32 numbers) {
