@@ -2,6 +2,7 @@
 // texts each time, as the table's display card does) is the ranking of the same hand
 // of cards that have them: on random hands and piles of every game, with no card taken
 // from the pile and with codes of the hand taken from it, every weight and the choice.
+#include "RobotReadCard.h"
 #include "OfflineTestBed.h"
 #include "RobotTestHands.h"
 #include "offline/LocalServer.h"
@@ -14,26 +15,6 @@
 #include <vector>
 
 namespace {
-
-// A card that reads its texts each time: no facts.
-class ReadCard final : public ICard
-{
-public:
-    explicit ReadCard(const QString &code) : _card(code) {}
-    QString getSuit() const override { return _card.getSuit(); }
-    QString getCardValue() const override { return _card.getCardValue(); }
-    int getCardNumberValue() const override { return _card.getCardNumberValue(); }
-    QString getAsString() const override { return _card.getAsString(); }
-    bool isJoker() const override { return _card.isJoker(); }
-    bool isAce() const override { return _card.isAce(); }
-    bool isBlack3() const override { return _card.isBlack3(); }
-    bool isRed3() const override { return _card.isRed3(); }
-    QString cardName() const override { return _card.cardName(); }
-    QString id() const override { return _card.id(); }
-
-private:
-    LocalServerCard _card;
-};
 
 QString textOf(const QList<std::pair<ICard *, int>> &weights)
 {

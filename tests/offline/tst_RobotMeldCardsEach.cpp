@@ -4,6 +4,7 @@
 // with a side meld is one that meld's own bound holds (a meld of wild cards alone,
 // which the plan adds nothing to, is given none), on random side melds and cards of
 // every game; and a plain case of two melds of two suits.
+#include "RobotRandomSideMelds.h"
 #include "RobotTestDecks.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotMeldCards.h"
@@ -18,31 +19,7 @@
 #include <numeric>
 #include <vector>
 
-namespace {
-
-using Melds = QList<std::shared_ptr<LocalServerCardGame>>;
-
-// Count cards of the deck, each card object at most once, from the places not used.
-CardList drawn(const TestDeck &deck, QRandomGenerator &random, std::vector<int> &unused, int count)
-{
-    CardList cards;
-    for (int i = 0; i < count && !unused.empty(); ++i) {
-        const size_t at = size_t(random.bounded(int(unused.size())));
-        cards.append(deck[size_t(unused[at])].get());
-        unused[at] = unused.back();
-        unused.pop_back();
-    }
-    return cards;
-}
-
-std::shared_ptr<LocalServerCardGame> meldOf(const CardList &cards)
-{
-    auto m = std::make_shared<LocalServerCardGame>(QStringLiteral("1"), QStringLiteral("N"));
-    m->setCards(cards);
-    return m;
-}
-
-} // namespace
+using Melds = SideMelds;
 
 class tst_RobotMeldCardsEach : public QObject
 {
@@ -61,53 +38,10 @@ private slots:
         QRandomGenerator random(67 + quint32(game));
         int joined = 0, apart = 0;
         for (int round = 0; round < 600; ++round) {
-            std::vector<int> unused(deck.size());
-            std::iota(unused.begin(), unused.end(), 0);
-            // One to three side melds: the engine's best meld of a random list, most
-            // often one suit's cards (runs), else any cards (same-rank melds).
             Melds melds;
-            for (int tries = 0; tries < 20 && melds.size() < 1 + int(random.bounded(3)); ++tries) {
-                CardList from = drawn(deck, random, unused, 8 + int(random.bounded(12)));
-                CardList list = from;
-                if (random.bounded(3) != 0) {
-                    RobotMeldCards::suitCards(from, "PCEO"[random.bounded(4)], RobotMeldCards::Keep::SecondWild, list);
-                    for (ICard *c : std::as_const(from))
-                        if (c->isJoker() && !list.contains(c) && random.bounded(2)) {
-                            list.append(c);
-                            break;
-                        }
-                }
-                const CardList meld = r.createBestGame(list);
-                if (!meld.isEmpty())
-                    melds.append(meldOf(meld));
-                // The cards of the list that the meld did not take go back.
-                for (int i = 0; i < int(deck.size()); ++i)
-                    if (from.contains(deck[size_t(i)].get()) && !meld.contains(deck[size_t(i)].get()))
-                        unused.push_back(i);
-            }
-            if (melds.isEmpty())
-                continue;
-            // The cards: most of them of a side meld's suit or number (those that may
-            // join), the others any.
             CardList cards;
-            const int count = 2 + int(random.bounded(7));
-            while (cards.size() < count && !unused.empty()) {
-                const CardList &meld = melds[random.bounded(int(melds.size()))]->cards();
-                const ICard *natural = nullptr;
-                for (const ICard *c : meld)
-                    if (!c->isJoker())
-                        natural = c;
-                std::vector<int> near;
-                for (const int i : unused) {
-                    const ICard *c = deck[size_t(i)].get();
-                    if (natural && (c->getSuit() == natural->getSuit() || c->getCardValue() == natural->getCardValue()))
-                        near.push_back(i);
-                }
-                std::vector<int> &pool = random.bounded(4) != 0 && !near.empty() ? near : unused;
-                const int i = pool[size_t(random.bounded(int(pool.size())))];
-                cards.append(deck[size_t(i)].get());
-                unused.erase(std::find(unused.begin(), unused.end(), i));
-            }
+            if (!randomSideMelds(r, deck, random, melds, cards))
+                continue;
             std::vector<quint64> each(size_t(melds.size()), ~quint64(0));
             QVERIFY(RobotMeldCards::additionsMayTakeEach(cards, melds, sameRank, each.data()));
             quint64 any = 0;
@@ -152,8 +86,8 @@ private slots:
                     return c.get();
             return nullptr;
         };
-        const Melds melds{meldOf({cardOf("5C"), cardOf("6C"), cardOf("7C")}),
-                          meldOf({cardOf("9P"), cardOf("10P"), cardOf("JP")})};
+        const Melds melds{sideMeldOf({cardOf("5C"), cardOf("6C"), cardOf("7C")}),
+                          sideMeldOf({cardOf("9P"), cardOf("10P"), cardOf("JP")})};
         CardList cards;
         for (const char *code : {"8C", "QP", "3E", "KP"})
             cards.append(cardOf(QLatin1String(code)));

@@ -3,6 +3,7 @@
 // whole when the second takes it; with two cards no meld can take, nothing is laid
 // (Buraco, and Fechado without a same-rank meld in the hand).
 #include "OfflineTestBed.h"
+#include "RobotInTurn.h"
 #include "RobotTestHands.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/CanastaBaseRobot.h"
@@ -10,46 +11,6 @@
 #include "rules/MeldRules.h"
 
 #include <QtTest>
-
-namespace {
-
-QStringList codes(const CardList &cards)
-{
-    QStringList out;
-    for (const ICard *c : cards)
-        out << c->getAsString();
-    out.sort();
-    return out;
-}
-
-// A bed whose robot "Robo 1" is in turn, its timers stopped: the test calls the steps.
-std::unique_ptr<OfflineTestBed> robotInTurn(const QString &game)
-{
-    std::unique_ptr<OfflineTestBed> bed;
-    for (quint64 seed = 1;; ++seed) {
-        bed.reset(); // one bed at a time
-        bed = std::make_unique<OfflineTestBed>(seed, editionOf(game), false);
-        bed->join(*GameTypes::parse(game), 2, QStringLiteral("batida"));
-        bed->startHand();
-        if (bed->server()->playerInTurn() == QStringLiteral("Robo 1"))
-            break;
-    }
-    bed->server()->killAllTimers();
-    return bed;
-}
-
-void addMeld(LocalServer *s, const QString &player, const QString &codes, const QString &id)
-{
-    auto m = std::make_shared<LocalServerCardGame>(id, QStringLiteral("N"));
-    CardList cards = takeCards(s, codes);
-    m->setCardGamePoints(s->rules().calculateTotal(cards));
-    m->setCanastra(s->rules().isCanasta(cards));
-    m->setCleanCanastra(s->rules().isCleanCanasta(cards));
-    m->setCards(cards);
-    s->getPlayerCardGames(player)->append(m);
-}
-
-} // namespace
 
 class tst_RobotMeldCardsPlan : public QObject
 {

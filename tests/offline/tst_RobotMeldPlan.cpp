@@ -2,6 +2,7 @@
 // the meld engine lets join a side meld (any set of the cards that makes a valid meld
 // with it) is one the bound says an addition may take, on random side melds and cards
 // of every game; and plain cases where the bound keeps cards back.
+#include "RobotRandomSideMelds.h"
 #include "RobotTestDecks.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotMeldCards.h"
@@ -17,31 +18,7 @@
 #include <numeric>
 #include <vector>
 
-namespace {
-
-using Melds = QList<std::shared_ptr<LocalServerCardGame>>;
-
-// Count cards of the deck, each card object at most once, from the places not used.
-CardList drawn(const TestDeck &deck, QRandomGenerator &random, std::vector<int> &unused, int count)
-{
-    CardList cards;
-    for (int i = 0; i < count && !unused.empty(); ++i) {
-        const size_t at = size_t(random.bounded(int(unused.size())));
-        cards.append(deck[size_t(unused[at])].get());
-        unused[at] = unused.back();
-        unused.pop_back();
-    }
-    return cards;
-}
-
-std::shared_ptr<LocalServerCardGame> meldOf(const CardList &cards)
-{
-    auto m = std::make_shared<LocalServerCardGame>(QStringLiteral("1"), QStringLiteral("N"));
-    m->setCards(cards);
-    return m;
-}
-
-} // namespace
+using Melds = SideMelds;
 
 class tst_RobotMeldPlan : public QObject
 {
@@ -60,53 +37,10 @@ private slots:
         QRandomGenerator random(41 + quint32(game));
         int joined = 0, keptBack = 0;
         for (int round = 0; round < 600; ++round) {
-            std::vector<int> unused(deck.size());
-            std::iota(unused.begin(), unused.end(), 0);
-            // One to three side melds: the engine's best meld of a random list, most
-            // often one suit's cards (runs), else any cards (same-rank melds).
             Melds melds;
-            for (int tries = 0; tries < 20 && melds.size() < 1 + int(random.bounded(3)); ++tries) {
-                CardList from = drawn(deck, random, unused, 8 + int(random.bounded(12)));
-                CardList list = from;
-                if (random.bounded(3) != 0) {
-                    RobotMeldCards::suitCards(from, "PCEO"[random.bounded(4)], RobotMeldCards::Keep::SecondWild, list);
-                    for (ICard *c : std::as_const(from))
-                        if (c->isJoker() && !list.contains(c) && random.bounded(2)) {
-                            list.append(c);
-                            break;
-                        }
-                }
-                const CardList meld = r.createBestGame(list);
-                if (!meld.isEmpty())
-                    melds.append(meldOf(meld));
-                // The cards of the list that the meld did not take go back.
-                for (int i = 0; i < int(deck.size()); ++i)
-                    if (from.contains(deck[size_t(i)].get()) && !meld.contains(deck[size_t(i)].get()))
-                        unused.push_back(i);
-            }
-            if (melds.isEmpty())
-                continue;
-            // The cards: most of them of a side meld's suit or number (those that may
-            // join), the others any.
             CardList cards;
-            const int count = 2 + int(random.bounded(7));
-            while (cards.size() < count && !unused.empty()) {
-                const CardList &meld = melds[random.bounded(int(melds.size()))]->cards();
-                const ICard *natural = nullptr;
-                for (const ICard *c : meld)
-                    if (!c->isJoker())
-                        natural = c;
-                std::vector<int> near;
-                for (const int i : unused) {
-                    const ICard *c = deck[size_t(i)].get();
-                    if (natural && (c->getSuit() == natural->getSuit() || c->getCardValue() == natural->getCardValue()))
-                        near.push_back(i);
-                }
-                std::vector<int> &pool = random.bounded(4) != 0 && !near.empty() ? near : unused;
-                const int i = pool[size_t(random.bounded(int(pool.size())))];
-                cards.append(deck[size_t(i)].get());
-                unused.erase(std::find(unused.begin(), unused.end(), i));
-            }
+            if (!randomSideMelds(r, deck, random, melds, cards))
+                continue;
             const quint64 may = RobotMeldCards::additionsMayTake(cards, melds, sameRank);
             for (qsizetype i = 0; i < cards.size(); ++i)
                 keptBack += (may >> i) & 1 ? 0 : 1;
@@ -143,7 +77,7 @@ private slots:
                     return c.get();
             return nullptr;
         };
-        const Melds run{meldOf({cardOf("5C"), cardOf("6C"), cardOf("7C")})};
+        const Melds run{sideMeldOf({cardOf("5C"), cardOf("6C"), cardOf("7C")})};
         const auto may = [&](const QStringList &codes, const Melds &melds, bool sameRank) {
             CardList cards;
             for (const QString &code : codes)
@@ -160,7 +94,7 @@ private slots:
         QVERIFY(!RobotMeldCards::mayLeaveAtMostOne({cardOf("9C"), cardOf("JC")}, run, false));
         QVERIFY(RobotMeldCards::mayLeaveAtMostOne({cardOf("8C"), cardOf("JC")}, run, false));
         // A same-rank meld takes its number in any suit (where those melds are).
-        const Melds rank{meldOf({cardOf("9P"), cardOf("9C"), cardOf("9E")})};
+        const Melds rank{sideMeldOf({cardOf("9P"), cardOf("9C"), cardOf("9E")})};
         QCOMPARE(may({"9O", "10O"}, rank, true), quint64(0b01));
         // No side meld with a natural card: nothing is taken.
         QCOMPARE(may({"9O", CardCode::JOKER}, Melds{}, false), quint64(0));

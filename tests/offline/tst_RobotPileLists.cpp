@@ -2,6 +2,7 @@
 // both decks (repeated codes, both 2s of a suit, jokers), each suit's list is the one
 // RobotCards::bySuitSecondWild makes, card objects and order alike; and a card that
 // decodes no facts sends the list to the filter.
+#include "RobotReadCard.h"
 #include "RobotTestDecks.h"
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
@@ -14,26 +15,6 @@
 #include <vector>
 
 namespace {
-
-// A card that reads its texts each time (as the table's display card does): no facts.
-class ReadCard final : public ICard
-{
-public:
-    explicit ReadCard(const QString &code) : _card(code) {}
-    QString getSuit() const override { return _card.getSuit(); }
-    QString getCardValue() const override { return _card.getCardValue(); }
-    int getCardNumberValue() const override { return _card.getCardNumberValue(); }
-    QString getAsString() const override { return _card.getAsString(); }
-    bool isJoker() const override { return _card.isJoker(); }
-    bool isAce() const override { return _card.isAce(); }
-    bool isBlack3() const override { return _card.isBlack3(); }
-    bool isRed3() const override { return _card.isRed3(); }
-    QString cardName() const override { return _card.cardName(); }
-    QString id() const override { return _card.id(); }
-
-private:
-    LocalServerCard _card;
-};
 
 } // namespace
 
