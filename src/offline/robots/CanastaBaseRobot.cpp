@@ -1888,6 +1888,15 @@ struct CanastaBaseRobot::PileMemory
     // Most melds a call reads through the memory (the others are read as they are).
     static constexpr int MOST_READ = 16;
     std::array<SideMeld, SIDE_MELDS> melds;
+    // The entry last filled with a list's data, by a hash of the data's address: a list
+    // is looked for there alone (a list whose entry lost its place to another's is read
+    // afresh, into an entry of its own: the same facts again).
+    static constexpr int INDEX_BITS = 8;
+    std::array<quint8, size_t(1) << INDEX_BITS> entryOf{};
+    static size_t indexOf(const CardList &cards)
+    {
+        return size_t((quint64(quintptr(cards.constData())) * 0x9E3779B97F4A7C15ull) >> (64 - INDEX_BITS));
+    }
     // Where the meld at each place of the side's list was found last (looked at first).
     std::array<size_t, MOST_READ> lastAt{};
     quint64 calls = 0;
@@ -1914,14 +1923,16 @@ struct CanastaBaseRobot::PileMemory
             return m.cards.constData() == cards.constData() && m.cards.size() == cards.size() && !m.cards.isEmpty();
         };
         size_t &at = lastAt[size_t(place)];
-        if (!holds(melds[at]))
-            for (at = 0; at < SIDE_MELDS && !holds(melds[at]); ++at) {
-            }
-        if (at < SIDE_MELDS) {
+        if (holds(melds[at])) {
             melds[at].call = calls;
             return &melds[at];
         }
-        return nullptr;
+        const size_t k = entryOf[indexOf(cards)];
+        if (!holds(melds[k]))
+            return nullptr;
+        at = k;
+        melds[at].call = calls;
+        return &melds[at];
     }
     // A fresh entry for cards not held, taking the place of one this call has not read
     // (the call finds its held melds first, so that no fresh one pushes out another
@@ -1936,6 +1947,7 @@ struct CanastaBaseRobot::PileMemory
         next = (next + 1) % SIDE_MELDS;
         m = SideMeld();
         m.cards = cards;
+        entryOf[indexOf(cards)] = quint8(at);
         m.call = calls;
         m.fill = ++fills;
         m.faces = std::all_of(cards.cbegin(), cards.cend(), [](const ICard *c) { return c->facts() != nullptr; });
