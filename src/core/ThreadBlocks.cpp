@@ -6,8 +6,6 @@ namespace {
 
 constexpr std::size_t MOST_KEPT = 64; // of each size
 
-struct Kept;
-
 // This thread's blocks: made when its first block is given back, gone with the thread
 // (a block given back after that goes to the heap). Plain data, so it can be read at any
 // time of the thread's life.

@@ -75,19 +75,16 @@ public:
             return;
         // A list whose elements lie in one block is shuffled there (made its own once,
         // not asked again at every swap).
-        if constexpr (requires { std::data(vec); }) {
-            auto *const at = std::data(vec);
-            for (qsizetype i = n - 1; i > 0; --i) {
-                const qsizetype j = RandomSource::nextInt(int(i + 1));
-                if (j != i)
-                    swap(at[i], at[j]);
-            }
-        } else {
-            for (qsizetype i = n - 1; i > 0; --i) {
-                const qsizetype j = RandomSource::nextInt(int(i + 1));
-                if (j != i)
-                    swap(vec[i], vec[j]);
-            }
+        auto &&items = [&vec]() -> decltype(auto) {
+            if constexpr (requires { std::data(vec); })
+                return std::data(vec);
+            else
+                return (vec);
+        }();
+        for (qsizetype i = n - 1; i > 0; --i) {
+            const qsizetype j = RandomSource::nextInt(int(i + 1));
+            if (j != i)
+                swap(items[i], items[j]);
         }
     }
     template <typename List>

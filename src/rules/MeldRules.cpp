@@ -2132,17 +2132,33 @@ void MeldRules::runSearch(Search &s) const
         places[size_t(n + 1)] = places[size_t(n)] | bit;
         return true;
     };
+    // The walk's bound on a list of up to most cards totalling points so far: nothing it
+    // leads to can beat the best meld found (or, for an extension, the meld itself).
+    const auto beaten = [&](int most, int points) {
+        return !s.collectAll && mostTotal(_v, std::min(_v.maxGameSize, most), points)
+                                    <= std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
+    };
+    // The walk's test whether the first listed cards can still grow into a meld with the
+    // candidates from from on (their natural numbers by suit index, their wild cards).
+    const auto grows = [&](int listed, int from) {
+        std::array<quint32, 5> rest = {0, 0, 0, 0, 0};
+        int wilds = 0;
+        for (int k = from; k < nc; ++k) {
+            const CardInfo &c = s.candidates[size_t(k)];
+            if (!c.wild && c.number >= 0 && c.number <= 14)
+                rest[c.suitRank] |= quint32(1) << c.number;
+            wilds += c.wild ? 1 : 0;
+        }
+        return mayGrowIntoMeld(_v, shapes[size_t(listed)], listed, rest.data(), wilds);
+    };
     // An extension of a meld of two cards or more by one candidate (a call the robots
     // make most): its one list, the meld and the candidate, taken as the subset walk
     // below takes it, without the walk's tables or the direct walk's sets.
     if (nc == 1 && s.baseCount >= 2 && s.baseCount < _v.maxGameSize) {
         const int n = s.baseCount;
         const CardInfo &c = s.candidates[0];
-        if (!s.collectAll) {
-            const int floor = std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
-            if (mostTotal(_v, std::min(_v.maxGameSize, n + 1), shapes[size_t(n)].points + c.points) <= floor)
-                return;
-        }
+        if (beaten(n + 1, shapes[size_t(n)].points + c.points))
+            return;
         if (place(c, n, 1))
             visit(n + 1);
         return;
@@ -2153,14 +2169,12 @@ void MeldRules::runSearch(Search &s) const
         const int n = s.baseCount;
         const CardInfo &c0 = s.candidates[0];
         const CardInfo &c1 = s.candidates[1];
-        const auto beaten = [&](int most, int points) {
-            return !s.collectAll && mostTotal(_v, std::min(_v.maxGameSize, most), points)
-                                        <= std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
-        };
         if (beaten(n + 2, shapes[size_t(n)].points + c0.points + c1.points))
             return;
         if (place(c0, n, 1)) {
             visit(n + 1);
+            // (grows(n + 1, 1), read for the one candidate left without its loop: the
+            // robots ask this list most.)
             std::array<quint32, 5> rest = {0, 0, 0, 0, 0};
             if (!c1.wild && c1.number >= 0 && c1.number <= 14)
                 rest[c1.suitRank] = quint32(1) << c1.number;
@@ -2180,22 +2194,6 @@ void MeldRules::runSearch(Search &s) const
     // meld, then each other candidate alone too. Of the lists of one or two cards it
     // visits only a lone red 3 can be a meld: the others are not visited here.
     if (nc == 3 && s.baseCount == 0) {
-        const auto beaten = [&](int most, int points) {
-            return !s.collectAll && mostTotal(_v, std::min(_v.maxGameSize, most), points)
-                                        <= std::max(s.bestTotal, s.extension ? s.baseTotal : 0);
-        };
-        // The natural numbers by suit index and the wild cards of the candidates from j on.
-        const auto grows = [&](int j) {
-            std::array<quint32, 5> rest = {0, 0, 0, 0, 0};
-            int wilds = 0;
-            for (int k = j; k < 3; ++k) {
-                const CardInfo &c = s.candidates[size_t(k)];
-                if (!c.wild && c.number >= 0 && c.number <= 14)
-                    rest[c.suitRank] |= quint32(1) << c.number;
-                wilds += c.wild ? 1 : 0;
-            }
-            return mayGrowIntoMeld(_v, shapes[size_t(j)], j, rest.data(), wilds);
-        };
         const bool red = _v.loneRedThree;
         const CardInfo *c = s.candidates.data();
         if (beaten(3, c[0].points + c[1].points + c[2].points))
@@ -2203,8 +2201,8 @@ void MeldRules::runSearch(Search &s) const
         if (place(c[0], 0, 1)) {
             if (red && c[0].red3)
                 visit(1);
-            if (!s.overflow && grows(1) && !beaten(3, shapes[1].points + c[1].points + c[2].points)
-                && place(c[1], 1, 2) && grows(2) && !beaten(3, shapes[2].points + c[2].points) && place(c[2], 2, 4))
+            if (!s.overflow && grows(1, 1) && !beaten(3, shapes[1].points + c[1].points + c[2].points)
+                && place(c[1], 1, 2) && grows(2, 2) && !beaten(3, shapes[2].points + c[2].points) && place(c[2], 2, 4))
                 visit(3);
         }
         if (!red)
