@@ -777,9 +777,7 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards, int 
     // A canasta of two wild cards or more is never one that can be cleared (a run keeps
     // one at most, a meld of one number none), whatever the order of its cards: that
     // test is not asked of it.
-    const auto twoWilds = [](const CardList &list) {
-        return std::count_if(list.cbegin(), list.cend(), RobotCards::isWild) >= 2;
-    };
+    const auto twoWilds = [](const CardList &list) { return RobotCards::wildCount(list) >= 2; };
     switch (fact) {
     case MeldFact::Total:
         value = r.calculateTotal(copy);
@@ -1043,6 +1041,16 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     std::vector<qsizetype> *groupPlaces = buffers.groupPlaces;
     quint32 groups = 0; // the values with a group
     const int sameRankLow = t.sameRankLow;
+    // Natural card c of value v at place i joins its value's group.
+    const auto addToGroup = [&](ICard *c, int v, qsizetype i) __attribute__((always_inline)) {
+        if (!(groups & (quint32(1) << v))) {
+            groups |= quint32(1) << v;
+            group[v].clear();
+            groupPlaces[v].clear();
+        }
+        group[v].append(c);
+        groupPlaces[v].push_back(i);
+    };
     // False where a card has no decoded facts, or a card of a suit no deck value: the
     // suit lists and the groups are then read after the pass, through the suit filters.
     bool direct = true;
@@ -1090,15 +1098,8 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 wildPlaces[wildCount++] = i;
             }
             const int v = f->number;
-            if (sameRankLow > 0 && !isWild && v >= sameRankLow && v <= 14) {
-                if (!(groups & (quint32(1) << v))) {
-                    groups |= quint32(1) << v;
-                    group[v].clear();
-                    groupPlaces[v].clear();
-                }
-                group[v].append(c);
-                groupPlaces[v].push_back(i);
-            }
+            if (sameRankLow > 0 && !isWild && v >= sameRankLow && v <= 14)
+                addToGroup(c, v, i);
             // The suit lists' pass (RobotMeldCards::splitSuits): a suit letter that reads
             // otherwise is no suit of the four.
             if (s > 3 || f->suit != SUIT_LETTERS[s])
@@ -1219,15 +1220,8 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             for (qsizetype i = 0; i < handSize; ++i) {
                 ICard *c = hand[i];
                 const int v = c->getCardNumberValue();
-                if (!c->isJoker() && v >= sameRankLow && v <= 14) {
-                    if (!(groups & (quint32(1) << v))) {
-                        groups |= quint32(1) << v;
-                        group[v].clear();
-                        groupPlaces[v].clear();
-                    }
-                    group[v].append(c);
-                    groupPlaces[v].push_back(i);
-                }
+                if (!c->isJoker() && v >= sameRankLow && v <= 14)
+                    addToGroup(c, v, i);
             }
     }
     // Then the wild cards, but those a list holds already (a hand card whose place has
@@ -3251,13 +3245,8 @@ void CanastaBaseRobot::goingOutPlan()
             std::copy(list.begin(), list.end(), candidates.begin());
         }
         // The suit's wild cards, counted only once a wild card is left to add.
-        const auto wildIn = [&candidates] {
-            int n = 0;
-            for (const ICard *c : std::as_const(candidates))
-                n += RobotCards::factsOf(c).wild ? 1 : 0;
-            return n;
-        };
-        if (!wilds.isEmpty() && candidates.size() < maxGameSize && wildIn() <= 1 && !candidates.contains(wilds.first()))
+        if (!wilds.isEmpty() && candidates.size() < maxGameSize && RobotCards::wildCount(candidates) <= 1
+            && !candidates.contains(wilds.first()))
             candidates.append(wilds.first());
         if (candidates.size() < MeldRules::MIN_GAME_SIZE)
             continue;
@@ -3350,13 +3339,6 @@ void CanastaBaseRobot::goingOutPlan()
             const ICard *natural = naturalOf(base);
             if (!natural || work.isEmpty())
                 continue;
-            // The meld's wild cards, counted only once a wild card is left to add.
-            const auto meldWilds = [&base] {
-                int n = 0;
-                for (const ICard *c : std::as_const(base))
-                    n += RobotCards::factsOf(c).wild ? 1 : 0;
-                return n;
-            };
             const bool runsOnly = !(fechado || tranca);
             const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
             // Written in place (room for a wild card more); with them, their wild cards.
@@ -3401,7 +3383,8 @@ void CanastaBaseRobot::goingOutPlan()
                         *to++ = c;
                 }
             }
-            if (!wilds.isEmpty() && wildIn <= 1 && wildIn + meldWilds() <= 1
+            // (The meld's wild cards counted only once a wild card is left to add.)
+            if (!wilds.isEmpty() && wildIn <= 1 && wildIn + RobotCards::wildCount(base) <= 1
                 && std::find(candidates.data(), to, wilds.first()) == to)
                 *to++ = wilds.first();
             candidates.resize(to - candidates.constData());

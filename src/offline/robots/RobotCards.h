@@ -26,6 +26,14 @@ public:
         const ICard::Facts *f = c->facts();
         return f ? f->wild : c->isJoker();
     }
+    // How many of the cards are wild.
+    static int wildCount(const CardList &cards)
+    {
+        int n = 0;
+        for (const ICard *c : cards)
+            n += isWild(c) ? 1 : 0;
+        return n;
+    }
     static bool isAce(const ICard *c)
     {
         const ICard::Facts *f = c->facts();
