@@ -19,14 +19,17 @@ class MeldRules;
 // the same order always get the same answer, whichever robot, turn or hand asks. Each
 // thread keeps its own memory for each game's rules (robots play on the thread of
 // their server), bounded: a table that holds as many answers, or as many bytes of keys
-// or answers, as it was made for starts again. The bounds keep a game's memory near
-// 1.8 MB in all (it is a phone app) and still hold what a match asks again.
+// or answers, as it was made for starts again. What a robot asks again it mostly asks
+// in the same turn or the next few, so the tables are kept small enough to stay in a
+// core's cache: about 210 kB for a game in all. Larger tables remember more answers
+// but make every question slower than the answers they add save (measured: sixteen
+// times the room saved 2% of the robots' work and played 3-5% fewer hands a second).
 class RobotMemo
 {
 public:
     // A table's bounds by default: answers, and bytes of keys and items of answers
     // per answer on average.
-    static constexpr size_t MAX_ENTRIES = size_t(1) << 13;
+    static constexpr size_t MAX_ENTRIES = size_t(1) << 9;
     static constexpr size_t KEY_BYTES = 32;
     static constexpr size_t ANSWER_ITEMS = 4;
 
@@ -45,8 +48,8 @@ public:
 
     // Answers (lists of T) by keys of bytes, in one flat block: one probe of a table of
     // hashes, then one record holding the key and its answer side by side, so that a
-    // question asked again reads two places of memory (the tables are larger than a
-    // core's cache, and a read that misses it costs more than the whole comparison).
+    // question asked again reads two places of memory (a read that misses the core's
+    // cache costs more than the whole comparison).
     template<typename T>
     class Table
     {
@@ -201,13 +204,13 @@ public:
 
     // bestGame()/bestGame2(): key the faces of base and candidates, answer the places
     // in candidates of the answer's cards, in the answer's order.
-    // (0.8 MB: most keys are short.)
+    // (51 kB: most keys are short.)
     Table<char> answers{MAX_ENTRIES * 4, 10, 2};
     // The discard ranking's weights of a list's cards (by place), by a key of the
-    // ranking's table, the kind of list and the faces. (670 kB.)
+    // ranking's table, the kind of list and the faces. (42 kB.)
     Table<int> weights{MAX_ENTRIES * 2, 10, 4};
     // Facts of a meld read on a copy of its cards (total, kind), by the faces and the
-    // question. (200 kB.)
+    // question. (13 kB.)
     Table<int> facts{MAX_ENTRIES, 6, 1};
     // RobotPileAnswers::cheapestAround(): key the faces of the top card and the
     // candidates, answer the places of the meld's cards (0 the top card, k + 1
