@@ -189,8 +189,16 @@ public:
                 h = (h ^ w) * 0xff51afd7ed558ccdull;
                 h ^= h >> 32;
             }
+            // The last bytes: the last eight of the key (read at once: a copy of a
+            // length only known at run time would go through memory bytewise and stall
+            // the read after it), or the key's few bytes one by one.
             quint64 w = 0;
-            std::memcpy(&w, key.data() + i, key.size() - i);
+            if (key.size() >= 8) {
+                std::memcpy(&w, key.data() + key.size() - 8, 8);
+            } else {
+                for (; i < key.size(); ++i)
+                    w = (w << 8) | quint64(static_cast<unsigned char>(key[i]));
+            }
             h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
             return h ^ (h >> 29);
         }
