@@ -3267,9 +3267,17 @@ void CanastaBaseRobot::goingOutPlan()
         asideSuits |= RobotMeldCards::suitsOf(run);
         runs.append(run);
     }
-    for (CardList run : runs)
+    for (CardList run : runs) {
+        // With two cards or more left the guard lets any meld go down, whatever it
+        // gains, and a run shorter than a canasta is neither put in order nor a canasta
+        // by those reads: it goes into the plan as it is.
+        if (work.size() >= 2 && run.size() < MeldRules::MIN_CANASTRA_SIZE) {
+            planNew(run);
+            continue;
+        }
         if (canCreateGame(int(work.size()), r.calculateTotal(run), required(run)))
             planNew(run);
+    }
     // One addition to each side meld. An addition takes only wild cards and cards its
     // meld can reach, and moves nothing but the plan's own cards: when more than one
     // card is left whatever the additions take, the plan is not laid, and without a
