@@ -2821,8 +2821,9 @@ void CanastaBaseRobot::improveOwnMelds()
                 RobotMeldCards::suitCards(*_myCards, natural, keep, suit);
                 suitList = std::span<ICard *const>(suit.constData(), size_t(suit.size()));
             }
-            // The candidates come from the meld's faces and the suit's list alone.
-            if (askedAdditions.noAddition(meldPlace, base, suitList))
+            // The candidates come from the meld's faces and the suit's list alone (none
+            // from an empty list).
+            if (suitList.empty() || askedAdditions.noAddition(meldPlace, base, suitList))
                 continue;
             handList = suitList;
             const RobotMeldCards::FaceSet &inBase = RobotMeldCards::facesOf(base);
@@ -2853,7 +2854,8 @@ void CanastaBaseRobot::improveOwnMelds()
             if (!numbersRead)
                 readNumbers();
             if (numbersPlain) {
-                if (number >= 0 && number <= 15) {
+                // (No card of the number: the list stays empty.)
+                if (number >= 0 && number <= 15 && start[number + 1] > start[number]) {
                     candidates.resize(start[number + 1] - start[number]);
                     std::copy(byNumber.cbegin() + start[number], byNumber.cbegin() + start[number + 1],
                               candidates.begin());
@@ -3043,7 +3045,8 @@ void CanastaBaseRobot::createOwnMelds()
     RobotAskedRuns &asked = RobotAskedRuns::of(this, r);
     for (int place = 0; place < 4; ++place) {
         const std::span<ICard *const> list = split.of(place);
-        if (qsizetype(list.size()) < (tranca ? MeldRules::MIN_GAME_SIZE : 2))
+        // A suit's list of fewer cards than a meld has no run: neither asked nor kept.
+        if (qsizetype(list.size()) < MeldRules::MIN_GAME_SIZE)
             continue;
         // The suit's run as found last time for the same list (its cards and faces).
         CardList run;
@@ -3264,9 +3267,17 @@ void CanastaBaseRobot::goingOutPlan()
         asideSuits |= RobotMeldCards::suitsOf(run);
         runs.append(run);
     }
-    for (CardList run : runs)
+    for (CardList run : runs) {
+        // With two cards or more left the guard lets any meld go down, whatever it
+        // gains, and a run shorter than a canasta is neither put in order nor a canasta
+        // by those reads: it goes into the plan as it is.
+        if (work.size() >= 2 && run.size() < MeldRules::MIN_CANASTRA_SIZE) {
+            planNew(run);
+            continue;
+        }
         if (canCreateGame(int(work.size()), r.calculateTotal(run), required(run)))
             planNew(run);
+    }
     // One addition to each side meld. An addition takes only wild cards and cards its
     // meld can reach, and moves nothing but the plan's own cards: when more than one
     // card is left whatever the additions take, the plan is not laid, and without a
@@ -3341,7 +3352,9 @@ void CanastaBaseRobot::goingOutPlan()
                 continue;
             const bool runsOnly = !(fechado || tranca);
             const bool run = runsOnly || meldFact(MeldFact::RunAfterTotal, base);
-            // Written in place (room for a wild card more); with them, their wild cards.
+            // Written on the stack first (room for a wild card more), with their wild cards
+            // counted: the list is sized once, and not at all for a meld that takes none.
+            QVarLengthArray<ICard *, 64> found;
             ICard **to = nullptr;
             int wildIn = 0;
             if (run) {
@@ -3361,8 +3374,8 @@ void CanastaBaseRobot::goingOutPlan()
                 }
                 const RobotMeldCards::FaceSet &inBase = RobotMeldCards::facesOf(base);
                 RobotMeldCards::FaceSet seen;
-                candidates.resize(qsizetype(suitList.size()) + 1);
-                to = candidates.data();
+                found.resize(qsizetype(suitList.size()) + 1);
+                to = found.data();
                 for (ICard *c : suitList) {
                     const ICard::Facts f = RobotCards::factsOf(c);
                     const char face = RobotCards::faceOf(c);
@@ -3375,8 +3388,8 @@ void CanastaBaseRobot::goingOutPlan()
                 }
             } else {
                 const int number = natural->getCardNumberValue();
-                candidates.resize(work.size() + 1);
-                to = candidates.data();
+                found.resize(work.size() + 1);
+                to = found.data();
                 for (ICard *c : std::as_const(work)) {
                     const ICard::Facts f = RobotCards::factsOf(c);
                     if (!f.wild && f.number == number)
@@ -3385,11 +3398,13 @@ void CanastaBaseRobot::goingOutPlan()
             }
             // (The meld's wild cards counted only once a wild card is left to add.)
             if (!wilds.isEmpty() && wildIn <= 1 && wildIn + RobotCards::wildCount(base) <= 1
-                && std::find(candidates.data(), to, wilds.first()) == to)
+                && std::find(found.data(), to, wilds.first()) == to)
                 *to++ = wilds.first();
-            candidates.resize(to - candidates.constData());
-            if (candidates.isEmpty() || candidates.size() > MeldRules::MAX_EXTENSION_CANDIDATES)
+            const qsizetype count = to - found.data();
+            if (count == 0 || count > MeldRules::MAX_EXTENSION_CANDIDATES)
                 continue;
+            candidates.resize(count);
+            std::copy(found.data(), to, candidates.data());
             // No addition found last time for the same meld and candidates: none again.
             ++sidePlace;
             const std::span<ICard *const> asked(candidates.constData(), size_t(candidates.size()));
