@@ -1,7 +1,8 @@
 // What the melding steps remember of the side's melds is always the asked lists' own:
 // the faces of a held list, and a run's distance to each side meld (remembered by the
 // faces of both), checked against a fresh reading on many random lists, edited in place
-// or replaced between asks, more of them alive at once than the places remembered.
+// or replaced between asks, more of them alive at once than the places remembered; and
+// the shapes held of side melds, against fresh copies of them.
 #include "OfflineTestBed.h"
 #include "RobotTestDecks.h"
 #include "core/Global.h"
@@ -164,6 +165,47 @@ private slots:
         // Runs near a side meld among them, not only far ones.
         QVERIFY(refused > 20);
         QVERIFY(refused < asked);
+    }
+
+    // What each side meld's addition may take, read through the shapes held of the
+    // side's lists, against the same asked of fresh copies of them: many more lists
+    // alive than places held (lists that lie alike among them), edited in place or
+    // replaced between asks, the same lists asked again and again.
+    void heldShapesAreTheMeldsOwn()
+    {
+        const TestDeck deck = deckOf(LocalServer::CARDS_JOKER() + LocalServer::CARDS_JOKER());
+        QRandomGenerator random(97);
+        std::vector<CardList> lists(600);
+        for (CardList &l : lists)
+            l = someList(deck, random);
+        const auto sideOf = [](const CardList &cards) {
+            auto m = std::make_shared<LocalServerCardGame>(QStringLiteral("1"), QStringLiteral("N"));
+            m->setCards(cards);
+            return m;
+        };
+        int taken = 0;
+        for (int round = 0; round < 4000; ++round) {
+            LocalServer::MeldList held, fresh;
+            const int n = 1 + int(random.bounded(6));
+            for (int i = 0; i < n; ++i) {
+                CardList &l = lists[random.bounded(int(lists.size()))];
+                edit(l, deck, random);
+                held.append(sideOf(l));
+                fresh.append(sideOf(CardList(l.cbegin(), l.cend())));
+            }
+            const CardList cards = someList(deck, random);
+            const bool sameRank = random.bounded(2) == 0;
+            std::vector<quint64> got(static_cast<size_t>(n)), want(static_cast<size_t>(n));
+            const bool read = RobotMeldCards::additionsMayTakeEach(cards, held, sameRank, got.data());
+            QCOMPARE(read, RobotMeldCards::additionsMayTakeEach(cards, fresh, sameRank, want.data()));
+            if (!read)
+                continue;
+            for (int i = 0; i < n; ++i) {
+                QVERIFY2(got[size_t(i)] == want[size_t(i)], qPrintable(MeldRules::cardsToString(held[i]->cards())));
+                taken += got[size_t(i)] ? 1 : 0;
+            }
+        }
+        QVERIFY(taken > 1000);
     }
 };
 

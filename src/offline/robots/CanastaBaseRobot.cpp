@@ -1899,14 +1899,13 @@ struct CanastaBaseRobot::PileMemory
     CardList alone;
     CardList whole;
 
-    // The order last found for a natural top card: the entries read at each place (by
-    // their fillings) and the places in the order found. The order reads nothing but
-    // the melds' facts, so the same melds at the same places are the same order.
+    // The side's list as the last call for a natural top card left it, in order: the
+    // entries read at each place (by their fillings). The order reads nothing but the
+    // melds' facts, so the same melds at the same places are in order again.
     struct Order
     {
         int n = -1;
         std::array<quint64, MOST_READ> fills{};
-        std::array<int, MOST_READ> sorted{};
     } order;
 
     // The entry of cards (at place `place` of the side's list) for this call, or null
@@ -2037,11 +2036,22 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     // change seldom): one entry a place, found once.
     ++memory.calls;
     QVarLengthArray<PileMemory::SideMeld *, 32> read(n);
-    for (int i = 0; i < n; ++i)
-        read[i] = n <= PileMemory::MOST_READ ? memory.held(current[i]->cards(), i) : nullptr;
-    for (int i = 0; i < n; ++i)
-        if (n <= PileMemory::MOST_READ && !read[i])
-            read[i] = &memory.fresh(current[i]->cards(), i);
+    // The same melds at the same places as the list the last call for a natural top
+    // card left in order (a fresh entry is a filling of its own: never the same).
+    PileMemory::Order &last = memory.order;
+    const bool remembered = !top->isJoker() && n <= PileMemory::MOST_READ;
+    bool known = remembered && last.n == n;
+    if (n <= PileMemory::MOST_READ) {
+        for (int i = 0; i < n; ++i)
+            read[i] = memory.held(current[i]->cards(), i);
+        for (int i = 0; i < n; ++i) {
+            if (!read[i])
+                read[i] = &memory.fresh(current[i]->cards(), i);
+            known = known && read[i]->fill == last.fills[size_t(i)];
+        }
+    } else {
+        std::fill(read.begin(), read.end(), nullptr);
+    }
     const auto fact = [this, &current, &read](MeldFact fact, int i) {
         PileMemory::SideMeld *m = read[i];
         if (!m)
@@ -2053,17 +2063,10 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
     };
     const auto total = [&fact](int i) { return fact(MeldFact::Total, i); };
     const auto kind = [&fact](int i) { return fact(MeldFact::Kind, i); };
-    // The same melds at the same places as the last call for a natural top card: the
-    // same order, as the melds' facts give it.
+    // The places in order (the list as it stands where it is in order already).
     QVarLengthArray<int, 32> sorted;
-    PileMemory::Order &last = memory.order;
-    const bool remembered = !top->isJoker() && n <= PileMemory::MOST_READ;
-    bool known = remembered && last.n == n;
-    for (int i = 0; known && i < n; ++i)
-        known = read[i]->fill == last.fills[size_t(i)];
-    if (known) {
-        sorted.append(last.sorted.data(), n);
-    } else {
+    bool same = true;
+    if (!known) {
         QVarLengthArray<int, 32> order(n), key(n);
         // 1. Highest total first.
         for (int i = 0; i < n; ++i) {
@@ -2115,17 +2118,15 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
             sorted.resize(n);
             byKind(sorted.data(), order.data(), n, kinds.data(), key.data());
         }
-        if (remembered) {
+        same = sorted.size() == n;
+        for (int k = 0; same && k < n; ++k)
+            same = sorted[k] == k;
+        if (same && remembered) {
             last.n = n;
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < n; ++i)
                 last.fills[size_t(i)] = read[i]->fill;
-                last.sorted[size_t(i)] = sorted[i];
-            }
         }
     }
-    bool same = sorted.size() == n;
-    for (int k = 0; same && k < n; ++k)
-        same = sorted[k] == k;
     if (!same) {
         QList<Meld> list(sorted.size());
         Meld *to = list.data();
@@ -2142,12 +2143,13 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         // their order where they stand: the same melds at their new places are in order.
         if (remembered) {
             last.n = n;
-            for (int k = 0; k < n; ++k) {
+            for (int k = 0; k < n; ++k)
                 last.fills[size_t(k)] = read[sorted[k]]->fill;
-                last.sorted[size_t(k)] = k;
-            }
         }
     }
+    // The place of the meld k-th in order, of inOrder.
+    const auto placeAt = [same, &sorted](int k) { return same ? k : sorted[k]; };
+    const int inOrder = same ? n : int(sorted.size());
     // 3. The first meld that takes it. A natural card joins only a run of its own suit or
     // (where the rules have them) a meld of its own number, and a meld's natural cards
     // share the suit of its run or the number of its rank: a meld whose first natural
@@ -2232,7 +2234,8 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         memory.alone.first() = top;
     const CardList &alone = memory.alone;
     int at = -1;
-    for (const int i : std::as_const(sorted)) {
+    for (int k = 0; k < inOrder; ++k) {
+        const int i = placeAt(k);
         const CardList &cards = current[i]->cards();
         if (apart(cards))
             continue;
@@ -2289,8 +2292,8 @@ bool CanastaBaseRobot::improveCardGameWithCardFromGarbage2(ICard *top, bool simu
         found.list = melds.get();
         found.melds = *melds;
         for (int k = 0; k < n; ++k) {
-            found.entries[size_t(k)] = read[sorted[k]];
-            found.fills[size_t(k)] = read[sorted[k]]->fill;
+            found.entries[size_t(k)] = read[placeAt(k)];
+            found.fills[size_t(k)] = read[placeAt(k)]->fill;
         }
         found.chosen = chosen;
         found.old = old;

@@ -84,15 +84,43 @@ size_t heldPlaceOf(const CardList &cards, int bits)
     return size_t((at * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
+// Four places a set, so that melds whose lists lie alike do not push each other out (the
+// same number of places in all).
+constexpr int HELD_SHAPE_WAYS = 4;
+constexpr int HELD_SHAPE_SETS_BITS = HELD_SHAPES_BITS - 2;
+struct HeldShapes
+{
+    HeldShape held[size_t(1) << HELD_SHAPES_BITS];
+    // The place of each set given up next where every place holds a list still in use.
+    quint8 next[size_t(1) << HELD_SHAPE_SETS_BITS] = {};
+};
+
+// A list not held: it takes the place of a list no one else holds any more (its meld's
+// cards changed or it went), else the set's next place in turn.
+[[gnu::noinline]] const MeldShape &holdShape(HeldShape *set, quint8 &next, const CardList &cards)
+{
+    HeldShape *h = nullptr;
+    for (int w = 0; w < HELD_SHAPE_WAYS && !h; ++w)
+        if (set[w].cards.isEmpty() || set[w].cards.isDetached())
+            h = &set[w];
+    if (!h) {
+        h = &set[next];
+        next = quint8((next + 1) % HELD_SHAPE_WAYS);
+    }
+    h->cards = cards;
+    h->shape = meldShapeOf(cards);
+    return h->shape;
+}
+
 const MeldShape &heldShapeOf(const CardList &cards)
 {
-    thread_local HeldShape held[size_t(1) << HELD_SHAPES_BITS];
-    HeldShape &h = held[heldPlaceOf(cards, HELD_SHAPES_BITS)];
-    if (h.cards.constData() != cards.constData() || h.cards.size() != cards.size()) {
-        h.cards = cards;
-        h.shape = meldShapeOf(cards);
-    }
-    return h.shape;
+    thread_local HeldShapes shapes;
+    const size_t at = heldPlaceOf(cards, HELD_SHAPE_SETS_BITS);
+    HeldShape *const set = &shapes.held[at * HELD_SHAPE_WAYS];
+    for (int w = 0; w < HELD_SHAPE_WAYS; ++w)
+        if (set[w].cards.constData() == cards.constData() && set[w].cards.size() == cards.size())
+            return set[w].shape;
+    return holdShape(set, shapes.next[at], cards);
 }
 
 // The numbers a run of shape reaches (an ace both 1 and 14) with the cards' numbers of
