@@ -446,7 +446,7 @@ int CanastaBaseRobot::getNextCardGameIdForLocale()
         QStringView text;
         bool used = false;
         for (const auto &m : std::as_const(*melds)) {
-            const QString own = m->id();
+            const QString &own = m->id();
             if (own.isEmpty() || own.back() != last)
                 continue;
             if (text.isEmpty()) {
