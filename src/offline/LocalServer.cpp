@@ -1143,9 +1143,11 @@ LocalServer::SeatInfo LocalServer::moverOf(const QString &playerName, const char
             log(QStringLiteral("%1 refused: nobody seated by that name").arg(QString::fromLatin1(operation)));
         return seatOf(_humanPlayer);
     }
+    // (The seat's told-next record stays with the seat: a move reads it from the seat
+    // table, never from its copy.)
     if (const SeatInfo *seat = seatNamed(playerName))
         if (!seat->record.isEmpty())
-            return *seat;
+            return SeatInfo{seat->record, seat->name, seat->locale, seat->robot, seat->partner, seat->next4, seat->next2, {}};
     log(QStringLiteral("%1 refused: nobody seated by that name").arg(QString::fromLatin1(operation)));
     return SeatInfo{};
 }

@@ -2,6 +2,7 @@
 
 #include "offline/LocalServer.h"
 #include "offline/robots/RobotCards.h"
+#include "offline/robots/RobotHandTake.h"
 #include "offline/robots/RobotPile.h"
 #include "rules/MeldRules.h"
 
@@ -245,7 +246,10 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
     if (!plain)
         return handCardsTakeGarbage(pile, maxSize);
     // Rules with melds other than runs: any pile card may be in one.
-    const bool anyMeld = rules().variant().sameRankMelds || rules().variant().allWildMelds;
+    const MeldVariant &variant = rules().variant();
+    const bool anyMeld = variant.sameRankMelds || variant.allWildMelds;
+    // Only runs, and no 3 a meld of its own: the list's melds read from its values.
+    const bool runsOnly = !anyMeld && !variant.loneRedThree;
     // Written in place (the list's memory kept from one turn to the next).
     thread_local CardList candidates;
     for (Suit &s : suits) {
@@ -269,6 +273,10 @@ bool BuracoRobot::verifyHandCardsToTakeGarbage()
         std::copy(s.cards.begin(), end, candidates.begin());
         if (addWild)
             candidates.last() = firstWild;
+        // Where the list's values tell it, no search.
+        const quint32 fromPile = s.fromPile | (addWild && firstWildFromPile ? quint32(1) << s.size : 0u);
+        if (runsOnly && RobotHandTake::surelyUsesPile(candidates, fromPile))
+            return true;
         const CardList best = bestGame(candidates);
         for (ICard *c : best)
             if (pile.contains(c))

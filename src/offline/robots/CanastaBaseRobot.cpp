@@ -259,12 +259,15 @@ void CanastaBaseRobot::turnStart(bool alreadyBoughtMountOrGarbage)
     } catch (...) {
         log(QStringLiteral("turn of %1 failed").arg(_name));
     }
-    // Nothing else would end the turn offline: the first card goes.
-    if (handRuns() && !_myCards->isEmpty()) {
+    // Nothing else would end the turn offline: the first card goes. (Read again only
+    // after that discard: nothing else moves in between.)
+    bool runs = handRuns();
+    if (runs && !_myCards->isEmpty()) {
         log(QStringLiteral("turn of %1 ends with its first card").arg(_name));
         _server->cardToGarbage(_myCards->first()->getAsString(), false, _name);
+        runs = handRuns();
     }
-    if (!handRuns())
+    if (!runs)
         ++_turnsEnded;
 }
 
@@ -443,7 +446,7 @@ int CanastaBaseRobot::getNextCardGameIdForLocale()
         QStringView text;
         bool used = false;
         for (const auto &m : std::as_const(*melds)) {
-            const QString own = m->id();
+            const QString &own = m->id();
             if (own.isEmpty() || own.back() != last)
                 continue;
             if (text.isEmpty()) {
