@@ -1688,7 +1688,8 @@ inline bool walkedBefore(quint64 a, quint64 b)
 }
 
 // The lists the callers hand over most: the cards of one suit, no number twice, one ace
-// at most, every card plain, up to six wild cards, and a meld (if any) of that suit that
+// at most, every card plain (and any natural 3s where no meld takes one, which join no
+// list but a lone red 3), up to six wild cards, and a meld (if any) of that suit that
 // holds a natural card (at most two wild cards without one where the game has melds of
 // wild cards alone). Every meld among them is a run; a run has no more gaps between its
 // lowest and highest counted numbers than it has wild cards, and no more wild cards
@@ -1726,10 +1727,18 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     constexpr int POINTS_AT = 32;
     constexpr int SIZE_AT = 48;
     std::array<quint64, 15> wordOf;
+    // A natural 3 where no meld takes one is of no list of two cards or more: such 3s are
+    // left out of the sets, and each red one is a list of its own where there is no meld
+    // to extend (a lone red 3, which the walk visits at its place).
+    quint64 redThreePlaces = 0;
     for (int j = 0; j < nc; ++j) {
         const CardInfo &c = s.candidates[size_t(j)];
-        if (c.marks)
-            return false;
+        if (c.marks) {
+            if (c.marks != THREE)
+                return false;
+            redThreePlaces |= c.red3 && base == 0 ? quint64(1) << j : 0;
+            continue;
+        }
         if (c.wild) {
             if (++wilds > 6)
                 return false;
@@ -1925,6 +1934,13 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
         }
         if (w == 0)
             break;
+    }
+    for (quint64 r = redThreePlaces; r; r &= r - 1) {
+        if (count == MOST)
+            return false;
+        const int j = std::countr_zero(r);
+        lists[size_t(count++)] =
+            (quint64(1) << j) | quint64(s.candidates[size_t(j)].points) << POINTS_AT | quint64(1) << SIZE_AT;
     }
     // A search for the best meld: a meld too short for a canasta that classify() tells
     // totals its points, so the best totals at least the most of those, and no list that
