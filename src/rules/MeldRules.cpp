@@ -572,12 +572,22 @@ void plainOrder(const CardInfo *const *in, int n, const Shape &s, AceAt ace, Pla
             const int wildSuit = in[s.firstWild]->suitRank;
             firstRank = wildSuit < 4 ? (wildSuit + 1) % 4 : 0;
         }
+        // Each natural's suit by its step from firstRank (the naturals of a plain list are
+        // of the four suits): how many of each step, then each natural after those of the
+        // steps before its own, in list order.
+        std::array<int, 4> next = {0, 0, 0, 0};
+        for (int i = 0; i < n; ++i) {
+            if (!in[i]->wild)
+                ++next[size_t((in[i]->suitRank - firstRank) & 3)];
+        }
         for (int step = 0; step < 4; ++step) {
-            const int rank = (firstRank + step) % 4;
-            for (int i = 0; i < n; ++i) {
-                if (!in[i]->wild && in[i]->suitRank == rank)
-                    out.at[size_t(k++)] = quint8(i);
-            }
+            const int many = next[size_t(step)];
+            next[size_t(step)] = k;
+            k += many;
+        }
+        for (int i = 0; i < n; ++i) {
+            if (!in[i]->wild)
+                out.at[size_t(next[size_t((in[i]->suitRank - firstRank) & 3)]++)] = quint8(i);
         }
         return;
     }
@@ -1688,7 +1698,8 @@ inline bool walkedBefore(quint64 a, quint64 b)
 }
 
 // The lists the callers hand over most: the cards of one suit, no number twice, one ace
-// at most, every card plain, up to six wild cards, and a meld (if any) of that suit that
+// at most, every card plain (and any natural 3s where no meld takes one, which join no
+// list but a lone red 3), up to six wild cards, and a meld (if any) of that suit that
 // holds a natural card (at most two wild cards without one where the game has melds of
 // wild cards alone). Every meld among them is a run; a run has no more gaps between its
 // lowest and highest counted numbers than it has wild cards, and no more wild cards
@@ -1726,10 +1737,18 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     constexpr int POINTS_AT = 32;
     constexpr int SIZE_AT = 48;
     std::array<quint64, 15> wordOf;
+    // A natural 3 where no meld takes one is of no list of two cards or more: such 3s are
+    // left out of the sets, and each red one is a list of its own where there is no meld
+    // to extend (a lone red 3, which the walk visits at its place).
+    quint64 redThreePlaces = 0;
     for (int j = 0; j < nc; ++j) {
         const CardInfo &c = s.candidates[size_t(j)];
-        if (c.marks)
-            return false;
+        if (c.marks) {
+            if (c.marks != THREE)
+                return false;
+            redThreePlaces |= c.red3 && base == 0 ? quint64(1) << j : 0;
+            continue;
+        }
         if (c.wild) {
             if (++wilds > 6)
                 return false;
@@ -1926,10 +1945,67 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
         if (w == 0)
             break;
     }
-    // A search for the best meld: a meld too short for a canasta that classify() tells
-    // totals its points, so the best totals at least the most of those, and no list that
-    // cannot reach that many can be the best (the first list of the highest total in walk
-    // order, above the meld's): those are not visited.
+    for (quint64 r = redThreePlaces; r; r &= r - 1) {
+        if (count == MOST)
+            return false;
+        const int j = std::countr_zero(r);
+        lists[size_t(count++)] =
+            (quint64(1) << j) | quint64(s.candidates[size_t(j)].points) << POINTS_AT | quint64(1) << SIZE_AT;
+    }
+    // The total of a meld classify() tells is its points, and a canasta's bonus: clean
+    // without a wild card, dirty with two, and with one where a run's own 2 keeps it clean
+    // (see OWN_TWO_LEADS). What visit() works out for such a meld.
+    const auto toldTotal = [&v](quint64 word) INLINE_LAMBDA {
+        int total = int((word >> POINTS_AT) & 0xffff);
+        const int size = int((word >> SIZE_AT) & 0xff);
+        if (size >= MeldRules::MIN_CANASTRA_SIZE) {
+            const int wildsIn = int((word >> WILDS_AT) & 3);
+            const bool clean = wildsIn == 0 || (wildsIn == 1 && v.cleanWithOwnTwo && (word & OWN_TWO_LEADS));
+            total += bonusOf(v, size, clean);
+        }
+        return total;
+    };
+    // The list of candidate places taken made, its shape folded in, and visited.
+    const auto visitList = [&](quint64 taken) INLINE_LAMBDA {
+        Shape shape = bs;
+        int n = base;
+        for (quint64 r = taken; r; r &= r - 1) {
+            const CardInfo &c = s.candidates[size_t(std::countr_zero(r))];
+            s.list[size_t(n)] = &c;
+            extend(shape, c, n);
+            ++n;
+        }
+        shapes[size_t(n)] = shape;
+        places[size_t(n)] = taken;
+        visit(n);
+    };
+    const auto before = [](quint64 a, quint64 b) { return walkedBefore(a & PLACES, b & PLACES); };
+    // A search for the best meld keeps the first list in walk order of the highest total
+    // above the best so far (and the meld's): where classify() tells every list, that one
+    // is found by totals alone, and only it is made and visited.
+    if (!s.collectAll) {
+        bool allTold = true;
+        for (int m = 0; m < count && allTold; ++m)
+            allTold = lists[size_t(m)] & TOLD;
+        if (allTold) {
+            int top = s.extension ? std::max(s.bestTotal, s.baseTotal) : s.bestTotal;
+            int at = -1;
+            for (int m = 0; m < count; ++m) {
+                const int total = toldTotal(lists[size_t(m)]);
+                if (total > top || (at >= 0 && total == top && before(lists[size_t(m)], lists[size_t(at)]))) {
+                    top = total;
+                    at = m;
+                }
+            }
+            if (at >= 0)
+                visitList(lists[size_t(at)] & PLACES);
+            return true;
+        }
+    }
+    // Else: a meld too short for a canasta that classify() tells totals its points, so the
+    // best totals at least the most of those, and no list that cannot reach that many can
+    // be the best (the first list of the highest total in walk order, above the meld's):
+    // those are not visited.
     if (!s.collectAll && count > 1) {
         int floor = 0;
         for (int m = 0; m < count; ++m) {
@@ -1948,7 +2024,6 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     }
     // In walk order, each list then visited as the walk visits it (a visitor that takes
     // them in any order takes them as they were made: the same lists, visited alike).
-    const auto before = [](quint64 a, quint64 b) { return walkedBefore(a & PLACES, b & PLACES); };
     if (s.anyOrder) {
         // (no sort)
     } else if (count <= 16) {
@@ -1968,43 +2043,33 @@ bool walkDirect(const MeldVariant &v, Search &s, std::array<Shape, BUF + 1> &sha
     for (int m = 0; m < count; ++m) {
         const quint64 word = lists[size_t(m)];
         const quint64 taken = word & PLACES;
-        const int points = int((word >> POINTS_AT) & 0xffff);
-        const int size = int((word >> SIZE_AT) & 0xff);
-        // The total of a meld classify() tells is its points, and a canasta's bonus: clean
-        // without a wild card, dirty with two, and with one where a run's own 2 keeps it
-        // clean (see OWN_TWO_LEADS). A visitor needs no more of such a meld (what visit()
+        // A visitor needs no more of a meld classify() tells than its total (what visit()
         // does then; the bound it tests first, the most such a list can total, is above
-        // the meld's wherever this total is).
-        if ((word & TOLD) && s.visitor) {
-            int total = points;
-            if (size >= MeldRules::MIN_CANASTRA_SIZE) {
-                const int wildsIn = int((word >> WILDS_AT) & 3);
-                const bool clean = wildsIn == 0 || (wildsIn == 1 && v.cleanWithOwnTwo && (word & OWN_TWO_LEADS));
-                total += bonusOf(v, size, clean);
-            }
-            if (s.extension && total <= s.baseTotal)
+        // the meld's wherever this total is). Nor does a search for the best meld, unless
+        // the total beats the best so far.
+        if (word & TOLD) {
+            if (s.visitor) {
+                const int total = toldTotal(word);
+                if (s.extension && total <= s.baseTotal)
+                    continue;
+                // (No count to keep, see above.)
+                s.visitor(s.context, taken, total);
                 continue;
-            // (No count to keep, see above.)
-            s.visitor(s.context, taken, total);
-            continue;
+            }
+            if (!s.collectAll) {
+                const int total = toldTotal(word);
+                if ((s.extension && total <= s.baseTotal) || total <= s.bestTotal)
+                    continue;
+            }
         }
         // The bound visit() tests first, read before the list is made.
         if (!s.collectAll || s.extension) {
-            const int most = mostTotal(v, size, points);
+            const int points = int((word >> POINTS_AT) & 0xffff);
+            const int most = mostTotal(v, int((word >> SIZE_AT) & 0xff), points);
             if ((s.extension && most <= s.baseTotal) || (!s.collectAll && most <= s.bestTotal))
                 continue;
         }
-        Shape shape = bs;
-        int n = base;
-        for (quint64 r = taken; r; r &= r - 1) {
-            const CardInfo &c = s.candidates[size_t(std::countr_zero(r))];
-            s.list[size_t(n)] = &c;
-            extend(shape, c, n);
-            ++n;
-        }
-        shapes[size_t(n)] = shape;
-        places[size_t(n)] = taken;
-        visit(n);
+        visitList(taken);
     }
     return true;
 }

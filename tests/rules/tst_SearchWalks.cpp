@@ -175,6 +175,9 @@ private slots:
         QTest::newRow("both aces and two wild cards") << "" << "AE 2C 2E 3E 4E 5E AE";
         QTest::newRow("wild cards alone") << "" << "2P 2C JK 2E JK 2O";
         QTest::newRow("a group of three aces") << "AC AC AC" << "2C 5C";
+        // (Where no meld takes a natural 3, each red one is a meld alone, in its place.)
+        QTest::newRow("red and black 3s among a run's cards") << "" << "3C 4C 5C 3O 6C 3P 2C 3C JK";
+        QTest::newRow("3s offered to a run") << "4O 5O 6O" << "3O 7O 2O 3E";
     }
 
     void bothWalksAnswerTheSameAtTheEdges()
