@@ -1379,10 +1379,9 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         if (whole) {
             for (qsizetype i = 0; i < n; ++i) {
                 const qsizetype at = places[size_t(i)];
-                if (at >= 0 && candidate[size_t(at)]) {
+                kept[i] += w[size_t(i)];
+                if (at >= 0 && candidate[size_t(at)])
                     weight[size_t(at)] += w[size_t(i)];
-                    kept[i] += w[size_t(i)];
-                }
             }
             return;
         }
@@ -1390,10 +1389,9 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         for (quint64 rest = keep; rest; rest &= rest - 1, ++k) {
             const int i = std::countr_zero(rest);
             const qsizetype at = places[size_t(i)];
-            if (at >= 0 && candidate[size_t(at)]) {
+            kept[i] += w[k];
+            if (at >= 0 && candidate[size_t(at)])
                 weight[size_t(at)] += w[k];
-                kept[i] += w[k];
-            }
         }
     };
     // 4. Same-rank groups, by value (read in the pass of 1.).
@@ -1610,10 +1608,10 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     bool fewQuestions = true;
     for (int suit = 0; suit < 4; ++suit)
         fewQuestions = fewQuestions && questionCount[suit] <= MOST_QUESTIONS;
-    // A suit of no more than 64 cards and questions whose list, cards that may go and
-    // questions are as in the robot's latest ranking gets what the questions asked
-    // then (not the pile's: the pile changes from turn to turn) added again; they are
-    // not asked again. (What is kept holds again once this ranking is done.)
+    // A suit of no more than 64 cards and questions whose list and questions are as in
+    // the robot's latest ranking gets what the questions asked then (not the pile's:
+    // the pile changes from turn to turn) added again to the cards that may go now;
+    // they are not asked again. (What is kept holds again once this ranking is done.)
     if (earlier->keptRules != &r || earlier->keptTable != tableKey) {
         earlier->keptRules = &r;
         earlier->keptTable = tableKey;
@@ -1632,12 +1630,12 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         keepable[suit] = n <= 64 && count <= MOST_QUESTIONS;
         const quint64 mayGo = keepable[suit] ? mayGoOf[suit] : 0;
         bool same = keepable[suit] && wasValid && kept.questions == count && kept.own == ownOf[suit]
-                    && kept.mayGo == mayGo && kept.sameList(suitFaces[suit]);
+                    && kept.sameList(suitFaces[suit]);
         for (quint64 rest = kept.asked & ~quint64(1); same && rest; rest &= rest - 1)
             same = kept.sameRun(size_t(std::countr_zero(rest)), runOf(suit, size_t(std::countr_zero(rest))));
         if (!same) {
             if (keepable[suit])
-                kept.restart(suitFaces[suit], mayGo, count, ownOf[suit]);
+                kept.restart(suitFaces[suit], count, ownOf[suit]);
             else
                 kept.forget();
             continue;
