@@ -838,12 +838,11 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards, int 
     return value;
 }
 
-ICard *CanastaBaseRobot::searchTwo(int suit) const
+ICard *CanastaBaseRobot::searchTwo(int suit)
 {
-    static const QString codes[4] = {QStringLiteral("2P"), QStringLiteral("2C"), QStringLiteral("2E"), QStringLiteral("2O")};
-    if (!_searchTwos[suit])
-        _searchTwos[suit] = std::make_unique<LocalServerCard>(codes[suit]);
-    return _searchTwos[suit].get();
+    thread_local LocalServerCard twos[4] = {LocalServerCard(QStringLiteral("2P")), LocalServerCard(QStringLiteral("2C")),
+                                            LocalServerCard(QStringLiteral("2E")), LocalServerCard(QStringLiteral("2O"))};
+    return &twos[suit];
 }
 
 bool CanastaBaseRobot::improveMelds(ICard *mustUse)
