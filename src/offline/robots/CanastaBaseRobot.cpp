@@ -925,7 +925,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         std::vector<ICard *> listRoom;
         std::vector<qsizetype> placeRoom;
         std::string faceRoom;
-        CardList suitList[4], group[15], pileList;
+        CardList suitList[4], pileList;
         std::vector<qsizetype> groupPlaces[15];
         CardList part;
         std::vector<ICard *> wild;
@@ -1035,19 +1035,16 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     quint64 mayGoOf[4] = {0, 0, 0, 0};
     quint32 valuesTaken[4] = {0, 0, 0, 0};
     int wildsTaken[4] = {0, 0, 0, 0};
-    // Same-rank groups, by value: their cards, and their places in the hand.
-    CardList *group = buffers.group;
+    // Same-rank groups, by value: their cards' places in the hand.
     std::vector<qsizetype> *groupPlaces = buffers.groupPlaces;
     quint32 groups = 0; // the values with a group
     const int sameRankLow = t.sameRankLow;
-    // Natural card c of value v at place i joins its value's group.
-    const auto addToGroup = [&](ICard *c, int v, qsizetype i) __attribute__((always_inline)) {
+    // The natural card of value v at place i joins its value's group.
+    const auto addToGroup = [&](int v, qsizetype i) __attribute__((always_inline)) {
         if (!(groups & (quint32(1) << v))) {
             groups |= quint32(1) << v;
-            group[v].clear();
             groupPlaces[v].clear();
         }
-        group[v].append(c);
         groupPlaces[v].push_back(i);
     };
     // False where a card has no decoded facts, or a card of a suit no deck value: the
@@ -1098,7 +1095,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             }
             const int v = f->number;
             if (sameRankLow > 0 && !isWild && v >= sameRankLow && v <= 14)
-                addToGroup(c, v, i);
+                addToGroup(v, i);
             // The suit lists' pass (RobotMeldCards::splitSuits): a suit letter that reads
             // otherwise is no suit of the four.
             if (s > 3 || f->suit != SUIT_LETTERS[s])
@@ -1220,7 +1217,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 ICard *c = hand[i];
                 const int v = c->getCardNumberValue();
                 if (!c->isJoker() && v >= sameRankLow && v <= 14)
-                    addToGroup(c, v, i);
+                    addToGroup(v, i);
             }
     }
     // Then the wild cards, but those a list holds already (a hand card whose place has
@@ -1402,7 +1399,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     for (quint32 rest = groups; rest; rest &= rest - 1) {
         const int v = std::countr_zero(rest);
         for (const qsizetype at : groupPlaces[v])
-            addAt(at, t.groupBySize ? int(group[v].size()) : 1);
+            addAt(at, t.groupBySize ? int(groupPlaces[v].size()) : 1);
     }
     const auto naturalOf = [](const CardList &cards) -> const ICard * {
         for (const ICard *c : cards)
@@ -1460,7 +1457,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 }
             } else if (const int v = groupOf(natural); v >= 0) {
                 for (const qsizetype at : groupPlaces[v])
-                    addAt(at, t.groupBySize ? int(group[v].size()) : 1);
+                    addAt(at, t.groupBySize ? int(groupPlaces[v].size()) : 1);
             }
         }
     // 6. The opposing melds a card would feed: same-rank melds here, runs by suit below.
@@ -1483,13 +1480,13 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             const int v = groupOf(natural);
             if (v < 0)
                 continue;
-            const CardList &g = group[v];
+            const std::vector<qsizetype> &g = groupPlaces[v];
             std::string &meldFaces = buffers.meldFaces;
             meldFaces.resize(size_t(m->cards().size()));
             std::transform(m->cards().cbegin(), m->cards().cend(), meldFaces.begin(), faceOf);
             std::string &groupFaces = buffers.groupFaces;
-            groupFaces.resize(size_t(g.size()));
-            std::transform(g.cbegin(), g.cend(), groupFaces.begin(), faceOf);
+            groupFaces.resize(g.size());
+            std::transform(g.cbegin(), g.cend(), groupFaces.begin(), [&hand](qsizetype at) { return faceOf(hand[at]); });
             keyOf('r', meldFaces, groupFaces);
             std::span<const int> w;
             if (!memo.weights.find(key, w)) {
@@ -1498,14 +1495,14 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 CardList copy = m->cards();
                 const int old = r.calculateTotal(copy);
                 CardList one{nullptr};
-                for (qsizetype i = 0; i < g.size(); ++i) {
-                    one.first() = g[i];
+                for (size_t i = 0; i < g.size(); ++i) {
+                    one.first() = hand[g[i]];
                     DiscardTally::tally(r, copy, old, one, threatInc, &sums[size_t(i)]);
                 }
                 w = memo.weights.remember(key, std::span<const int>(sums.data(), sums.size()));
             }
-            for (qsizetype i = 0; i < g.size(); ++i)
-                addAt(groupPlaces[v][size_t(i)], w[size_t(i)]);
+            for (size_t i = 0; i < g.size(); ++i)
+                addAt(g[i], w[i]);
         }
     // 7. The cards that join the best meld the pile's cards of their suit allow (a
     // suit of the pile without a wild card searches with a 2 made for the searches).
