@@ -176,7 +176,7 @@ private slots:
     }
 
     // A robot's next ranking starts from what its latest one asked, for the suits whose
-    // lists, cards that may go and runs are as then: on tables that change by a card or
+    // lists and runs are as then: on tables that change by a card or
     // two from one ranking to the next (the hand, the pile, a meld laid or gone), the
     // whole ranking so made and the choice are those of a ranking made afresh.
     void rankingsOnChangingTablesAreTheFreshOnes_data() { choiceIsTheLowestOnRandomTables_data(); }
@@ -278,6 +278,64 @@ private slots:
             }
         }
         QVERIFY(compared >= 300);
+    }
+
+    // What a robot's latest ranking asked holds for every card of a suit list, whichever
+    // card was taken from the pile then: on one table, rankings one after another with
+    // another card taken each time (or none) are those made afresh, and each choice is
+    // the first card of their lowest weight.
+    void rankingsWithAnotherCardTakenAreTheFreshOnes_data() { choiceIsTheLowestOnRandomTables_data(); }
+    void rankingsWithAnotherCardTakenAreTheFreshOnes()
+    {
+        QFETCH(QString, game);
+        QFETCH(int, rules);
+        RandomTable t(game, rules, 97 + quint32(rules));
+        QVERIFY(t.bot);
+        LocalServer *s = t.s;
+        QRandomGenerator &random = t.random;
+        CanastaBaseRobot *bot = t.bot;
+        CardList &hand = t.hand();
+        const auto weightsOf = [](const QList<std::pair<ICard *, int>> &weights) {
+            QStringList out;
+            for (const auto &[card, weight] : weights)
+                out << card->getAsString() + QLatin1Char('=') + QString::number(weight);
+            return out;
+        };
+        int compared = 0;
+        for (int round = 0; round < 30; ++round) {
+            t.clear();
+            for (const QString &player : std::as_const(t.players))
+                for (int n = int(random.bounded(5)); n > 0; --n)
+                    t.layRun(player);
+            for (int n = 5 + int(random.bounded(14)); n > 0; --n)
+                hand.append(t.randomCard());
+            CardList pile;
+            for (int n = int(random.bounded(6)); n > 0; --n)
+                pile.append(t.randomCard());
+            s->setGarbageCards(pile);
+            for (int step = 0; step < 6; ++step) {
+                // Each card of the hand in turn (none at every third ranking).
+                const QString code = step % 3 == 2 ? QString() : hand[random.bounded(int(hand.size()))]->getAsString();
+                const QString chosen = bot->getBestCardToDiscard(code, false);
+                const auto kept = bot->discardWeights(code);
+                const CardList saved = hand;
+                hand.clear();
+                bot->discardWeights(QString());
+                hand = saved;
+                const auto fresh = bot->discardWeights(code);
+                const QString where = QStringLiteral("hand %1, pile %2, taken %3")
+                                          .arg(MeldRules::cardsToString(hand),
+                                               MeldRules::cardsToString(s->garbageCards()), code);
+                QVERIFY2(weightsOf(kept) == weightsOf(fresh), qPrintable(where));
+                QVERIFY(!fresh.isEmpty());
+                const auto lowest = std::min_element(fresh.cbegin(), fresh.cend(), [](const auto &a, const auto &b) {
+                    return a.second < b.second;
+                });
+                QVERIFY2(chosen == lowest->first->getAsString(), qPrintable(where));
+                ++compared;
+            }
+        }
+        QVERIFY(compared >= 150);
     }
 };
 

@@ -841,12 +841,11 @@ int CanastaBaseRobot::meldFactByFaces(MeldFact fact, const CardList &cards, int 
     return value;
 }
 
-ICard *CanastaBaseRobot::searchTwo(int suit) const
+ICard *CanastaBaseRobot::searchTwo(int suit)
 {
-    static const QString codes[4] = {QStringLiteral("2P"), QStringLiteral("2C"), QStringLiteral("2E"), QStringLiteral("2O")};
-    if (!_searchTwos[suit])
-        _searchTwos[suit] = std::make_unique<LocalServerCard>(codes[suit]);
-    return _searchTwos[suit].get();
+    thread_local LocalServerCard twos[4] = {LocalServerCard(QStringLiteral("2P")), LocalServerCard(QStringLiteral("2C")),
+                                            LocalServerCard(QStringLiteral("2E")), LocalServerCard(QStringLiteral("2O"))};
+    return &twos[suit];
 }
 
 bool CanastaBaseRobot::improveMelds(ICard *mustUse)
@@ -929,7 +928,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         std::vector<ICard *> listRoom;
         std::vector<qsizetype> placeRoom;
         std::string faceRoom;
-        CardList suitList[4], group[15], pileList;
+        CardList suitList[4], pileList;
         std::vector<qsizetype> groupPlaces[15];
         CardList part;
         std::vector<ICard *> wild;
@@ -1039,19 +1038,16 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     quint64 mayGoOf[4] = {0, 0, 0, 0};
     quint32 valuesTaken[4] = {0, 0, 0, 0};
     int wildsTaken[4] = {0, 0, 0, 0};
-    // Same-rank groups, by value: their cards, and their places in the hand.
-    CardList *group = buffers.group;
+    // Same-rank groups, by value: their cards' places in the hand.
     std::vector<qsizetype> *groupPlaces = buffers.groupPlaces;
     quint32 groups = 0; // the values with a group
     const int sameRankLow = t.sameRankLow;
-    // Natural card c of value v at place i joins its value's group.
-    const auto addToGroup = [&](ICard *c, int v, qsizetype i) __attribute__((always_inline)) {
+    // The natural card of value v at place i joins its value's group.
+    const auto addToGroup = [&](int v, qsizetype i) __attribute__((always_inline)) {
         if (!(groups & (quint32(1) << v))) {
             groups |= quint32(1) << v;
-            group[v].clear();
             groupPlaces[v].clear();
         }
-        group[v].append(c);
         groupPlaces[v].push_back(i);
     };
     // False where a card has no decoded facts, or a card of a suit no deck value: the
@@ -1102,7 +1098,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             }
             const int v = f->number;
             if (sameRankLow > 0 && !isWild && v >= sameRankLow && v <= 14)
-                addToGroup(c, v, i);
+                addToGroup(v, i);
             // The suit lists' pass (RobotMeldCards::splitSuits): a suit letter that reads
             // otherwise is no suit of the four.
             if (s > 3 || f->suit != SUIT_LETTERS[s])
@@ -1224,7 +1220,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 ICard *c = hand[i];
                 const int v = c->getCardNumberValue();
                 if (!c->isJoker() && v >= sameRankLow && v <= 14)
-                    addToGroup(c, v, i);
+                    addToGroup(v, i);
             }
     }
     // Then the wild cards, but those a list holds already (a hand card whose place has
@@ -1382,10 +1378,9 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         if (whole) {
             for (qsizetype i = 0; i < n; ++i) {
                 const qsizetype at = places[size_t(i)];
-                if (at >= 0 && candidate[size_t(at)]) {
+                kept[i] += w[size_t(i)];
+                if (at >= 0 && candidate[size_t(at)])
                     weight[size_t(at)] += w[size_t(i)];
-                    kept[i] += w[size_t(i)];
-                }
             }
             return;
         }
@@ -1393,10 +1388,9 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         for (quint64 rest = keep; rest; rest &= rest - 1, ++k) {
             const int i = std::countr_zero(rest);
             const qsizetype at = places[size_t(i)];
-            if (at >= 0 && candidate[size_t(at)]) {
+            kept[i] += w[k];
+            if (at >= 0 && candidate[size_t(at)])
                 weight[size_t(at)] += w[k];
-                kept[i] += w[k];
-            }
         }
     };
     // 4. Same-rank groups, by value (read in the pass of 1.).
@@ -1408,7 +1402,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     for (quint32 rest = groups; rest; rest &= rest - 1) {
         const int v = std::countr_zero(rest);
         for (const qsizetype at : groupPlaces[v])
-            addAt(at, t.groupBySize ? int(group[v].size()) : 1);
+            addAt(at, t.groupBySize ? int(groupPlaces[v].size()) : 1);
     }
     const auto naturalOf = [](const CardList &cards) -> const ICard * {
         for (const ICard *c : cards)
@@ -1466,7 +1460,7 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 }
             } else if (const int v = groupOf(natural); v >= 0) {
                 for (const qsizetype at : groupPlaces[v])
-                    addAt(at, t.groupBySize ? int(group[v].size()) : 1);
+                    addAt(at, t.groupBySize ? int(groupPlaces[v].size()) : 1);
             }
         }
     // 6. The opposing melds a card would feed: same-rank melds here, runs by suit below.
@@ -1489,13 +1483,13 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
             const int v = groupOf(natural);
             if (v < 0)
                 continue;
-            const CardList &g = group[v];
+            const std::vector<qsizetype> &g = groupPlaces[v];
             std::string &meldFaces = buffers.meldFaces;
             meldFaces.resize(size_t(m->cards().size()));
             std::transform(m->cards().cbegin(), m->cards().cend(), meldFaces.begin(), faceOf);
             std::string &groupFaces = buffers.groupFaces;
-            groupFaces.resize(size_t(g.size()));
-            std::transform(g.cbegin(), g.cend(), groupFaces.begin(), faceOf);
+            groupFaces.resize(g.size());
+            std::transform(g.cbegin(), g.cend(), groupFaces.begin(), [&hand](qsizetype at) { return faceOf(hand[at]); });
             keyOf('r', meldFaces, groupFaces);
             std::span<const int> w;
             if (!memo.weights.find(key, w)) {
@@ -1504,14 +1498,14 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
                 CardList copy = m->cards();
                 const int old = r.calculateTotal(copy);
                 CardList one{nullptr};
-                for (qsizetype i = 0; i < g.size(); ++i) {
-                    one.first() = g[i];
+                for (size_t i = 0; i < g.size(); ++i) {
+                    one.first() = hand[g[i]];
                     DiscardTally::tally(r, copy, old, one, threatInc, &sums[size_t(i)]);
                 }
                 w = memo.weights.remember(key, std::span<const int>(sums.data(), sums.size()));
             }
-            for (qsizetype i = 0; i < g.size(); ++i)
-                addAt(groupPlaces[v][size_t(i)], w[size_t(i)]);
+            for (size_t i = 0; i < g.size(); ++i)
+                addAt(g[i], w[i]);
         }
     // 7. The cards that join the best meld the pile's cards of their suit allow (a
     // suit of the pile without a wild card searches with a 2 made for the searches).
@@ -1613,10 +1607,10 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
     bool fewQuestions = true;
     for (int suit = 0; suit < 4; ++suit)
         fewQuestions = fewQuestions && questionCount[suit] <= MOST_QUESTIONS;
-    // A suit of no more than 64 cards and questions whose list, cards that may go and
-    // questions are as in the robot's latest ranking gets what the questions asked
-    // then (not the pile's: the pile changes from turn to turn) added again; they are
-    // not asked again. (What is kept holds again once this ranking is done.)
+    // A suit of no more than 64 cards and questions whose list and questions are as in
+    // the robot's latest ranking gets what the questions asked then (not the pile's:
+    // the pile changes from turn to turn) added again to the cards that may go now;
+    // they are not asked again. (What is kept holds again once this ranking is done.)
     if (earlier->keptRules != &r || earlier->keptTable != tableKey) {
         earlier->keptRules = &r;
         earlier->keptTable = tableKey;
@@ -1635,12 +1629,12 @@ ICard *CanastaBaseRobot::rankDiscard(const QString &cardFromMount, bool onlyLowe
         keepable[suit] = n <= 64 && count <= MOST_QUESTIONS;
         const quint64 mayGo = keepable[suit] ? mayGoOf[suit] : 0;
         bool same = keepable[suit] && wasValid && kept.questions == count && kept.own == ownOf[suit]
-                    && kept.mayGo == mayGo && kept.sameList(suitFaces[suit]);
+                    && kept.sameList(suitFaces[suit]);
         for (quint64 rest = kept.asked & ~quint64(1); same && rest; rest &= rest - 1)
             same = kept.sameRun(size_t(std::countr_zero(rest)), runOf(suit, size_t(std::countr_zero(rest))));
         if (!same) {
             if (keepable[suit])
-                kept.restart(suitFaces[suit], mayGo, count, ownOf[suit]);
+                kept.restart(suitFaces[suit], count, ownOf[suit]);
             else
                 kept.forget();
             continue;

@@ -261,13 +261,13 @@ private:
     int _lastTakeTurn = -2;
     qsizetype _stockAtLastTake = -1;
     // Wild cards made for the discard ranking's searches only (a hand without wild
-    // cards, a suit of the pile without its 2), one 2 of each suit, made the first time
-    // they are needed; they never join a hand, a meld or the pile.
-    ICard *searchTwo(int suit) const;
+    // cards, a suit of the pile without its 2), one 2 of each suit, made once a thread
+    // (a card never changes) and shared by its robots; they never join a hand, a meld
+    // or the pile.
+    static ICard *searchTwo(int suit);
     // discardWeights() and the first card of the lowest weight (none where no card may
     // go); the weights written only where asked for.
     ICard *rankDiscard(const QString &cardFromMount, bool onlyLowest, QList<std::pair<ICard *, int>> *weights) const;
-    mutable std::unique_ptr<ICard> _searchTwos[4];
     // A fact read from the memory by faces (or from the rules).
     int meldFactByFaces(MeldFact fact, const CardList &cards) const;
     // The same, with the list's facts known so far (Count of them, UNKNOWN_FACT where not

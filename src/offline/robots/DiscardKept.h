@@ -10,10 +10,12 @@
 // What the questions of one suit added to the suit list's cards in a robot's latest
 // discard ranking, kept for its next one: a robot's hand changes in a suit or two from
 // one turn to the next, and a question's answer reads only the faces of the list and
-// of its run (and the table's increments), and adds only to the cards that may go. A
-// suit whose list faces, cards that may go and questions (how many, how many are the
-// side's runs) are as last time, and whose asked questions' runs have the same faces,
-// gets what those questions added then, without asking them again.
+// of its run (and the table's increments). What they added is kept for every card of
+// the list, so that the cards that may go may differ from one ranking to the next (the
+// card taken from the pile stays in the hand): a suit whose list faces and questions
+// (how many, how many are the side's runs) are as last time, and whose asked questions'
+// runs have the same faces, gets what those questions added then to the cards that may
+// go now, without asking them again.
 class DiscardKept
 {
 public:
@@ -24,20 +26,19 @@ public:
     static constexpr size_t RUN_BYTES = 1024;
 
     bool valid = false;
-    quint64 mayGo = 0;    // bit k: the list's k-th card may go
     size_t questions = 0; // the suit's questions, the pile's included
     size_t own = 0;       // of them, the side's runs
     quint64 asked = 0;    // the questions asked (the hand's and the runs')
-    int sums[MOST];       // by place in the list: what the asked questions added
+    int sums[MOST];       // by place in the list: what the asked questions added (to
+                          // every card, those that may not go too)
 
     // Starts the suit afresh for a list of these faces (at most MOST) and count
     // questions (at most MOST), ownRuns of them the side's runs.
-    void restart(std::string_view faces, quint64 mayGoNow, size_t count, size_t ownRuns)
+    void restart(std::string_view faces, size_t count, size_t ownRuns)
     {
         _listSize = faces.size();
         std::memcpy(_listFaces, faces.data(), faces.size());
         std::memset(sums, 0, faces.size() * sizeof(int));
-        mayGo = mayGoNow;
         questions = count;
         own = ownRuns;
         asked = 0;
