@@ -91,6 +91,56 @@ struct RandomTable
         lay(player, cards, true);
     }
 
+    // A new random table: up to four runs a side, a hand of 5 to 18 cards and a pile of
+    // up to five.
+    void deal()
+    {
+        clear();
+        for (const QString &player : std::as_const(players))
+            for (int n = int(random.bounded(5)); n > 0; --n)
+                layRun(player);
+        for (int n = 5 + int(random.bounded(14)); n > 0; --n)
+            hand().append(randomCard());
+        CardList pile;
+        for (int n = int(random.bounded(6)); n > 0; --n)
+            pile.append(randomCard());
+        s->setGarbageCards(pile);
+    }
+    // The robot's choice and whole ranking with code taken from the pile, each made from
+    // what the ranking before kept, and the ranking made afresh (after a ranking of no
+    // cards, which keeps nothing the next one can start from).
+    struct Rankings
+    {
+        QString chosen, lowest, where;
+        QStringList kept, fresh;
+    };
+    Rankings rankTwice(const QString &code)
+    {
+        const auto weightsOf = [](const QList<std::pair<ICard *, int>> &weights) {
+            QStringList out;
+            for (const auto &[card, weight] : weights)
+                out << card->getAsString() + QLatin1Char('=') + QString::number(weight);
+            return out;
+        };
+        Rankings out;
+        out.chosen = bot->getBestCardToDiscard(code, false);
+        out.kept = weightsOf(bot->discardWeights(code));
+        CardList &cards = hand();
+        const CardList saved = cards;
+        cards.clear();
+        bot->discardWeights(QString());
+        cards = saved;
+        const auto fresh = bot->discardWeights(code);
+        out.fresh = weightsOf(fresh);
+        if (!fresh.isEmpty())
+            out.lowest = std::min_element(fresh.cbegin(), fresh.cend(), [](const auto &a, const auto &b) {
+                             return a.second < b.second;
+                         })->first->getAsString();
+        out.where = QStringLiteral("hand %1, pile %2, taken %3")
+                        .arg(MeldRules::cardsToString(cards), MeldRules::cardsToString(s->garbageCards()), code);
+        return out;
+    }
+
     const MeldRules &r;
     OfflineTestBed bed;
     QRandomGenerator random;
@@ -193,47 +243,18 @@ private slots:
         const QStringList &players = t.players;
         CardList &stock = t.stock();
         CardList &hand = t.hand();
-        const auto weightsOf = [](const QList<std::pair<ICard *, int>> &weights) {
-            QStringList out;
-            for (const auto &[card, weight] : weights)
-                out << card->getAsString() + QLatin1Char('=') + QString::number(weight);
-            return out;
-        };
         int compared = 0;
         for (int round = 0; round < 40; ++round) {
-            t.clear();
-            for (const QString &player : players)
-                for (int n = int(random.bounded(5)); n > 0; --n)
-                    t.layRun(player);
-            for (int n = 5 + int(random.bounded(14)); n > 0; --n)
-                hand.append(t.randomCard());
-            CardList pile;
-            for (int n = int(random.bounded(6)); n > 0; --n)
-                pile.append(t.randomCard());
-            s->setGarbageCards(pile);
+            t.deal();
             for (int step = 0; step < 8; ++step) {
                 const QString code = random.bounded(3) == 0 ? hand[random.bounded(int(hand.size()))]->getAsString()
                                                              : QString();
-                // The choice, then the whole ranking, each from what the one before kept.
-                const QString chosen = bot->getBestCardToDiscard(code, false);
-                const auto kept = bot->discardWeights(code);
-                // A ranking of no cards keeps nothing the next one can start from.
-                const CardList saved = hand;
-                hand.clear();
-                bot->discardWeights(QString());
-                hand = saved;
-                const auto fresh = bot->discardWeights(code);
-                const QString where = QStringLiteral("hand %1, pile %2, taken %3")
-                                          .arg(MeldRules::cardsToString(hand),
-                                               MeldRules::cardsToString(s->garbageCards()), code);
-                QVERIFY2(weightsOf(kept) == weightsOf(fresh), qPrintable(where));
-                QVERIFY(!fresh.isEmpty());
-                const auto lowest = std::min_element(fresh.cbegin(), fresh.cend(), [](const auto &a, const auto &b) {
-                    return a.second < b.second;
-                });
-                QVERIFY2(chosen == lowest->first->getAsString(), qPrintable(where));
+                const auto ranked = t.rankTwice(code);
+                QVERIFY2(ranked.kept == ranked.fresh, qPrintable(ranked.where));
+                QVERIFY(!ranked.fresh.isEmpty());
+                QVERIFY2(ranked.chosen == ranked.lowest, qPrintable(ranked.where));
                 // The choice again, from the whole ranking's answers.
-                QVERIFY2(bot->getBestCardToDiscard(code, false) == chosen, qPrintable(where));
+                QVERIFY2(bot->getBestCardToDiscard(code, false) == ranked.chosen, qPrintable(ranked.where));
                 ++compared;
 
                 // The table changes a little: a card of the hand goes, one comes, and
@@ -291,47 +312,18 @@ private slots:
         QFETCH(int, rules);
         RandomTable t(game, rules, 97 + quint32(rules));
         QVERIFY(t.bot);
-        LocalServer *s = t.s;
         QRandomGenerator &random = t.random;
-        CanastaBaseRobot *bot = t.bot;
         CardList &hand = t.hand();
-        const auto weightsOf = [](const QList<std::pair<ICard *, int>> &weights) {
-            QStringList out;
-            for (const auto &[card, weight] : weights)
-                out << card->getAsString() + QLatin1Char('=') + QString::number(weight);
-            return out;
-        };
         int compared = 0;
         for (int round = 0; round < 30; ++round) {
-            t.clear();
-            for (const QString &player : std::as_const(t.players))
-                for (int n = int(random.bounded(5)); n > 0; --n)
-                    t.layRun(player);
-            for (int n = 5 + int(random.bounded(14)); n > 0; --n)
-                hand.append(t.randomCard());
-            CardList pile;
-            for (int n = int(random.bounded(6)); n > 0; --n)
-                pile.append(t.randomCard());
-            s->setGarbageCards(pile);
+            t.deal();
             for (int step = 0; step < 6; ++step) {
                 // Each card of the hand in turn (none at every third ranking).
                 const QString code = step % 3 == 2 ? QString() : hand[random.bounded(int(hand.size()))]->getAsString();
-                const QString chosen = bot->getBestCardToDiscard(code, false);
-                const auto kept = bot->discardWeights(code);
-                const CardList saved = hand;
-                hand.clear();
-                bot->discardWeights(QString());
-                hand = saved;
-                const auto fresh = bot->discardWeights(code);
-                const QString where = QStringLiteral("hand %1, pile %2, taken %3")
-                                          .arg(MeldRules::cardsToString(hand),
-                                               MeldRules::cardsToString(s->garbageCards()), code);
-                QVERIFY2(weightsOf(kept) == weightsOf(fresh), qPrintable(where));
-                QVERIFY(!fresh.isEmpty());
-                const auto lowest = std::min_element(fresh.cbegin(), fresh.cend(), [](const auto &a, const auto &b) {
-                    return a.second < b.second;
-                });
-                QVERIFY2(chosen == lowest->first->getAsString(), qPrintable(where));
+                const auto ranked = t.rankTwice(code);
+                QVERIFY2(ranked.kept == ranked.fresh, qPrintable(ranked.where));
+                QVERIFY(!ranked.fresh.isEmpty());
+                QVERIFY2(ranked.chosen == ranked.lowest, qPrintable(ranked.where));
                 ++compared;
             }
         }

@@ -16,6 +16,19 @@ class tst_RobotHandTake : public QObject
 
     TestDeck _deck;
 
+    // The deck's cards of codes ("5C,6C,7C"), each card once.
+    CardList listOf(const QString &codes) const
+    {
+        CardList list;
+        for (const QString &code : codes.split(QLatin1Char(',')))
+            for (const auto &c : _deck)
+                if (c->getAsString() == code && !list.contains(c.get())) {
+                    list.append(c.get());
+                    break;
+                }
+        return list;
+    }
+
 private slots:
     void initTestCase() { _deck = deckOf(LocalServer::CARDS_JOKER()); }
 
@@ -111,13 +124,7 @@ private slots:
     {
         QFETCH(QString, codes);
         QFETCH(quint32, fromPile);
-        CardList list;
-        for (const QString &code : codes.split(QLatin1Char(',')))
-            for (const auto &c : _deck)
-                if (c->getAsString() == code && !list.contains(c.get())) {
-                    list.append(c.get());
-                    break;
-                }
+        const CardList list = listOf(codes);
         QCOMPARE(list.size(), codes.count(QLatin1Char(',')) + 1);
         QVERIFY(!RobotHandTake::surelyUsesPile(list, fromPile));
     }
@@ -136,13 +143,7 @@ private slots:
     {
         QFETCH(QString, codes);
         QFETCH(quint32, fromPile);
-        CardList list;
-        for (const QString &code : codes.split(QLatin1Char(',')))
-            for (const auto &c : _deck)
-                if (c->getAsString() == code) {
-                    list.append(c.get());
-                    break;
-                }
+        const CardList list = listOf(codes);
         QCOMPARE(list.size(), codes.count(QLatin1Char(',')) + 1);
         QVERIFY(RobotHandTake::surelyUsesPile(list, fromPile));
         QVERIFY(!MeldRules::buraco().createBestGame(list).isEmpty());
