@@ -56,10 +56,8 @@ void Scheduler::runGuarded(const Callback &fn)
 
 Scheduler::~Scheduler()
 {
-    // (Most often every owner has gone first: nothing to walk then.)
-    if (m_watched.isEmpty())
-        return;
-    for (auto it = m_watched.begin(); it != m_watched.end(); ++it)
+    // (Read only: an empty table is walked without being made.)
+    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it)
         QObject::disconnect(it.value());
 }
 

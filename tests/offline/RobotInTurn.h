@@ -21,6 +21,23 @@ inline QStringList codes(const CardList &cards)
     return out;
 }
 
+// player's hand made of these codes (the cards it held back to the stock first).
+inline void giveHand(LocalServer *s, const QString &player, const QString &codes)
+{
+    CardList &cards = *s->getPlayerCards(player);
+    s->mountCards().append(cards);
+    cards = takeCards(s, codes);
+}
+
+// player's side melds, each as its sorted codes, " | " between two.
+inline QString sideCodes(LocalServer *s, const QString &player)
+{
+    QStringList got;
+    for (const auto &m : std::as_const(*s->getPlayerCardGames(player)))
+        got << codes(m->cards()).join(QLatin1Char(' '));
+    return got.join(QStringLiteral(" | "));
+}
+
 inline std::unique_ptr<OfflineTestBed> robotInTurn(const QString &game)
 {
     std::unique_ptr<OfflineTestBed> bed;

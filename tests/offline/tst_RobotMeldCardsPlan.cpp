@@ -44,19 +44,14 @@ private slots:
         auto bed = robotInTurn(game);
         LocalServer *s = bed->server();
         const QString robot = QStringLiteral("Robo 1");
-        CardList &cards = *s->getPlayerCards(robot);
-        s->mountCards().append(cards);
-        cards = takeCards(s, hand);
+        giveHand(s, robot, hand);
         addMeld(s, robot, QStringLiteral("4C 5C 6C 7C 8C 9C 10C"), QStringLiteral("1"));
         addMeld(s, robot, QStringLiteral("9P 10P JP"), QStringLiteral("2"));
         s->deadBuyers() << robot;
         CanastaBaseRobot *r = s->getRobot(robot);
         r->checkStatus();
         r->tryToMakeAnotherCardGames();
-        QStringList got;
-        for (const auto &m : std::as_const(*s->getPlayerCardGames(robot)))
-            got << codes(m->cards()).join(QLatin1Char(' '));
-        QCOMPARE(got.join(QStringLiteral(" | ")), melds);
+        QCOMPARE(sideCodes(s, robot), melds);
         QCOMPARE(codes(*s->getPlayerCards(robot)).join(QLatin1Char(' ')), left);
         s->getPlayerCardGames(robot)->clear();
     }

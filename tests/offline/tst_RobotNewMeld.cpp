@@ -63,9 +63,7 @@ private slots:
         const QString robot = QStringLiteral("Robo 1");
         auto bed = robotInTurn(game);
         LocalServer *s = bed->server();
-        CardList &cards = *s->getPlayerCards(robot);
-        s->mountCards().append(cards);
-        cards = takeCards(s, hand);
+        giveHand(s, robot, hand);
         if (!sideMeld.isEmpty()) {
             auto m = std::make_shared<LocalServerCardGame>(QStringLiteral("1"), QStringLiteral("N"));
             CardList meldCards = takeCards(s, sideMeld);
@@ -79,10 +77,7 @@ private slots:
             r->tryToImproveCardGames();
         else
             r->tryToCreateNewCardGames();
-        QStringList got;
-        for (const auto &m : std::as_const(*s->getPlayerCardGames(robot)))
-            got << codes(m->cards()).join(QLatin1Char(' '));
-        QCOMPARE(got.join(QStringLiteral(" | ")), melds);
+        QCOMPARE(sideCodes(s, robot), melds);
         s->getPlayerCardGames(robot)->clear();
     }
 
@@ -156,19 +151,14 @@ private slots:
         auto bed = robotInTurn(game);
         LocalServer *s = bed->server();
         const QString robot = QStringLiteral("Robo 1");
-        CardList &cards = *s->getPlayerCards(robot);
-        s->mountCards().append(cards);
-        cards = takeCards(s, hand);
+        giveHand(s, robot, hand);
         addMeld(s, robot, sideMeld, QStringLiteral("1"));
         if (deadTaken)
             s->deadBuyers() << robot;
         CanastaBaseRobot *r = s->getRobot(robot);
         r->checkStatus();
         r->tryToMakeAnotherCardGames();
-        QStringList got;
-        for (const auto &m : std::as_const(*s->getPlayerCardGames(robot)))
-            got << codes(m->cards()).join(QLatin1Char(' '));
-        QCOMPARE(got.join(QStringLiteral(" | ")), melds);
+        QCOMPARE(sideCodes(s, robot), melds);
         QCOMPARE(codes(*s->getPlayerCards(robot)).join(QLatin1Char(' ')), left);
         s->getPlayerCardGames(robot)->clear();
     }

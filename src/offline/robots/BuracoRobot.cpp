@@ -12,18 +12,6 @@
 #include <span>
 #include <vector>
 
-namespace {
-
-int wildsIn(const CardList &cards)
-{
-    int n = 0;
-    for (const ICard *c : cards)
-        n += c->isJoker() ? 1 : 0;
-    return n;
-}
-
-} // namespace
-
 bool BuracoRobot::verifyToTakeGarbage()
 {
     const CardList &pile = server()->getGarbageCards();
@@ -296,7 +284,7 @@ bool BuracoRobot::handCardsTakeGarbage(const CardList &pile, qsizetype maxSize)
         }
     for (const char suit : {'P', 'C', 'E', 'O'}) {
         CardList candidates = RobotCards::bySuitSecondWild(all, suit);
-        if (candidates.size() < maxSize && wildsIn(candidates) <= 1 && firstWild && !candidates.contains(firstWild))
+        if (candidates.size() < maxSize && RobotCards::wildCount(candidates) <= 1 && firstWild && !candidates.contains(firstWild))
             candidates.append(firstWild);
         const CardList best = bestGame(candidates);
         for (ICard *c : best)
